@@ -1,0 +1,66 @@
+// Linux behaviour of the message box: a QMessageBox with the buttons in the
+// order OK, Yes, No, Cancel, so a default index counts the way callers expect.
+#include "platform/MessageBox.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <vector>
+
+namespace platform {
+namespace {
+
+class QtMessageBox final : public MessageBox {
+public:
+    int show(const MessageRequest& r) override {
+        QMessageBox box;
+        switch (r.type) {
+        case mtWarning: box.setIcon(QMessageBox::Warning); break;
+        case mtError: box.setIcon(QMessageBox::Critical); break;
+        case mtConfirmation: box.setIcon(QMessageBox::Question); break;
+        default: box.setIcon(QMessageBox::Information); break;
+        }
+        box.setWindowTitle(r.caption);
+        box.setText(r.text);
+        struct Choice { unsigned flag; QMessageBox::StandardButton button; int result; };
+        static const Choice order[] = {{mbOK, QMessageBox::Ok, mrOk},
+                                       {mbYes, QMessageBox::Yes, mrYes},
+                                       {mbNo, QMessageBox::No, mrNo},
+                                       {mbCancel, QMessageBox::Cancel, mrCancel}};
+        std::vector<std::pair<QPushButton*, int>> shown;
+        for (const Choice& c : order)
+            if (r.buttons & c.flag) shown.emplace_back(box.addButton(c.button), c.result);
+        if (shown.empty()) shown.emplace_back(box.addButton(QMessageBox::Ok), mrOk);
+        if (r.defaultIndex >= 0 && r.defaultIndex < int(shown.size())) {
+            for (auto& [button, result] : shown) button->setDefault(false);
+            box.setDefaultButton(shown[r.defaultIndex].first);
+            shown[r.defaultIndex].first->setFocus();
+        }
+        box.exec();
+        for (auto& [button, result] : shown)
+            if (box.clickedButton() == button) return result;
+        // Closed by Escape or the window's close box.
+        return (r.buttons & mbCancel) ? mrCancel : (r.buttons & mbNo) ? mrNo : mrOk;
+    }
+};
+
+MessageBox* g_installed = nullptr;
+
+} // namespace
+
+MessageBox& messageBox() {
+    static QtMessageBox qtBox;
+    return g_installed ? *g_installed : qtBox;
+}
+
+void setMessageBox(MessageBox* box) { g_installed = box; }
+
+QString defaultCaption(int type) {
+    switch (type) {
+    case mtWarning: return QStringLiteral("Warning");
+    case mtError: return QStringLiteral("Error");
+    case mtConfirmation: return QStringLiteral("Confirm");
+    default: return QStringLiteral("Information");
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,13 @@
+// Program entry of Quorlin Studio.
+#include "menudoc/VantrelUtils.h"
+#include "platform/Application.h"
+
+#include <QDir>
+
+int main(int argc, char** argv) {
+    platform::Application app(argc, argv);
+    VantrelUtils::AppTitle = QStringLiteral("Quorlin Studio");
+    VantrelUtils::AppPath = QDir::toNativeSeparators(QCoreApplication::applicationDirPath()) + QDir::separator();
+    QGuiApplication::setApplicationDisplayName(VantrelUtils::AppTitle);
+    return 0;
+}

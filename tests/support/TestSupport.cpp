@@ -1,0 +1,32 @@
+#include "tests/support/TestSupport.h"
+
+#include <QFile>
+
+namespace testsupport {
+
+void QsTest::SetUp() {
+    mdlfilebin::BinFileClose();
+    mdlfilebin::BinError = 0;
+    VantrelUtils::AppTitle = QStringLiteral("Test Title");
+    ASSERT_TRUE(tmp.isValid());
+}
+
+void QsTest::TearDown() {
+    mdlfilebin::BinFileClose();
+    mdlfilebin::BinError = 0;
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+}
+
+QByteArray Hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
+
+} // namespace testsupport

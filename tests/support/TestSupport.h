@@ -1,0 +1,39 @@
+// Shared test helpers: a fixture that resets the shared globals and answers
+// every message box from a script, and a scratch folder per test.
+#pragma once
+
+#include "menudoc/VantrelUtils.h"
+#include "menudoc/mdlfilebin.h"
+#include "platform/DebugOutput.h"
+#include "platform/MessageBoxScripted.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+// Resets BinError, closes any stream, sets AppTitle, installs the scripted
+// message box and a recording trace, and gives each test a scratch folder.
+class QsTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Scratch folder path with a trailing separator.
+    QString dir() const { return QDir::toNativeSeparators(tmp.path()) + QDir::separator(); }
+    QString path(const QString& name) const { return dir() + name; }
+
+    platform::ScriptedMessageBox box;
+    platform::RecordingDebugOutput trace;
+    QTemporaryDir tmp;
+};
+
+QByteArray ReadFile(const QString& path);
+void WriteFile(const QString& path, const QByteArray& bytes);
+// Bytes from a hex text such as "02 02 00 00 00".
+QByteArray Hex(const char* text);
+
+} // namespace testsupport
