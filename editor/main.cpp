@@ -1,4 +1,7 @@
-// Program entry of Quorlin Studio Menu Editor.
+// Program entry of Quorlin Studio Menu Editor: the application object (the
+// one error handler), the title and program folder, and the main window with
+// the menu file named on the command line, if any.
+#include "editor/Unit1.h"
 #include "menudoc/VantrelUtils.h"
 #include "platform/Application.h"
 
@@ -7,7 +10,11 @@
 int main(int argc, char** argv) {
     platform::Application app(argc, argv);
     VantrelUtils::AppTitle = QStringLiteral("Quorlin Studio Menu Editor");
-    VantrelUtils::AppPath = QDir::toNativeSeparators(QCoreApplication::applicationDirPath()) + QDir::separator();
+    VantrelUtils::AppPath =
+        QDir::toNativeSeparators(QCoreApplication::applicationDirPath()) + QDir::separator();
     QGuiApplication::setApplicationDisplayName(VantrelUtils::AppTitle);
-    return 0;
+    const QStringList args = QCoreApplication::arguments();
+    TForm1 form(args.size() > 1 ? args.at(1) : QString());
+    form.show();
+    return app.exec();
 }

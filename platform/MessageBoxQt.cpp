@@ -20,7 +20,8 @@ public:
         default: box.setIcon(QMessageBox::Information); break;
         }
         box.setWindowTitle(r.caption);
-        box.setText(r.text);
+        // Texts break lines with CR (alone or before LF); Qt breaks only at LF.
+        box.setText(QString(r.text).replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n'));
         struct Choice { unsigned flag; QMessageBox::StandardButton button; int result; };
         static const Choice order[] = {{mbOK, QMessageBox::Ok, mrOk},
                                        {mbYes, QMessageBox::Yes, mrYes},

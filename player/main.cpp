@@ -1,13 +1,34 @@
-// Program entry of Quorlin Studio.
+// Program entry of Quorlin Studio, the menu player: sets the title, creates
+// the menu window and runs its start-up, then the message loop. Under a
+// Wayland session the player asks Qt for its X11 platform (XWayland) first,
+// because Wayland does not let a program place its own window and the menu's
+// placement is part of its design; Wayland stays the fallback.
 #include "menudoc/VantrelUtils.h"
 #include "platform/Application.h"
+#include "player/frmmenu.h"
 
 #include <QDir>
+#include <exception>
 
 int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+
     platform::Application app(argc, argv);
-    VantrelUtils::AppTitle = QStringLiteral("Quorlin Studio");
-    VantrelUtils::AppPath = QDir::toNativeSeparators(QCoreApplication::applicationDirPath()) + QDir::separator();
-    QGuiApplication::setApplicationDisplayName(VantrelUtils::AppTitle);
-    return 0;
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Quorlin Studio"));
+    TfrmMenuCls frmMenu;
+    try {
+        frmMenu.Form_Load(QCoreApplication::applicationFilePath());
+    } catch (const std::exception& e) {
+        // A start-up step failed: its error is shown and the program ends,
+        // since a borderless window without a menu could not be closed.
+        platform::showUnhandledError(QString::fromLocal8Bit(e.what()));
+        frmMenu.Form_Unload();
+        return 1;
+    }
+    if (frmMenu.StartupFailed) return 1;
+    // Relative targets of commands are beside the player, as when a disc starts it.
+    QDir::setCurrent(VantrelUtils::AppPath);
+    return app.exec();
 }

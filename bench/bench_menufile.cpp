@@ -1,0 +1,208 @@
+// Speed of the menu file with the largest menu the editor makes: 30 buttons,
+// a 1024 x 768 background, 240 x 120 button pictures in three states and the
+// box pictures, with gradients and photo-like areas. Measures the full save
+// against single-thread zlib level 9 over the same pictures, and the full
+// load against pure inflate of the same streams; then checks that every
+// stored picture is one zlib stream starting 78 DA that system zlib inflates
+// to the original words. Usage: bench_menufile [rounds]
+#include "menudoc/MenuFile.h"
+#include "menudoc/mdlfilebin.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <zlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <thread>
+
+using namespace mdlfilebin;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double best(int rounds, const std::function<void()>& body) {
+    double bestMs = 1e300;
+    for (int i = 0; i < rounds; ++i) {
+        const auto t0 = Clock::now();
+        body();
+        bestMs = std::min(bestMs, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    return bestMs;
+}
+
+quint32 rgb(int r, int g, int b) {
+    auto c = [](int v) { return quint32(std::clamp(v, 0, 255)); };
+    return (c(r) << 16) | (c(g) << 8) | c(b);
+}
+
+// Smooth "scene" plus film grain: compresses like a photograph.
+int photoValue(int x, int y, int channel, std::mt19937& rng) {
+    const double v = 128 + 60 * std::sin(x * 0.013 + channel) * std::cos(y * 0.021 - channel) +
+                     40 * std::sin((x + y) * 0.047 + channel * 2) + 20 * std::sin(x * 0.11) * std::sin(y * 0.09);
+    return int(v) + int(rng() % 9) - 4;
+}
+
+QImage background(int w, int h) {
+    QImage img(w, h, QImage::Format_RGB32);
+    std::mt19937 rng(1);
+    const QRect photo(w / 2 - 40, 80, w / 2, h / 2 + 100);
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<quint32*>(img.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            if (photo.contains(x, y)) {
+                line[x] = rgb(photoValue(x, y, 0, rng), photoValue(x, y, 1, rng), photoValue(x, y, 2, rng));
+            } else {
+                line[x] = rgb(20 + x * 200 / w, 40 + y * 150 / h, 180 - (x + y) * 120 / (w + h));
+            }
+        }
+    }
+    return img;
+}
+
+QImage button(int w, int h, int index, int state) {
+    QImage img(w, h, QImage::Format_RGB32);
+    std::mt19937 rng(quint32(100 + index * 3 + state));
+    const bool photoBlend = index % 2 == 0; // photo styles blend the photo into the buttons
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<quint32*>(img.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const int shade = state * 25;
+            int r = 60 + shade + y * 120 / h, g = 90 + shade + y * 100 / h, b = 200 - y * 80 / h;
+            // A highlight band and rounded edges.
+            if (y < h / 3) {
+                r += 30;
+                g += 30;
+                b += 30;
+            }
+            const int dx = std::min(x, w - 1 - x), dy = std::min(y, h - 1 - y);
+            if (dx < 6 && dy < 6 && (6 - dx) * (6 - dx) + (6 - dy) * (6 - dy) > 36) r = g = b = 0;
+            if (photoBlend) {
+                r = (r + photoValue(x + index * 17, y + index * 11, 0, rng)) / 2;
+                g = (g + photoValue(x + index * 17, y + index * 11, 1, rng)) / 2;
+                b = (b + photoValue(x + index * 17, y + index * 11, 2, rng)) / 2;
+            }
+            // Caption-like strokes.
+            if (y > h / 2 - 8 && y < h / 2 + 8 && x > 30 && x < w - 30 && ((x / 3 + index) % 5 < 2)) r = g = b = 255;
+            line[x] = rgb(r, g, b);
+        }
+    }
+    return img;
+}
+
+QByteArray words(const QImage& img) {
+    QByteArray out;
+    out.reserve(qsizetype(img.width()) * img.height() * 4);
+    for (int y = 0; y < img.height(); ++y) out.append(reinterpret_cast<const char*>(img.constScanLine(y)), img.width() * 4);
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+
+    TMenuFileFields f;
+    f.Title = "Largest menu";
+    f.ButtonCount = 30;
+    f.PhotoStyleFlag = 0;
+    f.Buttons[0].Pics[0] = background(1024, 768);
+    for (int i = 1; i <= 30; ++i) {
+        f.Buttons[size_t(i)].Caption = QStringLiteral("Button &%1").arg(i);
+        for (int s = 0; s < 3; ++s) f.Buttons[size_t(i)].Pics[size_t(s)] = button(240, 120, i, s);
+    }
+    for (int s = 0; s < 3; ++s) f.Buttons[kBoxSlot].Pics[size_t(s)] = button(21, 9, 99, s);
+
+    std::vector<QByteArray> raw;
+    for (const TMenuPicture& p : MenuPictureOrder(30, true)) raw.push_back(words(f.Buttons[size_t(p.Slot)].Pics[p.State]));
+    qint64 rawBytes = 0;
+    for (const QByteArray& r : raw) rawBytes += r.size();
+
+    // Reference: single-thread zlib level 9, picture after picture.
+    std::vector<QByteArray> refStreams(raw.size());
+    const double refMs = best(rounds, [&] {
+        for (size_t i = 0; i < raw.size(); ++i) {
+            QByteArray out(qsizetype(compressBound(uLong(raw[i].size()))), Qt::Uninitialized);
+            uLongf n = uLongf(out.size());
+            compress2(reinterpret_cast<Bytef*>(out.data()), &n, reinterpret_cast<const Bytef*>(raw[i].constData()),
+                      uLong(raw[i].size()), 9);
+            out.resize(qsizetype(n));
+            refStreams[i] = out;
+        }
+    });
+    const double inflateMs = best(rounds, [&] {
+        for (size_t i = 0; i < raw.size(); ++i) {
+            QByteArray out(raw[i].size(), Qt::Uninitialized);
+            uLongf n = uLongf(out.size());
+            uncompress(reinterpret_cast<Bytef*>(out.data()), &n, reinterpret_cast<const Bytef*>(refStreams[i].constData()),
+                       uLong(refStreams[i].size()));
+        }
+    });
+
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath("largest.qmf");
+    bool saved = true;
+    const double saveMs = best(rounds, [&] { saved = SaveMenuFile(file, f, false) && saved; });
+    TMenuFileFields g;
+    bool loaded = true;
+    const double loadMs = best(rounds, [&] { loaded = LoadMenuFile(file, g, true).ok() && loaded; });
+
+    // Validity: every picture record holds one zlib stream (78 DA) of exactly
+    // the original words, by system zlib; and the loader gave the same pixels.
+    QFile in(file);
+    in.open(QIODevice::ReadOnly);
+    const QByteArray bytes = in.readAll();
+    qint64 at = 0;
+    {
+        // Skip header, fixed and button records by reading them again.
+        BinFileOpenPath(file, 0, false);
+        TMenuFileFields scratch;
+        ReadMenuFile(scratch, false);
+        at = MenuStream->pos();
+        BinFileClose();
+    }
+    int valid = 0;
+    qint64 storedBytes = 0;
+    for (size_t i = 0; i < raw.size(); ++i) {
+        if (at + 20 > bytes.size() || bytes[at] != 5) break;
+        const qint32 l = qFromLittleEndian<qint32>(bytes.constData() + at + 16);
+        const QByteArray block = bytes.mid(at + 20, l);
+        at += 20 + l;
+        storedBytes += l;
+        if (block.size() < 6 || uchar(block[4]) != 0x78 || uchar(block[5]) != 0xDA) continue;
+        QByteArray out(raw[i].size(), Qt::Uninitialized);
+        uLongf n = uLongf(out.size());
+        if (uncompress(reinterpret_cast<Bytef*>(out.data()), &n, reinterpret_cast<const Bytef*>(block.constData() + 4),
+                       uLong(block.size() - 4)) == Z_OK &&
+            out == raw[i]) {
+            ++valid;
+        }
+    }
+    int samePixels = 0;
+    for (const TMenuPicture& p : MenuPictureOrder(30, true)) {
+        if (words(g.Buttons[size_t(p.Slot)].Pics[p.State]) == words(f.Buttons[size_t(p.Slot)].Pics[p.State])) ++samePixels;
+    }
+    qint64 refBytes = 0;
+    for (const QByteArray& s : refStreams) refBytes += s.size();
+
+    std::printf("pictures: %zu, %.1f MB of pixel words, %u hardware threads, best of %d rounds\n", raw.size(),
+                double(rawBytes) / 1e6, std::thread::hardware_concurrency(), rounds);
+    std::printf("reference zlib level 9, one thread: %8.1f ms  (%.2f MB compressed)\n", refMs, double(refBytes) / 1e6);
+    std::printf("full save (SaveMenuFile):           %8.1f ms  (%.2f MB compressed)  speed-up %.2fx (goal >= 4)\n",
+                saveMs, double(storedBytes) / 1e6, refMs / saveMs);
+    std::printf("pure inflate, one thread:           %8.1f ms\n", inflateMs);
+    std::printf("full load (LoadMenuFile):           %8.1f ms  ratio %.2f (goal <= 2)\n", loadMs, loadMs / inflateMs);
+    std::printf("valid level-9 streams: %d of %zu; loaded pictures identical: %d of %zu; save %s, load %s\n", valid,
+                raw.size(), samePixels, raw.size(), saved ? "ok" : "FAILED", loaded ? "ok" : "FAILED");
+    const bool ok = saved && loaded && valid == int(raw.size()) && samePixels == int(raw.size());
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,300 @@
+// Document routines of the main window that its start-up and its style
+// application stand on: the new-menu template, filling the Button Properties
+// fields, the selection frame, adding a button, Open Photo, the two text
+// fields whose edits feed the redraw countdown, and the palette frame
+// (opening, closing and stacking the five palettes).
+#include "editor/Unit1.h"
+
+#include "editor/CoreGraphics.h"
+#include "menudoc/VantrelUtils.h"
+#include "platform/FileDialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+
+using VantrelUtils::AppTitle;
+using namespace Unit1;
+
+namespace {
+constexpr int kClosedPaletteHeight = 21;
+constexpr int kPaletteWidth = 217;
+// Menu Style list positions used by Open Photo.
+constexpr int kFirstPhotoPosition = 11;
+constexpr int kMyPhotoSharpPosition = 12;
+} // namespace
+
+// ============================================================================
+// New-menu template
+
+void TForm1::NewMenu() {
+    // 1. Cleared again in step 11.
+    Updating = 1;
+    pnlMenuBack->hide();
+    pnlMenuShd->hide();
+    EditorBusy = 1;
+
+    // 2.
+    for (int i = 1; i <= kMaxButtons; ++i) {
+        QWidget* ctl = Doc.Buttons[i].ImageControl;
+        if (!ctl) continue;
+        ctl->hide();
+        ctl->move(-400, -400);
+    }
+
+    // 3.
+    Doc.HasFile = 0;
+    setWindowTitle(AppTitle);
+
+    // 4.
+    SetMemoText(Memo1, QStringLiteral("Welcome to my menu, here you can access the contents of my disc."));
+    Edit1->setText(QStringLiteral("My Disc Menu"));
+
+    // 5.
+    Doc.FileName = QStringLiteral("New Menu");
+    Doc.Folder.clear();
+    Doc.Placement = 0;
+    UsingCustomButtons = 0;
+
+    // 6. One exit button.
+    TQSButton& b = Doc.Buttons[1];
+    b.Caption = QStringLiteral("&Close Menu");
+    b.Command.clear();
+    b.Argument.clear();
+    b.Shortcut.clear();
+    b.Description.clear();
+    b.MinimizeMenu = 0;
+    b.MaximizeTarget = 0;
+    b.ExitMenu = -1;
+    Doc.ButtonCount = 1;
+
+    // 7. "XP Style", automatic sizes, photo aspect, middle of the screen, gap 8.
+    ComboBox1->setCurrentIndex(5);
+    CheckBox5->setChecked(true);
+    CheckBox6->setChecked(true);
+    CheckBox2->setChecked(true);
+    PositionOptions[0]->setChecked(true);
+    ScrollBar3->setValue(8);
+
+    // 8. The style and its own buttons.
+    Updating = 0;
+    ComboBox1Select();
+    ComboBox2->setCurrentIndex(0);
+    ComboBox2Select();
+
+    // 9.
+    Panel5->SetColor(Panel6->Color());
+
+    // 10. Button 1 selected; the field handlers run (Updating clear).
+    Doc.Selection = 1;
+    ShowButtonProps();
+
+    // 11.
+    Updating = 0;
+    RedrawCountdown = -1;
+    EditorBusy = 0;
+    Loading = 0;
+    AspectSync = 0;
+
+    // 12.
+    ColorSkin(true);
+    CreateSkin();
+
+    // 13.
+    pnlMenuBack->show();
+    pnlMenuShd->show();
+    RedrawCountdown = -1;
+}
+
+// ============================================================================
+// Selection
+
+void TForm1::ShowButtonProps() {
+    if (Doc.Selection < 1) {
+        Edit2->clear();
+        Edit4->clear();
+        Edit3->clear();
+        Memo2->clear();
+        CheckBox4->setChecked(false);
+        CheckBox3->setChecked(false);
+        return;
+    }
+    const TQSButton& b = Doc.Buttons[std::min(Doc.Selection, kSlotCount - 1)];
+    Edit2->setText(b.Caption);
+    Edit4->setText(b.Command);
+    Edit3->setText(b.Argument);
+    SetMemoText(Memo2, b.Description);
+    CheckBox4->setChecked(b.MinimizeMenu != 0);
+    CheckBox3->setChecked(b.ExitMenu != 0);
+    CheckBox8->setChecked(b.MaximizeTarget != 0);
+    SetSelectionBox();
+    SetToolbarFormats(lblBtn);
+}
+
+void TForm1::SetSelectionBox() {
+    QWidget* target = nullptr;
+    if (Doc.Selection == -1)
+        target = imgTitleSel;
+    else if (Doc.Selection == 0)
+        target = lblMenuText;
+    else if (Doc.Selection < kSlotCount)
+        target = Doc.Buttons[Doc.Selection].ImageControl;
+    if (!target) return;
+    shpSelection->setGeometry(target->geometry().adjusted(-2, -2, 2, 2));
+    shpSelection->show();
+}
+
+// ============================================================================
+// Add New Button
+
+void TForm1::ToolButton35Click() {
+    if (Doc.ButtonCount >= kMaxButtons) {
+        QApplication::beep();
+        return;
+    }
+    UndoMake();
+    const int n = ++Doc.ButtonCount;
+    TQSButton& b = Doc.Buttons[n];
+    b.Caption = QStringLiteral("Button %1").arg(n);
+    b.Command.clear();
+    b.Argument.clear();
+    b.Description.clear();
+    b.MinimizeMenu = 0;
+    b.ExitMenu = 0;
+    b.MaximizeTarget = 0;
+    Doc.Selection = n;
+    OpenPalette(5);
+    ShowButtonProps();
+    CreateSkin();
+    ShowFirstUseTip(13);
+}
+
+// ============================================================================
+// Open Photo
+
+bool TForm1::LoadPhotoPicture(const QString& path, QImage& picture) {
+    // The format follows the file's extension, as the dialog offers them.
+    const QString ext = QFileInfo(path).suffix().toLower();
+    QByteArray format;
+    if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg"))
+        format = "jpeg";
+    else if (ext == QLatin1String("bmp"))
+        format = "bmp";
+    else
+        return false;
+    QImageReader reader(path, format);
+    reader.setDecideFormatFromContent(false);
+    QImage img;
+    if (!reader.read(&img) || img.isNull()) return false;
+    picture = img.convertToFormat(QImage::Format_RGB32);
+    return true;
+}
+
+void TForm1::Button1Click() {
+    // 1.
+    ProcessMessages();
+
+    // 2.-3. A picture that cannot be decoded is reported and changes nothing.
+    platform::FileDialogRequest request;
+    request.kind = platform::FileDialogRequest::Open;
+    request.title = QStringLiteral("Open Photo...");
+    request.filter = QStringLiteral("Photo or Image (*.jpg;*.jpeg;*.bmp)|*.JPG;*.JPEG;*.BMP");
+    const std::optional<QString> chosen = platform::fileDialog().show(this, request);
+    if (chosen && !chosen->isEmpty()) {
+        QImage photo;
+        if (!LoadPhotoPicture(*chosen, photo)) {
+            VantrelUtils::ShowMessageDlg(QStringLiteral("The picture \"") + *chosen +
+                                             QStringLiteral("\" could not be loaded."),
+                                         VantrelUtils::mtError, VantrelUtils::mbOK, AppTitle);
+        } else {
+            UndoMake();
+            Doc.PhotoPath = *chosen;
+            Image1->SetPicture(photo);
+            PhotoBitmap = photo;
+            CoreGraphics::ResizeCacheDirty = 1;
+        }
+    }
+
+    // 4. A built-in style without photo gives way to "MyPhoto Sharp".
+    if (ComboBox1->currentIndex() < kFirstPhotoPosition) {
+        ComboBox1->setCurrentIndex(kMyPhotoSharpPosition);
+        ComboBox1Select();
+    }
+
+    // 5.
+    if (!Updating) CreateSkin();
+}
+
+// ============================================================================
+// Text fields of the Menu Description palette
+
+void TForm1::Edit1Change() {
+    RedrawCountdown = RedrawDelay;
+}
+
+void TForm1::Memo1Change() {
+    const QString text = Memo1->toPlainText();
+    lblMenuText->setText(text);
+    lblMenuTxtShd->setText(text);
+    RedrawCountdown = RedrawDelay;
+}
+
+// ============================================================================
+// Palette frame
+
+void TForm1::OpenPalette(int N) {
+    if (N < 1 || N > 5 || PalState[N] != 0) return;
+    TogglePalState(N);
+    CopyPalBtn(N, 0);
+}
+
+void TForm1::TogglePalState(int N) {
+    if (N < 1 || N > 5) return;
+    PalState[N] = 1 - PalState[N];
+    if (OnePaletteAtATime) {
+        for (int i = 1; i <= 5; ++i) {
+            if (i == N || PalState[i] != 1) continue;
+            PalState[i] = 0;
+            PalContainers[i]->resize(kPaletteWidth, kClosedPaletteHeight);
+            PalBodies[i]->hide();
+            CopyPalBtn(i, 0);
+            ViewItems[i]->setChecked(false);
+        }
+    }
+    PalBodies[N]->setVisible(PalState[N] == 1);
+    PalContainers[N]->resize(kPaletteWidth, PalState[N] == 1 ? PalHeight[N] : kClosedPaletteHeight);
+    StackPalettes(N);
+    ViewItems[N]->setChecked(PalState[N] == 1);
+}
+
+void TForm1::StackPalettes(int N) {
+    for (int i = 2; i <= 5; ++i)
+        PalContainers[i]->move(0, PalContainers[i - 1]->y() + PalContainers[i - 1]->height() + 1);
+    if (QWidget* column = ScrollBox2->widget())
+        column->resize(kPaletteWidth, PalContainers[5]->y() + PalContainers[5]->height() + 1);
+    if (N > 0 && N <= 5) ScrollBox2->ensureWidgetVisible(PalContainers[N], 0, 0);
+    ScrollBox2Resize();
+}
+
+void TForm1::CopyPalBtn(int N, int Pressed) {
+    if (N < 1 || N > 5) return;
+    const int x = PalState[N] * 34 + Pressed * 17;
+    PalButtons[N]->SetPicture(Image4->Picture().copy(x, 0, 17, 13));
+}
+
+void TForm1::ScrollBox2Resize() {
+    const QScrollBar* bar = ScrollBox2->verticalScrollBar();
+    if (bar && bar->isVisible())
+        ScrollBox2->setFixedWidth(ScrollBox2->width() - ScrollBox2->viewport()->width() + kPaletteWidth);
+    else
+        ScrollBox2->setFixedWidth(221);
+}

@@ -1,0 +1,314 @@
+// The menu file: header, and the walkers of the record description in
+// MenuFile.h. Writers and readers here only loop over the tables, so a change
+// of the file's order is a change of one table.
+#include "menudoc/MenuFile.h"
+
+#include "menudoc/PictureRecords.h"
+#include "menudoc/UBmpArray.h"
+#include "menudoc/VantrelUtils.h"
+#include "menudoc/mdlfilebin.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace mdlfilebin {
+
+namespace {
+
+struct OwnVersion {
+    qint32 Major = QS_VERSION_MAJOR;
+    qint32 Minor = QS_VERSION_MINOR;
+    qint32 Release = QS_VERSION_RELEASE;
+};
+
+// The running program's version, read from its own file once: the file does
+// not change while the program runs, and scanning it at every save (undo
+// snapshots included) would cost a read of the whole program each time. A
+// program without a readable version block falls back to the version it was
+// built with, which is what that block would hold.
+const OwnVersion& ownVersion() {
+    static const OwnVersion v = [] {
+        OwnVersion r;
+        QString s;
+        if (QCoreApplication::instance()) {
+            GetFileVersionStr(QCoreApplication::applicationFilePath(), 2, s);
+            if (!s.isEmpty()) {
+                r.Major = FileVersionMajor;
+                r.Minor = FileVersionMinor;
+                r.Release = FileVersionRelease;
+            }
+        }
+        return r;
+    }();
+    return v;
+}
+
+// Drops what was written so far: the old file stays as it was.
+void discardAndClose() {
+    if (auto* save = qobject_cast<QSaveFile*>(MenuStream.get())) save->cancelWriting();
+    BinFileClose();
+}
+
+void refuseHeader() {
+    VantrelUtils::ShowMessageDlg(NotVersion8Message, VantrelUtils::mtInformation, VantrelUtils::mbOK,
+                                 VantrelUtils::AppTitle, -1, 0);
+    SetBinError();
+}
+
+} // namespace
+
+void BinWriteHeader(quint8 buttonCount, qint16 picCount) {
+    const OwnVersion& v = ownVersion();
+    // Leave the shared version variables as a GetFileVersionStr of the
+    // running program would.
+    FileVersionMajor = v.Major;
+    FileVersionMinor = v.Minor;
+    FileVersionRelease = v.Release;
+    const unsigned char header[11] = {
+        'M', 'E', 'N', 'U',                                  // magic
+        kMenuFileKind,                                       // file kind
+        static_cast<unsigned char>(v.Major & 0xFF),          // major
+        static_cast<unsigned char>(v.Minor & 0xFF),          // minor
+        static_cast<unsigned char>(v.Release & 0xFF),        // release
+        buttonCount,                                         // button count
+        static_cast<unsigned char>(quint16(picCount) & 0xFF), // picture count, little-endian
+        static_cast<unsigned char>(quint16(picCount) >> 8),
+    };
+    WriteRaw(header, sizeof header);
+}
+
+bool BinReadHeader() {
+    unsigned char magic[4];
+    unsigned char kindAndMajor[2];
+    if (!ReadRaw(magic, 4) || !ReadRaw(kindAndMajor, 2)) {
+        refuseHeader();
+        return false;
+    }
+    const quint8 kind = kindAndMajor[0];
+    const quint8 major = kindAndMajor[1];
+    if (kind != kMenuFileKind || major < 8) {
+        refuseHeader();
+        return false;
+    }
+    unsigned char rest[5]; // minor, release, button count, picture count (16-bit)
+    if (!ReadRaw(rest, 5)) {
+        refuseHeader();
+        return false;
+    }
+    // A count outside 1 to 30 would make every later record misread and
+    // overrun the document's 30 button slots: refused like a wrong kind.
+    if (rest[2] == 0 || rest[2] > kMaxButtons) {
+        refuseHeader();
+        return false;
+    }
+    HeaderMajor = major;
+    HeaderMinor = rest[0];
+    HeaderRelease = rest[1];
+    HeaderButtonCount = rest[2];
+    HeaderPicCount = qint16(quint16(rest[3]) | (quint16(rest[4]) << 8));
+    return true;
+}
+
+std::vector<TMenuPicture> MenuPictureOrder(int buttonCount, bool withBox) {
+    std::vector<TMenuPicture> order;
+    order.push_back({0, 0, 0});
+    for (int i = 1; i <= buttonCount && i <= kMaxButtons; ++i) {
+        for (quint8 state = 0; state < 3; ++state) order.push_back({quint8(i), state, i});
+    }
+    if (withBox) {
+        for (quint8 state = 0; state < 3; ++state) order.push_back({21, state, kBoxSlot});
+    }
+    return order;
+}
+
+QString ShortcutOf(const QString& caption) {
+    const qsizetype amp = caption.indexOf(QLatin1Char('&'));
+    if (amp < 0 || amp + 1 >= caption.size()) return QString();
+    return caption.mid(amp + 1, 1);
+}
+
+void WriteFixedRecords(const TMenuFileFields& f) {
+    for (const TFixedRecord& r : FixedRecords) {
+        switch (r.Type) {
+        case TFieldType::Integer: BinWriteRecord(rkInteger, f.*r.Int); break;
+        case TFieldType::Flag: BinWriteRecord(rkInteger, f.*r.Int != 0 ? -1 : 0); break;
+        case TFieldType::Color: BinWriteRecord(rkLong, qint32(f.*r.Color)); break;
+        case TFieldType::String: BinWriteRecord(rkString, 0, f.*r.Text); break;
+        case TFieldType::Font: BinWriteFont(f.*r.Font); break;
+        }
+    }
+}
+
+void ReadFixedRecords(TMenuFileFields& f, quint8 major, int fromRecord) {
+    for (const TFixedRecord& r : FixedRecords) {
+        if (r.Number < fromRecord) continue;
+        if (r.NeedsMajor9 && major < kFirstExtendedMajor) continue;
+        switch (r.Type) {
+        case TFieldType::Integer:
+        case TFieldType::Flag: f.*r.Int = BinReadInteger(); break;
+        case TFieldType::Color: f.*r.Color = quint32(BinReadLong()); break;
+        case TFieldType::String: f.*r.Text = BinReadString(); break;
+        case TFieldType::Font: BinReadFont(f.*r.Font); break;
+        }
+    }
+}
+
+void WriteButtonRecords(TMenuFileButton& b) {
+    b.Shortcut = ShortcutOf(b.Caption);
+    for (const TButtonRecord& r : ButtonRecords) {
+        if (r.Type == TFieldType::String) {
+            BinWriteRecord(rkString, 0, b.*r.Text);
+        } else {
+            BinWriteRecord(rkInteger, b.*r.Int);
+        }
+    }
+}
+
+void ReadButtonRecords(TMenuFileButton& b) {
+    for (const TButtonRecord& r : ButtonRecords) {
+        if (r.Type == TFieldType::String) {
+            b.*r.Text = BinReadString();
+        } else {
+            b.*r.Int = BinReadInteger();
+        }
+    }
+}
+
+void WriteMenuPictures(const TMenuFileFields& f, const QString& fileName) {
+    Q_UNUSED(fileName); // it would only select link records, which are never written
+    const std::vector<TMenuPicture> order = MenuPictureOrder(f.ButtonCount, true);
+    std::vector<QImage> pictures;
+    pictures.reserve(order.size());
+    for (const TMenuPicture& p : order) pictures.push_back(f.Buttons[size_t(p.Slot)].Pics[p.State]);
+    UBmpArray::ZipPayloadsInOrder(pictures, [&](size_t i, const QByteArray& payload) {
+        SetRecordPicPayload(1, order[i].Number, order[i].State, 0, pictures[i], payload);
+    });
+}
+
+void ReadMenuPictures(TMenuFileFields& f) {
+    for (const TMenuPicture& p : MenuPictureOrder(f.ButtonCount, f.PhotoStyleFlag == 0)) {
+        GetRecordPic(f.Buttons[size_t(p.Slot)].Pics[p.State], false);
+    }
+}
+
+void WriteMenuFile(TMenuFileFields& f, bool noPictures, const QString& fileName) {
+    if (f.ButtonCount < 1 || f.ButtonCount > kMaxButtons) {
+        SetBinError();
+        return;
+    }
+    BinWriteHeader(quint8(f.ButtonCount), noPictures ? kNoPictures : qint16(3 * f.ButtonCount + 1));
+    WriteFixedRecords(f);
+    for (int i = 1; i <= f.ButtonCount; ++i) WriteButtonRecords(f.Buttons[size_t(i)]);
+    if (!noPictures) WriteMenuPictures(f, fileName);
+    BinWriteEnd();
+}
+
+TMenuReadResult ReadMenuFile(TMenuFileFields& f, bool withPictures) {
+    TMenuReadResult result;
+    BinError = 0;
+    if (!BinReadHeader()) {
+        result.Status = TMenuReadStatus::Refused;
+        return result;
+    }
+    f.ButtonCount = HeaderButtonCount;
+    ReadFixedRecords(f, HeaderMajor);
+    result.HasExtendedRecords = HeaderMajor >= kFirstExtendedMajor;
+    for (int i = 1; i <= f.ButtonCount; ++i) ReadButtonRecords(f.Buttons[size_t(i)]);
+    if (withPictures) {
+        ReadMenuPictures(f);
+        result.BoxPicturesRead = f.PhotoStyleFlag == 0;
+    }
+    if (BinError) result.Status = TMenuReadStatus::Damaged;
+    return result;
+}
+
+bool SaveMenuFile(const QString& path, TMenuFileFields& f, bool noPictures) {
+    BinError = 0;
+    if (f.ButtonCount < 1 || f.ButtonCount > kMaxButtons) {
+        SetBinError();
+        return false;
+    }
+    if (!BinFileOpenPath(path, 1, false)) {
+        BinFileClose();
+        return false;
+    }
+    try {
+        WriteMenuFile(f, noPictures, QFileInfo(path).fileName());
+    } catch (...) {
+        SetBinError();
+        discardAndClose();
+        throw;
+    }
+    if (BinError) {
+        discardAndClose(); // nothing half-written replaces the old file
+        return false;
+    }
+    BinFileClose();
+    return !BinError;
+}
+
+TMenuReadResult LoadMenuFile(const QString& path, TMenuFileFields& f, bool withPictures) {
+    BinError = 0;
+    if (!BinFileOpenPath(path, 0, false)) {
+        BinFileClose();
+        TMenuReadResult r;
+        r.Status = TMenuReadStatus::NotOpened;
+        return r;
+    }
+    const TMenuReadResult r = ReadMenuFile(f, withPictures);
+    BinFileClose();
+    return r;
+}
+
+void ButtonsFromMenu(const TQSMenu& menu, TMenuFileFields& f, bool pictures) {
+    f.ButtonCount = menu.ButtonCount;
+    const int n = qBound(0, menu.ButtonCount, kMaxButtons);
+    for (int i = 1; i <= n; ++i) {
+        const TQSButton& s = menu.Buttons[size_t(i)];
+        TMenuFileButton& d = f.Buttons[size_t(i)];
+        d.Caption = s.Caption;
+        d.Command = s.Command;
+        d.Argument = s.Argument;
+        d.Description = s.Description;
+        d.MinimizeMenu = s.MinimizeMenu;
+        d.ExitMenu = s.ExitMenu;
+        d.Shortcut = s.Shortcut;
+        d.MaximizeTarget = s.MaximizeTarget;
+        d.Left = s.Left;
+        d.Top = s.Top;
+    }
+    if (!pictures) return;
+    f.Buttons[0].Pics[0] = menu.Buttons[0].Pics[0];
+    for (int i = 1; i <= n; ++i) {
+        for (int s = 0; s < 3; ++s) f.Buttons[size_t(i)].Pics[size_t(s)] = menu.Buttons[size_t(i)].Pics[size_t(s)];
+    }
+    for (int s = 0; s < 3; ++s) f.Buttons[kBoxSlot].Pics[size_t(s)] = menu.Buttons[kBoxSlot].Pics[size_t(s)];
+}
+
+void ButtonsToMenu(const TMenuFileFields& f, TQSMenu& menu, bool pictures) {
+    menu.ButtonCount = f.ButtonCount;
+    const int n = qBound(0, f.ButtonCount, kMaxButtons);
+    for (int i = 1; i <= n; ++i) {
+        const TMenuFileButton& s = f.Buttons[size_t(i)];
+        TQSButton& d = menu.Buttons[size_t(i)];
+        d.Caption = s.Caption;
+        d.Command = s.Command;
+        d.Argument = s.Argument;
+        d.Description = s.Description;
+        d.MinimizeMenu = s.MinimizeMenu;
+        d.ExitMenu = s.ExitMenu;
+        d.Shortcut = s.Shortcut;
+        d.MaximizeTarget = s.MaximizeTarget;
+        d.Left = s.Left;
+        d.Top = s.Top;
+    }
+    if (!pictures) return;
+    menu.Buttons[0].Pics[0] = f.Buttons[0].Pics[0];
+    for (int i = 1; i <= n; ++i) {
+        for (int s = 0; s < 3; ++s) menu.Buttons[size_t(i)].Pics[size_t(s)] = f.Buttons[size_t(i)].Pics[size_t(s)];
+    }
+    for (int s = 0; s < 3; ++s) menu.Buttons[kBoxSlot].Pics[size_t(s)] = f.Buttons[kBoxSlot].Pics[size_t(s)];
+}
+
+} // namespace mdlfilebin

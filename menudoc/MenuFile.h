@@ -1,0 +1,319 @@
+// The menu file (".qmf"): an 11-byte header, 55 fixed records of menu-wide
+// settings, ten records per button, the picture records and a closing byte.
+// This header is the one description of that record order. The writer and
+// both readers (the editor's save and open, the player's menu loading) walk
+// the same tables below, so they cannot drift apart:
+//   - FixedRecords: records 1 to 55, each bound to a field of TMenuFileFields;
+//     records 52 to 55 are always written and read only when the header's
+//     major version is above 8.
+//   - ButtonRecords: the ten records of one button, bound to TMenuFileButton.
+//   - MenuPictureOrder: which picture record comes next (background, three
+//     states per button, then the three box pictures).
+// Programs map TMenuFileFields to and from their own controls or window; the
+// routines here never touch widgets. Everything goes through MenuStream and
+// reports failure through BinError (the header reader also shows its one
+// message). The same layout without pictures is the editor's undo snapshot.
+#pragma once
+
+#include "menudoc/MenuType.h"
+
+#include <QImage>
+#include <QString>
+#include <array>
+#include <vector>
+
+namespace mdlfilebin {
+
+// ---- Header ---------------------------------------------------------------
+
+inline constexpr quint8 kMenuFileKind = 3;     // kind byte of a menu file
+inline constexpr qint16 kNoPictures = -1;      // picture count of a no-picture file
+inline constexpr quint8 kFirstExtendedMajor = 9; // records 52-55 need a major above 8
+
+// Shown (information box, OK, caption AppTitle) by BinReadHeader when it
+// refuses a file.
+inline const QString NotVersion8Message = QStringLiteral(
+    "This is not a Quorlin Studio Version 8 or above file. If you have created the menu in a previous "
+    "version of Quorlin Studio, you will need to manually recreate the menu in this new version.");
+
+// Record 55 when the style's own buttons are in use.
+inline const QString DefaultButtonStyle = QStringLiteral("[DefBtnSeld]");
+
+// What the last successful BinReadHeader found. HeaderMajor decides whether
+// records 52-55 are present; HeaderButtonCount (1 to 30) is the button count;
+// the others are kept and not used.
+inline quint8 HeaderMajor = 0;
+inline quint8 HeaderMinor = 0;
+inline quint8 HeaderRelease = 0;
+inline quint8 HeaderButtonCount = 0;
+inline qint32 HeaderPicCount = 0; // 16-bit signed in the file, widened; -1 in no-picture mode
+
+// Writes the 11 header bytes at the stream's position: "MENU", kind 3, the
+// running program's major, minor and release version, the button count and
+// the picture count (little-endian 16-bit). A failed write sets BinError.
+void BinWriteHeader(quint8 buttonCount, qint16 picCount);
+
+// Reads the header. A kind other than 3, a major version below 8, a button
+// count of 0 or above 30, or a header cut short shows NotVersion8Message,
+// sets BinError and returns false (the header variables are then not
+// trusted). Otherwise fills the Header* variables and returns true. The magic
+// bytes are not compared.
+bool BinReadHeader();
+
+// ---- The stored values ------------------------------------------------------
+
+// One button's ten records, and the three state pictures of its slot. Slot 0
+// uses Pics[0] for the background and slot 31 Pics[0..2] for the box, like
+// the slots of TQSMenu.
+struct TMenuFileButton {
+    QString Caption;          // 1  S  "&" before the shortcut letter
+    QString Command;          // 2  S  button command string
+    QString Argument;         // 3  S  command-line arguments
+    QString Description;      // 4  S  accessory text while hovered
+    qint32 MinimizeMenu = 0;  // 5  I
+    qint32 ExitMenu = 0;      // 6  I
+    QString Shortcut;         // 7  S  recomputed by the writer from Caption
+    qint32 MaximizeTarget = 0; // 8 I
+    qint32 Left = 0;          // 9  I
+    qint32 Top = 0;           // 10 I
+    std::array<QImage, 3> Pics; // picture records: normal, highlighted, pressed
+};
+
+inline constexpr int kFileSlots = 32; // slots 0 (background) to 31 (box)
+
+// Every value a menu file stores. Numbers are the record numbers; colours are
+// colour values (red in the low byte). A reader leaves a field it does not
+// read (records 52-55 of a version 8 file) as the caller set it, and font
+// blocks keep an alignment outside 0 to 2, so callers fill the struct with
+// their current values first where that matters.
+struct TMenuFileFields {
+    QString Title;                 // 1  S
+    qint32 AnimateTitle = 0;       // 2  I  0 or 1
+    QString DefaultText;           // 3  S  line breaks as CR LF
+    qint32 Placement = 0;          // 4  I  0 to 10
+    qint32 StyleId = 0;            // 5  I
+    quint32 MenuColor = 0;         // 6  L
+    qint32 AutoAdjust = 0;         // 7  I
+    qint32 Animation = 0;          // 8  I  0 to 14
+    QString PhotoPath;             // 9  S
+    qint32 AutoSizeMenu = 0;       // 10 I
+    qint32 MenuWidth = 0;          // 11 I
+    qint32 MenuHeight = 0;         // 12 I
+    qint32 PhotoAspect = 0;        // 13 I
+    qint32 AutoSizeButtons = 0;    // 14 I
+    qint32 ButtonWidth = 0;        // 15 I
+    qint32 ButtonHeight = 0;       // 16 I
+    qint32 ButtonGap = 0;          // 17 I
+    TFontInfo TextFont;            // 18-24 font block
+    TFontInfo ButtonFont;          // 25-31 font block
+    TFontInfo TitleFont;           // 32-38 font block
+    qint32 TextShadowDepth = 0;    // 39 I
+    quint32 TextShadowColor = 0;   // 40 L
+    qint32 TitleShadowDepth = 0;   // 41 I
+    quint32 TitleShadowColor = 0;  // 42 L
+    qint32 ButtonShadowDepth = 0;  // 43 I
+    quint32 ButtonShadowColor = 0; // 44 L
+    qint32 FirstButtonLeft = 0;    // 45 I
+    qint32 FirstButtonTop = 0;     // 46 I
+    qint32 TextBoundsLeft = 0;     // 47 I  TextBounds
+    qint32 TextBoundsTop = 0;      // 48 I
+    qint32 TextBoundsWidth = 0;    // 49 I
+    qint32 TextBoundsHeight = 0;   // 50 I
+    qint32 PhotoStyleFlag = 0;     // 51 I  written -1 or 0; not 0 counts as set
+    qint32 DisableSounds = 0;      // 52 I  written -1 or 0; only major > 8
+    qint32 TitleBoxVisibility = 0; // 53 I  0 to 100; only major > 8
+    qint32 TextBoxVisibility = 0;  // 54 I  0 to 100; only major > 8
+    QString ButtonStyle = QStringLiteral("[DefBtnSeld]"); // 55 S  only major > 8
+
+    qint32 ButtonCount = 0; // header: 1 to 30
+    // Slot 0: background picture (Pics[0]); 1..ButtonCount: buttons;
+    // 31: box pictures. Slots above ButtonCount are neither written nor read.
+    std::array<TMenuFileButton, kFileSlots> Buttons;
+};
+
+// ---- The record description ---------------------------------------------
+
+// How one entry of a table is stored.
+enum class TFieldType : quint8 {
+    Integer, // one integer record (kind 2)
+    Flag,    // one integer record written -1 when the value is not 0, else 0; read as stored
+    Color,   // one long record (kind 3) holding a colour value
+    String,  // one string record (kind 4)
+    Font,    // a font block: seven records (name, size, bold, italic, underline, alignment, colour)
+};
+
+// One entry of the fixed part. Exactly one member pointer is set, matching
+// Type (Int for Integer and Flag).
+struct TFixedRecord {
+    quint8 Number;      // record number; for a font block its first record
+    TFieldType Type;
+    bool NeedsMajor9;   // written always, read only when HeaderMajor > 8
+    const char* Name;
+    qint32 TMenuFileFields::*Int = nullptr;
+    quint32 TMenuFileFields::*Color = nullptr;
+    QString TMenuFileFields::*Text = nullptr;
+    TFontInfo TMenuFileFields::*Font = nullptr;
+};
+
+// Records 1 to 55 in file order (a font block is one entry of seven records).
+inline constexpr TFixedRecord FixedRecords[] = {
+    {1, TFieldType::String, false, "Title", nullptr, nullptr, &TMenuFileFields::Title},
+    {2, TFieldType::Integer, false, "AnimateTitle", &TMenuFileFields::AnimateTitle},
+    {3, TFieldType::String, false, "DefaultText", nullptr, nullptr, &TMenuFileFields::DefaultText},
+    {4, TFieldType::Integer, false, "Placement", &TMenuFileFields::Placement},
+    {5, TFieldType::Integer, false, "StyleId", &TMenuFileFields::StyleId},
+    {6, TFieldType::Color, false, "MenuColor", nullptr, &TMenuFileFields::MenuColor},
+    {7, TFieldType::Integer, false, "AutoAdjust", &TMenuFileFields::AutoAdjust},
+    {8, TFieldType::Integer, false, "Animation", &TMenuFileFields::Animation},
+    {9, TFieldType::String, false, "PhotoPath", nullptr, nullptr, &TMenuFileFields::PhotoPath},
+    {10, TFieldType::Integer, false, "AutoSizeMenu", &TMenuFileFields::AutoSizeMenu},
+    {11, TFieldType::Integer, false, "MenuWidth", &TMenuFileFields::MenuWidth},
+    {12, TFieldType::Integer, false, "MenuHeight", &TMenuFileFields::MenuHeight},
+    {13, TFieldType::Integer, false, "PhotoAspect", &TMenuFileFields::PhotoAspect},
+    {14, TFieldType::Integer, false, "AutoSizeButtons", &TMenuFileFields::AutoSizeButtons},
+    {15, TFieldType::Integer, false, "ButtonWidth", &TMenuFileFields::ButtonWidth},
+    {16, TFieldType::Integer, false, "ButtonHeight", &TMenuFileFields::ButtonHeight},
+    {17, TFieldType::Integer, false, "ButtonGap", &TMenuFileFields::ButtonGap},
+    {18, TFieldType::Font, false, "TextFont", nullptr, nullptr, nullptr, &TMenuFileFields::TextFont},
+    {25, TFieldType::Font, false, "ButtonFont", nullptr, nullptr, nullptr, &TMenuFileFields::ButtonFont},
+    {32, TFieldType::Font, false, "TitleFont", nullptr, nullptr, nullptr, &TMenuFileFields::TitleFont},
+    {39, TFieldType::Integer, false, "TextShadowDepth", &TMenuFileFields::TextShadowDepth},
+    {40, TFieldType::Color, false, "TextShadowColor", nullptr, &TMenuFileFields::TextShadowColor},
+    {41, TFieldType::Integer, false, "TitleShadowDepth", &TMenuFileFields::TitleShadowDepth},
+    {42, TFieldType::Color, false, "TitleShadowColor", nullptr, &TMenuFileFields::TitleShadowColor},
+    {43, TFieldType::Integer, false, "ButtonShadowDepth", &TMenuFileFields::ButtonShadowDepth},
+    {44, TFieldType::Color, false, "ButtonShadowColor", nullptr, &TMenuFileFields::ButtonShadowColor},
+    {45, TFieldType::Integer, false, "FirstButtonLeft", &TMenuFileFields::FirstButtonLeft},
+    {46, TFieldType::Integer, false, "FirstButtonTop", &TMenuFileFields::FirstButtonTop},
+    {47, TFieldType::Integer, false, "TextBoundsLeft", &TMenuFileFields::TextBoundsLeft},
+    {48, TFieldType::Integer, false, "TextBoundsTop", &TMenuFileFields::TextBoundsTop},
+    {49, TFieldType::Integer, false, "TextBoundsWidth", &TMenuFileFields::TextBoundsWidth},
+    {50, TFieldType::Integer, false, "TextBoundsHeight", &TMenuFileFields::TextBoundsHeight},
+    {51, TFieldType::Flag, false, "PhotoStyleFlag", &TMenuFileFields::PhotoStyleFlag},
+    {52, TFieldType::Flag, true, "DisableSounds", &TMenuFileFields::DisableSounds},
+    {53, TFieldType::Integer, true, "TitleBoxVisibility", &TMenuFileFields::TitleBoxVisibility},
+    {54, TFieldType::Integer, true, "TextBoxVisibility", &TMenuFileFields::TextBoxVisibility},
+    {55, TFieldType::String, true, "ButtonStyle", nullptr, nullptr, &TMenuFileFields::ButtonStyle},
+};
+
+// One of a button's ten records; Int is set for Integer, Text for String.
+struct TButtonRecord {
+    quint8 Number;
+    TFieldType Type;
+    const char* Name;
+    qint32 TMenuFileButton::*Int = nullptr;
+    QString TMenuFileButton::*Text = nullptr;
+};
+
+// A button's records 1 to 10 in file order.
+inline constexpr TButtonRecord ButtonRecords[] = {
+    {1, TFieldType::String, "Caption", nullptr, &TMenuFileButton::Caption},
+    {2, TFieldType::String, "Command", nullptr, &TMenuFileButton::Command},
+    {3, TFieldType::String, "Argument", nullptr, &TMenuFileButton::Argument},
+    {4, TFieldType::String, "Description", nullptr, &TMenuFileButton::Description},
+    {5, TFieldType::Integer, "MinimizeMenu", &TMenuFileButton::MinimizeMenu},
+    {6, TFieldType::Integer, "ExitMenu", &TMenuFileButton::ExitMenu},
+    {7, TFieldType::String, "Shortcut", nullptr, &TMenuFileButton::Shortcut},
+    {8, TFieldType::Integer, "MaximizeTarget", &TMenuFileButton::MaximizeTarget},
+    {9, TFieldType::Integer, "Left", &TMenuFileButton::Left},
+    {10, TFieldType::Integer, "Top", &TMenuFileButton::Top},
+};
+
+// One picture record of a menu file: its number and state in the record, and
+// the slot of TMenuFileFields::Buttons (and of TQSMenu::Buttons) it belongs to.
+struct TMenuPicture {
+    quint8 Number; // 0 background, 1..N the buttons, 21 the box
+    quint8 State;  // 0, 1, 2
+    int Slot;      // 0, 1..N, 31
+};
+
+// The picture records of a file with pictures, in file order: the background,
+// three states for each button 1..buttonCount, then (when withBox) the three
+// box pictures. Writers always pass withBox = true; the readers pass
+// PhotoStyleFlag == 0, because a photo-style menu's box pictures are never
+// read back. 3 x N + 4 records for a full file, though the header says 3N + 1.
+std::vector<TMenuPicture> MenuPictureOrder(int buttonCount, bool withBox);
+
+// ---- Walking the description ---------------------------------------------
+
+// The character after the first "&" of the caption; empty when there is no
+// "&" or it is the last character ("E&xit" gives "x").
+QString ShortcutOf(const QString& caption);
+
+// Writes fixed records 1 to 55 from the fields.
+void WriteFixedRecords(const TMenuFileFields& f);
+// Reads the fixed records from record fromRecord on (2 when the caller read
+// record 1 itself, as the editor does to spot a style file); records 52-55
+// only when major > 8. Wrong kinds and short data set BinError and leave 0 or
+// "" in that field; reading goes on to the end of the sequence.
+void ReadFixedRecords(TMenuFileFields& f, quint8 major, int fromRecord = 1);
+
+// Writes one button's ten records, first storing ShortcutOf(Caption) in
+// b.Shortcut (the writer recomputes it; the stored value goes back to the
+// document through b).
+void WriteButtonRecords(TMenuFileButton& b);
+// Reads one button's ten records into b (not its pictures).
+void ReadButtonRecords(TMenuFileButton& b);
+
+// Writes the picture records of MenuPictureOrder(f.ButtonCount, true), each as
+// type 1, frame 0, compressed. The pictures are compressed side by side on
+// worker threads and written in order, byte-valid as SetRecordPic would write
+// them (one level-9 zlib stream each). fileName is the menu file's name (the
+// picture record writer's file-name argument).
+void WriteMenuPictures(const TMenuFileFields& f, const QString& fileName);
+// Reads the picture records into the slots' Pics; the box pictures only when
+// f.PhotoStyleFlag is 0. A wrong kind or a damaged picture sets BinError and
+// leaves that picture as it was; reading goes on.
+void ReadMenuPictures(TMenuFileFields& f);
+
+// ---- Whole files -------------------------------------------------------------
+
+// Writes a whole menu file at the stream's position: header (picture count
+// -1 when noPictures, else 3 x N + 1), fixed records, button records of
+// buttons 1..ButtonCount, the pictures unless noPictures, the closing byte.
+// Stores the recomputed shortcuts in f. A ButtonCount outside 1 to 30 writes
+// nothing and sets BinError. Write failures set BinError.
+void WriteMenuFile(TMenuFileFields& f, bool noPictures, const QString& fileName);
+
+enum class TMenuReadStatus : quint8 {
+    Ok,        // every record read
+    NotOpened, // the file could not be opened (path routine only)
+    Refused,   // BinReadHeader refused the header and showed its message
+    Damaged,   // a wrong kind, short data or a damaged picture: BinError is set;
+               // the fields hold what was read, 0 or "" for the rest
+};
+
+struct TMenuReadResult {
+    TMenuReadStatus Status = TMenuReadStatus::Ok;
+    bool HasExtendedRecords = false; // records 52-55 were in the file (major > 8)
+    bool BoxPicturesRead = false;    // the box pictures were read (withPictures, PhotoStyleFlag 0)
+    bool ok() const { return Status == TMenuReadStatus::Ok; }
+};
+
+// Reads a whole menu file from the stream's position: clears BinError, reads
+// the header (refusal: Refused, nothing else read), fixed records, button
+// records 1..HeaderButtonCount (f.ButtonCount takes the header's count), and
+// the pictures when withPictures. The closing byte is not read. Messages
+// other than the header's are the caller's.
+TMenuReadResult ReadMenuFile(TMenuFileFields& f, bool withPictures);
+
+// Opens path for writing (no overwrite question; the read-only question still
+// comes), writes the whole file and closes it. True when the file was
+// committed without error.
+bool SaveMenuFile(const QString& path, TMenuFileFields& f, bool noPictures);
+// Opens path for reading, ReadMenuFile, closes. NotOpened when the file
+// cannot be opened.
+TMenuReadResult LoadMenuFile(const QString& path, TMenuFileFields& f, bool withPictures);
+
+// ---- Between the file's fields and a TQSMenu -------------------------------
+
+// Copies ButtonCount, the ten record values of buttons 1..ButtonCount and,
+// when pictures is set, the pictures of slot 0 (Pics[0]), the buttons and
+// slot 31 from the menu into f.
+void ButtonsFromMenu(const TQSMenu& menu, TMenuFileFields& f, bool pictures);
+// The reverse: fills menu slots 1..f.ButtonCount with the ten record values
+// and, when pictures is set, slot 0, the buttons' and slot 31's pictures.
+// Controls, reserved picture 3 and the slots above the count are untouched.
+void ButtonsToMenu(const TMenuFileFields& f, TQSMenu& menu, bool pictures);
+
+} // namespace mdlfilebin

@@ -1,0 +1,114 @@
+// Picture records on MenuStream. The record head and payload are assembled in
+// memory and appended with one WriteRaw, so a failed write is seen by the
+// record layer like any other.
+#include "menudoc/PictureRecords.h"
+
+#include "menudoc/VantrelUtils.h"
+#include "menudoc/mdlfilebin.h"
+
+#include <QBuffer>
+#include <QtEndian>
+
+namespace mdlfilebin {
+
+namespace {
+
+void readyWorkArray() {
+    if (PicWorkArrayReady) return;
+    UBmpArray::InitBmpArray(PicWorkArray);
+    PicWorkArrayReady = true;
+}
+
+QByteArray recordHead(quint8 picType, quint8 number, quint8 state, qint32 frame) {
+    unsigned char head[8] = {rkPicture, picType, number, state, 0, 0, 0, 0};
+    qToLittleEndian(frame, head + 4);
+    return QByteArray(reinterpret_cast<const char*>(head), 8);
+}
+
+void traceSetRecordPic(quint8 picType, quint8 number, quint8 state, qint32 frame) {
+    VantrelUtils::DebugMsg(QStringLiteral("SetRecordPic Called for type %1, number %2, bState %3, intFrame %4")
+                               .arg(picType)
+                               .arg(number)
+                               .arg(state)
+                               .arg(frame));
+}
+
+} // namespace
+
+void SetRecordPic(quint8 picType, quint8 number, quint8 state, qint32 frame, const QImage& bitmap,
+                  const QString& fileName, bool raw) {
+    traceSetRecordPic(picType, number, state, frame);
+    // No link records are written, whatever fileName says: a link would make
+    // the reader load a file named by the menu file itself.
+    Q_UNUSED(fileName);
+    readyWorkArray();
+    PicWorkArray.Bitmap = bitmap;
+    UBmpArray::BitmapToBmpArray(PicWorkArray);
+    QByteArray record = recordHead(picType, number, state, frame);
+    QBuffer buffer(&record);
+    buffer.open(QIODevice::WriteOnly | QIODevice::Append);
+    if (raw) {
+        UBmpArray::BitmapBinaryWrite(buffer, PicWorkArray);
+    } else {
+        UBmpArray::BitmapZipBinaryWrite(buffer, PicWorkArray);
+    }
+    buffer.close();
+    WriteRaw(record.constData(), record.size());
+}
+
+void SetRecordPicPayload(quint8 picType, quint8 number, quint8 state, qint32 frame, const QImage& bitmap,
+                         const QByteArray& payload) {
+    using VantrelUtils::DebugMsg;
+    traceSetRecordPic(picType, number, state, frame);
+    DebugMsg(QStringLiteral("BitmapZipBinaryWrite Called, Reading Width and Height"));
+    DebugMsg(QStringLiteral("LWidth: ") + QString::number(bitmap.width()));
+    DebugMsg(QStringLiteral("LHeight: ") + QString::number(bitmap.height()));
+    const QByteArray head = recordHead(picType, number, state, frame);
+    WriteRaw(head.constData(), head.size());
+    WriteRaw(payload.constData(), payload.size());
+}
+
+bool GetRecordPic(QImage& bitmap, bool raw) {
+    unsigned char kind = 0;
+    if (!ReadRaw(&kind, 1)) return false;
+    if (kind != rkPicture) {
+        SetBinError();
+        return false;
+    }
+    unsigned char head[3]; // type, number, state: not used, the file's order says which picture this is
+    if (!ReadRaw(head, 3)) return false;
+    const qint32 frame = ReadLE32();
+    if (BinError) return false;
+    if (frame == kLinkFrame) {
+        // A link record: three 32-bit values, then the picture file's name as a
+        // length word and its bytes. Skipped; the picture stays as it was, as
+        // for a link whose picture file is missing.
+        ReadLE32();
+        ReadLE32();
+        ReadLE32();
+        const qint32 nameLength = ReadLE32();
+        if (BinError) return false;
+        if (nameLength < 0 || qint64(nameLength) > BytesLeft()) {
+            SetBinError();
+            return false;
+        }
+        QByteArray name(nameLength, Qt::Uninitialized);
+        return ReadRaw(name.data(), nameLength);
+    }
+    if (!MenuStream) {
+        SetBinError();
+        return false;
+    }
+    readyWorkArray();
+    const bool ok = raw ? UBmpArray::BitmapBinaryRead(*MenuStream, PicWorkArray)
+                        : UBmpArray::BitmapZipBinaryRead(*MenuStream, PicWorkArray);
+    if (!ok) {
+        SetBinError();
+        return false;
+    }
+    UBmpArray::BmpArrayToBitmap(PicWorkArray);
+    bitmap = PicWorkArray.Bitmap;
+    return true;
+}
+
+} // namespace mdlfilebin

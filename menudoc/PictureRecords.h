@@ -1,0 +1,49 @@
+// Picture records: the typed record of kind 5 that stores one bitmap in a
+// record file (menu files, style files, button style files). Layout: kind 5,
+// type 1, number, state, frame (32-bit), then the pixel payload of UBmpArray
+// (compressed unless the raw flag is set). One shared work array serves every
+// picture record of the program. Link records (frame -1) are never written;
+// one met on reading is skipped as a link whose picture file is missing.
+#pragma once
+
+#include "menudoc/UBmpArray.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+namespace mdlfilebin {
+
+// The one work array of the picture record routines (set up on first use).
+inline UBmpArray::TBmpArray PicWorkArray;
+inline bool PicWorkArrayReady = false;
+
+// Frame value of a link record.
+inline constexpr qint32 kLinkFrame = -1;
+
+// Appends one picture record to MenuStream: sends the trace "SetRecordPic
+// Called for type T, number N, bState S, intFrame F", copies bitmap through
+// PicWorkArray and writes kind 5, type, number, state, frame and the payload
+// (raw when raw is set, otherwise compressed). fileName is the file being
+// written; it would select a link record, which this system never writes. A
+// failed write sets BinError.
+void SetRecordPic(quint8 picType, quint8 number, quint8 state, qint32 frame, const QImage& bitmap,
+                  const QString& fileName, bool raw);
+
+// The same record from a payload that ZipPayload or ZipPayloads computed
+// beforehand (compressed, frame as given); sends the same traces as
+// SetRecordPic and BitmapZipBinaryWrite. Used by the side-by-side save.
+void SetRecordPicPayload(quint8 picType, quint8 number, quint8 state, qint32 frame, const QImage& bitmap,
+                         const QByteArray& payload);
+
+// Reads one picture record from MenuStream into bitmap, which takes the
+// stored size, 32 bits per pixel and the stored pixels. A kind other than 5
+// consumes only the kind byte. A wrong kind, short data or a damaged payload
+// sets BinError, leaves bitmap unchanged and returns false (the payload
+// reader's reason stays in UBmpArray::LastPayloadError). A link record (frame
+// -1: three 32-bit values, a 32-bit name length and the name's bytes) is
+// skipped and leaves bitmap unchanged; a link with a negative or oversized
+// name length is damage.
+bool GetRecordPic(QImage& bitmap, bool raw);
+
+} // namespace mdlfilebin

@@ -1,0 +1,92 @@
+// Opening documents, folders, programs and web addresses: the stand-in for the
+// shell's execute and association calls. The Linux behaviour (XdgShell) works
+// the freedesktop way: the MIME type of a file (shared-mime-info through
+// QMimeDatabase), of a URL scheme (x-scheme-handler/<scheme>) or of a folder
+// (inode/directory) picks the default desktop entry from the mimeapps.list
+// files, and the entry's Exec line is started with an argument list, never
+// through a shell. It checks for itself what xdg-open would only report late:
+// a missing target is error 2, a type without a usable handler error 31.
+// Window states are passed along but a Linux program decides its own window.
+// Tests install ScriptedShell (ShellScripted.h).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+// Window state of a started target, numbered as the callers store it.
+enum ShellShow { shHide = 0, shNormal = 1, shMaximized = 3 };
+
+// Result codes of execute: 0 started, the rest failures.
+enum ShellError { seOk = 0, seFileNotFound = 2, seStartFailed = 8, seNoAssociation = 31 };
+
+struct ShellRequest {
+    QString verb = QStringLiteral("open"); // "open" or "explore"
+    QString file;                          // path, folder or address
+    QString parameters;                    // one text; a started program gets it split like a command line
+    QString directory;                     // working folder, empty for none
+    int show = shNormal;                   // ShellShow
+};
+
+class Shell {
+public:
+    virtual ~Shell() = default;
+    // Starts the request without waiting for it. Returns seOk when something
+    // was started; seFileNotFound when the file or folder does not exist;
+    // seNoAssociation when its type has no usable handler; seStartFailed when
+    // the handler or program could not be started.
+    virtual int execute(const ShellRequest& request) = 0;
+    // The program that opens files of this kind ("x.htm", ".htm" or a path),
+    // empty when there is none. The result is something execute can start with
+    // the file as its parameter: an executable or an installed desktop entry.
+    virtual QString associatedProgram(const QString& fileOrExtension) = 0;
+};
+
+// The shell in use: the XdgShell unless a test installed another.
+Shell& shell();
+void setShell(Shell* shell); // not owned; nullptr restores the XdgShell
+
+// Where the freedesktop lookups look; fromEnvironment applies the defaults of
+// the base directory specification (relative entries ignored).
+struct XdgDirs {
+    QString configHome;      // $XDG_CONFIG_HOME
+    QStringList configDirs;  // $XDG_CONFIG_DIRS
+    QString dataHome;        // $XDG_DATA_HOME
+    QStringList dataDirs;    // $XDG_DATA_DIRS
+    QStringList desktops;    // $XDG_CURRENT_DESKTOP, lower case
+    static XdgDirs fromEnvironment();
+};
+
+// What execute would start: program, arguments and working folder.
+struct LaunchPlan {
+    QString program;
+    QStringList arguments;
+    QString directory;
+};
+
+class XdgShell final : public Shell {
+public:
+    XdgShell() : dirs_(XdgDirs::fromEnvironment()) {}
+    explicit XdgShell(XdgDirs dirs) : dirs_(std::move(dirs)) {}
+
+    int execute(const ShellRequest& request) override;
+    QString associatedProgram(const QString& fileOrExtension) override;
+
+    // Works out what execute starts without starting it; same result codes.
+    int plan(const ShellRequest& request, LaunchPlan& out) const;
+    // The MIME type that picks the handler of a file, folder or address.
+    static QString mimeTypeOf(const QString& target);
+    // Path of the installed desktop entry that handles the type (its parents
+    // tried after it), empty when none.
+    QString defaultEntryFor(const QString& mimeType) const;
+    // Arguments of an Exec line for one target (field codes replaced; the
+    // target appended when the line has none); empty when the line is unusable.
+    static QStringList execArguments(const QString& exec, const QStringList& targets, const QString& entryPath,
+                                     const QString& name, const QString& icon);
+
+private:
+    XdgDirs dirs_;
+};
+
+} // namespace platform

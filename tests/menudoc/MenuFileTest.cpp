@@ -1,0 +1,458 @@
+// Menu file: header bytes and refusals, the record order checked against a
+// hand-written list of kinds, pictures, no-picture mode, version 8 files, the
+// shortcut rule, and reading every truncation of a file without a crash.
+#include "menudoc/MenuFile.h"
+#include "menudoc/PictureRecords.h"
+#include "tests/support/TestSupport.h"
+
+#include <QtEndian>
+
+using namespace mdlfilebin;
+using testsupport::Hex;
+using testsupport::ReadFile;
+using testsupport::WriteFile;
+
+namespace {
+
+// The fixed part's kinds, record 1 to 55, as the file format lists them
+// (fb = font block S L I I I I L).
+const char kFixedKinds[] = "SISIILIISIIIIIIII"
+                           "SLIIIIL"
+                           "SLIIIIL"
+                           "SLIIIIL"
+                           "ILILILIIIIIIIIIIS";
+const char kButtonKinds[] = "SSSSIISIII";
+
+QImage picture(int w, int h, quint32 seed) {
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<quint32*>(img.scanLine(y));
+        for (int x = 0; x < w; ++x) line[x] = (seed * 0x9E3779B9u) ^ quint32(x * 0x10101 + y * 0x30201);
+    }
+    return img;
+}
+
+bool sameWords(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return false;
+    for (int y = 0; y < a.height(); ++y) {
+        if (memcmp(a.constScanLine(y), b.constScanLine(y), size_t(a.width()) * 4) != 0) return false;
+    }
+    return true;
+}
+
+// Every field gets a value that names its record: integers 100 + n, colours
+// 0xC000 + n, texts "rN"; a font block starting at b: name "fB", size b + 1,
+// bold and underline on, italic off, alignment 2, colour b + 6.
+TMenuFileFields numberedFields(int buttons) {
+    TMenuFileFields f;
+    f.Title = "r1";
+    f.AnimateTitle = 102;
+    f.DefaultText = "r3";
+    f.Placement = 104;
+    f.StyleId = 105;
+    f.MenuColor = 0xC006;
+    f.AutoAdjust = 107;
+    f.Animation = 108;
+    f.PhotoPath = "r9";
+    f.AutoSizeMenu = 110;
+    f.MenuWidth = 111;
+    f.MenuHeight = 112;
+    f.PhotoAspect = 113;
+    f.AutoSizeButtons = 114;
+    f.ButtonWidth = 115;
+    f.ButtonHeight = 116;
+    f.ButtonGap = 117;
+    f.TextFont = {"f18", 19, true, false, true, 2, 24};
+    f.ButtonFont = {"f25", 26, true, false, true, 2, 31};
+    f.TitleFont = {"f32", 33, true, false, true, 2, 38};
+    f.TextShadowDepth = 139;
+    f.TextShadowColor = 0xC028;
+    f.TitleShadowDepth = 141;
+    f.TitleShadowColor = 0xC02A;
+    f.ButtonShadowDepth = 143;
+    f.ButtonShadowColor = 0xC02C;
+    f.FirstButtonLeft = 145;
+    f.FirstButtonTop = 146;
+    f.TextBoundsLeft = 147;
+    f.TextBoundsTop = 148;
+    f.TextBoundsWidth = 149;
+    f.TextBoundsHeight = 150;
+    f.PhotoStyleFlag = 0;
+    f.DisableSounds = 5; // any set value is stored as -1
+    f.TitleBoxVisibility = 153;
+    f.TextBoxVisibility = 154;
+    f.ButtonStyle = "r55";
+    f.ButtonCount = buttons;
+    f.Buttons[0].Pics[0] = picture(64, 48, 1);
+    for (int i = 1; i <= buttons; ++i) {
+        TMenuFileButton& b = f.Buttons[size_t(i)];
+        b.Caption = QStringLiteral("b%1 &cap").arg(i);
+        b.Command = QStringLiteral("b%1c").arg(i);
+        b.Argument = QStringLiteral("b%1a").arg(i);
+        b.Description = QStringLiteral("b%1d").arg(i);
+        b.MinimizeMenu = 1000 * i + 5;
+        b.ExitMenu = 1000 * i + 6;
+        b.Shortcut = "stale";
+        b.MaximizeTarget = 1000 * i + 8;
+        b.Left = 1000 * i + 9;
+        b.Top = 1000 * i + 10;
+        for (int s = 0; s < 3; ++s) b.Pics[size_t(s)] = picture(24, 12, quint32(10 * i + s));
+    }
+    for (int s = 0; s < 3; ++s) f.Buttons[kBoxSlot].Pics[size_t(s)] = picture(21, 9, quint32(900 + s));
+    return f;
+}
+
+// A record as text: "I:5", "L:7", "S:text".
+QStringList parseRecords(const QByteArray& bytes, qsizetype& at, int count) {
+    QStringList out;
+    for (int i = 0; i < count && at < bytes.size(); ++i) {
+        const char kind = bytes[at];
+        const qint32 size = qFromLittleEndian<qint32>(bytes.constData() + at + 1);
+        if (kind == 2 || kind == 3) {
+            out << QStringLiteral("%1:%2").arg(kind == 2 ? 'I' : 'L').arg(qFromLittleEndian<qint32>(bytes.constData() + at + 5));
+            at += 9;
+        } else if (kind == 4) {
+            out << QStringLiteral("S:") + QString::fromLatin1(bytes.mid(at + 5, size));
+            at += 5 + size;
+        } else {
+            out << QStringLiteral("?%1").arg(int(kind));
+            return out;
+        }
+    }
+    return out;
+}
+
+// The expected fixed records of numberedFields, built from kFixedKinds.
+QStringList expectedFixed() {
+    QStringList out;
+    for (int n = 1; n <= 55; ++n) {
+        const char k = kFixedKinds[n - 1];
+        const bool inFont = (n >= 18 && n <= 38);
+        const int first = n <= 24 ? 18 : n <= 31 ? 25 : 32;
+        if (inFont) {
+            switch (n - first) {
+            case 0: out << QStringLiteral("S:f%1").arg(first); break;
+            case 1: out << QStringLiteral("L:%1").arg(first + 1); break;
+            case 2: out << "I:-1"; break;
+            case 3: out << "I:0"; break;
+            case 4: out << "I:-1"; break;
+            case 5: out << "I:2"; break;
+            case 6: out << QStringLiteral("L:%1").arg(first + 6); break;
+            }
+        } else if (n == 51) {
+            out << "I:0";
+        } else if (n == 52) {
+            out << "I:-1";
+        } else if (k == 'I') {
+            out << QStringLiteral("I:%1").arg(100 + n);
+        } else if (k == 'L') {
+            out << QStringLiteral("L:%1").arg(0xC000 + n);
+        } else {
+            out << QStringLiteral("S:r%1").arg(n);
+        }
+    }
+    return out;
+}
+
+class MenuFile : public testsupport::QsTest {
+protected:
+    QByteArray save(TMenuFileFields f, bool noPictures, const QString& name = "m.qmf") {
+        EXPECT_TRUE(SaveMenuFile(path(name), f, noPictures));
+        return ReadFile(path(name));
+    }
+    TMenuReadResult load(const QByteArray& bytes, TMenuFileFields& f, bool pictures) {
+        WriteFile(path("in.qmf"), bytes);
+        return LoadMenuFile(path("in.qmf"), f, pictures);
+    }
+};
+
+TEST_F(MenuFile, HeaderBytesForFiveButtons) {
+    ASSERT_TRUE(BinFileOpen("h.bin", dir(), 1, false));
+    BinWriteHeader(5, 16);
+    BinFileClose();
+    EXPECT_EQ(ReadFile(path("h.bin")).toHex(), Hex("4D 45 4E 55 03 09 00 00 05 10 00").toHex());
+}
+
+TEST_F(MenuFile, HeaderRefusalsShowTheMessage) {
+    struct Case {
+        const char* label;
+        const char* bytes;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"version 9, 30 buttons, no pictures", "4D454E55 03 09 01 02 1E FFFF", true},
+        {"version 8", "4D454E55 03 08 00 00 01 0400", true},
+        {"magic not compared", "00000000 03 09 00 00 01 0400", true},
+        {"kind 2 even at major 9", "4D454E55 02 09 00 00 05 1000", false},
+        {"major 7", "4D454E55 03 07 00 00 05 1000", false},
+        {"no buttons", "4D454E55 03 09 00 00 00 0100", false},
+        {"31 buttons", "4D454E55 03 09 00 00 1F 5E00", false},
+        {"cut short", "4D454E55 03 09 00", false},
+        {"empty", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        BinFileClose();
+        BinError = 0;
+        box.asked.clear();
+        WriteFile(path("h.bin"), Hex(c.bytes));
+        ASSERT_TRUE(BinFileOpen("h.bin", dir(), 0, false));
+        EXPECT_EQ(BinReadHeader(), c.ok);
+        EXPECT_EQ(BinError, c.ok ? 0 : 1);
+        if (c.ok) {
+            EXPECT_TRUE(box.asked.empty());
+        } else {
+            ASSERT_EQ(box.asked.size(), 1u);
+            EXPECT_EQ(box.asked[0].text, NotVersion8Message);
+            EXPECT_EQ(box.asked[0].type, VantrelUtils::mtInformation);
+            EXPECT_EQ(box.asked[0].buttons, unsigned(VantrelUtils::mbOK));
+            EXPECT_EQ(box.asked[0].caption, "Test Title");
+        }
+    }
+    WriteFile(path("h.bin"), Hex("4D454E55 03 09 01 02 1E FFFF"));
+    BinFileClose();
+    ASSERT_TRUE(BinFileOpen("h.bin", dir(), 0, false));
+    ASSERT_TRUE(BinReadHeader());
+    EXPECT_EQ(HeaderMajor, 9);
+    EXPECT_EQ(HeaderMinor, 1);
+    EXPECT_EQ(HeaderRelease, 2);
+    EXPECT_EQ(HeaderButtonCount, 30);
+    EXPECT_EQ(HeaderPicCount, -1);
+}
+
+TEST_F(MenuFile, RecordOrderAndKindsFollowTheFormat) {
+    ASSERT_EQ(sizeof kFixedKinds - 1, 55u);
+    const QByteArray bytes = save(numberedFields(2), true);
+    qsizetype at = 11;
+    EXPECT_EQ(parseRecords(bytes, at, 55), expectedFixed());
+    for (int i = 1; i <= 2; ++i) {
+        const QStringList expected = {QStringLiteral("S:b%1 &cap").arg(i), QStringLiteral("S:b%1c").arg(i),
+                                      QStringLiteral("S:b%1a").arg(i),     QStringLiteral("S:b%1d").arg(i),
+                                      QStringLiteral("I:%1").arg(1000 * i + 5), QStringLiteral("I:%1").arg(1000 * i + 6),
+                                      "S:c",                                QStringLiteral("I:%1").arg(1000 * i + 8),
+                                      QStringLiteral("I:%1").arg(1000 * i + 9), QStringLiteral("I:%1").arg(1000 * i + 10)};
+        EXPECT_EQ(parseRecords(bytes, at, 10), expected) << "button " << i;
+    }
+    EXPECT_EQ(at, bytes.size() - 1) << "only the closing byte follows the buttons in no-picture mode";
+    // The description tables agree with the format's list of kinds.
+    QString kinds;
+    for (const TFixedRecord& r : FixedRecords) {
+        kinds += r.Type == TFieldType::Font ? QStringLiteral("SLIIIIL")
+                 : r.Type == TFieldType::Color  ? QStringLiteral("L")
+                 : r.Type == TFieldType::String ? QStringLiteral("S")
+                                                : QStringLiteral("I");
+        EXPECT_EQ(r.NeedsMajor9, r.Number >= 52) << r.Name;
+    }
+    EXPECT_EQ(kinds, QString::fromLatin1(kFixedKinds));
+    QString buttonKinds;
+    for (const TButtonRecord& r : ButtonRecords) buttonKinds += r.Type == TFieldType::String ? 'S' : 'I';
+    EXPECT_EQ(buttonKinds, QString::fromLatin1(kButtonKinds));
+}
+
+TEST_F(MenuFile, FiveButtonFileHoldsNineteenPictureRecords) {
+    const TMenuFileFields f = numberedFields(5);
+    const QByteArray bytes = save(f, false);
+    EXPECT_EQ(bytes.mid(8, 3).toHex(), QByteArray("051000")); // 5 buttons, "16 pictures"
+    WriteFile(path("in.qmf"), bytes);
+    ASSERT_TRUE(BinFileOpen("in.qmf", dir(), 0, false));
+    TMenuFileFields g;
+    ASSERT_TRUE(ReadMenuFile(g, false).ok());
+    int pictures = 0;
+    QImage pic;
+    while (BytesLeft() > 1 && GetRecordPic(pic, false)) ++pictures;
+    EXPECT_EQ(pictures, 19);
+    EXPECT_EQ(BytesLeft(), 1) << "then the closing byte";
+    EXPECT_EQ(BinError, 0);
+}
+
+TEST_F(MenuFile, FullFileRoundTrip) {
+    const TMenuFileFields f = numberedFields(5);
+    const QByteArray bytes = save(f, false);
+    TMenuFileFields g;
+    g.TextFont.Alignment = 1;
+    const TMenuReadResult r = load(bytes, g, true);
+    ASSERT_TRUE(r.ok());
+    EXPECT_TRUE(r.HasExtendedRecords);
+    EXPECT_TRUE(r.BoxPicturesRead);
+    EXPECT_EQ(g.ButtonCount, 5);
+    EXPECT_EQ(g.Title, "r1");
+    EXPECT_EQ(g.DisableSounds, -1);
+    EXPECT_EQ(g.ButtonStyle, "r55");
+    EXPECT_EQ(g.TextFont.Name, "f18");
+    EXPECT_EQ(g.TextFont.Alignment, 2);
+    EXPECT_TRUE(g.TitleFont.Underline);
+    EXPECT_EQ(g.Buttons[3].Top, 3010);
+    EXPECT_EQ(g.Buttons[3].Shortcut, "c");
+    EXPECT_TRUE(sameWords(g.Buttons[0].Pics[0], f.Buttons[0].Pics[0]));
+    for (int i = 1; i <= 5; ++i) {
+        for (int s = 0; s < 3; ++s) {
+            EXPECT_TRUE(sameWords(g.Buttons[size_t(i)].Pics[size_t(s)], f.Buttons[size_t(i)].Pics[size_t(s)]));
+        }
+    }
+    for (int s = 0; s < 3; ++s) EXPECT_TRUE(sameWords(g.Buttons[kBoxSlot].Pics[size_t(s)], f.Buttons[kBoxSlot].Pics[size_t(s)]));
+    // What was read writes the same file again.
+    EXPECT_EQ(save(g, false, "again.qmf"), bytes);
+}
+
+TEST_F(MenuFile, NoPictureModeReadsLikeTheFullFile) {
+    const TMenuFileFields f = numberedFields(3);
+    const QByteArray full = save(f, false, "full.qmf");
+    const QByteArray bare = save(f, true, "bare.qmf");
+    EXPECT_EQ(bare.mid(9, 2).toHex(), QByteArray("ffff"));
+    EXPECT_EQ(full.mid(9, 2).toHex(), QByteArray("0a00"));
+    EXPECT_EQ(bare.mid(11, bare.size() - 12), full.mid(11, bare.size() - 12)) << "same records up to the pictures";
+    TMenuFileFields a, b;
+    ASSERT_TRUE(load(full, a, false).ok());
+    ASSERT_TRUE(load(bare, b, false).ok());
+    EXPECT_EQ(save(a, true, "a.qmf"), save(b, true, "b.qmf"));
+}
+
+// Records 52 to 55 cut out and the major version set to 8.
+TEST_F(MenuFile, VersionEightFileEndsFixedPartAtRecord51) {
+    const TMenuFileFields f = numberedFields(2);
+    QByteArray bytes = save(f, false);
+    WriteFile(path("v9.qmf"), bytes);
+    ASSERT_TRUE(BinFileOpen("v9.qmf", dir(), 0, false));
+    ASSERT_TRUE(BinReadHeader());
+    TMenuFileFields scratch;
+    ReadFixedRecords(scratch, 8);
+    const qint64 from = MenuStream->pos();
+    BinReadInteger();
+    BinReadInteger();
+    BinReadInteger();
+    BinReadString();
+    const qint64 to = MenuStream->pos();
+    BinFileClose();
+    ASSERT_EQ(BinError, 0);
+    bytes.remove(from, to - from);
+    bytes[5] = 8;
+
+    TMenuFileFields g;
+    g.DisableSounds = 0;
+    g.TitleBoxVisibility = 77;
+    g.TextBoxVisibility = 66;
+    const TMenuReadResult r = load(bytes, g, true);
+    ASSERT_TRUE(r.ok());
+    EXPECT_FALSE(r.HasExtendedRecords);
+    EXPECT_EQ(g.TextBoundsHeight, 150);
+    EXPECT_EQ(g.DisableSounds, 0) << "left as the caller set it";
+    EXPECT_EQ(g.TitleBoxVisibility, 77);
+    EXPECT_EQ(g.TextBoxVisibility, 66);
+    EXPECT_EQ(g.ButtonStyle, DefaultButtonStyle);
+    EXPECT_EQ(g.Buttons[2].Caption, "b2 &cap");
+    EXPECT_TRUE(sameWords(g.Buttons[kBoxSlot].Pics[2], f.Buttons[kBoxSlot].Pics[2]));
+}
+
+TEST_F(MenuFile, ShortcutIsRecomputedOnWritingOnly) {
+    const struct {
+        const char* caption;
+        const char* shortcut;
+    } cases[] = {{"E&xit", "x"}, {"Exit&", ""}, {"Exit", ""}, {"&Go", "G"}, {"a&b&c", "b"}, {"&&x", "&"}};
+    for (const auto& c : cases) EXPECT_EQ(ShortcutOf(c.caption), QString(c.shortcut)) << c.caption;
+
+    TMenuFileFields f = numberedFields(1);
+    f.Buttons[1].Caption = "&Go";
+    f.Buttons[1].Shortcut = "x";
+    ASSERT_TRUE(BinFileOpen("s.qmf", dir(), 1, false));
+    WriteMenuFile(f, true, "s.qmf");
+    BinFileClose();
+    EXPECT_EQ(f.Buttons[1].Shortcut, "G") << "stored back into the caller's fields";
+
+    // A file whose stored shortcut disagrees with its caption reads as stored.
+    ASSERT_TRUE(BinFileOpen("x.qmf", dir(), 1, false));
+    BinWriteHeader(1, kNoPictures);
+    WriteFixedRecords(f);
+    const char* const records[] = {"&Go", "cmd", "", "", nullptr, nullptr, "x", nullptr, nullptr, nullptr};
+    for (const char* s : records) {
+        if (s) {
+            BinWriteRecord(rkString, 0, s);
+        } else {
+            BinWriteRecord(rkInteger, 0);
+        }
+    }
+    BinWriteEnd();
+    BinFileClose();
+    TMenuFileFields g;
+    ASSERT_TRUE(LoadMenuFile(path("x.qmf"), g, false).ok());
+    EXPECT_EQ(g.Buttons[1].Shortcut, "x");
+}
+
+TEST_F(MenuFile, PhotoStyleFlagIsMinusOneAndSkipsBoxPictures) {
+    TMenuFileFields f = numberedFields(1);
+    f.PhotoStyleFlag = 1;
+    const QByteArray bytes = save(f, false);
+    qsizetype at = 11;
+    const QStringList records = parseRecords(bytes, at, 55);
+    EXPECT_EQ(records.value(50), "I:-1");
+
+    TMenuFileFields g;
+    const QImage keep = picture(5, 5, 5);
+    g.Buttons[kBoxSlot].Pics[0] = keep;
+    const TMenuReadResult r = load(bytes, g, true);
+    ASSERT_TRUE(r.ok());
+    EXPECT_FALSE(r.BoxPicturesRead);
+    EXPECT_EQ(g.PhotoStyleFlag, -1);
+    EXPECT_TRUE(sameWords(g.Buttons[kBoxSlot].Pics[0], keep));
+    EXPECT_TRUE(sameWords(g.Buttons[1].Pics[2], f.Buttons[1].Pics[2]));
+
+    // Readers take any value other than 0 as set.
+    QByteArray one = bytes;
+    qsizetype pos = 11;
+    parseRecords(one, pos = 11, 50);
+    qToLittleEndian<qint32>(1, one.data() + pos + 5);
+    TMenuFileFields h;
+    ASSERT_TRUE(load(one, h, true).ok());
+    EXPECT_EQ(h.PhotoStyleFlag, 1);
+}
+
+TEST_F(MenuFile, EveryTruncationFailsCleanly) {
+    TMenuFileFields f = numberedFields(1);
+    f.Buttons[0].Pics[0] = picture(8, 6, 3);
+    for (int s = 0; s < 3; ++s) f.Buttons[1].Pics[size_t(s)] = picture(4, 3, quint32(s));
+    const QByteArray bytes = save(f, false);
+    WriteFile(path("cut.qmf"), bytes);
+    for (qsizetype n = 0; n < bytes.size(); ++n) {
+        QFile file(path("cut.qmf"));
+        ASSERT_TRUE(file.resize(n));
+        TMenuFileFields g;
+        const TMenuReadResult r = LoadMenuFile(path("cut.qmf"), g, true);
+        const TMenuReadStatus expected = n == bytes.size() - 1 ? TMenuReadStatus::Ok
+                                         : n < 11              ? TMenuReadStatus::Refused
+                                                               : TMenuReadStatus::Damaged;
+        EXPECT_EQ(int(r.Status), int(expected)) << "cut at " << n;
+        if (n == 0) {
+            EXPECT_EQ(box.asked.size(), 1u);
+        }
+        WriteFile(path("cut.qmf"), bytes);
+    }
+}
+
+TEST_F(MenuFile, SaveRefusesAButtonCountOutsideTheFormat) {
+    WriteFile(path("old.qmf"), "old");
+    for (int count : {0, 31}) {
+        TMenuFileFields f = numberedFields(1);
+        f.ButtonCount = count;
+        EXPECT_FALSE(SaveMenuFile(path("old.qmf"), f, true));
+        EXPECT_EQ(BinError, 1);
+        EXPECT_EQ(ReadFile(path("old.qmf")), "old");
+    }
+}
+
+TEST_F(MenuFile, ButtonsMoveBetweenFieldsAndMenu) {
+    const TMenuFileFields f = numberedFields(4);
+    TQSMenu menu;
+    ButtonsToMenu(f, menu, true);
+    EXPECT_EQ(menu.ButtonCount, 4);
+    EXPECT_EQ(menu.Buttons[4].Argument, "b4a");
+    EXPECT_EQ(menu.Buttons[2].Left, 2009);
+    EXPECT_TRUE(sameWords(menu.Buttons[kBoxSlot].Pics[1], f.Buttons[kBoxSlot].Pics[1]));
+    EXPECT_TRUE(menu.Buttons[5].Caption.isEmpty());
+    TMenuFileFields g;
+    ButtonsFromMenu(menu, g, true);
+    g.Title = f.Title;
+    EXPECT_EQ(g.ButtonCount, 4);
+    EXPECT_EQ(g.Buttons[3].Description, "b3d");
+    EXPECT_TRUE(sameWords(g.Buttons[0].Pics[0], f.Buttons[0].Pics[0]));
+}
+
+} // namespace

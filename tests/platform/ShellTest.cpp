@@ -1,0 +1,206 @@
+// The freedesktop shell layer on a scratch set of XDG folders: which desktop
+// entry handles a type, how an Exec line becomes an argument list, what a
+// request would start, and one real detached start.
+#include "platform/Shell.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+using platform::LaunchPlan;
+using platform::ShellRequest;
+using platform::XdgDirs;
+using platform::XdgShell;
+using testsupport::WriteFile;
+
+namespace {
+
+TEST(ShellExec, ExecLinesBecomeArgumentLists) {
+    const QStringList file{"/d/a b.txt"};
+    const struct {
+        const char* exec;
+        QStringList targets;
+        QStringList expected;
+    } rows[] = {
+        {"viewer %f", file, {"viewer", "/d/a b.txt"}},
+        {"viewer", file, {"viewer", "/d/a b.txt"}}, // no field code: the target is appended
+        {"viewer --new-window %U", {"u1", "u2"}, {"viewer", "--new-window", "u1", "u2"}},
+        {"viewer %u", {}, {"viewer"}},
+        {"\"/opt/my app/run\" --x %f", file, {"/opt/my app/run", "--x", "/d/a b.txt"}},
+        {"sh -c \"echo \\\"q\\\" \\$HOME\" %f", file, {"sh", "-c", "echo \"q\" $HOME", "/d/a b.txt"}},
+        {"viewer 100%% %f", file, {"viewer", "100%", "/d/a b.txt"}},
+        {"viewer %i %c %k %f", file, {"viewer", "--icon", "ic", "Name", "/apps/v.desktop", "/d/a b.txt"}},
+        {"viewer --file=%f", file, {"viewer", "--file=/d/a b.txt"}},
+        {"viewer %d %D %n %N %v %m %f", file, {"viewer", "/d/a b.txt"}}, // deprecated codes vanish
+        {"viewer \"%f\"", file, {"viewer", "%f", "/d/a b.txt"}},         // no codes inside quotes
+        {"viewer \"unterminated", file, {}},
+        {"", file, {}},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(XdgShell::execArguments(r.exec, r.targets, "/apps/v.desktop", "Name", "ic"), r.expected)
+            << r.exec;
+    }
+}
+
+class Shell : public testsupport::QsTest {
+protected:
+    void SetUp() override {
+        QsTest::SetUp();
+        for (const char* d : {"config", "etc", "home/applications", "share/applications", "bin", "docs"})
+            QDir().mkpath(path(d));
+        dirs.configHome = path("config");
+        dirs.configDirs = {path("etc")};
+        dirs.dataHome = path("home");
+        dirs.dataDirs = {path("share")};
+        // Two handler programs.
+        viewer = program("viewer");
+        other = program("other");
+    }
+    QString program(const QString& name) {
+        const QString p = path("bin/" + name);
+        WriteFile(p, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.out\"\n");
+        QFile::setPermissions(p, QFile::permissions(p) | QFile::ExeOwner | QFile::ExeUser);
+        return p;
+    }
+    void entry(const QString& relPath, const QString& body) {
+        const QString p = path(relPath);
+        QDir().mkpath(QFileInfo(p).path());
+        WriteFile(p, ("[Desktop Entry]\nType=Application\nName=Test\n" + body).toUtf8());
+    }
+    void list(const QString& relPath, const QString& body) { WriteFile(path(relPath), body.toUtf8()); }
+    XdgShell shell() const { return XdgShell(dirs); }
+
+    XdgDirs dirs;
+    QString viewer, other;
+};
+
+TEST_F(Shell, DefaultApplicationLookupOrder) {
+    entry("home/applications/viewer.desktop", "Exec=" + viewer + " %f\n");
+    entry("share/applications/other.desktop", "Exec=" + other + " %f\n");
+    entry("share/applications/vendor/app.desktop", "Exec=" + other + " %u\n");
+    entry("share/applications/hidden.desktop", "Exec=" + other + "\nHidden=true\n");
+    entry("share/applications/gone.desktop", "Exec=" + other + "\nTryExec=/no/such/program\n");
+    entry("share/applications/broken.desktop", "Exec=/no/such/program %f\n");
+    const QString v = path("home/applications/viewer.desktop");
+    const QString o = path("share/applications/other.desktop");
+
+    // The first installed id of the first list that names the type wins.
+    list("config/mimeapps.list", "[Default Applications]\ntext/plain=missing.desktop;hidden.desktop;gone.desktop;"
+                                 "broken.desktop;viewer.desktop;other.desktop\n");
+    list("share/applications/mimeapps.list", "[Default Applications]\ntext/plain=other.desktop\n"
+                                             "image/png=vendor-app.desktop\n");
+    EXPECT_EQ(shell().defaultEntryFor("text/plain"), v);
+    // A later list answers for types the earlier ones leave out; ids map to sub-folders.
+    EXPECT_EQ(shell().defaultEntryFor("image/png"), path("share/applications/vendor/app.desktop"));
+    // The desktop's own list comes before the plain one in the same folder.
+    dirs.desktops = {"xfce"};
+    list("config/xfce-mimeapps.list", "[Default Applications]\ntext/plain=other.desktop\n");
+    EXPECT_EQ(shell().defaultEntryFor("text/plain"), o);
+    // A parent type's default serves a type without one (C source is plain text).
+    EXPECT_EQ(shell().defaultEntryFor("text/x-csrc"), o);
+    // No default at all: added associations, then the desktop database cache,
+    // less the removed ones.
+    EXPECT_EQ(shell().defaultEntryFor("application/x-test-a"), "");
+    list("share/applications/mimeinfo.cache", "[MIME Cache]\napplication/x-test-a=other.desktop;viewer.desktop;\n");
+    EXPECT_EQ(shell().defaultEntryFor("application/x-test-a"), o);
+    list("etc/mimeapps.list", "[Removed Associations]\napplication/x-test-a=other.desktop;\n");
+    EXPECT_EQ(shell().defaultEntryFor("application/x-test-a"), v);
+    list("etc/mimeapps.list", "[Added Associations]\napplication/x-test-a=vendor-app.desktop;\n");
+    EXPECT_EQ(shell().defaultEntryFor("application/x-test-a"), path("share/applications/vendor/app.desktop"));
+}
+
+TEST_F(Shell, PlansForEachKindOfTarget) {
+    entry("home/applications/viewer.desktop", "Exec=" + viewer + " --open %f\nPath=" + path("docs") + "\n");
+    entry("home/applications/browser.desktop", "Exec=" + other + " %u\n");
+    entry("home/applications/files.desktop", "Exec=" + other + " --folder %u\n");
+    list("config/mimeapps.list", "[Default Applications]\ntext/plain=viewer.desktop\n"
+                                 "x-scheme-handler/http=browser.desktop\nx-scheme-handler/mailto=browser.desktop\n"
+                                 "inode/directory=files.desktop\ntext/html=browser.desktop\n");
+    WriteFile(path("docs/read me.txt"), "hello");
+    WriteFile(path("docs/data.qstbtn"), QByteArray("\x01\x02\x03\x00binary", 10));
+    const QString tool = program("tool");
+
+    const struct {
+        const char* label;
+        ShellRequest request;
+        int rc;
+        QString program;
+        QStringList arguments;
+        QString directory;
+    } rows[] = {
+        {"document to its handler, parameters dropped",
+         {"open", path("docs/read me.txt"), "-p", "", 1}, platform::seOk, viewer,
+         {"--open", path("docs/read me.txt")}, path("docs")},
+        {"the request's folder wins over the entry's",
+         {"open", path("docs/read me.txt"), "", path("bin"), 1}, platform::seOk, viewer,
+         {"--open", path("docs/read me.txt")}, path("bin")},
+        {"missing file", {"open", path("docs/none.txt"), "", "", 1}, platform::seFileNotFound, "", {}, ""},
+        {"type without handler", {"open", path("docs/data.qstbtn"), "", "", 1}, platform::seNoAssociation, "", {}, ""},
+        {"program with a quoted argument", {"open", tool, "\"a b\" -c", path("docs"), 1}, platform::seOk, tool,
+         {"a b", "-c"}, path("docs")},
+        {"folder opened", {"open", path("docs"), "", "", 1}, platform::seOk, other, {"--folder", path("docs")}, ""},
+        {"folder explored", {"explore", path("docs") + "/", "", "", 1}, platform::seOk, other,
+         {"--folder", path("docs")}, ""},
+        {"explore of a file", {"explore", path("docs/read me.txt"), "", "", 1}, platform::seFileNotFound, "", {}, ""},
+        {"www address", {"open", "www.example.com", "", "", 1}, platform::seOk, other, {"http://www.example.com"}, ""},
+        {"mail address", {"open", "mailto:a@example.com", "", "", 1}, platform::seOk, other,
+         {"mailto:a@example.com"}, ""},
+        {"scheme without handler", {"open", "gopher://example.com", "", "", 1}, platform::seNoAssociation, "", {}, ""},
+        {"installed entry started like a program",
+         {"open", path("home/applications/browser.desktop"), "\"http://example.com/a b\"", "", 1}, platform::seOk,
+         other, {"http://example.com/a b"}, ""},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.label);
+        LaunchPlan plan;
+        EXPECT_EQ(shell().plan(r.request, plan), r.rc);
+        EXPECT_EQ(plan.program, r.program);
+        EXPECT_EQ(plan.arguments, r.arguments);
+        EXPECT_EQ(plan.directory, r.directory);
+    }
+
+    // A document that is executable but no program stays a document.
+    QFile::setPermissions(path("docs/read me.txt"), QFile::permissions(path("docs/read me.txt")) | QFile::ExeOwner);
+    LaunchPlan plan;
+    EXPECT_EQ(shell().plan({"open", path("docs/read me.txt"), "", "", 1}, plan), platform::seOk);
+    EXPECT_EQ(plan.program, viewer);
+
+    // The program for a type, as something execute can start.
+    XdgShell s = shell();
+    EXPECT_EQ(s.associatedProgram(".htm"), path("home/applications/browser.desktop"));
+    EXPECT_EQ(s.associatedProgram(path("docs/read me.txt")), path("home/applications/viewer.desktop"));
+    EXPECT_EQ(s.associatedProgram(".qstbtn"), "");
+}
+
+TEST_F(Shell, ExecuteStartsTheHandlerDetached) {
+    entry("home/applications/viewer.desktop", "Exec=" + viewer + " --open %f\n");
+    list("config/mimeapps.list", "[Default Applications]\ntext/plain=viewer.desktop\n");
+    WriteFile(path("docs/note.txt"), "hello");
+    XdgShell s = shell();
+    ASSERT_EQ(s.execute({"open", path("docs/note.txt"), "", path("docs"), 1}), platform::seOk);
+    // The handler writes its arguments beside itself; wait for it briefly.
+    QElapsedTimer t;
+    t.start();
+    while (!QFileInfo::exists(viewer + ".out") && t.elapsed() < 5000) QThread::msleep(10);
+    QThread::msleep(20);
+    EXPECT_EQ(testsupport::ReadFile(viewer + ".out"), ("--open\n" + path("docs/note.txt") + "\n").toUtf8());
+}
+
+TEST(ShellDirs, EnvironmentDefaultsAndRelativeEntries) {
+    const QByteArray saved[] = {qgetenv("XDG_CONFIG_HOME"), qgetenv("XDG_DATA_DIRS"), qgetenv("XDG_CURRENT_DESKTOP")};
+    qputenv("XDG_CONFIG_HOME", "relative/config");
+    qputenv("XDG_DATA_DIRS", "/a:relative:/b/");
+    qputenv("XDG_CURRENT_DESKTOP", "GNOME:Unity");
+    const XdgDirs d = XdgDirs::fromEnvironment();
+    EXPECT_EQ(d.configHome, QDir::homePath() + "/.config");
+    EXPECT_EQ(d.dataDirs, (QStringList{"/a", "/b"}));
+    EXPECT_EQ(d.desktops, (QStringList{"gnome", "unity"}));
+    qputenv("XDG_CONFIG_HOME", saved[0]);
+    qputenv("XDG_DATA_DIRS", saved[1]);
+    qputenv("XDG_CURRENT_DESKTOP", saved[2]);
+}
+
+} // namespace

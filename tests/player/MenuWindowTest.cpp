@@ -1,0 +1,373 @@
+// The menu window: start-up, loading packaged menus into the reused
+// controls, and placing the window.
+#include "player/frmmenu.h"
+#include "player/launch.h"
+#include "player/mdlfilebin_player.h"
+#include "platform/ShellScripted.h"
+#include "tests/player/PlayerTestSupport.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <memory>
+#include <stdexcept>
+
+using namespace mdlfilebin;
+using playertest::Autorun;
+using playertest::MakeMenu;
+using playertest::MenuBytes;
+using playertest::PackedFile;
+using testsupport::WriteFile;
+
+namespace {
+
+const QByteArray kPlayer(64, 'P');
+
+class MenuWindow : public testsupport::QsTest {
+protected:
+    void SetUp() override {
+        QsTest::SetUp();
+        QGuiApplication::setApplicationDisplayName("Quorlin Studio");
+        VantrelUtils::AppPath = dir();
+        ExeName = "Disc";
+        ClearPackage();
+        launch::FindMissingTargetHook = [](const QString& p) { return p; };
+        win = std::make_unique<TfrmMenuCls>();
+    }
+    void TearDown() override {
+        win.reset();
+        launch::FindMissingTargetHook = nullptr;
+        ClearPackage();
+        QsTest::TearDown();
+    }
+    // Writes the autorun program "Disc" and reads its directory.
+    void pack(const QVector<PackedFile>& files) {
+        WriteFile(path("Disc"), Autorun(kPlayer, files));
+        OpenPackage("Disc");
+        ASSERT_EQ(BinError, 0);
+        win->CreateButtonControls();
+    }
+    QStringList texts() const {
+        QStringList t;
+        for (const auto& r : box.asked) t << r.text;
+        return t;
+    }
+    QImage shown(QLabel* label) const { return label->pixmap().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    std::unique_ptr<TfrmMenuCls> win;
+};
+
+// The menu bytes as a version-8 file: major 8 in the header and no records
+// 52 to 55 (DisableSounds, the two visibilities and ButtonStyle, 44 bytes
+// that end with the "[DefBtnSeld]" text), so button 1 follows record 51.
+QByteArray AsVersion8(QByteArray bytes) {
+    const qsizetype style = bytes.indexOf("[DefBtnSeld]");
+    EXPECT_GT(style, 0);
+    bytes.remove(style + 12 - 44, 44);
+    bytes[5] = 8;
+    return bytes;
+}
+
+TEST_F(MenuWindow, StartUpShowsDirectoryEntryZero) {
+    auto first = MakeMenu(2, 180, 120, 7);
+    WriteFile(path("Disc"), Autorun(kPlayer, {{"Zeta.qmf", MenuBytes(first)}, {"alpha.qmf", MenuBytes(MakeMenu(1))}}));
+    win->Form_Load(path("Disc"));
+    EXPECT_FALSE(win->StartupFailed);
+    EXPECT_TRUE(box.asked.empty()) << texts().join("|").toStdString();
+    EXPECT_EQ(VantrelUtils::AppPath, dir());
+    EXPECT_EQ(VantrelUtils::AppTitle, "Quorlin Studio");
+    EXPECT_EQ(ExeName, "Disc");
+    EXPECT_EQ(win->CurrentMenuName, "zeta.qmf");
+    EXPECT_TRUE(win->isVisible());
+    EXPECT_EQ(win->MenuReady, 1);
+    EXPECT_EQ(win->windowTitle(), "Menu 7");
+    EXPECT_EQ(win->size(), QSize(180, 120));
+    EXPECT_EQ(shown(win->imgMenuBack), first.Buttons[0].Pics[0]);
+    EXPECT_EQ(win->lblMenuText->text(), "Welcome");
+    // Buttons show their normal picture and sit where the menu file put them.
+    EXPECT_EQ(shown(win->ImageControl(2)), first.Buttons[2].Pics[0]);
+    EXPECT_EQ(win->ImageControl(2)->pos(), QPoint(10, 32));
+    EXPECT_EQ(win->KeyControl(2)->text(), "&b");
+    EXPECT_EQ(win->KeyControl(1)->geometry(), QRect(-40, -40, 20, 20));
+}
+
+TEST_F(MenuWindow, RunTimeControlsAreCreatedOnceWithTheirNames) {
+    win->CreateButtonControls();
+    QLabel* first = win->ImageControl(1);
+    win->CreateButtonControls();
+    EXPECT_EQ(win->ImageControl(1), first);
+    EXPECT_EQ(win->findChildren<QPushButton*>().size(), 31);
+    EXPECT_EQ(win->ImageControl(1)->objectName(), "ImgBtn001");
+    EXPECT_EQ(win->KeyControl(31)->objectName(), "KeyBtn031");
+    EXPECT_EQ(frmmenu::SlotOf(win->KeyControl(17)), 17);
+    EXPECT_FALSE(win->ImageControl(5)->isVisibleTo(win.get()));
+}
+
+TEST_F(MenuWindow, DamagedPackageEndsStartUpAfterTheMessages) {
+    QByteArray bytes = Autorun(kPlayer, {{"a.qmf", MenuBytes(MakeMenu(1))}});
+    qToLittleEndian<qint32>(1, bytes.data() + bytes.size() - 4);
+    WriteFile(path("Disc"), bytes);
+    win->Form_Load(path("Disc"));
+    EXPECT_TRUE(win->StartupFailed);
+    EXPECT_FALSE(win->isVisible());
+    EXPECT_EQ(texts(), (QStringList{"Invalid menu address.", "Error in loading internal menu."}));
+    EXPECT_EQ(box.asked[1].type, platform::mtError);
+    EXPECT_EQ(box.asked[1].caption, "Quorlin Studio");
+}
+
+TEST_F(MenuWindow, StartMenuThatCannotBeReadEndsStartUp) {
+    QByteArray menu = MenuBytes(MakeMenu(1));
+    menu[4] = 2; // kind 2: not a menu file
+    WriteFile(path("Disc"), Autorun(kPlayer, {{"a.qmf", menu}}));
+    win->Form_Load(path("Disc"));
+    EXPECT_TRUE(win->StartupFailed);
+    EXPECT_FALSE(win->isVisible());
+    EXPECT_EQ(texts(), (QStringList{NotVersion8Message, "Menu could not be read."}));
+}
+
+TEST_F(MenuWindow, IconFileNamedAfterTheProgram) {
+    WriteFile(path("My Disc"), Autorun(kPlayer, {{"a.qmf", MenuBytes(MakeMenu(1))}}));
+    // "My Disc.exe.ico" belongs to another name and is never looked at.
+    WriteFile(path("My Disc.exe.ico"), "not an icon");
+    ASSERT_TRUE(playertest::Picture(32, 32, 3).save(path("My Disc.ico"), "ICO"));
+    win->Form_Load(path("My Disc"));
+    EXPECT_FALSE(win->StartupFailed);
+    EXPECT_FALSE(win->windowIcon().isNull());
+}
+
+TEST_F(MenuWindow, UnreadableIconFileIsAnError) {
+    WriteFile(path("Disc"), Autorun(kPlayer, {{"a.qmf", MenuBytes(MakeMenu(1))}}));
+    WriteFile(path("Disc.ico"), "not an icon");
+    EXPECT_THROW(win->Form_Load(path("Disc")), std::runtime_error);
+}
+
+TEST_F(MenuWindow, PlacementTable) {
+    const struct {
+        qint32 placement;
+        int W, H, w, h;
+        QPoint expected;
+    } rows[] = {
+        {0, 1024, 768, 400, 300, {312, 234}},
+        {1, 1024, 768, 400, 300, {0, 0}},
+        {2, 1024, 768, 400, 300, {624, 0}},
+        {3, 1024, 768, 400, 300, {0, 468}},
+        {4, 1024, 768, 400, 300, {624, 468}},
+        {5, 1024, 768, 400, 300, {56, 42}},
+        {6, 1024, 768, 400, 300, {568, 42}},
+        {7, 1024, 768, 400, 300, {56, 426}},
+        {8, 1024, 768, 400, 300, {568, 426}},
+        {9, 1024, 768, 400, 300, {208, 42}},
+        {10, 1024, 768, 400, 300, {375, 42}}, // 624 / 1.66 = 375.9, fraction dropped
+        {11, 1024, 768, 400, 300, {312, 234}},  // outside 1 to 10: the middle
+        {-1, 1024, 768, 400, 300, {312, 234}},
+        // A quarter too small for the menu: negative places are clamped to 0.
+        {5, 1024, 768, 600, 500, {0, 0}},
+        {8, 1024, 768, 600, 500, {424, 268}}, // 512 + (-44) = 468, 468 + 600 > 1024
+        // A background larger than the work area ends at W - w and H - h.
+        {0, 800, 600, 1000, 700, {-200, -100}},
+        {1, 800, 600, 1000, 700, {-200, -100}},
+        {4, 800, 600, 1000, 700, {-200, -100}},
+        // Odd sizes: integer division toward zero.
+        {5, 1023, 767, 401, 301, {55, 41}},
+        {10, 1000, 700, 996, 100, {2, 125}},  // 4 / 1.66 = 2.4
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(frmmenu::PlacementPosition(r.placement, r.W, r.H, r.w, r.h), r.expected)
+            << "placement " << r.placement << " on " << r.W << "x" << r.H << " for " << r.w << "x" << r.h;
+    }
+}
+
+TEST_F(MenuWindow, WindowTakesThePlacementOnItsScreen) {
+    auto f = MakeMenu(1, 300, 200);
+    f.Placement = 4;
+    pack({{"a.qmf", MenuBytes(f)}});
+    ASSERT_TRUE(win->LoadMenu("a.qmf"));
+    const QRect work = win->screen()->availableGeometry();
+    EXPECT_EQ(win->geometry(), QRect(work.right() + 1 - 300, work.bottom() + 1 - 200, 300, 200));
+    win->PositionWindow(0);
+    EXPECT_EQ(win->geometry().topLeft(),
+              QPoint((work.right() + 1 - 300) / 2, (work.bottom() + 1 - 200) / 2));
+}
+
+// Version 8 files end their fixed part at record 51 and have sounds on;
+// version 9 files carry DisableSounds.
+TEST_F(MenuWindow, MajorVersionDecidesSoundsAndRecords) {
+    auto quiet = MakeMenu(2, 200, 150, 2);
+    quiet.DisableSounds = -1;
+    auto loud = MakeMenu(2, 200, 150, 3);
+    auto old = MakeMenu(2, 200, 150, 4);
+    old.DisableSounds = -1; // dropped with records 52 to 55
+    pack({{"quiet.qmf", MenuBytes(quiet)}, {"loud.qmf", MenuBytes(loud)}, {"old.qmf", AsVersion8(MenuBytes(old))}});
+    const struct {
+        const char* name;
+        quint8 sounds;
+        quint32 seed;
+    } rows[] = {{"quiet.qmf", 0, 2}, {"loud.qmf", 1, 3}, {"old.qmf", 1, 4}, {"quiet.qmf", 0, 2}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_TRUE(win->LoadMenu(r.name));
+        EXPECT_TRUE(box.asked.empty()) << texts().join("|").toStdString();
+        EXPECT_EQ(win->Menu.SoundsOn, r.sounds);
+        EXPECT_EQ(win->Menu.Buttons[2].Command, "cmd2");
+        EXPECT_EQ(win->Menu.Buttons[2].Top, 32);
+        EXPECT_EQ(shown(win->ImageControl(2)), playertest::Picture(40, 20, r.seed * 100 + 6));
+        EXPECT_EQ(win->windowTitle(), QStringLiteral("Menu %1").arg(r.seed));
+    }
+}
+
+TEST_F(MenuWindow, PhotoMenuReadsNoBoxPictures) {
+    auto photo = MakeMenu(1, 200, 150, 5);
+    photo.PhotoStyleFlag = -1;
+    auto plain = MakeMenu(1, 200, 150, 6);
+    pack({{"plain.qmf", MenuBytes(plain)}, {"photo.qmf", MenuBytes(photo)}});
+
+    ASSERT_TRUE(win->LoadMenu("plain.qmf"));
+    EXPECT_TRUE(win->imgMinEx->isVisible());
+    EXPECT_EQ(win->imgMinEx->geometry(), QRect(200 - 22, 5, 17, 9));
+    EXPECT_EQ(win->Menu.Buttons[kBoxSlot].Pics[0], plain.Buttons[kBoxSlot].Pics[0]);
+
+    ASSERT_TRUE(win->LoadMenu("photo.qmf"));
+    EXPECT_TRUE(box.asked.empty()) << texts().join("|").toStdString();
+    EXPECT_FALSE(win->imgMinEx->isVisible());
+    EXPECT_TRUE(win->Menu.Buttons[kBoxSlot].Pics[0].isNull()); // nothing read into slot 31
+}
+
+TEST_F(MenuWindow, FewerButtonsClearTheSlotsAbove) {
+    platform::ScriptedShell shell;
+    pack({{"five.qmf", MenuBytes(MakeMenu(5))}, {"three.qmf", MenuBytes(MakeMenu(3, 200, 150, 9))}});
+    ASSERT_TRUE(win->LoadMenu("five.qmf"));
+    EXPECT_EQ(win->KeyControl(4)->text(), "&d");
+    // Button 4's accelerator acts while it is in use.
+    win->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win.get()));
+    QTest::keyClick(win.get(), Qt::Key_D, Qt::AltModifier);
+    // An accelerator clicks its button after the button's short press animation.
+    for (int i = 0; i < 100 && shell.requests.empty(); ++i) QTest::qWait(10);
+    ASSERT_EQ(shell.requests.size(), 1u);
+    EXPECT_EQ(shell.requests[0].file, "cmd4");
+    shell.requests.clear();
+    win->ActiveButton = 5;
+
+    ASSERT_TRUE(win->LoadMenu("three.qmf"));
+    EXPECT_EQ(win->Menu.ButtonCount, 3);
+    EXPECT_EQ(win->ActiveButton, 5); // not reset by a load
+    EXPECT_EQ(win->HighlightedButton, 0);
+    for (int n : {4, 5}) {
+        SCOPED_TRACE(n);
+        EXPECT_FALSE(win->ImageControl(n)->isVisible());
+        EXPECT_EQ(win->ImageControl(n)->pos(), QPoint(-400, -400));
+        EXPECT_EQ(win->KeyControl(n)->text(), "");
+        EXPECT_EQ(win->Menu.Buttons[n].Command, "");
+        EXPECT_EQ(win->Menu.Buttons[n].Shortcut, "");
+        EXPECT_EQ(win->Menu.Buttons[n].ExitMenu, 0);
+    }
+    for (int n : {1, 2, 3}) EXPECT_TRUE(win->ImageControl(n)->isVisible()) << n;
+    // Button 4's old accelerator and a click on its keyboard control do nothing.
+    QTest::keyClick(win.get(), Qt::Key_D, Qt::AltModifier);
+    QTest::qWait(200);
+    launch::LaunchButton(4, *win);
+    EXPECT_TRUE(shell.requests.empty());
+}
+
+TEST_F(MenuWindow, DamagedRecordsAreReportedOnceAndTheMenuShown) {
+    auto f = MakeMenu(2, 160, 100, 8);
+    QByteArray full = MenuBytes(f);
+    mdlfilebin::TMenuFileFields copy = f;
+    // The picture records start where a no-picture file has its closing byte.
+    const QString noPicPath = path("nopic.qmf");
+    ASSERT_TRUE(SaveMenuFile(noPicPath, copy, true));
+    const qsizetype firstPicture = testsupport::ReadFile(noPicPath).size() - 1;
+    ASSERT_EQ(full.at(firstPicture), 5);
+
+    QByteArray wrongKind = full;
+    wrongKind[firstPicture] = 4;       // the background is no picture record
+    QByteArray badPayload = full;
+    badPayload[firstPicture + 8 + 12 + 6] ^= 0x5A; // inside the background's compressed block
+    QByteArray wrongRecord = full;
+    wrongRecord[11] = 2;               // record 1 (Title) is no string record
+    pack({{"kind.qmf", wrongKind}, {"payload.qmf", badPayload}, {"record.qmf", wrongRecord}});
+    for (const char* name : {"kind.qmf", "payload.qmf", "record.qmf"}) {
+        SCOPED_TRACE(name);
+        box.asked.clear();
+        win->hide();
+        ASSERT_TRUE(win->LoadMenu(name));
+        EXPECT_EQ(texts(), QStringList{"Error loading binary menu data."});
+        EXPECT_EQ(box.asked[0].type, platform::mtWarning);
+        EXPECT_EQ(box.asked[0].caption, platform::defaultCaption(platform::mtWarning));
+        EXPECT_TRUE(win->isVisible());
+        EXPECT_FALSE(MenuStream);
+    }
+}
+
+// A menu that cannot be read leaves the menu shown before on the screen.
+TEST_F(MenuWindow, FailedSwitchKeepsThePreviousMenu) {
+    QByteArray noButtons = MenuBytes(MakeMenu(1));
+    noButtons[8] = 0;
+    QByteArray tooMany = MenuBytes(MakeMenu(1));
+    tooMany[8] = 31;
+    QByteArray oldKind = MenuBytes(MakeMenu(1));
+    oldKind[5] = 7;
+    pack({{"a.qmf", MenuBytes(MakeMenu(2, 200, 150, 4))},
+          {"zero.qmf", noButtons},
+          {"many.qmf", tooMany},
+          {"old.qmf", oldKind}});
+    ASSERT_TRUE(win->LoadMenu("a.qmf"));
+    const QRect placed = win->geometry();
+    const struct {
+        const char* name;
+        QStringList messages;
+    } rows[] = {
+        {"zero.qmf", {NotVersion8Message, "Menu could not be read."}},
+        {"many.qmf", {NotVersion8Message, "Menu could not be read."}},
+        {"old.qmf", {NotVersion8Message, "Menu could not be read."}},
+        {"none.qmf", {"Could not locate specified package:\r\rnone.qmf", "Menu could not be read."}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        box.asked.clear();
+        EXPECT_FALSE(win->LoadMenu(r.name));
+        EXPECT_EQ(texts(), r.messages);
+        EXPECT_EQ(box.asked.back().type, platform::mtError);
+        EXPECT_FALSE(MenuStream);
+        EXPECT_TRUE(win->isVisible());
+        EXPECT_EQ(win->CurrentMenuName, "a.qmf");
+        EXPECT_EQ(win->Menu.ButtonCount, 2);
+        EXPECT_EQ(win->geometry(), placed);
+    }
+}
+
+TEST_F(MenuWindow, AccessoryTextTakesFontBoundsAndShadow) {
+    auto f = MakeMenu(1, 200, 150);
+    f.DefaultText = "Line one\r\nLine two";
+    f.TextFont.Bold = true;
+    f.TextFont.Alignment = 2;
+    f.TextFont.Color = 0x0000FF; // red
+    f.TextShadowDepth = 3;
+    f.TextShadowColor = 0xFF0000; // blue
+    f.TextBoundsLeft = 12;
+    f.TextBoundsTop = 90;
+    f.TextBoundsWidth = 150;
+    f.TextBoundsHeight = 40;
+    auto flat = MakeMenu(1, 200, 150, 2);
+    flat.TextFont.Alignment = 7; // not an alignment: the last one stays
+    pack({{"a.qmf", MenuBytes(f)}, {"b.qmf", MenuBytes(flat)}});
+
+    ASSERT_TRUE(win->LoadMenu("a.qmf"));
+    EXPECT_EQ(win->lblMenuText->geometry(), QRect(12, 90, 150, 40));
+    EXPECT_EQ(win->lblMenuTxtShd->geometry(), QRect(15, 93, 150, 40));
+    EXPECT_TRUE(win->lblMenuTxtShd->isVisible());
+    EXPECT_TRUE(win->lblMenuText->font().bold());
+    EXPECT_TRUE(win->lblMenuText->alignment() & Qt::AlignHCenter);
+    EXPECT_EQ(win->lblMenuText->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(win->lblMenuTxtShd->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    EXPECT_EQ(win->lblMenuText->text(), "Line one\nLine two");
+
+    ASSERT_TRUE(win->LoadMenu("b.qmf"));
+    EXPECT_FALSE(win->lblMenuTxtShd->isVisible()); // depth 0: no shadow
+    EXPECT_FALSE(win->lblMenuText->font().bold());
+    EXPECT_TRUE(win->lblMenuText->alignment() & Qt::AlignHCenter);
+}
+
+} // namespace
