@@ -47,7 +47,8 @@ quint32 rgb(int r, int g, int b) {
 // Smooth "scene" plus film grain: compresses like a photograph.
 int photoValue(int x, int y, int channel, std::mt19937& rng) {
     const double v = 128 + 60 * std::sin(x * 0.013 + channel) * std::cos(y * 0.021 - channel) +
-                     40 * std::sin((x + y) * 0.047 + channel * 2) + 20 * std::sin(x * 0.11) * std::sin(y * 0.09);
+                     40 * std::sin((x + y) * 0.047 + channel * 2) +
+                     20 * std::sin(x * 0.11) * std::sin(y * 0.09);
     return int(v) + int(rng() % 9) - 4;
 }
 
@@ -91,7 +92,8 @@ QImage button(int w, int h, int index, int state) {
                 b = (b + photoValue(x + index * 17, y + index * 11, 2, rng)) / 2;
             }
             // Caption-like strokes.
-            if (y > h / 2 - 8 && y < h / 2 + 8 && x > 30 && x < w - 30 && ((x / 3 + index) % 5 < 2)) r = g = b = 255;
+            if (y > h / 2 - 8 && y < h / 2 + 8 && x > 30 && x < w - 30 && ((x / 3 + index) % 5 < 2))
+                r = g = b = 255;
             line[x] = rgb(r, g, b);
         }
     }
@@ -101,7 +103,8 @@ QImage button(int w, int h, int index, int state) {
 QByteArray words(const QImage& img) {
     QByteArray out;
     out.reserve(qsizetype(img.width()) * img.height() * 4);
-    for (int y = 0; y < img.height(); ++y) out.append(reinterpret_cast<const char*>(img.constScanLine(y)), img.width() * 4);
+    for (int y = 0; y < img.height(); ++y)
+        out.append(reinterpret_cast<const char*>(img.constScanLine(y)), img.width() * 4);
     return out;
 }
 
@@ -118,14 +121,18 @@ int main(int argc, char** argv) {
     f.Buttons[0].Pics[0] = background(1024, 768);
     for (int i = 1; i <= 30; ++i) {
         f.Buttons[size_t(i)].Caption = QStringLiteral("Button &%1").arg(i);
-        for (int s = 0; s < 3; ++s) f.Buttons[size_t(i)].Pics[size_t(s)] = button(240, 120, i, s);
+        for (int s = 0; s < 3; ++s)
+            f.Buttons[size_t(i)].Pics[size_t(s)] = button(240, 120, i, s);
     }
-    for (int s = 0; s < 3; ++s) f.Buttons[kBoxSlot].Pics[size_t(s)] = button(21, 9, 99, s);
+    for (int s = 0; s < 3; ++s)
+        f.Buttons[kBoxSlot].Pics[size_t(s)] = button(21, 9, 99, s);
 
     std::vector<QByteArray> raw;
-    for (const TMenuPicture& p : MenuPictureOrder(30, true)) raw.push_back(words(f.Buttons[size_t(p.Slot)].Pics[p.State]));
+    for (const TMenuPicture& p : MenuPictureOrder(30, true))
+        raw.push_back(words(f.Buttons[size_t(p.Slot)].Pics[p.State]));
     qint64 rawBytes = 0;
-    for (const QByteArray& r : raw) rawBytes += r.size();
+    for (const QByteArray& r : raw)
+        rawBytes += r.size();
 
     // Reference: single-thread zlib level 9, picture after picture.
     std::vector<QByteArray> refStreams(raw.size());
@@ -133,8 +140,8 @@ int main(int argc, char** argv) {
         for (size_t i = 0; i < raw.size(); ++i) {
             QByteArray out(qsizetype(compressBound(uLong(raw[i].size()))), Qt::Uninitialized);
             uLongf n = uLongf(out.size());
-            compress2(reinterpret_cast<Bytef*>(out.data()), &n, reinterpret_cast<const Bytef*>(raw[i].constData()),
-                      uLong(raw[i].size()), 9);
+            compress2(reinterpret_cast<Bytef*>(out.data()), &n,
+                      reinterpret_cast<const Bytef*>(raw[i].constData()), uLong(raw[i].size()), 9);
             out.resize(qsizetype(n));
             refStreams[i] = out;
         }
@@ -143,7 +150,8 @@ int main(int argc, char** argv) {
         for (size_t i = 0; i < raw.size(); ++i) {
             QByteArray out(raw[i].size(), Qt::Uninitialized);
             uLongf n = uLongf(out.size());
-            uncompress(reinterpret_cast<Bytef*>(out.data()), &n, reinterpret_cast<const Bytef*>(refStreams[i].constData()),
+            uncompress(reinterpret_cast<Bytef*>(out.data()), &n,
+                       reinterpret_cast<const Bytef*>(refStreams[i].constData()),
                        uLong(refStreams[i].size()));
         }
     });
@@ -181,7 +189,8 @@ int main(int argc, char** argv) {
         if (block.size() < 6 || uchar(block[4]) != 0x78 || uchar(block[5]) != 0xDA) continue;
         QByteArray out(raw[i].size(), Qt::Uninitialized);
         uLongf n = uLongf(out.size());
-        if (uncompress(reinterpret_cast<Bytef*>(out.data()), &n, reinterpret_cast<const Bytef*>(block.constData() + 4),
+        if (uncompress(reinterpret_cast<Bytef*>(out.data()), &n,
+                       reinterpret_cast<const Bytef*>(block.constData() + 4),
                        uLong(block.size() - 4)) == Z_OK &&
             out == raw[i]) {
             ++valid;
@@ -189,20 +198,25 @@ int main(int argc, char** argv) {
     }
     int samePixels = 0;
     for (const TMenuPicture& p : MenuPictureOrder(30, true)) {
-        if (words(g.Buttons[size_t(p.Slot)].Pics[p.State]) == words(f.Buttons[size_t(p.Slot)].Pics[p.State])) ++samePixels;
+        if (words(g.Buttons[size_t(p.Slot)].Pics[p.State]) == words(f.Buttons[size_t(p.Slot)].Pics[p.State]))
+            ++samePixels;
     }
     qint64 refBytes = 0;
-    for (const QByteArray& s : refStreams) refBytes += s.size();
+    for (const QByteArray& s : refStreams)
+        refBytes += s.size();
 
     std::printf("pictures: %zu, %.1f MB of pixel words, %u hardware threads, best of %d rounds\n", raw.size(),
                 double(rawBytes) / 1e6, std::thread::hardware_concurrency(), rounds);
-    std::printf("reference zlib level 9, one thread: %8.1f ms  (%.2f MB compressed)\n", refMs, double(refBytes) / 1e6);
-    std::printf("full save (SaveMenuFile):           %8.1f ms  (%.2f MB compressed)  speed-up %.2fx (goal >= 4)\n",
-                saveMs, double(storedBytes) / 1e6, refMs / saveMs);
+    std::printf("reference zlib level 9, one thread: %8.1f ms  (%.2f MB compressed)\n", refMs,
+                double(refBytes) / 1e6);
+    std::printf(
+        "full save (SaveMenuFile):           %8.1f ms  (%.2f MB compressed)  speed-up %.2fx (goal >= 4)\n",
+        saveMs, double(storedBytes) / 1e6, refMs / saveMs);
     std::printf("pure inflate, one thread:           %8.1f ms\n", inflateMs);
-    std::printf("full load (LoadMenuFile):           %8.1f ms  ratio %.2f (goal <= 2)\n", loadMs, loadMs / inflateMs);
-    std::printf("valid level-9 streams: %d of %zu; loaded pictures identical: %d of %zu; save %s, load %s\n", valid,
-                raw.size(), samePixels, raw.size(), saved ? "ok" : "FAILED", loaded ? "ok" : "FAILED");
+    std::printf("full load (LoadMenuFile):           %8.1f ms  ratio %.2f (goal <= 2)\n", loadMs,
+                loadMs / inflateMs);
+    std::printf("valid level-9 streams: %d of %zu; loaded pictures identical: %d of %zu; save %s, load %s\n",
+                valid, raw.size(), samePixels, raw.size(), saved ? "ok" : "FAILED", loaded ? "ok" : "FAILED");
     const bool ok = saved && loaded && valid == int(raw.size()) && samePixels == int(raw.size());
     return ok ? 0 : 1;
 }

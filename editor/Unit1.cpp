@@ -69,6 +69,7 @@ void ResetEditorGlobals() {
     BoxWidth = 640;
     BoxHeight = 360;
     CurrentTip = 0;
+    ShowColorPicker = nullptr;
 }
 
 QString MemoText(const QPlainTextEdit* memo) {
@@ -899,6 +900,14 @@ void TForm1::FormCreate() {
         Doc.Buttons[kBoxSlot].Pics[s] = QImage(21, 9, QImage::Format_RGB32);
         Doc.Buttons[kBoxSlot].Pics[s].fill(0);
     }
+
+    // Handlers of the button list, the selection and the property fields.
+    ConnectButtonCommands();
+    // Undo and redo; layout, display position and photo options.
+    ConnectUndoCommands();
+    ConnectLayoutControls();
+    // New, Open, Save, Save As, the menu list, Create Autorun EXE, Exit.
+    ConnectFileCommands();
 
     // 12. Photo, template and mask arrays, background, resize cache.
     PhotoBitmap = QImage();

@@ -31,7 +31,9 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <array>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -84,9 +86,20 @@ inline qint32 BoxTop = 0;
 inline qint32 BoxWidth = 640;
 inline qint32 BoxHeight = 360;
 inline qint32 CurrentTip = 0; // the first-use tip being shown
+// Opens the colour picker window without waiting, its top-left corner at the
+// screen point topLeft, for the ColorTarget and PickedColor already set; the
+// picker applies its choice itself. Installed by the colour picker's unit;
+// while none is installed nothing opens.
+inline std::function<void(TForm1* owner, const QPoint& topLeft)> ShowColorPicker;
 
 // Gives every global above its start value (a fresh editor run; tests).
 void ResetEditorGlobals();
+
+// The Save As name rule: a chosen path that does not end in exactly ".qmf"
+// loses its file name's first "." and what follows (a dot in a folder name
+// stays), then gets ".qmf": "menu" and "menu.txt" give "menu.qmf", and so does
+// "menu.QMF"; "test.old.qmf" stays. Both "\\" and "/" separate folders.
+QString SaveAsFileName(const QString& chosen);
 
 // Text of a memo with its lines joined by CR LF, as the menu keeps it.
 QString MemoText(const QPlainTextEdit* memo);
@@ -294,6 +307,76 @@ public:
     // Rebuilds MaskArray from the style's mask with the two box visibilities.
     void FadeMask();
 
+    // ---- Undo and redo (Unit1_undo.cpp) ----------------------------------------------
+    // Snapshots are menu files without pictures named UD001.und.. (undo) and
+    // RD001.und.. (redo) in this editor's own private folder (UndoFolder), so
+    // two editors running at once keep their histories apart.
+    // Connects Undo/Redo of the Edit menu and the tool bar; once, from FormCreate.
+    void ConnectUndoCommands();
+    // Takes a snapshot of the document before a change: nothing while InUndo
+    // or Loading is set; marks the document modified, forgets the redo stack,
+    // keeps the newest 30 snapshots. The save's result is not tested.
+    void UndoMake();
+    // Undo: the current state becomes the newest redo snapshot and the newest
+    // undo snapshot is loaded. Nothing at depth 0, while a file loads or while
+    // another undo or redo step runs (InUndo).
+    void UndoUndo();
+    // Redo: the mirror image of UndoUndo.
+    void UndoRedo();
+    // Deletes this editor's snapshots and its snapshot folder; both depths 0.
+    void UndoKill();
+    // This editor's snapshot folder with a trailing separator, created on
+    // first use with owner-only rights; empty when it cannot be created.
+    QString UndoFolder();
+    void Undo1Click();
+    void Redo1Click();
+    void ToolButton9Click();
+    void ToolButton10Click();
+    std::unique_ptr<QTemporaryDir> UndoDir; // the private snapshot folder; removed with the window
+
+    // ---- Layout, display position and photo options (Unit1_layout.cpp) --------------
+    // Connects the size, gap and visibility bars, the four check boxes, the
+    // eleven position buttons, the menu colour panels and "High Quality Photo
+    // Scaling"; once, from FormCreate.
+    void ConnectLayoutControls();
+    // Value labels, the photo aspect coupling of the menu size, the redraw countdown.
+    void ScrollBar1Change();
+    void ScrollBar2Change();
+    void ScrollBar3Change();
+    void ScrollBar4Change();
+    void ScrollBar5Change();
+    void ScrollBar6Change();
+    void ScrollBar7Change();
+    // One undo step when a bar takes the focus, before it moves (ScrollBar3Enter
+    // serves ScrollBar3, ScrollBar6 and ScrollBar7).
+    void ScrollBar1Enter();
+    void ScrollBar2Enter();
+    void ScrollBar3Enter();
+    void ScrollBar4Enter();
+    void ScrollBar5Enter();
+    // "Auto Adjust", "Auto Size Menu", "Auto Size Buttons", "Use Photo Aspect Ratio".
+    // Run on every change of the box's state; the undo step then records the
+    // tick as it was before the change (TickedBox names the box meanwhile).
+    void CheckBox1Click();
+    void CheckBox5Click();
+    void CheckBox6Click();
+    void CheckBox2Click();
+    // A display position button (Option1000..Option1010) was chosen.
+    void Option1Click(QObject* Sender);
+    void HighQualityPhotoScaling1Click();
+    // The colour picker for the menu colour, below Panel5.
+    void BitBtn9Click();
+    void Panel5MouseDown();
+    // A preset colour panel (Panel6..Panel10) was clicked.
+    void Panel6Click(QObject* Sender);
+    // Aspect arithmetic of the coupling: Trunc(position x (num / den)), the
+    // ratio held as a double and the product taken exactly; den above 0.
+    static int AspectPosition(int position, int num, int den);
+    QCheckBox* TickedBox = nullptr; // the box whose change of state runs its handler
+    // UndoMake for a check box handler: when box has just changed its state
+    // (it is TickedBox), the snapshot is taken with the earlier tick.
+    void UndoMakeBeforeTick(QCheckBox* box);
+
     // ---- Routines of other parts of the editor used by the above ---------------------
     // The new-menu template.
     void NewMenu();
@@ -313,6 +396,52 @@ public:
     // Default text edit: the accessory text labels follow it; restarts the
     // redraw countdown.
     void Memo1Change();
+    // ---- Button list editing, selection and property edits (Unit1_buttons.cpp) ----
+    // Connects the controls, menu items and tool buttons of the button list,
+    // the selection and the property fields to their handlers; once, from
+    // the constructor.
+    void ConnectButtonCommands();
+    // The refusal signal of the list commands (Add or Paste at 30 buttons,
+    // Move Up on the first, Move Down on the last button); counted in
+    // BeepCount for diagnostics.
+    void Beep();
+    int BeepCount = 0;
+    // Design surface. Sender is a button picture control ImgBtn000..033; only
+    // slots 1..Doc.ButtonCount react.
+    void imgBtn2MouseDown(QWidget* Sender);
+    void imgBtn2Click(QWidget* Sender);
+    void imgBtn2MouseMove(QWidget* Sender);
+    void lblMenuTextClick();
+    void imgMenuBackClick();
+    void imgMenuBackMouseMove();
+    void lblMenuTextMouseMove();
+    // Previous, Next (wrapping), Delete, Move Up, Move Down.
+    void ToolButton29Click();
+    void ToolButton30Click();
+    void ToolButton36Click();
+    void ToolButton32Click();
+    void ToolButton33Click();
+    // Cut, Copy, Paste through the button clipboard (slot 33).
+    void ToolButton5Click();
+    void ToolButton6Click();
+    void ToolButton7Click();
+    // Field handlers of the Button Properties and Menu Description palettes.
+    void Edit2Change();
+    void Edit3Change();
+    void Edit4Change();
+    void Memo2Change();
+    void Edit1Enter();
+    void Edit3Enter();
+    void Edit4Enter();
+    void CheckBox3Click();
+    void CheckBox4Click();
+    void CheckBox7Click();
+    void CheckBox8Click();
+    void DisableBuiltinSounds1Click();
+    // "Wizard >" and "Quick Info".
+    void Button2Click();
+    void Label27Click();
+
     // Opens palette N (1..5) when it is closed.
     void OpenPalette(int N);
     void TogglePalState(int N);
@@ -327,22 +456,64 @@ public:
     void INISave();                                   // settings file: write
     void LoadCustomButtons();                         // custom button styles of "buttons"
     void GetStyles();                                 // style files of "styles"
-    void GetMenus();                                  // the File menu's menu list
+    void GetMenus();                                  // the File menu's menu list (Unit1_files.cpp)
     void ShowSplash();                                // start-up splash: create and show it without waiting
     void SetSplashInterval(int ms);                   // start the splash's closing timer
     void ShowFirstUseTip(int n);                      // first-use tips
-    void UndoMake();                                  // undo snapshot
-    void UndoKill();                                  // delete the undo and redo snapshots
     void ComboBox2Select();                           // apply the Button Style list's item
     void SetToolbarFormats(Unit1::FontLabel* source); // load the text tool bar from a carrier
     void CheckFontBox();                              // font availability icon
-    void ToolButton3Click();                          // Save
-    void SaveAs1Click();                              // Save As
-    void CheckBox2Click();                            // photo aspect handler
-    // Reads a menu file into the window and renders it. Returns false when
-    // nothing was read (missing or unreadable file), leaving the caller to
-    // build a new menu instead.
+    void ToolButton3Click();                          // Save (Unit1_files.cpp)
+    void SaveAs1Click();                              // Save As (Unit1_files.cpp)
+    void ShowCommandWizard();                         // button command wizard, modal
+    // Reads a menu file into the window and renders it (Unit1_files.cpp).
+    // Returns false when nothing was read (missing or unreadable file, or
+    // another opening under way), leaving the caller to build a new menu
+    // instead; true also after a style file was imported (a new menu then).
+    // Every way out, an exception included, leaves Loading, Updating,
+    // AspectSync and EditorBusy clear and the design surface shown.
     bool BinMenuOpen(const QString& fileName, const QString& folder, bool fromUndo);
+    // Writes the document as a menu file folder + fileName (folder ends with
+    // a separator). mode is always 1 (write); askOverwrite false everywhere.
+    // quiet: no toast, no caption/HasFile/Modified change, no exit-button
+    // note, and no pictures (quiet forces noPictures). noPictures alone writes
+    // picture count -1 and no picture records (undo snapshots). Returns true
+    // when the file was written; false when the stream could not be opened
+    // (a declined question) or a write failed (the old file stays whole). An
+    // exception closes the stream, dropping what was written, and passes on.
+    bool BinMenuSave(quint8 mode, bool askOverwrite, const QString& fileName, const QString& folder,
+                     bool quiet, bool noPictures);
+
+    // ---- Document commands and menu list (Unit1_files.cpp) -----------------------
+    // Connects New, Open, Save, Save As, Create Autorun EXE, the menu list and
+    // Exit (menu items, tool buttons, pop-up items); once, from FormCreate.
+    void ConnectFileCommands();
+    void ToolButton1Click();  // New: the save question, then NewMenu
+    void ToolButton2Click();  // Open
+    void ToolButton23Click(); // Create Autorun EXE: the save question, then the wizard
+    void Exit1Click();
+    // A menu-list item (mnuMenuName000..019): opens the file behind it at once.
+    void mnuMenuName000Click(QAction* item);
+    // How Save and Save As ended: written, cancelled by the author (dialog or
+    // declined question), or the writing failed (its message shown).
+    enum class SaveResult { Saved, Cancelled, Failed };
+    SaveResult SaveMenu();   // what ToolButton3Click runs
+    SaveResult SaveMenuAs(); // what SaveAs1Click runs
+    // The save question of New and Open ("Do you want to save the changes you
+    // made to ..."): true to go on. Cancel stops; after Yes a failed save
+    // stops, and so does a cancelled Save As when stopWhenCancelled is set.
+    bool AskToSaveChanges(bool stopWhenCancelled);
+    // Renders a pending redraw countdown at once, so that what is saved or
+    // built shows the texts as typed.
+    void FlushRedraw();
+    // Loads one style file into the next free Menu Style list position
+    // (18..30). False when the file cannot be read ("Style file could not be
+    // read." shown) or the list is full (nothing shown; no position beyond 30).
+    bool OpenStyle(const QString& FilePath);
+    // BinMenuOpen's import of a style file (record 1 read as `signature`,
+    // the stream still open): adds it to the Menu Style list, offers to keep
+    // it in "styles", shows its note, and always ends in a new menu.
+    void ImportStyleFile(const QString& signature, const QString& fileName, const QString& folder);
 
     // The splash window while it is up (null once it is gone or when none was
     // made); the start-up stops waiting for SplashDone when it disappears.

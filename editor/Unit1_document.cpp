@@ -1,11 +1,11 @@
 // Document routines of the main window that its start-up and its style
-// application stand on: the new-menu template, filling the Button Properties
-// fields, the selection frame, adding a button, Open Photo, the two text
-// fields whose edits feed the redraw countdown, and the palette frame
-// (opening, closing and stacking the five palettes).
+// application stand on: the new-menu template, Open Photo and the palette
+// frame (opening, closing and stacking the five palettes). The selection, the
+// button list and the property fields are in Unit1_buttons.cpp.
 #include "editor/Unit1.h"
 
 #include "editor/CoreGraphics.h"
+#include "menudoc/JpegDecode.h"
 #include "menudoc/VantrelUtils.h"
 #include "platform/FileDialog.h"
 
@@ -116,83 +116,22 @@ void TForm1::NewMenu() {
 }
 
 // ============================================================================
-// Selection
-
-void TForm1::ShowButtonProps() {
-    if (Doc.Selection < 1) {
-        Edit2->clear();
-        Edit4->clear();
-        Edit3->clear();
-        Memo2->clear();
-        CheckBox4->setChecked(false);
-        CheckBox3->setChecked(false);
-        return;
-    }
-    const TQSButton& b = Doc.Buttons[std::min(Doc.Selection, kSlotCount - 1)];
-    Edit2->setText(b.Caption);
-    Edit4->setText(b.Command);
-    Edit3->setText(b.Argument);
-    SetMemoText(Memo2, b.Description);
-    CheckBox4->setChecked(b.MinimizeMenu != 0);
-    CheckBox3->setChecked(b.ExitMenu != 0);
-    CheckBox8->setChecked(b.MaximizeTarget != 0);
-    SetSelectionBox();
-    SetToolbarFormats(lblBtn);
-}
-
-void TForm1::SetSelectionBox() {
-    QWidget* target = nullptr;
-    if (Doc.Selection == -1)
-        target = imgTitleSel;
-    else if (Doc.Selection == 0)
-        target = lblMenuText;
-    else if (Doc.Selection < kSlotCount)
-        target = Doc.Buttons[Doc.Selection].ImageControl;
-    if (!target) return;
-    shpSelection->setGeometry(target->geometry().adjusted(-2, -2, 2, 2));
-    shpSelection->show();
-}
-
-// ============================================================================
-// Add New Button
-
-void TForm1::ToolButton35Click() {
-    if (Doc.ButtonCount >= kMaxButtons) {
-        QApplication::beep();
-        return;
-    }
-    UndoMake();
-    const int n = ++Doc.ButtonCount;
-    TQSButton& b = Doc.Buttons[n];
-    b.Caption = QStringLiteral("Button %1").arg(n);
-    b.Command.clear();
-    b.Argument.clear();
-    b.Description.clear();
-    b.MinimizeMenu = 0;
-    b.ExitMenu = 0;
-    b.MaximizeTarget = 0;
-    Doc.Selection = n;
-    OpenPalette(5);
-    ShowButtonProps();
-    CreateSkin();
-    ShowFirstUseTip(13);
-}
-
-// ============================================================================
 // Open Photo
 
 bool TForm1::LoadPhotoPicture(const QString& path, QImage& picture) {
-    // The format follows the file's extension, as the dialog offers them.
+    // The format follows the file's extension, as the dialog offers them:
+    // JPEG through libjpeg, BMP through Qt, both within the decoding limits.
     const QString ext = QFileInfo(path).suffix().toLower();
-    QByteArray format;
     if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg"))
-        format = "jpeg";
-    else if (ext == QLatin1String("bmp"))
-        format = "bmp";
-    else
-        return false;
-    QImageReader reader(path, format);
+        return JpegDecode::DecodeJpegFile(path, picture) == JpegDecode::TJpegStatus::Ok;
+    if (ext != QLatin1String("bmp")) return false;
+    QImageReader reader(path, "bmp");
     reader.setDecideFormatFromContent(false);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > JpegDecode::kMaxDecodeSide ||
+        size.height() > JpegDecode::kMaxDecodeSide ||
+        qint64(size.width()) * size.height() > JpegDecode::kMaxDecodePixels)
+        return false;
     QImage img;
     if (!reader.read(&img) || img.isNull()) return false;
     picture = img.convertToFormat(QImage::Format_RGB32);
@@ -232,20 +171,6 @@ void TForm1::Button1Click() {
 
     // 5.
     if (!Updating) CreateSkin();
-}
-
-// ============================================================================
-// Text fields of the Menu Description palette
-
-void TForm1::Edit1Change() {
-    RedrawCountdown = RedrawDelay;
-}
-
-void TForm1::Memo1Change() {
-    const QString text = Memo1->toPlainText();
-    lblMenuText->setText(text);
-    lblMenuTxtShd->setText(text);
-    RedrawCountdown = RedrawDelay;
 }
 
 // ============================================================================

@@ -65,16 +65,18 @@ void BinWriteHeader(quint8 buttonCount, qint16 picCount) {
     FileVersionMajor = v.Major;
     FileVersionMinor = v.Minor;
     FileVersionRelease = v.Release;
+    // clang-format off
     const unsigned char header[11] = {
-        'M', 'E', 'N', 'U',                                  // magic
-        kMenuFileKind,                                       // file kind
-        static_cast<unsigned char>(v.Major & 0xFF),          // major
-        static_cast<unsigned char>(v.Minor & 0xFF),          // minor
-        static_cast<unsigned char>(v.Release & 0xFF),        // release
-        buttonCount,                                         // button count
+        'M', 'E', 'N', 'U',                                   // magic
+        kMenuFileKind,                                        // file kind
+        static_cast<unsigned char>(v.Major & 0xFF),           // major
+        static_cast<unsigned char>(v.Minor & 0xFF),           // minor
+        static_cast<unsigned char>(v.Release & 0xFF),         // release
+        buttonCount,                                          // button count
         static_cast<unsigned char>(quint16(picCount) & 0xFF), // picture count, little-endian
         static_cast<unsigned char>(quint16(picCount) >> 8),
     };
+    // clang-format on
     WriteRaw(header, sizeof header);
 }
 
@@ -114,10 +116,12 @@ std::vector<TMenuPicture> MenuPictureOrder(int buttonCount, bool withBox) {
     std::vector<TMenuPicture> order;
     order.push_back({0, 0, 0});
     for (int i = 1; i <= buttonCount && i <= kMaxButtons; ++i) {
-        for (quint8 state = 0; state < 3; ++state) order.push_back({quint8(i), state, i});
+        for (quint8 state = 0; state < 3; ++state)
+            order.push_back({quint8(i), state, i});
     }
     if (withBox) {
-        for (quint8 state = 0; state < 3; ++state) order.push_back({21, state, kBoxSlot});
+        for (quint8 state = 0; state < 3; ++state)
+            order.push_back({21, state, kBoxSlot});
     }
     return order;
 }
@@ -131,11 +135,21 @@ QString ShortcutOf(const QString& caption) {
 void WriteFixedRecords(const TMenuFileFields& f) {
     for (const TFixedRecord& r : FixedRecords) {
         switch (r.Type) {
-        case TFieldType::Integer: BinWriteRecord(rkInteger, f.*r.Int); break;
-        case TFieldType::Flag: BinWriteRecord(rkInteger, f.*r.Int != 0 ? -1 : 0); break;
-        case TFieldType::Color: BinWriteRecord(rkLong, qint32(f.*r.Color)); break;
-        case TFieldType::String: BinWriteRecord(rkString, 0, f.*r.Text); break;
-        case TFieldType::Font: BinWriteFont(f.*r.Font); break;
+        case TFieldType::Integer:
+            BinWriteRecord(rkInteger, f.*r.Int);
+            break;
+        case TFieldType::Flag:
+            BinWriteRecord(rkInteger, f.*r.Int != 0 ? -1 : 0);
+            break;
+        case TFieldType::Color:
+            BinWriteRecord(rkLong, qint32(f.*r.Color));
+            break;
+        case TFieldType::String:
+            BinWriteRecord(rkString, 0, f.*r.Text);
+            break;
+        case TFieldType::Font:
+            BinWriteFont(f.*r.Font);
+            break;
         }
     }
 }
@@ -146,10 +160,18 @@ void ReadFixedRecords(TMenuFileFields& f, quint8 major, int fromRecord) {
         if (r.NeedsMajor9 && major < kFirstExtendedMajor) continue;
         switch (r.Type) {
         case TFieldType::Integer:
-        case TFieldType::Flag: f.*r.Int = BinReadInteger(); break;
-        case TFieldType::Color: f.*r.Color = quint32(BinReadLong()); break;
-        case TFieldType::String: f.*r.Text = BinReadString(); break;
-        case TFieldType::Font: BinReadFont(f.*r.Font); break;
+        case TFieldType::Flag:
+            f.*r.Int = BinReadInteger();
+            break;
+        case TFieldType::Color:
+            f.*r.Color = quint32(BinReadLong());
+            break;
+        case TFieldType::String:
+            f.*r.Text = BinReadString();
+            break;
+        case TFieldType::Font:
+            BinReadFont(f.*r.Font);
+            break;
         }
     }
 }
@@ -180,7 +202,8 @@ void WriteMenuPictures(const TMenuFileFields& f, const QString& fileName) {
     const std::vector<TMenuPicture> order = MenuPictureOrder(f.ButtonCount, true);
     std::vector<QImage> pictures;
     pictures.reserve(order.size());
-    for (const TMenuPicture& p : order) pictures.push_back(f.Buttons[size_t(p.Slot)].Pics[p.State]);
+    for (const TMenuPicture& p : order)
+        pictures.push_back(f.Buttons[size_t(p.Slot)].Pics[p.State]);
     UBmpArray::ZipPayloadsInOrder(pictures, [&](size_t i, const QByteArray& payload) {
         SetRecordPicPayload(1, order[i].Number, order[i].State, 0, pictures[i], payload);
     });
@@ -199,7 +222,8 @@ void WriteMenuFile(TMenuFileFields& f, bool noPictures, const QString& fileName)
     }
     BinWriteHeader(quint8(f.ButtonCount), noPictures ? kNoPictures : qint16(3 * f.ButtonCount + 1));
     WriteFixedRecords(f);
-    for (int i = 1; i <= f.ButtonCount; ++i) WriteButtonRecords(f.Buttons[size_t(i)]);
+    for (int i = 1; i <= f.ButtonCount; ++i)
+        WriteButtonRecords(f.Buttons[size_t(i)]);
     if (!noPictures) WriteMenuPictures(f, fileName);
     BinWriteEnd();
 }
@@ -214,7 +238,8 @@ TMenuReadResult ReadMenuFile(TMenuFileFields& f, bool withPictures) {
     f.ButtonCount = HeaderButtonCount;
     ReadFixedRecords(f, HeaderMajor);
     result.HasExtendedRecords = HeaderMajor >= kFirstExtendedMajor;
-    for (int i = 1; i <= f.ButtonCount; ++i) ReadButtonRecords(f.Buttons[size_t(i)]);
+    for (int i = 1; i <= f.ButtonCount; ++i)
+        ReadButtonRecords(f.Buttons[size_t(i)]);
     if (withPictures) {
         ReadMenuPictures(f);
         result.BoxPicturesRead = f.PhotoStyleFlag == 0;
@@ -281,9 +306,11 @@ void ButtonsFromMenu(const TQSMenu& menu, TMenuFileFields& f, bool pictures) {
     if (!pictures) return;
     f.Buttons[0].Pics[0] = menu.Buttons[0].Pics[0];
     for (int i = 1; i <= n; ++i) {
-        for (int s = 0; s < 3; ++s) f.Buttons[size_t(i)].Pics[size_t(s)] = menu.Buttons[size_t(i)].Pics[size_t(s)];
+        for (int s = 0; s < 3; ++s)
+            f.Buttons[size_t(i)].Pics[size_t(s)] = menu.Buttons[size_t(i)].Pics[size_t(s)];
     }
-    for (int s = 0; s < 3; ++s) f.Buttons[kBoxSlot].Pics[size_t(s)] = menu.Buttons[kBoxSlot].Pics[size_t(s)];
+    for (int s = 0; s < 3; ++s)
+        f.Buttons[kBoxSlot].Pics[size_t(s)] = menu.Buttons[kBoxSlot].Pics[size_t(s)];
 }
 
 void ButtonsToMenu(const TMenuFileFields& f, TQSMenu& menu, bool pictures) {
@@ -306,9 +333,11 @@ void ButtonsToMenu(const TMenuFileFields& f, TQSMenu& menu, bool pictures) {
     if (!pictures) return;
     menu.Buttons[0].Pics[0] = f.Buttons[0].Pics[0];
     for (int i = 1; i <= n; ++i) {
-        for (int s = 0; s < 3; ++s) menu.Buttons[size_t(i)].Pics[size_t(s)] = f.Buttons[size_t(i)].Pics[size_t(s)];
+        for (int s = 0; s < 3; ++s)
+            menu.Buttons[size_t(i)].Pics[size_t(s)] = f.Buttons[size_t(i)].Pics[size_t(s)];
     }
-    for (int s = 0; s < 3; ++s) menu.Buttons[kBoxSlot].Pics[size_t(s)] = f.Buttons[kBoxSlot].Pics[size_t(s)];
+    for (int s = 0; s < 3; ++s)
+        menu.Buttons[kBoxSlot].Pics[size_t(s)] = f.Buttons[kBoxSlot].Pics[size_t(s)];
 }
 
 } // namespace mdlfilebin

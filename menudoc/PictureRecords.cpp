@@ -26,11 +26,12 @@ QByteArray recordHead(quint8 picType, quint8 number, quint8 state, qint32 frame)
 }
 
 void traceSetRecordPic(quint8 picType, quint8 number, quint8 state, qint32 frame) {
-    VantrelUtils::DebugMsg(QStringLiteral("SetRecordPic Called for type %1, number %2, bState %3, intFrame %4")
-                               .arg(picType)
-                               .arg(number)
-                               .arg(state)
-                               .arg(frame));
+    VantrelUtils::DebugMsg(
+        QStringLiteral("SetRecordPic Called for type %1, number %2, bState %3, intFrame %4")
+            .arg(picType)
+            .arg(number)
+            .arg(state)
+            .arg(frame));
 }
 
 } // namespace

@@ -62,8 +62,12 @@ bool writeAll(QIODevice& s, const void* data, qint64 size) {
     return s.write(static_cast<const char*>(data), size) == size;
 }
 
-void putLE32(unsigned char* p, quint32 v) { qToLittleEndian(v, p); }
-quint32 getLE32(const unsigned char* p) { return qFromLittleEndian<quint32>(p); }
+void putLE32(unsigned char* p, quint32 v) {
+    qToLittleEndian(v, p);
+}
+quint32 getLE32(const unsigned char* p) {
+    return qFromLittleEndian<quint32>(p);
+}
 
 // The picture as 32-bit pixel words: the three formats whose scan lines are
 // already B, G, R, x words are taken as they are (fourth byte untouched),
@@ -73,8 +77,10 @@ QImage as32(const QImage& img) {
     case QImage::Format_RGB32:
     case QImage::Format_ARGB32:
     case QImage::Format_ARGB32_Premultiplied:
-    case QImage::Format_Invalid: return img;
-    default: return img.convertToFormat(QImage::Format_RGB32);
+    case QImage::Format_Invalid:
+        return img;
+    default:
+        return img.convertToFormat(QImage::Format_RGB32);
     }
 }
 
@@ -91,7 +97,8 @@ const unsigned char* pictureWords(const QImage& img32, std::vector<TPixelWord>& 
     for (int y = 0; y < img32.height(); ++y) {
         const auto* line = reinterpret_cast<const TPixelWord*>(img32.constScanLine(y));
         TPixelWord* out = copy.data() + size_t(y) * size_t(img32.width());
-        for (int x = 0; x < img32.width(); ++x) out[x] = qToLittleEndian(line[x]);
+        for (int x = 0; x < img32.width(); ++x)
+            out[x] = qToLittleEndian(line[x]);
     }
     return reinterpret_cast<const unsigned char*>(copy.data());
 }
@@ -110,13 +117,14 @@ std::vector<Run> splitRuns(size_t size, size_t rowBytes) {
     }
     const size_t linesPerRun = std::max<size_t>(1, kRunBytes / rowBytes);
     const size_t step = linesPerRun * rowBytes;
-    for (size_t begin = 0; begin < size; begin += step) runs.push_back({begin, std::min(size, begin + step)});
+    for (size_t begin = 0; begin < size; begin += step)
+        runs.push_back({begin, std::min(size, begin + step)});
     return runs;
 }
 
 struct RunOut {
-    QByteArray Bytes;   // raw deflate data of the run
-    uLong Adler = 1;    // Adler-32 of the run's input
+    QByteArray Bytes; // raw deflate data of the run
+    uLong Adler = 1;  // Adler-32 of the run's input
     bool Ok = false;
 };
 
@@ -126,7 +134,8 @@ struct RunOut {
 RunOut deflateRun(const unsigned char* data, Run run, bool last) {
     RunOut out;
     z_stream z{};
-    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) return out;
+    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return out;
     const size_t len = run.End - run.Begin;
     if (run.Begin > 0) {
         const size_t dict = std::min<size_t>(32768, run.Begin);
@@ -161,7 +170,8 @@ RunOut deflateRun(const unsigned char* data, Run run, bool last) {
 // level 9), the runs, the Adler-32 of all data (big-endian).
 QByteArray joinBlock(quint32 size, const std::vector<Run>& runs, const std::vector<RunOut>& outs) {
     qsizetype total = 4 + 2 + 4;
-    for (const RunOut& o : outs) total += o.Bytes.size();
+    for (const RunOut& o : outs)
+        total += o.Bytes.size();
     QByteArray block;
     block.reserve(total);
     unsigned char u[4];
@@ -214,7 +224,8 @@ bool inflateExact(const unsigned char* in, size_t inLen, unsigned char* out, siz
     const QString msg = z.msg ? QString::fromLatin1(z.msg) : QString();
     inflateEnd(&z);
     if (rc == Z_STREAM_END) {
-        return full ? true : fail(QStringLiteral("compressed picture data holds fewer bytes than its stored size"));
+        return full ? true
+                    : fail(QStringLiteral("compressed picture data holds fewer bytes than its stored size"));
     }
     if (rc == Z_BUF_ERROR && full) {
         return fail(QStringLiteral("compressed picture data holds more bytes than its stored size"));
@@ -237,7 +248,8 @@ const unsigned char* gridWords(const TBmpArray& a, qint32 w, qint32 h) {
         TPixelWord* out = g_flat.data() + size_t(y) * size_t(w);
         std::memcpy(out, a.Pixels.Row(y), size_t(cols) * 4);
         if (QSysInfo::ByteOrder != QSysInfo::LittleEndian) {
-            for (qint32 x = 0; x < cols; ++x) out[x] = qToLittleEndian(out[x]);
+            for (qint32 x = 0; x < cols; ++x)
+                out[x] = qToLittleEndian(out[x]);
         }
     }
     return reinterpret_cast<const unsigned char*>(g_flat.data());
@@ -252,7 +264,8 @@ bool sizeInRange(qint32 w, qint32 h) {
 
 void fromLittleEndianWords(std::vector<TPixelWord>& words) {
     if (QSysInfo::ByteOrder == QSysInfo::LittleEndian) return;
-    for (TPixelWord& v : words) v = qFromLittleEndian(v);
+    for (TPixelWord& v : words)
+        v = qFromLittleEndian(v);
 }
 
 } // namespace
@@ -356,9 +369,9 @@ bool BitmapZipBinaryRead(QIODevice& s, TBmpArray& a) {
     LastPayloadError.clear();
     unsigned char head[12];
     if (!readExact(s, head, 12)) return fail(QStringLiteral("picture data is cut short"));
-    const qint32 w = qint32(getLE32(head));      // width
-    const qint32 h = qint32(getLE32(head + 4));  // height
-    const qint32 l = qint32(getLE32(head + 8));  // block length
+    const qint32 w = qint32(getLE32(head));     // width
+    const qint32 h = qint32(getLE32(head + 4)); // height
+    const qint32 l = qint32(getLE32(head + 8)); // block length
     if (!sizeInRange(w, h)) return false;
     if (l < 4 || l > bytesLeft(s)) {
         return fail(QStringLiteral("picture block length %1 does not fit the data").arg(l));
@@ -404,10 +417,12 @@ bool DecompressStream(QIODevice& source, QIODevice& dest) {
         return fail(QStringLiteral("stored size %1 is more than its data can hold").arg(u));
     }
     QByteArray out(qsizetype(u), Qt::Uninitialized);
-    if (!inflateExact(p + 4, size_t(data.size()) - 4, reinterpret_cast<unsigned char*>(out.data()), size_t(u))) {
+    if (!inflateExact(p + 4, size_t(data.size()) - 4, reinterpret_cast<unsigned char*>(out.data()),
+                      size_t(u))) {
         return false;
     }
-    if (!writeAll(dest, out.constData(), out.size())) return fail(QStringLiteral("unpacked data could not be written"));
+    if (!writeAll(dest, out.constData(), out.size()))
+        return fail(QStringLiteral("unpacked data could not be written"));
     return true;
 }
 
@@ -447,7 +462,8 @@ void ZipPayloadsInOrder(const std::vector<QImage>& pictures,
         p.Runs = splitRuns(p.Size, size_t(p.Img.width()) * 4);
         p.Outs.resize(p.Runs.size());
         p.Left = p.Runs.size();
-        for (size_t r = 0; r < p.Runs.size(); ++r) tasks.push_back({i, r});
+        for (size_t r = 0; r < p.Runs.size(); ++r)
+            tasks.push_back({i, r});
     }
     std::atomic<size_t> next{0};
     std::mutex doneLock;
@@ -480,7 +496,8 @@ void ZipPayloadsInOrder(const std::vector<QImage>& pictures,
         size_t count;
         ~Joiner() {
             next = count; // an early way out leaves the remaining tasks undone
-            for (std::thread& t : threads) t.join();
+            for (std::thread& t : threads)
+                t.join();
         }
     } joiner{pool, next, tasks.size()};
     if (pool.empty()) work(); // no thread could be started: do it all here

@@ -46,10 +46,10 @@ private:
 };
 
 struct TBmpArray {
-    TPixelGrid Pixels;  // column, row
-    qint32 Width = 0;   // columns of picture data
-    qint32 Height = 0;  // rows of picture data
-    QImage Bitmap;      // the mirrored picture, Format_RGB32
+    TPixelGrid Pixels; // column, row
+    qint32 Width = 0;  // columns of picture data
+    qint32 Height = 0; // rows of picture data
+    QImage Bitmap;     // the mirrored picture, Format_RGB32
 };
 
 // Largest width or height a payload reader accepts.

@@ -7,6 +7,7 @@
 #include "menudoc/MenuFile.h"
 #include "menudoc/VantrelUtils.h"
 #include "player/launch.h"
+#include "player/Sounds.h"
 #include "player/mdlfilebin_player.h"
 
 #include <QAction>
@@ -262,13 +263,13 @@ void TfrmMenuCls::Form_Load(const QString& programFile) {
         return;
     }
     QCoreApplication::processEvents();
-    launch::PlayMenuSound(1);
+    Sounds::PlayStartSound(AppPath, Menu.SoundsOn != 0);
 }
 
 void TfrmMenuCls::Form_Unload() {
     if (unloadRan_) return;
     unloadRan_ = true;
-    launch::PlayMenuSound(5);
+    Sounds::PlayExitSound(AppPath, Menu.SoundsOn != 0);
 }
 
 bool TfrmMenuCls::LoadMenu(const QString& name) {

@@ -58,6 +58,7 @@ public:
     qint32 MarqueePos = 0;         // not reset by a load
     quint8 InSelectButton = 0;     // re-entry flags
     quint8 InBackMouseMove = 0;
+    qint32 WheelAccumulator = 0;   // wheel turns below one notch, kept for the next event
 
     // True when start-up ended in a message and the program is ending.
     bool StartupFailed = false;
@@ -96,6 +97,27 @@ public:
     void Timer2Timer();
     void Timer4_Timer();
     void About1Click();
+
+    // Input handlers (n is the slot of the control; x, y are coordinates in
+    // the control that reported them). eventFilter routes the events here.
+    void picButton_MouseMove(int n);
+    void picButton_MouseDown(int n);
+    void picButton_MouseUp(int n, int x, int y);
+    void btnShortcut_GotFocus(int n);
+    void btnShortcut_Click(int n);
+    // Arrow keys; true when the key was one of them.
+    bool btnShortcutKeyDown(int key);
+    // A typed character: a button's accelerator letter clicks it, a digit 1
+    // to 8 focuses that button; true when it did either.
+    bool btnShortcutKeyPress(QChar c);
+    void FormMouseWheelDown();
+    void FormMouseWheelUp();
+    void MenBckMouseMove(int x, int y);
+    void lblMenuTextMouseMove(int x, int y);
+    void MenBckMouseDown(int x, int y);
+    void MenBckMouseUp();
+    void imgMinExMouseDown(int x);
+    void imgMinExMouseUp(int x, int y);
 
     // Writes a text to the accessory label and its shadow (CR LF and CR shown
     // as line breaks); AccessoryText keeps it as written.

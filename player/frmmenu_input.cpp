@@ -1,34 +1,74 @@
-// Button states, selection, the menu window's input handlers, the entrance
-// animation and the timer handlers. This is a plain first form: the pictures
-// follow hover and press, a release inside a picture or a keyboard button's
-// click carries out the command, the background drags the window, the box
-// minimises or closes, and the buttons are placed without animation. The
-// full behaviour (sounds, wheel, arrows, digits, marquee, the animations)
-// replaces the bodies here without touching the window's other files.
+// Button states, selection and every input of the menu window: hover, press
+// and release on the button pictures, the off-screen keyboard buttons (focus,
+// click, arrows, digits, accelerator letters), the mouse wheel, dragging the
+// borderless window by its background, the minimise/close box, the delayed
+// exit, the title marquee, the About item and the entrance animation. Qt
+// events reach the handlers through eventFilter, which only translates them;
+// the handlers keep the names and the order of steps of the menu window's
+// design. Message pumping inside a handler can re-enter the handlers, so the
+// selection and the background's mouse-move handler ignore calls that arrive
+// while they run.
 #include "player/frmmenu.h"
 
+#include "menudoc/ButtonAnimation.h"
+#include "menudoc/FlagGuard.h"
+#include "menudoc/VantrelUtils.h"
+#include "player/Sounds.h"
+#include "player/frmabout.h"
 #include "player/launch.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFocusEvent>
+#include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
+#include <QWheelEvent>
+#include <cstdlib>
+
+using VantrelUtils::AppPath;
+
+namespace {
+
+void pumpMessages() { QCoreApplication::processEvents(); }
+
+// One wheel notch, as the platform counts it.
+constexpr int kWheelNotch = 120;
+
+// Counts the entrance animations started. An animation that lets messages
+// run can see a command load another menu, whose own animation then runs to
+// its end inside it; the outer one stops rather than move the new menu's
+// pictures to the old menu's places.
+int animationRuns = 0;
+
+// Focus arriving because the window became active again, or because a popup
+// closed, is no choice of the user's and selects nothing.
+bool isUserFocus(Qt::FocusReason reason) {
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+} // namespace
 
 void TfrmMenuCls::InstallInputHandlers() {
-    for (QWidget* w : {static_cast<QWidget*>(imgMenuBack), static_cast<QWidget*>(lblMenuText),
-                       static_cast<QWidget*>(lblMenuTxtShd), static_cast<QWidget*>(imgMinEx)})
+    // The accessory text passes mouse moves on to the background's handler,
+    // also while no button is held.
+    lblMenuText->setMouseTracking(true);
+    lblMenuTxtShd->setMouseTracking(true);
+    for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(imgMenuBack),
+                       static_cast<QWidget*>(lblMenuText), static_cast<QWidget*>(lblMenuTxtShd),
+                       static_cast<QWidget*>(imgMinEx)})
         w->installEventFilter(this);
     for (int n = 1; n <= kBoxSlot; ++n) {
         ImageControl(n)->installEventFilter(this);
         QPushButton* key = KeyControl(n);
-        connect(key, &QPushButton::clicked, this, [this, n] {
-            ActiveButton = n;
-            SelectButton(n);
-            launch::LaunchButton(ActiveButton, *this);
-        });
+        key->installEventFilter(this);
+        // Space while focused and Alt + the accelerator letter arrive here.
+        connect(key, &QPushButton::clicked, this, [this, n] { btnShortcut_Click(n); });
     }
     connect(Timer2, &QTimer::timeout, this, &TfrmMenuCls::Timer2Timer);
     connect(Timer4, &QTimer::timeout, this, &TfrmMenuCls::Timer4_Timer);
@@ -40,66 +80,90 @@ void TfrmMenuCls::InstallInputHandlers() {
 
 bool TfrmMenuCls::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type t = event->type();
-    if (t != QEvent::MouseMove && t != QEvent::MouseButtonPress && t != QEvent::MouseButtonRelease)
-        return QWidget::eventFilter(watched, event);
-    auto* me = static_cast<QMouseEvent*>(event);
-    const QPoint p = me->position().toPoint();
+    const int slot = frmmenu::SlotOf(watched);
+    const bool isPicture = slot >= 1 && slot <= kMaxButtons && watched == ImageControl(slot);
+    const bool isKey = slot >= 1 && slot <= kBoxSlot && watched == KeyControl(slot);
 
-    if (watched == imgMinEx) {
-        if (t == QEvent::MouseButtonPress) {
-            BoxState = p.x() < 9 ? 1 : 2;
-            imgMinEx->setPixmap(QPixmap::fromImage(Menu.Buttons[kBoxSlot].Pics[BoxState]));
-        } else if (t == QEvent::MouseButtonRelease) {
-            imgMinEx->setPixmap(QPixmap::fromImage(Menu.Buttons[kBoxSlot].Pics[0]));
-            if (p.x() >= 1 && p.x() <= 17 && p.y() >= 1 && p.y() <= 9) {
-                if (p.x() < 9 && BoxState == 1) showMinimized();
-                else if (p.x() >= 9 && BoxState == 2) Timer2->start(200);
+    switch (t) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: // the second press of a double click is a press too
+    case QEvent::MouseButtonRelease: {
+        auto* me = static_cast<QMouseEvent*>(event);
+        const QPoint p = me->position().toPoint();
+        const bool press = t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick;
+        if (isPicture) {
+            if (t == QEvent::MouseMove) picButton_MouseMove(slot);
+            else if (press) picButton_MouseDown(slot);
+            else picButton_MouseUp(slot, p.x(), p.y());
+            return true;
+        }
+        if (watched == imgMinEx) {
+            if (press) imgMinExMouseDown(p.x());
+            else if (t == QEvent::MouseButtonRelease) imgMinExMouseUp(p.x(), p.y());
+            return true;
+        }
+        if (watched == imgMenuBack) {
+            // Measured from where the window is now: a window manager may
+            // not have applied the last move yet when the next event comes.
+            const QPoint b = me->globalPosition().toPoint() - pos();
+            if (t == QEvent::MouseMove) MenBckMouseMove(b.x(), b.y());
+            else if (press && me->button() == Qt::LeftButton) MenBckMouseDown(b.x(), b.y());
+            else if (t == QEvent::MouseButtonRelease) MenBckMouseUp();
+            return true;
+        }
+        if ((watched == lblMenuText || watched == lblMenuTxtShd) && t == QEvent::MouseMove) {
+            lblMenuTextMouseMove(p.x(), p.y());
+            return true;
+        }
+        break;
+    }
+    case QEvent::ContextMenu:
+        // Button pictures and the box press and release with any mouse
+        // button; the pop-up menu belongs to the background.
+        if (isPicture || watched == imgMinEx) return true;
+        break;
+    case QEvent::Wheel: {
+        auto* we = static_cast<QWheelEvent*>(event);
+        WheelAccumulator += we->angleDelta().y();
+        while (std::abs(WheelAccumulator) >= kWheelNotch) {
+            if (WheelAccumulator < 0) {
+                WheelAccumulator += kWheelNotch;
+                FormMouseWheelDown();
+            } else {
+                WheelAccumulator -= kWheelNotch;
+                FormMouseWheelUp();
             }
         }
+        we->accept();
         return true;
     }
-
-    const int n = frmmenu::SlotOf(watched);
-    if (n >= 1 && n <= kMaxButtons && watched == ImageControl(n)) {
-        if (t == QEvent::MouseMove) {
-            if (MenuReady) {
-                ActiveButton = n;
-                SelectButton(n);
+    case QEvent::FocusIn:
+        if (isKey && isUserFocus(static_cast<QFocusEvent*>(event)->reason())) btnShortcut_GotFocus(slot);
+        break;
+    case QEvent::KeyPress:
+        if (isKey || watched == this) {
+            auto* ke = static_cast<QKeyEvent*>(event);
+            if (btnShortcutKeyDown(ke->key())) return true;
+            const Qt::KeyboardModifiers mods = ke->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+            if (isKey && mods == Qt::NoModifier && (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)) {
+                btnShortcut_Click(slot);
+                return true;
             }
-        } else if (t == QEvent::MouseButtonPress) {
-            SetButtonState(n, 2, false);
-        } else {
-            SetButtonState(n, 1, false);
-            const QSize s = ImageControl(n)->size();
-            if (p.x() > 0 && p.x() < s.width() && p.y() > 0 && p.y() < s.height()) {
-                try {
-                    launch::LaunchButton(ActiveButton, *this);
-                } catch (...) {
-                    // A failing command leaves the menu as it is.
-                }
-            }
+            // Alt + a letter is an accelerator the platform has already
+            // matched; what reaches here with Alt, Ctrl or Meta is no typing.
+            if (mods == Qt::NoModifier && ke->text().size() == 1 && ke->text()[0].isPrint() &&
+                btnShortcutKeyPress(ke->text()[0]))
+                return true;
         }
-        return true;
+        break;
+    default:
+        break;
     }
-
-    // The background and the accessory text: highlight off, drag the window.
-    if (t == QEvent::MouseButtonPress && me->button() == Qt::LeftButton) {
-        const QPoint b = imgMenuBack->mapFrom(static_cast<QWidget*>(watched), p);
-        DragX = b.x();
-        DragY = b.y();
-        Dragging = true;
-        setCursor(Qt::SizeAllCursor);
-    } else if (t == QEvent::MouseButtonRelease) {
-        Dragging = false;
-        unsetCursor();
-    } else if (t == QEvent::MouseMove) {
-        SelectButton(-1);
-        ShowAccessoryText(-1);
-        const QPoint b = imgMenuBack->mapFrom(static_cast<QWidget*>(watched), p);
-        if (Dragging) move(pos() + QPoint(b.x() - DragX, b.y() - DragY));
-    }
-    return false;
+    return QWidget::eventFilter(watched, event);
 }
+
+// ---- states and selection ----
 
 void TfrmMenuCls::SetButtonState(int n, int state, bool updateText) {
     if (!MenuReady || n < 1 || n > kMaxButtons || state < 0 || state > 2) return;
@@ -108,18 +172,19 @@ void TfrmMenuCls::SetButtonState(int n, int state, bool updateText) {
         ImgState[n] = state;
     }
     if (updateText) {
-        QCoreApplication::processEvents();
+        pumpMessages();
         ShowAccessoryText(n);
     }
 }
 
 void TfrmMenuCls::SelectButton(int n) {
     if (!MenuReady || n == HighlightedButton || InSelectButton) return;
-    InSelectButton = 1;
+    FlagGuard<quint8> busy(InSelectButton, 1);
+    if (n >= 0) Sounds::PlaySelectSound(AppPath, CurrentMenuName, n, Menu.SoundsOn != 0);
     SetButtonState(HighlightedButton, 0, false);
     if (n > 0) SetButtonState(n, 1, true);
     HighlightedButton = n;
-    InSelectButton = 0;
+    pumpMessages();
 }
 
 void TfrmMenuCls::ShowAccessoryText(int n) {
@@ -134,15 +199,260 @@ void TfrmMenuCls::ShowAccessoryText(int n) {
     if (text != AccessoryText) SetAccessoryText(text);
 }
 
-void TfrmMenuCls::AnimateButtonsIn() {
-    for (int n = 1; n <= Menu.ButtonCount; ++n) ImageControl(n)->move(Menu.Buttons[n].Left, Menu.Buttons[n].Top);
+namespace {
+
+// Shows a state whatever the picture control remembers.
+void drawAfresh(TfrmMenuCls& form, int n, int state) {
+    if (!form.MenuReady || n < 1 || n > kMaxButtons) return;
+    form.ImgState[n] = -1;
+    form.SetButtonState(n, state, false);
 }
 
+// Gives button n's keyboard control the focus, which selects the button. A
+// control that has the focus already, or a window that is not active (where
+// the focus only arrives on activation), gets the focus handler at once.
+void focusButton(TfrmMenuCls& form, int n) {
+    QPushButton* key = form.KeyControl(n);
+    if (!key) return;
+    const bool noEvent = key->hasFocus() || !form.isActiveWindow();
+    key->setFocus(Qt::OtherFocusReason);
+    if (noEvent) form.btnShortcut_GotFocus(n);
+}
+
+// The next and the previous button, wrapping; a button outside 1 to count
+// goes to the first (next) or the last (previous).
+int nextButton(int active, int count) { return active < 1 || active >= count ? 1 : active + 1; }
+int previousButton(int active, int count) { return active <= 1 || active > count ? count : active - 1; }
+
+} // namespace
+
+// ---- button pictures ----
+
+void TfrmMenuCls::picButton_MouseMove(int n) {
+    if (!MenuReady) return;
+    ActiveButton = n;
+    SelectButton(n);
+}
+
+void TfrmMenuCls::picButton_MouseDown(int n) {
+    pumpMessages();
+    SetButtonState(n, 2, false);
+}
+
+void TfrmMenuCls::picButton_MouseUp(int n, int x, int y) {
+    SetButtonState(n, 1, false);
+    const QLabel* img = ImageControl(n);
+    // Strictly inside: a release on the picture's first or last column or
+    // row counts as outside.
+    if (x > 0 && x < img->width() - 1 && y > 0 && y < img->height() - 1) {
+        try {
+            launch::LaunchButton(ActiveButton, *this);
+        } catch (...) {
+            // A command that fails leaves the menu as it is, without a message.
+        }
+    }
+}
+
+// ---- keyboard controls ----
+
+void TfrmMenuCls::btnShortcut_GotFocus(int n) {
+    // Slots above the button count hold no button (Tab can reach them).
+    if (n < 1 || n > Menu.ButtonCount) return;
+    ActiveButton = n;
+    SelectButton(n);
+    pumpMessages();
+    drawAfresh(*this, n, 1);
+}
+
+void TfrmMenuCls::btnShortcut_Click(int n) {
+    if (n < 1 || n > Menu.ButtonCount) return;
+    ActiveButton = n;
+    SelectButton(n);
+    pumpMessages();
+    drawAfresh(*this, n, 2);
+    pumpMessages();
+    launch::LaunchButton(ActiveButton, *this);
+    pumpMessages();
+    drawAfresh(*this, n, 1);
+}
+
+bool TfrmMenuCls::btnShortcutKeyDown(int key) {
+    const bool back = key == Qt::Key_Left || key == Qt::Key_Up;
+    const bool forward = key == Qt::Key_Right || key == Qt::Key_Down;
+    if (!back && !forward) return false;
+    // A menu always has a button (the reader refuses none), so slot 0 is
+    // never focused; before the first menu there is nothing to move to.
+    if (!MenuReady || Menu.ButtonCount < 1) return true;
+    ActiveButton = back ? previousButton(ActiveButton, Menu.ButtonCount) : nextButton(ActiveButton, Menu.ButtonCount);
+    focusButton(*this, ActiveButton);
+    return true;
+}
+
+bool TfrmMenuCls::btnShortcutKeyPress(QChar c) {
+    if (!MenuReady || Menu.ButtonCount < 1) return false;
+    // An accelerator letter comes first: a digit that is some button's
+    // letter clicks that button.
+    QVector<int> matches;
+    for (int n = 1; n <= Menu.ButtonCount; ++n) {
+        const QString& s = Menu.Buttons[n].Shortcut;
+        if (!s.isEmpty() && s[0].toLower() == c.toLower()) matches << n;
+    }
+    if (matches.size() == 1) {
+        // As with Alt + the letter, the button is clicked where the focus is.
+        btnShortcut_Click(matches[0]);
+        return true;
+    }
+    if (matches.size() > 1) {
+        // One letter for several buttons only moves the focus to the next of
+        // them, as Alt + the letter does.
+        const int current = frmmenu::SlotOf(QApplication::focusWidget());
+        int target = matches[0];
+        for (int m : matches)
+            if (m > current) {
+                target = m;
+                break;
+            }
+        focusButton(*this, target);
+        return true;
+    }
+    if (c >= QLatin1Char('1') && c <= QLatin1Char('8')) {
+        const int n = c.digitValue();
+        // A digit above the button count names no button and does nothing.
+        if (n <= Menu.ButtonCount) focusButton(*this, n);
+        return true;
+    }
+    return false;
+}
+
+// ---- wheel ----
+
+void TfrmMenuCls::FormMouseWheelDown() {
+    if (!MenuReady || Menu.ButtonCount < 1) return;
+    ActiveButton = nextButton(ActiveButton, Menu.ButtonCount);
+    focusButton(*this, ActiveButton);
+}
+
+void TfrmMenuCls::FormMouseWheelUp() {
+    if (!MenuReady || Menu.ButtonCount < 1) return;
+    ActiveButton = previousButton(ActiveButton, Menu.ButtonCount);
+    focusButton(*this, ActiveButton);
+}
+
+// ---- background and accessory text ----
+
+void TfrmMenuCls::MenBckMouseMove(int x, int y) {
+    if (InBackMouseMove) return;
+    FlagGuard<quint8> busy(InBackMouseMove, 1);
+    try {
+        SelectButton(-1);
+    } catch (...) {
+        // Moving over the background never reports anything.
+    }
+    ShowAccessoryText(-1);
+    if (x != LastMouseX || y != LastMouseY) {
+        if (Dragging) move(pos() + QPoint(x - DragX, y - DragY));
+        LastMouseX = x;
+        LastMouseY = y;
+    }
+}
+
+void TfrmMenuCls::lblMenuTextMouseMove(int x, int y) { MenBckMouseMove(x, y); }
+
+void TfrmMenuCls::MenBckMouseDown(int x, int y) {
+    DragX = x;
+    DragY = y;
+    Dragging = true;
+    setCursor(Qt::SizeAllCursor);
+}
+
+void TfrmMenuCls::MenBckMouseUp() {
+    Dragging = false;
+    unsetCursor();
+}
+
+// ---- minimise/close box ----
+
+void TfrmMenuCls::imgMinExMouseDown(int x) {
+    BoxState = x < 9 ? 1 : 2;
+    imgMinEx->setPixmap(QPixmap::fromImage(Menu.Buttons[kBoxSlot].Pics[BoxState]));
+}
+
+void TfrmMenuCls::imgMinExMouseUp(int x, int y) {
+    imgMinEx->setPixmap(QPixmap::fromImage(Menu.Buttons[kBoxSlot].Pics[0]));
+    if (x < 1 || x > 17 || y < 1 || y > 9) return;
+    if (x < 9 && BoxState == 1) {
+        showMinimized();
+    } else if (x >= 9 && BoxState == 2) {
+        pumpMessages();
+        Timer2->start(200);
+    }
+}
+
+// ---- timers and the pop-up menu ----
+
 void TfrmMenuCls::Timer2Timer() {
-    QCoreApplication::processEvents();
+    Timer2->stop();
+    pumpMessages();
     QCoreApplication::quit();
 }
 
-void TfrmMenuCls::Timer4_Timer() {}
+void TfrmMenuCls::Timer4_Timer() {
+    if (MarqueeText.isEmpty()) MarqueeText = Menu.Title + QStringLiteral("     ");
+    const int length = int(MarqueeText.size());
+    ++MarqueePos;
+    if (MarqueePos > length) MarqueePos = 1;
+    // From MarqueePos to the end, then the first MarqueePos characters: the
+    // character at MarqueePos shows twice.
+    const QString shown = MarqueeText.mid(MarqueePos - 1) + MarqueeText.left(MarqueePos);
+    // The task-bar text first, so the caption is not decorated with an older one.
+    QGuiApplication::setApplicationDisplayName(shown);
+    setWindowTitle(shown);
+    update();
+    pumpMessages();
+}
 
-void TfrmMenuCls::About1Click() {}
+void TfrmMenuCls::About1Click() {
+    // The About box shows the program's icon: the icon file beside the
+    // player when there is one.
+    if (imgAboutIcon->pixmap().isNull() && !windowIcon().isNull())
+        imgAboutIcon->setPixmap(windowIcon().pixmap(32, 32));
+    auto* about = new TfrmAboutCls(imgAboutIcon->pixmap());
+    about->show();
+}
+
+// ---- entrance animation ----
+
+void TfrmMenuCls::AnimateButtonsIn() {
+    ButtonAnimation::Scene scene;
+    scene.Mode = Menu.Animation;
+    scene.StartLeft = width();
+    scene.BackWidth = Menu.Buttons[0].Pics[0].width();
+    scene.BackHeight = Menu.Buttons[0].Pics[0].height();
+    for (int n = 1; n <= Menu.ButtonCount && n <= kMaxButtons; ++n) {
+        const TQSButton& b = Menu.Buttons[n];
+        scene.Buttons.push_back({b.Left, b.Top, b.Pics[0].width(), b.Pics[0].height()});
+    }
+    const int run = ++animationRuns;
+    ButtonAnimation::Generator generator(std::move(scene));
+    ButtonAnimation::Step step;
+    while (generator.Next(step)) {
+        QLabel* img = ImageControl(step.Button);
+        switch (step.Kind) {
+        case ButtonAnimation::StepKind::Start:
+            pumpMessages();
+            if (run != animationRuns) return;
+            img->move(step.Pos);
+            img->show();
+            break;
+        case ButtonAnimation::StepKind::Frame:
+            img->move(step.Pos);
+            QThread::msleep(ButtonAnimation::kFrameMs);
+            pumpMessages();
+            if (run != animationRuns) return;
+            break;
+        case ButtonAnimation::StepKind::Place:
+            img->move(step.Pos);
+            break;
+        }
+    }
+}

@@ -6,6 +6,7 @@
 #include "menudoc/FlagGuard.h"
 #include "menudoc/VantrelUtils.h"
 #include "player/frmmenu.h"
+#include "player/Sounds.h"
 #include "player/mdlfilebin_player.h"
 #include "platform/Shell.h"
 
@@ -152,8 +153,7 @@ void LaunchButton(int n, TfrmMenuCls& form) {
         fileTarget = true;
     } else if (C == QLatin1String("*")) {
         // 3. Form 2: no action but the no-action sound; no menu flags.
-        const QFileInfo wav(AppPath + QStringLiteral("noaction.wav"));
-        if (wav.isFile() && !wav.isHidden()) PlaySoundFile(wav.filePath(), true);
+        Sounds::PlayNoActionSound(AppPath);
         return;
     } else if (C.startsWith(u'$')) {
         // 4. Form 3: a message.

@@ -1,27 +1,39 @@
-// The menu sounds: a silent first form that keeps the bookkeeping the
-// commands rely on (ClickPlayed, the menu's SoundsOn). The built-in sounds,
-// the sound files beside the player and the sound layer come in here.
+// The menu sounds as the menu window and the commands ask for them: each
+// routine hands the player's folder, the menu and button, and the menu's
+// SoundsOn to the sound rules (player/Sounds.h), which decide between a sound
+// file beside the player and a built-in sound.
+#include "menudoc/VantrelUtils.h"
+#include "platform/Sound.h"
+#include "player/Sounds.h"
 #include "player/frmmenu.h"
 #include "player/launch.h"
 #include "player/mdlfilebin_player.h"
 
+using VantrelUtils::AppPath;
+
 namespace mdlfilebin {
 
-void LoadMenuSounds() {}
+void LoadMenuSounds() { Sounds::LoadMenuSounds(); }
 
 } // namespace mdlfilebin
 
 namespace launch {
 
-void PlayMenuSound(int) {}
+namespace {
 
-void PlayClickSound(const QString&, int, bool) {
-    if (!frmmenu::frmMenu || !frmmenu::frmMenu->Menu.SoundsOn || ClickPlayed) return;
-    ClickPlayed = 1;
+// The menu shown decides whether its sounds play; no window, no sound.
+bool soundsOn() { return frmmenu::frmMenu && frmmenu::frmMenu->Menu.SoundsOn != 0; }
+
+} // namespace
+
+void PlayMenuSound(int kind) { Sounds::PlayMenuSound(kind); }
+
+void PlayClickSound(const QString& menuName, int n, bool synchronous) {
+    Sounds::PlayClickSound(AppPath, menuName, n, synchronous, soundsOn(), ClickPlayed);
 }
 
-void PlayChangeSound(const QString&) {}
+void PlayChangeSound(const QString& menuName) { Sounds::PlayChangeSound(AppPath, menuName); }
 
-void PlaySoundFile(const QString&, bool) {}
+void PlaySoundFile(const QString& path, bool synchronous) { platform::sound().playFile(path, synchronous); }
 
 } // namespace launch

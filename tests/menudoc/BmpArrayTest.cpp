@@ -23,8 +23,8 @@ QImage photoLike(int w, int h, unsigned seed) {
         auto* line = reinterpret_cast<quint32*>(img.scanLine(y));
         for (int x = 0; x < w; ++x) {
             const quint32 noise = rng() & 0x0F;
-            line[x] = (quint32(x * 255 / std::max(1, w - 1)) << 16) | (quint32(y * 255 / std::max(1, h - 1)) << 8) |
-                      ((x ^ y) & 0xF0) | noise;
+            line[x] = (quint32(x * 255 / std::max(1, w - 1)) << 16) |
+                      (quint32(y * 255 / std::max(1, h - 1)) << 8) | ((x ^ y) & 0xF0) | noise;
         }
     }
     return img;
@@ -38,14 +38,16 @@ QByteArray wordsOf(const QImage& img) {
     return out;
 }
 
-quint32 le32(const QByteArray& b, int at) { return qFromLittleEndian<quint32>(b.constData() + at); }
+quint32 le32(const QByteArray& b, int at) {
+    return qFromLittleEndian<quint32>(b.constData() + at);
+}
 
 // Inflates a zlib stream with system zlib, as an independent check.
 QByteArray zlibInflate(const QByteArray& stream, qsizetype size) {
     QByteArray out(size, Qt::Uninitialized);
     uLongf outLen = uLongf(size);
-    if (uncompress(reinterpret_cast<Bytef*>(out.data()), &outLen, reinterpret_cast<const Bytef*>(stream.constData()),
-                   uLong(stream.size())) != Z_OK) {
+    if (uncompress(reinterpret_cast<Bytef*>(out.data()), &outLen,
+                   reinterpret_cast<const Bytef*>(stream.constData()), uLong(stream.size())) != Z_OK) {
         return QByteArray("inflate failed");
     }
     out.resize(qsizetype(outLen));
@@ -149,8 +151,8 @@ TEST_F(BmpArray, PayloadIsOneLevel9ZlibStreamCheckedBySystemZlib) {
         const char* label;
         int w, h;
     };
-    for (const Case c : {Case{"one run", 240, 120}, Case{"many runs", 1024, 768}, Case{"odd width", 1001, 333},
-                         Case{"line above run size", 70000, 2}}) {
+    for (const Case c : {Case{"one run", 240, 120}, Case{"many runs", 1024, 768},
+                         Case{"odd width", 1001, 333}, Case{"line above run size", 70000, 2}}) {
         SCOPED_TRACE(c.label);
         const QImage img = photoLike(c.w, c.h, unsigned(c.w));
         const QByteArray payload = ZipPayload(img);
@@ -164,18 +166,20 @@ TEST_F(BmpArray, PayloadIsOneLevel9ZlibStreamCheckedBySystemZlib) {
             QByteArray ref(qsizetype(compressBound(uLong(c.w * c.h * 4))), Qt::Uninitialized);
             uLongf refLen = uLongf(ref.size());
             const QByteArray words = wordsOf(img);
-            compress2(reinterpret_cast<Bytef*>(ref.data()), &refLen, reinterpret_cast<const Bytef*>(words.constData()),
-                      uLong(words.size()), 9);
+            compress2(reinterpret_cast<Bytef*>(ref.data()), &refLen,
+                      reinterpret_cast<const Bytef*>(words.constData()), uLong(words.size()), 9);
             EXPECT_EQ(block.mid(4), ref.left(qsizetype(refLen)));
         }
     }
 }
 
 TEST_F(BmpArray, SideBySidePayloadsEqualOneByOne) {
-    std::vector<QImage> pics = {photoLike(1024, 768, 1), QImage(), photoLike(21, 9, 2), photoLike(240, 120, 3)};
+    std::vector<QImage> pics = {photoLike(1024, 768, 1), QImage(), photoLike(21, 9, 2),
+                                photoLike(240, 120, 3)};
     const std::vector<QByteArray> batch = ZipPayloads(pics);
     ASSERT_EQ(batch.size(), pics.size());
-    for (size_t i = 0; i < pics.size(); ++i) EXPECT_EQ(batch[i], ZipPayload(pics[i])) << i;
+    for (size_t i = 0; i < pics.size(); ++i)
+        EXPECT_EQ(batch[i], ZipPayload(pics[i])) << i;
     // An empty picture is W = H = 0 with an empty zlib stream, and reads back empty.
     EXPECT_EQ(batch[1].toHex(), Hex("00000000 00000000 0C000000 00000000 78DA 0300 00000001").toHex());
     QBuffer in;
@@ -286,7 +290,8 @@ TEST_F(BmpArray, DamagedPayloadsFailCleanly) {
         {"wrong checksum", [](QByteArray& p) { p[p.size() - 1] = char(p[p.size() - 1] ^ 1); }},
         {"stream holds more than U", [&](QByteArray& p) { p = oneByOne(4, zlibOf(QByteArray(8, 'x'))); }},
         {"stream holds fewer than U", [&](QByteArray& p) { p = oneByOne(4, zlibOf(QByteArray(2, 'x'))); }},
-        {"stream cut inside the block", [&](QByteArray& p) { p = oneByOne(4, zlibOf(QByteArray(4, 'x')).left(6)); }},
+        {"stream cut inside the block",
+         [&](QByteArray& p) { p = oneByOne(4, zlibOf(QByteArray(4, 'x')).left(6)); }},
         {"header only", [](QByteArray& p) { p = p.left(11); }},
     };
     for (const DamageCase& c : cases) {

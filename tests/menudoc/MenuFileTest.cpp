@@ -27,7 +27,8 @@ QImage picture(int w, int h, quint32 seed) {
     QImage img(w, h, QImage::Format_RGB32);
     for (int y = 0; y < h; ++y) {
         auto* line = reinterpret_cast<quint32*>(img.scanLine(y));
-        for (int x = 0; x < w; ++x) line[x] = (seed * 0x9E3779B9u) ^ quint32(x * 0x10101 + y * 0x30201);
+        for (int x = 0; x < w; ++x)
+            line[x] = (seed * 0x9E3779B9u) ^ quint32(x * 0x10101 + y * 0x30201);
     }
     return img;
 }
@@ -96,9 +97,11 @@ TMenuFileFields numberedFields(int buttons) {
         b.MaximizeTarget = 1000 * i + 8;
         b.Left = 1000 * i + 9;
         b.Top = 1000 * i + 10;
-        for (int s = 0; s < 3; ++s) b.Pics[size_t(s)] = picture(24, 12, quint32(10 * i + s));
+        for (int s = 0; s < 3; ++s)
+            b.Pics[size_t(s)] = picture(24, 12, quint32(10 * i + s));
     }
-    for (int s = 0; s < 3; ++s) f.Buttons[kBoxSlot].Pics[size_t(s)] = picture(21, 9, quint32(900 + s));
+    for (int s = 0; s < 3; ++s)
+        f.Buttons[kBoxSlot].Pics[size_t(s)] = picture(21, 9, quint32(900 + s));
     return f;
 }
 
@@ -109,7 +112,9 @@ QStringList parseRecords(const QByteArray& bytes, qsizetype& at, int count) {
         const char kind = bytes[at];
         const qint32 size = qFromLittleEndian<qint32>(bytes.constData() + at + 1);
         if (kind == 2 || kind == 3) {
-            out << QStringLiteral("%1:%2").arg(kind == 2 ? 'I' : 'L').arg(qFromLittleEndian<qint32>(bytes.constData() + at + 5));
+            out << QStringLiteral("%1:%2")
+                       .arg(kind == 2 ? 'I' : 'L')
+                       .arg(qFromLittleEndian<qint32>(bytes.constData() + at + 5));
             at += 9;
         } else if (kind == 4) {
             out << QStringLiteral("S:") + QString::fromLatin1(bytes.mid(at + 5, size));
@@ -131,13 +136,27 @@ QStringList expectedFixed() {
         const int first = n <= 24 ? 18 : n <= 31 ? 25 : 32;
         if (inFont) {
             switch (n - first) {
-            case 0: out << QStringLiteral("S:f%1").arg(first); break;
-            case 1: out << QStringLiteral("L:%1").arg(first + 1); break;
-            case 2: out << "I:-1"; break;
-            case 3: out << "I:0"; break;
-            case 4: out << "I:-1"; break;
-            case 5: out << "I:2"; break;
-            case 6: out << QStringLiteral("L:%1").arg(first + 6); break;
+            case 0:
+                out << QStringLiteral("S:f%1").arg(first);
+                break;
+            case 1:
+                out << QStringLiteral("L:%1").arg(first + 1);
+                break;
+            case 2:
+                out << "I:-1";
+                break;
+            case 3:
+                out << "I:0";
+                break;
+            case 4:
+                out << "I:-1";
+                break;
+            case 5:
+                out << "I:2";
+                break;
+            case 6:
+                out << QStringLiteral("L:%1").arg(first + 6);
+                break;
             }
         } else if (n == 51) {
             out << "I:0";
@@ -226,18 +245,23 @@ TEST_F(MenuFile, RecordOrderAndKindsFollowTheFormat) {
     qsizetype at = 11;
     EXPECT_EQ(parseRecords(bytes, at, 55), expectedFixed());
     for (int i = 1; i <= 2; ++i) {
-        const QStringList expected = {QStringLiteral("S:b%1 &cap").arg(i), QStringLiteral("S:b%1c").arg(i),
-                                      QStringLiteral("S:b%1a").arg(i),     QStringLiteral("S:b%1d").arg(i),
-                                      QStringLiteral("I:%1").arg(1000 * i + 5), QStringLiteral("I:%1").arg(1000 * i + 6),
-                                      "S:c",                                QStringLiteral("I:%1").arg(1000 * i + 8),
-                                      QStringLiteral("I:%1").arg(1000 * i + 9), QStringLiteral("I:%1").arg(1000 * i + 10)};
+        const QStringList expected = {QStringLiteral("S:b%1 &cap").arg(i),
+                                      QStringLiteral("S:b%1c").arg(i),
+                                      QStringLiteral("S:b%1a").arg(i),
+                                      QStringLiteral("S:b%1d").arg(i),
+                                      QStringLiteral("I:%1").arg(1000 * i + 5),
+                                      QStringLiteral("I:%1").arg(1000 * i + 6),
+                                      "S:c",
+                                      QStringLiteral("I:%1").arg(1000 * i + 8),
+                                      QStringLiteral("I:%1").arg(1000 * i + 9),
+                                      QStringLiteral("I:%1").arg(1000 * i + 10)};
         EXPECT_EQ(parseRecords(bytes, at, 10), expected) << "button " << i;
     }
     EXPECT_EQ(at, bytes.size() - 1) << "only the closing byte follows the buttons in no-picture mode";
     // The description tables agree with the format's list of kinds.
     QString kinds;
     for (const TFixedRecord& r : FixedRecords) {
-        kinds += r.Type == TFieldType::Font ? QStringLiteral("SLIIIIL")
+        kinds += r.Type == TFieldType::Font     ? QStringLiteral("SLIIIIL")
                  : r.Type == TFieldType::Color  ? QStringLiteral("L")
                  : r.Type == TFieldType::String ? QStringLiteral("S")
                                                 : QStringLiteral("I");
@@ -245,7 +269,8 @@ TEST_F(MenuFile, RecordOrderAndKindsFollowTheFormat) {
     }
     EXPECT_EQ(kinds, QString::fromLatin1(kFixedKinds));
     QString buttonKinds;
-    for (const TButtonRecord& r : ButtonRecords) buttonKinds += r.Type == TFieldType::String ? 'S' : 'I';
+    for (const TButtonRecord& r : ButtonRecords)
+        buttonKinds += r.Type == TFieldType::String ? 'S' : 'I';
     EXPECT_EQ(buttonKinds, QString::fromLatin1(kButtonKinds));
 }
 
@@ -259,7 +284,8 @@ TEST_F(MenuFile, FiveButtonFileHoldsNineteenPictureRecords) {
     ASSERT_TRUE(ReadMenuFile(g, false).ok());
     int pictures = 0;
     QImage pic;
-    while (BytesLeft() > 1 && GetRecordPic(pic, false)) ++pictures;
+    while (BytesLeft() > 1 && GetRecordPic(pic, false))
+        ++pictures;
     EXPECT_EQ(pictures, 19);
     EXPECT_EQ(BytesLeft(), 1) << "then the closing byte";
     EXPECT_EQ(BinError, 0);
@@ -286,10 +312,12 @@ TEST_F(MenuFile, FullFileRoundTrip) {
     EXPECT_TRUE(sameWords(g.Buttons[0].Pics[0], f.Buttons[0].Pics[0]));
     for (int i = 1; i <= 5; ++i) {
         for (int s = 0; s < 3; ++s) {
-            EXPECT_TRUE(sameWords(g.Buttons[size_t(i)].Pics[size_t(s)], f.Buttons[size_t(i)].Pics[size_t(s)]));
+            EXPECT_TRUE(
+                sameWords(g.Buttons[size_t(i)].Pics[size_t(s)], f.Buttons[size_t(i)].Pics[size_t(s)]));
         }
     }
-    for (int s = 0; s < 3; ++s) EXPECT_TRUE(sameWords(g.Buttons[kBoxSlot].Pics[size_t(s)], f.Buttons[kBoxSlot].Pics[size_t(s)]));
+    for (int s = 0; s < 3; ++s)
+        EXPECT_TRUE(sameWords(g.Buttons[kBoxSlot].Pics[size_t(s)], f.Buttons[kBoxSlot].Pics[size_t(s)]));
     // What was read writes the same file again.
     EXPECT_EQ(save(g, false, "again.qmf"), bytes);
 }
@@ -300,7 +328,8 @@ TEST_F(MenuFile, NoPictureModeReadsLikeTheFullFile) {
     const QByteArray bare = save(f, true, "bare.qmf");
     EXPECT_EQ(bare.mid(9, 2).toHex(), QByteArray("ffff"));
     EXPECT_EQ(full.mid(9, 2).toHex(), QByteArray("0a00"));
-    EXPECT_EQ(bare.mid(11, bare.size() - 12), full.mid(11, bare.size() - 12)) << "same records up to the pictures";
+    EXPECT_EQ(bare.mid(11, bare.size() - 12), full.mid(11, bare.size() - 12))
+        << "same records up to the pictures";
     TMenuFileFields a, b;
     ASSERT_TRUE(load(full, a, false).ok());
     ASSERT_TRUE(load(bare, b, false).ok());
@@ -348,7 +377,8 @@ TEST_F(MenuFile, ShortcutIsRecomputedOnWritingOnly) {
         const char* caption;
         const char* shortcut;
     } cases[] = {{"E&xit", "x"}, {"Exit&", ""}, {"Exit", ""}, {"&Go", "G"}, {"a&b&c", "b"}, {"&&x", "&"}};
-    for (const auto& c : cases) EXPECT_EQ(ShortcutOf(c.caption), QString(c.shortcut)) << c.caption;
+    for (const auto& c : cases)
+        EXPECT_EQ(ShortcutOf(c.caption), QString(c.shortcut)) << c.caption;
 
     TMenuFileFields f = numberedFields(1);
     f.Buttons[1].Caption = "&Go";
@@ -408,7 +438,8 @@ TEST_F(MenuFile, PhotoStyleFlagIsMinusOneAndSkipsBoxPictures) {
 TEST_F(MenuFile, EveryTruncationFailsCleanly) {
     TMenuFileFields f = numberedFields(1);
     f.Buttons[0].Pics[0] = picture(8, 6, 3);
-    for (int s = 0; s < 3; ++s) f.Buttons[1].Pics[size_t(s)] = picture(4, 3, quint32(s));
+    for (int s = 0; s < 3; ++s)
+        f.Buttons[1].Pics[size_t(s)] = picture(4, 3, quint32(s));
     const QByteArray bytes = save(f, false);
     WriteFile(path("cut.qmf"), bytes);
     for (qsizetype n = 0; n < bytes.size(); ++n) {

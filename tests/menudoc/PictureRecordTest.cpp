@@ -16,7 +16,8 @@ QImage filled(int w, int h, quint32 seed) {
     QImage img(w, h, QImage::Format_RGB32);
     for (int y = 0; y < h; ++y) {
         auto* line = reinterpret_cast<quint32*>(img.scanLine(y));
-        for (int x = 0; x < w; ++x) line[x] = (seed * 2654435761u) ^ quint32(x * 977 + y * 131);
+        for (int x = 0; x < w; ++x)
+            line[x] = (seed * 2654435761u) ^ quint32(x * 977 + y * 131);
     }
     return img;
 }
@@ -50,9 +51,10 @@ TEST_F(PictureRecord, BoxPictureRecordBytesAndTraces) {
     const qint32 l = qFromLittleEndian<qint32>(bytes.constData() + 16);
     EXPECT_EQ(bytes.size(), 20 + l);
     EXPECT_EQ(bytes.mid(20, 6).toHex(), Hex("F4020000 78DA").toHex()); // U = 21 * 9 * 4 = 756
-    EXPECT_EQ(trace.lines, QStringList({"**** SetRecordPic Called for type 1, number 21, bState 2, intFrame 0 **** ",
-                                        "**** BitmapZipBinaryWrite Called, Reading Width and Height **** ",
-                                        "**** LWidth: 21 **** ", "**** LHeight: 9 **** "}));
+    EXPECT_EQ(trace.lines,
+              QStringList({"**** SetRecordPic Called for type 1, number 21, bState 2, intFrame 0 **** ",
+                           "**** BitmapZipBinaryWrite Called, Reading Width and Height **** ",
+                           "**** LWidth: 21 **** ", "**** LHeight: 9 **** "}));
 }
 
 TEST_F(PictureRecord, PrecomputedPayloadWritesTheSameRecord) {
@@ -61,7 +63,8 @@ TEST_F(PictureRecord, PrecomputedPayloadWritesTheSameRecord) {
         const QByteArray one = write([&] { SetRecordPic(1, 4, 1, 0, img, "m.qmf", false); });
         const QStringList traceOne = trace.lines;
         trace.lines.clear();
-        const QByteArray two = write([&] { SetRecordPicPayload(1, 4, 1, 0, img, UBmpArray::ZipPayload(img)); });
+        const QByteArray two =
+            write([&] { SetRecordPicPayload(1, 4, 1, 0, img, UBmpArray::ZipPayload(img)); });
         EXPECT_EQ(one, two);
         EXPECT_EQ(traceOne, trace.lines);
         trace.lines.clear();
@@ -101,7 +104,8 @@ TEST_F(PictureRecord, WrongKindLeavesBitmapAndConsumesOneByte) {
 // its name (a length word and the bytes), leaving the picture as it was.
 TEST_F(PictureRecord, LinkRecordIsSkippedInStep) {
     const QImage next = filled(3, 3, 2);
-    QByteArray bytes = Hex("05 01 15 00 FFFFFFFF 00000000 00000000 04000000 07000000") + QByteArray("pic.bmp");
+    QByteArray bytes =
+        Hex("05 01 15 00 FFFFFFFF 00000000 00000000 04000000 07000000") + QByteArray("pic.bmp");
     bytes += write([&] { SetRecordPic(1, 21, 1, 0, next, "m.qmf", false); });
     openForReading(bytes);
     const QImage before = filled(2, 2, 9);

@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const TMenuReadResult r = ReadMenuFile(f, true);
     BinFileClose();
     if (r.Status == TMenuReadStatus::Ok && BinError) __builtin_trap();
-    if (r.Status != TMenuReadStatus::Refused && (f.ButtonCount < 1 || f.ButtonCount > kMaxButtons)) __builtin_trap();
+    if (r.Status != TMenuReadStatus::Refused && (f.ButtonCount < 1 || f.ButtonCount > kMaxButtons))
+        __builtin_trap();
     for (size_t slot = size_t(f.ButtonCount) + 1; slot < size_t(kBoxSlot); ++slot) {
         for (const QImage& pic : f.Buttons[slot].Pics) {
             if (!pic.isNull()) __builtin_trap(); // never filled beyond the button count

@@ -1,0 +1,162 @@
+// Undo and redo of the editor's main window. Every editing command calls
+// UndoMake before it changes the menu; the snapshot is the whole menu written
+// as a menu file without pictures (BinMenuSave, quiet) and read back by
+// BinMenuOpen in its from-undo mode, which renders the pictures again. Up to
+// 30 undo snapshots UD001.und..UD030.und and the matching redo snapshots
+// RD001.und.. are kept. They live in a private folder of this editor (created
+// under the system's temporary folder with owner-only rights on first use and
+// removed by UndoKill at close or with the window), so two editors running at
+// once never overwrite or delete each other's history. Undo and Redo ignore
+// calls that arrive while a snapshot is being reloaded (InUndo), so a click
+// queued behind a slow reload cannot skip a state.
+#include "editor/Unit1.h"
+
+#include "menudoc/FlagGuard.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QToolButton>
+
+namespace {
+
+// Number of undo steps kept.
+constexpr int kUndoSteps = 30;
+
+// "UD" or "RD", the step as three digits, ".und": UD001.und.
+QString SnapshotName(const char* prefix, int step) {
+    return QString::fromLatin1(prefix) + QStringLiteral("%1.und").arg(step, 3, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+void TForm1::ConnectUndoCommands() {
+    // The items and buttons stay enabled at all times; an empty stack does nothing.
+    connect(Undo1, &QAction::triggered, this, &TForm1::Undo1Click);
+    connect(Redo1, &QAction::triggered, this, &TForm1::Redo1Click);
+    connect(ToolButton9, &QToolButton::clicked, this, &TForm1::ToolButton9Click);
+    connect(ToolButton10, &QToolButton::clicked, this, &TForm1::ToolButton10Click);
+}
+
+void TForm1::Undo1Click() {
+    UndoUndo();
+}
+
+void TForm1::Redo1Click() {
+    UndoRedo();
+}
+
+void TForm1::ToolButton9Click() {
+    UndoUndo();
+}
+
+void TForm1::ToolButton10Click() {
+    UndoRedo();
+}
+
+QString TForm1::UndoFolder() {
+    if (!UndoDir) {
+        auto dir =
+            std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/Quorlin Studio Undo-XXXXXX"));
+        if (!dir->isValid()) return QString();
+        // mkdtemp already gives 0700; say so explicitly whatever the platform.
+        QFile::setPermissions(dir->path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        dir->setAutoRemove(true);
+        UndoDir = std::move(dir);
+    }
+    return QDir::toNativeSeparators(UndoDir->path()) + QDir::separator();
+}
+
+void TForm1::UndoMake() {
+    // 1. Loading a file or a snapshot takes no snapshot of its own.
+    if (InUndo || Loading) return;
+
+    // 2.
+    Modified = 1;
+    Doc.RedoDepth = 0;
+    Doc.UndoDepth += 1;
+    const QString folder = UndoFolder();
+
+    // 3. Full: the oldest snapshot drops out and the other 29 move down one
+    // place (UD002 becomes UD001, ..., UD030 becomes UD029).
+    if (Doc.UndoDepth > kUndoSteps) {
+        Doc.UndoDepth = kUndoSteps;
+        if (!folder.isEmpty()) {
+            for (int i = 1; i < kUndoSteps; ++i) {
+                const QString to = folder + SnapshotName("UD", i);
+                QFile::remove(to);
+                QFile::rename(folder + SnapshotName("UD", i + 1), to);
+            }
+        }
+    }
+
+    // 4. The result is not tested: a snapshot that cannot be written still
+    // counts as a step, and undoing it reports the missing file. Without a
+    // folder nothing is written at all (never beside the current folder).
+    if (!folder.isEmpty()) BinMenuSave(1, false, SnapshotName("UD", Doc.UndoDepth), folder, true, true);
+
+    // 5.
+    ProcessMessages();
+}
+
+void TForm1::UndoUndo() {
+    // 1. A step under way ignores further calls (a click queued during its reload).
+    if (Doc.UndoDepth < 1 || Loading || InUndo) return;
+    // Without a snapshot folder no snapshot was ever written.
+    const QString folder = UndoFolder();
+    if (folder.isEmpty()) return;
+
+    // 2. Cleared on every way out.
+    FlagGuard<quint8> undoing(InUndo, 1);
+    ProcessMessages();
+    Doc.Selection = -1;
+
+    // 3. The current state goes onto the redo stack.
+    Doc.RedoDepth += 1;
+    BinMenuSave(1, false, SnapshotName("RD", Doc.RedoDepth), folder, true, false);
+
+    // 4. A missing snapshot shows "Menu not found." and changes nothing.
+    BinMenuOpen(SnapshotName("UD", Doc.UndoDepth), folder, true);
+
+    // 5.
+    Doc.UndoDepth -= 1;
+    Doc.Selection = -1;
+}
+
+void TForm1::UndoRedo() {
+    // 1.
+    if (Doc.RedoDepth < 1 || Loading || InUndo) return;
+    const QString folder = UndoFolder();
+    if (folder.isEmpty()) return;
+
+    // 2.
+    FlagGuard<quint8> redoing(InUndo, 1);
+    ProcessMessages();
+    Doc.Selection = -1;
+
+    // 3. The current state goes onto the undo stack.
+    Doc.UndoDepth += 1;
+    BinMenuSave(1, false, SnapshotName("UD", Doc.UndoDepth), folder, true, false);
+
+    // 4.
+    BinMenuOpen(SnapshotName("RD", Doc.RedoDepth), folder, true);
+
+    // 5.
+    Doc.RedoDepth -= 1;
+    Doc.Selection = -1;
+}
+
+void TForm1::UndoKill() {
+    if (UndoDir) {
+        // The snapshots, then the folder itself (it holds nothing else).
+        QDir folder(UndoDir->path());
+        const QStringList names =
+            folder.entryList({QStringLiteral("?D*.und")}, QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString& name : names)
+            folder.remove(name);
+        UndoDir.reset();
+    }
+    Doc.UndoDepth = 0;
+    Doc.RedoDepth = 0;
+}

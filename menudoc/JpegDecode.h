@@ -1,0 +1,40 @@
+// JPEG decoding for the pictures an author loads (photos, button art,
+// backgrounds): libjpeg(-turbo) called directly, the result a 32-bit picture
+// (QImage::Format_RGB32, every pixel opaque). Baseline and progressive files
+// in grey, YCbCr/RGB and CMYK/YCCK are read; EXIF orientation and colour
+// profiles are ignored (the picture is taken as stored). A file larger than
+// kMaxJpegFileBytes or a picture of more than kMaxDecodePixels pixels (or wider
+// or higher than kMaxDecodeSide) is refused before anything large is
+// allocated. A damaged stream never ends the program: libjpeg's fatal errors
+// come back here as a failed decode; its warnings (a stream cut short, which it
+// fills with grey) are accepted as most viewers do. QtGui only.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+namespace JpegDecode {
+
+// Limits of what is decoded. 64 megapixels (256 MB at 32 bits) is above any
+// photo a menu needs; a file larger than 128 MB is not read at all.
+inline constexpr qint64 kMaxDecodePixels = 64LL * 1024 * 1024;
+inline constexpr int kMaxDecodeSide = 32768;
+inline constexpr qint64 kMaxJpegFileBytes = 128LL * 1024 * 1024;
+
+enum class TJpegStatus : quint8 {
+    Ok,
+    Unreadable, // the file could not be opened or read, or is larger than kMaxJpegFileBytes
+    NotJpeg,    // the data is no JPEG stream, or libjpeg gave up on it
+    TooLarge,   // the picture's size is above the limits
+};
+
+// Decodes the JPEG stream in data into picture (Format_RGB32). On any failure
+// picture is left untouched and the status says why; maxPixels lowers the
+// pixel limit (it is never raised above kMaxDecodePixels).
+TJpegStatus DecodeJpeg(const QByteArray& data, QImage& picture, qint64 maxPixels = kMaxDecodePixels);
+
+// Reads the file at path and decodes it as DecodeJpeg does.
+TJpegStatus DecodeJpegFile(const QString& path, QImage& picture, qint64 maxPixels = kMaxDecodePixels);
+
+} // namespace JpegDecode

@@ -1,0 +1,238 @@
+// The JPEG decoder: colour kinds (RGB baseline and progressive, grey, CMYK
+// with the Adobe marker) decode to opaque 32-bit pixels near the encoded
+// colours; damaged input (garbage, empty, every cut of a valid stream, an
+// unsupported sample precision) fails cleanly or decodes, never crashes, and
+// leaves the picture untouched on failure; the size limits refuse a picture
+// before it is allocated, including a header that claims a huge size.
+// Fixtures are encoded with libjpeg itself, apart from Qt's image plugins.
+#include "menudoc/JpegDecode.h"
+#include "tests/support/TestSupport.h"
+
+#include <QFile>
+
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include <jpeglib.h>
+
+using JpegDecode::TJpegStatus;
+
+namespace {
+
+// Encodes width x height pixels given as one function of (x, y) returning
+// the components in the order of the colour space (3 for RGB, 1 for grey, 4
+// for CMYK as stored).
+QByteArray Encode(int width, int height, J_COLOR_SPACE space, int components,
+                  const std::function<void(int, int, JSAMPLE*)>& pixel, bool progressive = false,
+                  int quality = 100) {
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* out = nullptr;
+    unsigned long outSize = 0;
+    jpeg_mem_dest(&cinfo, &out, &outSize);
+    cinfo.image_width = JDIMENSION(width);
+    cinfo.image_height = JDIMENSION(height);
+    cinfo.input_components = components;
+    cinfo.in_color_space = space;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    if (progressive) jpeg_simple_progression(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<JSAMPLE> row(size_t(width) * size_t(components));
+    while (cinfo.next_scanline < cinfo.image_height) {
+        const int y = int(cinfo.next_scanline);
+        for (int x = 0; x < width; ++x)
+            pixel(x, y, &row[size_t(x) * size_t(components)]);
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&cinfo, &r, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(outSize));
+    free(out);
+    return bytes;
+}
+
+// Left half one colour, right half another, so a swapped channel order or a
+// mirrored row shows.
+QByteArray TwoColourRgb(int width, int height, QRgb left, QRgb right, bool progressive = false) {
+    return Encode(
+        width, height, JCS_RGB, 3,
+        [&](int x, int, JSAMPLE* p) {
+            const QRgb c = x < width / 2 ? left : right;
+            p[0] = JSAMPLE(qRed(c));
+            p[1] = JSAMPLE(qGreen(c));
+            p[2] = JSAMPLE(qBlue(c));
+        },
+        progressive);
+}
+
+// Channel-wise distance, for comparing decoded colours with what was encoded.
+int Distance(QRgb a, QRgb b) {
+    return std::max(
+        {std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+// A picture that must survive a failed decode unchanged.
+QImage Sentinel() {
+    QImage img(3, 3, QImage::Format_RGB32);
+    img.fill(qRgb(1, 2, 3));
+    return img;
+}
+
+bool AllOpaque(const QImage& img) {
+    for (int y = 0; y < img.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            if (qAlpha(row[x]) != 255) return false;
+    }
+    return true;
+}
+
+class JpegDecodeTest : public testsupport::QsTest {};
+
+struct KindCase {
+    const char* label;
+    QByteArray (*make)();
+    QRgb left, right; // expected colour at the middle of each half
+};
+
+const KindCase kKinds[] = {
+    {"RgbBaseline", [] { return TwoColourRgb(64, 32, qRgb(220, 30, 40), qRgb(20, 60, 230)); },
+     qRgb(220, 30, 40), qRgb(20, 60, 230)},
+    {"RgbProgressive", [] { return TwoColourRgb(64, 32, qRgb(250, 250, 0), qRgb(0, 128, 0), true); },
+     qRgb(250, 250, 0), qRgb(0, 128, 0)},
+    {"Grey",
+     [] {
+         return Encode(64, 32, JCS_GRAYSCALE, 1, [](int x, int, JSAMPLE* p) { p[0] = x < 32 ? 40 : 200; });
+     },
+     qRgb(40, 40, 40), qRgb(200, 200, 200)},
+    // Adobe CMYK stores the inks inverted: 255 means no ink. Left pure red
+    // (no cyan, full magenta and yellow), right a 50 % grey through black ink.
+    {"CmykAdobe",
+     [] {
+         return Encode(64, 32, JCS_CMYK, 4, [](int x, int, JSAMPLE* p) {
+             if (x < 32) {
+                 p[0] = 255, p[1] = 0, p[2] = 0, p[3] = 255;
+             } else {
+                 p[0] = 255, p[1] = 255, p[2] = 255, p[3] = 128;
+             }
+         });
+     },
+     qRgb(255, 0, 0), qRgb(128, 128, 128)},
+};
+
+class JpegKindTest : public JpegDecodeTest, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(JpegKindTest, DecodesToOpaquePixelWordsNearTheEncodedColours) {
+    const KindCase& c = GetParam();
+    QImage picture;
+    ASSERT_EQ(JpegDecode::DecodeJpeg(c.make(), picture), TJpegStatus::Ok);
+    EXPECT_EQ(picture.size(), QSize(64, 32));
+    EXPECT_EQ(picture.format(), QImage::Format_RGB32);
+    EXPECT_TRUE(AllOpaque(picture));
+    EXPECT_LE(Distance(picture.pixel(12, 16), c.left), 4) << std::hex << picture.pixel(12, 16);
+    EXPECT_LE(Distance(picture.pixel(52, 16), c.right), 4) << std::hex << picture.pixel(52, 16);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, JpegKindTest, ::testing::ValuesIn(kKinds),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(JpegDecodeTest, OddSizeKeepsEveryRowAndColumn) {
+    // Sizes that are no multiple of the 8 x 8 blocks or of the 2 x 2 chroma cells.
+    QImage picture;
+    ASSERT_EQ(JpegDecode::DecodeJpeg(TwoColourRgb(17, 9, qRgb(0, 0, 0), qRgb(255, 255, 255)), picture),
+              TJpegStatus::Ok);
+    EXPECT_EQ(picture.size(), QSize(17, 9));
+    EXPECT_LE(Distance(picture.pixel(16, 8), qRgb(255, 255, 255)), 8);
+}
+
+struct BadCase {
+    const char* label;
+    QByteArray data;
+    TJpegStatus expected;
+};
+
+TEST_F(JpegDecodeTest, GarbageIsRefusedAndLeavesThePictureAlone) {
+    const QByteArray good = TwoColourRgb(16, 16, qRgb(10, 20, 30), qRgb(40, 50, 60));
+    QByteArray badPrecision = good; // the frame header claims 7-bit samples
+    badPrecision[good.indexOf(QByteArray("\xFF\xC0", 2)) + 4] = char(7);
+    QByteArray onlyTables = good.left(2) + QByteArray("\xFF\xD9", 2); // SOI EOI, no image
+    const BadCase cases[] = {
+        {"Empty", QByteArray(), TJpegStatus::NotJpeg},
+        {"Text", QByteArray("this is no jpeg"), TJpegStatus::NotJpeg},
+        {"SoiOnly", QByteArray("\xFF\xD8", 2), TJpegStatus::NotJpeg},
+        {"SoiEoi", onlyTables, TJpegStatus::NotJpeg},
+        {"BadPrecision", badPrecision, TJpegStatus::NotJpeg},
+    };
+    for (const BadCase& c : cases) {
+        QImage picture = Sentinel();
+        EXPECT_EQ(JpegDecode::DecodeJpeg(c.data, picture), c.expected) << c.label;
+        EXPECT_EQ(picture, Sentinel()) << c.label;
+    }
+}
+
+TEST_F(JpegDecodeTest, EveryCutOfAValidStreamFailsCleanlyOrDecodes) {
+    const QByteArray good = TwoColourRgb(40, 24, qRgb(200, 10, 10), qRgb(10, 10, 200), true);
+    for (qsizetype n = 0; n < good.size(); ++n) {
+        QImage picture = Sentinel();
+        const TJpegStatus status = JpegDecode::DecodeJpeg(good.left(n), picture);
+        ASSERT_TRUE(status == TJpegStatus::Ok || status == TJpegStatus::NotJpeg) << n;
+        if (status == TJpegStatus::Ok)
+            // A stream cut inside the scan data decodes with the rest filled in.
+            EXPECT_EQ(picture.size(), QSize(40, 24)) << n;
+        else
+            EXPECT_EQ(picture, Sentinel()) << n;
+    }
+}
+
+TEST_F(JpegDecodeTest, SizeLimitRefusesBeforeDecoding) {
+    const QByteArray small = TwoColourRgb(300, 200, qRgb(1, 1, 1), qRgb(2, 2, 2));
+    QImage picture = Sentinel();
+    EXPECT_EQ(JpegDecode::DecodeJpeg(small, picture, 300 * 200 - 1), TJpegStatus::TooLarge);
+    EXPECT_EQ(picture, Sentinel());
+    EXPECT_EQ(JpegDecode::DecodeJpeg(small, picture, 300 * 200), TJpegStatus::Ok);
+    EXPECT_EQ(picture.size(), QSize(300, 200));
+
+    // A header claiming 60000 x 60000 (far above the limit): patch the frame
+    // header (SOFn: marker, length, precision, height, width).
+    QByteArray huge = small;
+    const qsizetype sof = huge.indexOf(QByteArray("\xFF\xC0", 2));
+    ASSERT_GT(sof, 0);
+    for (qsizetype at : {sof + 5, sof + 7}) {
+        huge[at] = char(0xEA); // 0xEA60 = 60000
+        huge[at + 1] = char(0x60);
+    }
+    picture = Sentinel();
+    EXPECT_EQ(JpegDecode::DecodeJpeg(huge, picture), TJpegStatus::TooLarge);
+    EXPECT_EQ(picture, Sentinel());
+    // Within the side limit but above the pixel limit: 9000 x 9000.
+    for (qsizetype at : {sof + 5, sof + 7}) {
+        huge[at] = char(0x23); // 0x2328 = 9000
+        huge[at + 1] = char(0x28);
+    }
+    EXPECT_EQ(JpegDecode::DecodeJpeg(huge, picture), TJpegStatus::TooLarge);
+    EXPECT_EQ(picture, Sentinel());
+}
+
+TEST_F(JpegDecodeTest, FilesAreReadOrReportedUnreadable) {
+    const QString good = path(QStringLiteral("photo.jpg"));
+    testsupport::WriteFile(good, TwoColourRgb(20, 10, qRgb(0, 255, 0), qRgb(255, 0, 255)));
+    QImage picture;
+    EXPECT_EQ(JpegDecode::DecodeJpegFile(good, picture), TJpegStatus::Ok);
+    EXPECT_EQ(picture.size(), QSize(20, 10));
+
+    picture = Sentinel();
+    EXPECT_EQ(JpegDecode::DecodeJpegFile(path(QStringLiteral("missing.jpg")), picture),
+              TJpegStatus::Unreadable);
+    EXPECT_EQ(JpegDecode::DecodeJpegFile(dir(), picture), TJpegStatus::Unreadable); // a folder
+    const QString text = path(QStringLiteral("text.jpg"));
+    testsupport::WriteFile(text, QByteArray("this is no jpeg"));
+    EXPECT_EQ(JpegDecode::DecodeJpegFile(text, picture), TJpegStatus::NotJpeg);
+    EXPECT_EQ(picture, Sentinel());
+}
+
+} // namespace

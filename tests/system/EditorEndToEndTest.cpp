@@ -1,0 +1,234 @@
+// The main road, end to end: the editor (in this process) makes a new menu,
+// saves it through Save As, and builds an autorun program through its Create
+// Autorun EXE command and the wizard, around the real built editor file that
+// carries the real player. That program then runs as a separate process under
+// Xvfb, and the screen, read back through xcb, must show the editor's
+// rendered background with its button and box pictures exactly. Skipped,
+// saying why, where Xvfb, the xcb headers or the built editor are missing.
+#include "editor/CoreGraphics.h"
+#include "editor/Unit1.h"
+#include "editor/frmexewiz.h"
+#include "menudoc/MenuFile.h"
+#include "menudoc/Package.h"
+#include "platform/FileDialog.h"
+#include "tests/support/TestSupport.h"
+#include "tests/system/XvfbSupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+#include <memory>
+
+using namespace xvfbtest;
+
+namespace {
+
+class EditorToPlayerOnX : public testsupport::QsTest {
+protected:
+    void SetUp() override {
+        QsTest::SetUp();
+        Unit1::ResetEditorGlobals();
+        CoreGraphics::ResetResizeCache();
+    }
+    void TearDown() override {
+        for (QProcess* p : {&program, &xserver}) {
+            if (p->state() == QProcess::NotRunning) continue;
+            p->terminate();
+            if (!p->waitForFinished(3000)) {
+                p->kill();
+                p->waitForFinished(3000);
+            }
+        }
+        form.reset();
+        Unit1::ResetEditorGlobals();
+        mdlfilebin::PackageMenuList.fill(QString());
+        VantrelUtils::AppPath = savedAppPath;
+        QsTest::TearDown();
+    }
+
+    // The editor window with its deferred start-up run to its end.
+    TForm1& StartEditor() {
+        form = std::make_unique<TForm1>();
+        form->show();
+        QElapsedTimer t;
+        t.start();
+        while (!form->Timer1->isActive() && t.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_TRUE(form->Timer1->isActive()) << "the editor's start-up did not finish";
+        form->Timer1->stop();
+        return *form;
+    }
+
+    // Walks the modal wizard once it shows: the program's path on page 1,
+    // the ticked open menu on page 2, the default on page 3 (which builds),
+    // Close on page 4. The watch ends with the returned timer.
+    std::unique_ptr<QTimer> DriveWizard(const QString& program, bool* finished) {
+        auto timer = std::make_unique<QTimer>();
+        auto busy = std::make_shared<bool>(false);
+        QObject::connect(timer.get(), &QTimer::timeout, [program, finished, busy] {
+            if (*busy) return;
+            TfrmEXEWizCls* wiz = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<TfrmEXEWizCls*>(w); d && d->isVisible()) wiz = d;
+            if (!wiz || wiz->Building) return;
+            *busy = true;
+            switch (wiz->WizardPage) {
+            case TfrmEXEWizCls::pgProgram:
+                wiz->Text11->setText(program);
+                QTest::mouseClick(wiz->Command3001, Qt::LeftButton);
+                break;
+            case TfrmEXEWizCls::pgMenus:
+            case TfrmEXEWizCls::pgDefault:
+                QTest::mouseClick(wiz->Command3001, Qt::LeftButton);
+                break;
+            case TfrmEXEWizCls::pgDone:
+                *finished = true;
+                QTest::mouseClick(wiz->Command1, Qt::LeftButton);
+                break;
+            }
+            *busy = false;
+        });
+        timer->start(10);
+        return timer;
+    }
+
+    std::unique_ptr<TForm1> form;
+    platform::ScriptedFileDialog dialogs;
+    QProcess program, xserver;
+    QString savedAppPath = VantrelUtils::AppPath;
+};
+
+TEST_F(EditorToPlayerOnX, AutorunProgramShowsTheEditorsMenu) {
+#ifndef QS_HAVE_XCB
+    GTEST_SKIP() << "built without the xcb headers (libxcb1-dev): the X server test cannot read the screen";
+#else
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty())
+        GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps.sh installs the xvfb package): "
+                        "the X server test is skipped";
+    const QString editorFile = QStringLiteral(QS_BIN_DIR) + QDir::separator() + mdlfilebin::EditorExeName;
+    ASSERT_TRUE(QFileInfo::exists(editorFile)) << "the built editor is missing: " << editorFile.toStdString();
+
+    // The editor: a new menu with a title, no accessory text (the player
+    // draws that text itself) and no entrance animation, two buttons.
+    TForm1& f = StartEditor();
+    QTest::mouseClick(f.ToolButton1, Qt::LeftButton); // New
+    f.Edit1->setText(QStringLiteral("End To End"));
+    f.Memo1->setPlainText(QString());
+    f.ToolButton35Click();
+    f.Doc.Buttons[2].Caption = QStringLiteral("&Read Me");
+    f.Doc.Buttons[2].Command = QStringLiteral("readme.txt");
+    f.ComboBox3->setCurrentIndex(0);
+    f.CreateSkin();
+
+    // Saved through Save As.
+    dialogs.answer(path("Start"));
+    f.SaveAs1->trigger();
+    ASSERT_TRUE(QFileInfo::exists(path("Start.qmf")));
+    ASSERT_EQ(f.Modified, 0);
+
+    // The autorun program, built by the wizard from the built editor file.
+    VantrelUtils::AppPath = QStringLiteral(QS_BIN_DIR) + QDir::separator();
+    bool finished = false;
+    {
+        const auto drive = DriveWizard(path("Disc"), &finished);
+        QTest::mouseClick(f.ToolButton23, Qt::LeftButton);
+    }
+    ASSERT_TRUE(finished) << "the wizard did not reach its last page";
+    ASSERT_TRUE(QFileInfo(path("Disc")).isExecutable());
+    EXPECT_EQ(testsupport::ReadFile(path("Autorun.inf")),
+              QByteArray("[autorun]\r\nopen=Disc\r\nicon=Disc\r\n"));
+
+    // What the editor rendered: the background, each button's normal picture
+    // at its place, and the left 17 x 9 of the box picture where the editor
+    // shows the box.
+    QImage expected = f.MenuPicture.convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(expected.isNull());
+    for (int i = 1; i <= f.Doc.ButtonCount; ++i) {
+        const TQSButton& b = f.Doc.Buttons[i];
+        const QImage pic = b.Pics[0].convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < pic.height(); ++y)
+            for (int x = 0; x < pic.width(); ++x)
+                expected.setPixel(b.Left + x, b.Top + y, pic.pixel(x, y));
+    }
+    if (f.imgMinEx->isVisibleTo(f.pnlMenuBack)) {
+        const QImage& boxPic = f.Doc.Buttons[kBoxSlot].Pics[0];
+        const QPoint at = f.imgMinEx->pos();
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 17; ++x)
+                expected.setPixel(at.x() + x, at.y() + y, boxPic.pixel(x, y));
+    }
+
+    // The X server, with the pointer in a corner so no button is hovered.
+    const int display = freeDisplay();
+    ASSERT_GT(display, 0);
+    const QString name = QStringLiteral(":%1").arg(display);
+    xserver.start(xvfb, {name, "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"});
+    ASSERT_TRUE(xserver.waitForStarted(5000));
+    xcb_connection_t* c = connectWhenUp(name.toLatin1(), 10000);
+    ASSERT_NE(c, nullptr) << "Xvfb did not come up on " << name.toStdString();
+    struct Disconnect {
+        xcb_connection_t* c;
+        ~Disconnect() { xcb_disconnect(c); }
+    } disconnect{c};
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_warp_pointer(c, XCB_NONE, screen->root, 0, 0, 0, 0, 0, 0);
+    xcb_flush(c);
+
+    // The autorun program as a separate process on that server.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", name);
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.remove("WAYLAND_DISPLAY");
+    env.insert("XDG_RUNTIME_DIR", tmp.path());
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(path("Disc"), {});
+    ASSERT_TRUE(program.waitForStarted(5000));
+
+    // Its window, once it is mapped, and the pixels inside it.
+    int differing = -1;
+    QRect where;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 20000 && program.state() == QProcess::Running) {
+        if (const xcb_window_t w = findWindow(c, screen->root, "End To End")) {
+            xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
+            if (g) where = QRect(g->x, g->y, g->width, g->height);
+            free(g);
+        }
+        if (where.size() == expected.size()) {
+            const QImage shot = grabScreen(c, screen);
+            ASSERT_FALSE(shot.isNull()) << "the screen could not be read";
+            const QImage region = shot.copy(where);
+            differing = 0;
+            for (int y = 0; y < region.height(); ++y) {
+                const auto* got = reinterpret_cast<const quint32*>(region.constScanLine(y));
+                const auto* want = reinterpret_cast<const quint32*>(expected.constScanLine(y));
+                for (int x = 0; x < region.width(); ++x)
+                    differing += (got[x] & 0xFFFFFF) != (want[x] & 0xFFFFFF);
+            }
+            if (differing == 0) break;
+        }
+        QThread::msleep(100);
+    }
+    ASSERT_EQ(program.state(), QProcess::Running)
+        << "the autorun program ended with code " << program.exitCode();
+    ASSERT_EQ(where.size(), expected.size()) << "no window of the menu's size titled \"End To End\"";
+    EXPECT_EQ(differing, 0) << "pixels of the shown menu differ from the editor's rendered pictures";
+    // Placed at the middle of the screen, as the new menu asks.
+    EXPECT_EQ(where.topLeft(), QPoint((1024 - where.width()) / 2, (768 - where.height()) / 2));
+#endif
+}
+
+} // namespace

@@ -1,0 +1,95 @@
+// Helpers of the tests that run a real program under Xvfb and read the screen
+// back through xcb: a display number no server uses, the screen as a 32-bit
+// picture, window properties, and finding a top-level window by its title.
+// The xcb parts exist only where the xcb headers do (QS_HAVE_XCB).
+#pragma once
+
+#include <QByteArray>
+#include <QFileInfo>
+#include <QImage>
+#include <QString>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+#ifdef QS_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
+
+namespace xvfbtest {
+
+#ifdef QS_HAVE_XCB
+
+// The screen as Format_RGB32 (xcb gives B, G, R, pad at 32 bits per pixel
+// for depth 24), or a null image.
+inline QImage grabScreen(xcb_connection_t* c, xcb_screen_t* screen) {
+    xcb_get_image_cookie_t cookie = xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0,
+                                                  screen->width_in_pixels, screen->height_in_pixels, ~0u);
+    xcb_get_image_reply_t* reply = xcb_get_image_reply(c, cookie, nullptr);
+    if (!reply) return {};
+    QImage img;
+    const int w = screen->width_in_pixels, h = screen->height_in_pixels;
+    if (reply->depth == 24 && xcb_get_image_data_length(reply) >= w * h * 4) {
+        img = QImage(w, h, QImage::Format_RGB32);
+        const uchar* data = xcb_get_image_data(reply);
+        for (int y = 0; y < h; ++y)
+            memcpy(img.scanLine(y), data + size_t(y) * w * 4, size_t(w) * 4);
+    }
+    free(reply);
+    return img;
+}
+
+inline xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+    xcb_intern_atom_reply_t* r =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
+    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(r);
+    return a;
+}
+
+inline QByteArray property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t prop) {
+    xcb_get_property_reply_t* r = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, w, prop, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
+    if (!r) return {};
+    // The value's length in bytes.
+    QByteArray v(static_cast<const char*>(xcb_get_property_value(r)), xcb_get_property_value_length(r));
+    free(r);
+    return v;
+}
+
+// The top-level window whose WM_NAME is title (0 when none).
+inline xcb_window_t findWindow(xcb_connection_t* c, xcb_window_t root, const QByteArray& title) {
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
+    if (!tree) return 0;
+    xcb_window_t found = 0;
+    const xcb_window_t* kids = xcb_query_tree_children(tree);
+    for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; ++i)
+        if (property(c, kids[i], XCB_ATOM_WM_NAME) == title) found = kids[i];
+    free(tree);
+    return found;
+}
+
+// Connects to the display once its server accepts connections; nullptr when
+// it does not within `ms` milliseconds.
+inline xcb_connection_t* connectWhenUp(const QByteArray& display, int ms) {
+    for (int waited = 0; waited < ms; waited += 50) {
+        xcb_connection_t* c = xcb_connect(display.constData(), nullptr);
+        if (!xcb_connection_has_error(c)) return c;
+        xcb_disconnect(c);
+        usleep(50 * 1000);
+    }
+    return nullptr;
+}
+
+#endif
+
+// A display number no running server uses.
+inline int freeDisplay() {
+    for (int n = 90 + int(getpid() % 100); n < 400; ++n)
+        if (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) &&
+            !QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+            return n;
+    return -1;
+}
+
+} // namespace xvfbtest
