@@ -48,7 +48,7 @@ Shell& shell();
 void setShell(Shell* shell); // not owned; nullptr restores the XdgShell
 
 // Where the freedesktop lookups look; fromEnvironment applies the defaults of
-// the base directory specification (relative entries ignored).
+// the XDG base directory rules (relative entries ignored).
 struct XdgDirs {
     QString configHome;      // $XDG_CONFIG_HOME
     QStringList configDirs;  // $XDG_CONFIG_DIRS

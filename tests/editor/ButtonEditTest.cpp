@@ -3,9 +3,10 @@
 // Previous/Next wrap, Add, Delete, Move Up/Down, Cut, Copy and Paste at the
 // ends of the list and at 30 buttons with their messages and beeps, the
 // field handlers storing into the selected button and feeding the redraw
-// countdown, the accessory text following the mouse, and Quick Info. The
-// window is started as the program starts it; the countdown timer is ticked
-// by hand, message boxes are answered by the scripted box.
+// countdown, the undo step each list command takes first, the accessory
+// text following the mouse, and Quick Info. The window is started as the
+// program starts it; the countdown timer is ticked by hand, message boxes
+// are answered by the scripted box.
 #include "editor/CoreGraphics.h"
 #include "editor/Unit1.h"
 #include "tests/support/TestSupport.h"
