@@ -5,6 +5,8 @@
 // the routines of parts of the editor not built yet in Unit1_pending.cpp.
 #include "editor/Unit1.h"
 
+#include "menudoc/ButtonAnimation.h"
+
 #include "editor/CoreGraphics.h"
 #include "editor/FontMap.h"
 #include "menudoc/VantrelUtils.h"
@@ -106,23 +108,6 @@ constexpr PositionOption kPositions[11] = {
     {22, 160, "Bottom Left Corner"}, {178, 160, "Bottom Right Corner"}, {58, 77, "Middle Top Left"},
     {140, 77, "Middle Top Right"},   {58, 132, "Middle Bottom Left"},   {140, 132, "Middle Bottom Right"},
     {87, 77, "Upper Middle Left"},   {114, 77, "Upper Middle Right"}};
-
-// The fifteen entrance animations of the Button Animation list.
-const char* const kAnimations[15] = {"Do Not Animate Buttons",
-                                     "Glide In from Top, Top Down",
-                                     "Glide In from Right, Top Down",
-                                     "Glide In from Bottom, Top Down",
-                                     "Glide In from Left, Top Down",
-                                     "Fly In from Corner, Top Down",
-                                     "Spill Out, Top Down",
-                                     "Glide In & Spill Out, Top Down",
-                                     "Glide In from Top, Bottom Up",
-                                     "Glide In from Right, Bottom Up",
-                                     "Glide In from Bottom, Bottom Up",
-                                     "Glide In from Left, Bottom Up",
-                                     "Fly In from Corner, Bottom Up",
-                                     "Spill Out, Bottom Up",
-                                     "Glide In & Spill Out, Bottom Up"};
 
 QAction* MakeAction(QWidget* owner, QMenu* menu, const char* name, const QString& caption,
                     const QKeySequence& shortcut = QKeySequence()) {
@@ -643,7 +628,7 @@ void TForm1::BuildPalette3(QWidget* body) {
     ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
     ComboBox3->setGeometry(8, 140, 170, 22);
     ComboBox3->setMaxVisibleItems(18);
-    for (const char* a : kAnimations)
+    for (const char* a : ButtonAnimation::kModeNames)
         ComboBox3->addItem(QString::fromLatin1(a));
     ComboBox3->setCurrentIndex(0);
     ToolButton15 = new QToolButton(body);
