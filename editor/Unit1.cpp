@@ -32,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -97,6 +98,12 @@ const char* const kPaletteCaptions[6] = {"",           "Menu Description",  "Dis
                                          "Menu Style", "Custom Properties", "Button Properties"};
 const char* const kViewCaptions[6] = {
     "", "Menu &Description", "Display &Position", "Menu &Style", "&Custom Properties", "&Button Properties"};
+
+// The first thirteen names of the font popularity table, the most common
+// fonts, which head the text tool bar's font box.
+const char* const kPopularFontNames[13] = {
+    "Arial",     "Times New Roman", "Arial Black", "Courier New",  "Verdana", "Comic Sans MS", "Courier",
+    "Monospace", "Sans-Serif",      "Serif",       "Trebuchet MS", "Georgia", "Impact"};
 
 // The eleven display positions: place within the palette and name.
 struct PositionOption {
@@ -240,6 +247,10 @@ TForm1::TForm1(const QString& menuArgument, QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quorlin Studio Menu Editor"));
     setMinimumSize(600, 400);
+    // Maximised; the window covers the screen's work area also where no window
+    // manager honours the maximised state (it would stay at its minimum size).
+    if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
+        setGeometry(s->availableGeometry());
     setWindowState(Qt::WindowMaximized);
     TextEngine = std::make_unique<SkinText::QtTextEngine>();
 
@@ -836,9 +847,13 @@ void TForm1::FormCreate() {
     // 5. Help file.
     HelpFile = AppPath + QStringLiteral("Quorlin Studio Help.chm");
 
-    // 6. Font and size boxes of the text tool bar.
+    // 6. Font and size boxes of the text tool bar: the installed fonts with the
+    // most common names on top, a separator after the twelfth, "Arial" chosen.
     cmbTB000->clear();
     cmbTB000->addItems(QFontDatabase::families());
+    for (int i = 0; i < int(std::size(kPopularFontNames)); ++i)
+        cmbTB000->insertItem(i, QString::fromLatin1(kPopularFontNames[i]));
+    cmbTB000->insertItem(12, QString(12, QChar(0x2014))); // twelve em dashes (0x97 in Windows-1252)
     cmbTB000->setCurrentIndex(0);
     cmbTB001->clear();
     for (int s = 4; s <= 72; ++s)
@@ -893,6 +908,8 @@ void TForm1::FormCreate() {
     ConnectLayoutControls();
     // New, Open, Save, Save As, the menu list, Create Autorun EXE, Exit.
     ConnectFileCommands();
+    // The palettes' open/close glyphs and View items.
+    ConnectPaletteCommands();
 
     // 12. Photo, template and mask arrays, background, resize cache.
     PhotoBitmap = QImage();

@@ -444,6 +444,9 @@ public:
 
     // Opens palette N (1..5) when it is closed.
     void OpenPalette(int N);
+    // Connects the palettes' open/close glyphs (imgPalBtn001..005) and the View
+    // items (View001..005) to TogglePalState; once, from FormCreate.
+    void ConnectPaletteCommands();
     void TogglePalState(int N);
     void StackPalettes(int N);
     void CopyPalBtn(int N, int Pressed);

@@ -48,6 +48,7 @@ void PictureControl::mouseReleaseEvent(QMouseEvent* e) {
     const bool click = pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
     pressed_ = false;
     if (click) emit clicked();
+    emit mouseUp(e->button(), e->position().toPoint());
 }
 
 void PictureControl::mouseMoveEvent(QMouseEvent* e) {

@@ -38,6 +38,8 @@ public:
 signals:
     void clicked();
     void mouseDown(Qt::MouseButton button, QPoint pos);
+    // Every release, inside or outside the control, after any click it makes.
+    void mouseUp(Qt::MouseButton button, QPoint pos);
     void mouseMove(QPoint pos);
 
 protected:

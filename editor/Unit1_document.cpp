@@ -1,7 +1,8 @@
 // Document routines of the main window that its start-up and its style
 // application stand on: the new-menu template, Open Photo and the palette
-// frame (opening, closing and stacking the five palettes). The selection, the
-// button list and the property fields are in Unit1_buttons.cpp.
+// frame (opening, closing and stacking the five palettes, by their glyphs,
+// the View items or the editor itself). The selection, the button list and
+// the property fields are in Unit1_buttons.cpp.
 #include "editor/Unit1.h"
 
 #include "editor/CoreGraphics.h"
@@ -175,6 +176,30 @@ void TForm1::Button1Click() {
 
 // ============================================================================
 // Palette frame
+
+void TForm1::ConnectPaletteCommands() {
+    // Glyph: the pressed cell on mouse down; the click (delivered before the
+    // mouse up) pumps messages and toggles; the mouse up, also one outside
+    // the glyph that made no click, draws the released cell of the state.
+    for (int n = 1; n <= 5; ++n) {
+        PictureControl* glyph = PalButtons[n];
+        connect(glyph, &PictureControl::mouseDown, this, [this, n](Qt::MouseButton button, QPoint) {
+            if (button == Qt::LeftButton) CopyPalBtn(n, 1);
+        });
+        connect(glyph, &PictureControl::clicked, this, [this, n] {
+            ProcessMessages();
+            TogglePalState(n);
+        });
+        connect(glyph, &PictureControl::mouseUp, this, [this, n](Qt::MouseButton button, QPoint) {
+            if (button == Qt::LeftButton) CopyPalBtn(n, 0);
+        });
+        connect(ViewItems[n], &QAction::triggered, this, [this, n] {
+            ProcessMessages();
+            TogglePalState(n);
+            CopyPalBtn(n, 0);
+        });
+    }
+}
 
 void TForm1::OpenPalette(int N) {
     if (N < 1 || N > 5 || PalState[N] != 0) return;

@@ -306,9 +306,19 @@ bool TForm1::BinMenuOpen(const QString& fileName, const QString& folder, bool fr
         return false;
     }
 
-    // 4.-5.
+    // 4.-5. A style file shares the menu header, but its button count means
+    // nothing: the count is checked only once record 1 (step 10, read here)
+    // shows that this is a menu.
     streamOpen = BinFileOpen(fileName, folder, 0, false);
-    if (!streamOpen || !BinReadHeader()) {
+    bool headerOk = streamOpen && BinReadHeader(false);
+    QString record1;
+    bool styleFile = false;
+    if (headerOk) {
+        record1 = BinReadString();
+        styleFile = record1.left(16) == kStyleSignature;
+        headerOk = styleFile || CheckHeaderButtonCount();
+    }
+    if (!headerOk) {
         BinFileClose();
         streamOpen = false;
         ShowMessageDlg(QStringLiteral("Menu file could not be read."), VantrelUtils::mtError,
@@ -336,12 +346,11 @@ bool TForm1::BinMenuOpen(const QString& fileName, const QString& folder, bool fr
         }
     }
 
-    // 9.
-    Doc.ButtonCount = HeaderButtonCount;
+    // 9. (A style file's count is not taken: it means nothing.)
+    if (!styleFile) Doc.ButtonCount = HeaderButtonCount;
 
     // 10. A style file opened as a menu is imported instead.
-    const QString record1 = BinReadString();
-    if (record1.left(16) == kStyleSignature) {
+    if (styleFile) {
         streamOpen = false; // the import closes the file itself
         ImportStyleFile(record1, fileName, folder);
         return true;
@@ -567,7 +576,8 @@ void TForm1::ImportStyleFile(const QString& signature, const QString& fileName, 
 bool TForm1::OpenStyle(const QString& FilePath) {
     // 1.
     BinError = 0;
-    if (!BinFileOpenPath(FilePath, 0, false) || !BinReadHeader()) {
+    // The header's button count means nothing in a style file.
+    if (!BinFileOpenPath(FilePath, 0, false) || !BinReadHeader(false)) {
         BinFileClose();
         ShowMessageDlg(QStringLiteral("Style file could not be read."), VantrelUtils::mtError,
                        VantrelUtils::mbOK, AppTitle);

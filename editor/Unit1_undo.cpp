@@ -14,6 +14,7 @@
 #include "menudoc/FlagGuard.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QToolButton>
@@ -100,51 +101,45 @@ void TForm1::UndoMake() {
     ProcessMessages();
 }
 
-void TForm1::UndoUndo() {
-    // 1. A step under way ignores further calls (a click queued during its reload).
-    if (Doc.UndoDepth < 1 || Loading || InUndo) return;
+// One move between the two stacks, the same for Undo and Redo: the newest
+// snapshot of the "from" stack is loaded after the current state was saved
+// as the newest snapshot of the "to" stack. Nothing happens while the "from"
+// stack is empty, while a file loads, or while another step is reloading a
+// snapshot (a click queued during its reload). A missing snapshot shows
+// "Menu not found." and changes nothing; the depths still move by one.
+static void StepBetweenStacks(TForm1& f, qint32& fromDepth, const char* fromPrefix, qint32& toDepth,
+                              const char* toPrefix) {
+    // 1.
+    if (fromDepth < 1 || f.Loading || f.InUndo) return;
     // Without a snapshot folder no snapshot was ever written.
-    const QString folder = UndoFolder();
+    const QString folder = f.UndoFolder();
     if (folder.isEmpty()) return;
 
     // 2. Cleared on every way out.
-    FlagGuard<quint8> undoing(InUndo, 1);
-    ProcessMessages();
-    Doc.Selection = -1;
+    FlagGuard<quint8> stepping(f.InUndo, 1);
+    QCoreApplication::processEvents();
+    f.Doc.Selection = -1;
 
-    // 3. The current state goes onto the redo stack.
-    Doc.RedoDepth += 1;
-    BinMenuSave(1, false, SnapshotName("RD", Doc.RedoDepth), folder, true, false);
+    // 3.
+    toDepth += 1;
+    f.BinMenuSave(1, false, SnapshotName(toPrefix, toDepth), folder, true, false);
 
-    // 4. A missing snapshot shows "Menu not found." and changes nothing.
-    BinMenuOpen(SnapshotName("UD", Doc.UndoDepth), folder, true);
+    // 4.
+    f.BinMenuOpen(SnapshotName(fromPrefix, fromDepth), folder, true);
 
     // 5.
-    Doc.UndoDepth -= 1;
-    Doc.Selection = -1;
+    fromDepth -= 1;
+    f.Doc.Selection = -1;
+}
+
+void TForm1::UndoUndo() {
+    // The current state goes onto the redo stack.
+    StepBetweenStacks(*this, Doc.UndoDepth, "UD", Doc.RedoDepth, "RD");
 }
 
 void TForm1::UndoRedo() {
-    // 1.
-    if (Doc.RedoDepth < 1 || Loading || InUndo) return;
-    const QString folder = UndoFolder();
-    if (folder.isEmpty()) return;
-
-    // 2.
-    FlagGuard<quint8> redoing(InUndo, 1);
-    ProcessMessages();
-    Doc.Selection = -1;
-
-    // 3. The current state goes onto the undo stack.
-    Doc.UndoDepth += 1;
-    BinMenuSave(1, false, SnapshotName("UD", Doc.UndoDepth), folder, true, false);
-
-    // 4.
-    BinMenuOpen(SnapshotName("RD", Doc.RedoDepth), folder, true);
-
-    // 5.
-    Doc.RedoDepth -= 1;
-    Doc.Selection = -1;
+    // The current state goes onto the undo stack.
+    StepBetweenStacks(*this, Doc.RedoDepth, "RD", Doc.UndoDepth, "UD");
 }
 
 void TForm1::UndoKill() {

@@ -12,7 +12,10 @@ int main(int argc, char** argv) {
     VantrelUtils::AppTitle = QStringLiteral("Quorlin Studio Menu Editor");
     VantrelUtils::AppPath =
         QDir::toNativeSeparators(QCoreApplication::applicationDirPath()) + QDir::separator();
-    QGuiApplication::setApplicationDisplayName(VantrelUtils::AppTitle);
+    // The name, not a display name: a display name would be appended to every
+    // dialog's own caption ("Create Autorun Application — ..."). The error box
+    // takes its caption from it all the same.
+    QCoreApplication::setApplicationName(VantrelUtils::AppTitle);
     const QStringList args = QCoreApplication::arguments();
     TForm1 form(args.size() > 1 ? args.at(1) : QString());
     form.show();

@@ -80,7 +80,7 @@ void BinWriteHeader(quint8 buttonCount, qint16 picCount) {
     WriteRaw(header, sizeof header);
 }
 
-bool BinReadHeader() {
+bool BinReadHeader(bool checkButtonCount) {
     unsigned char magic[4];
     unsigned char kindAndMajor[2];
     if (!ReadRaw(magic, 4) || !ReadRaw(kindAndMajor, 2)) {
@@ -100,7 +100,7 @@ bool BinReadHeader() {
     }
     // A count outside 1 to 30 would make every later record misread and
     // overrun the document's 30 button slots: refused like a wrong kind.
-    if (rest[2] == 0 || rest[2] > kMaxButtons) {
+    if (checkButtonCount && (rest[2] == 0 || rest[2] > kMaxButtons)) {
         refuseHeader();
         return false;
     }
@@ -110,6 +110,12 @@ bool BinReadHeader() {
     HeaderButtonCount = rest[2];
     HeaderPicCount = qint16(quint16(rest[3]) | (quint16(rest[4]) << 8));
     return true;
+}
+
+bool CheckHeaderButtonCount() {
+    if (HeaderButtonCount >= 1 && HeaderButtonCount <= kMaxButtons) return true;
+    refuseHeader();
+    return false;
 }
 
 std::vector<TMenuPicture> MenuPictureOrder(int buttonCount, bool withBox) {
@@ -286,12 +292,19 @@ TMenuReadResult LoadMenuFile(const QString& path, TMenuFileFields& f, bool withP
     return r;
 }
 
-void ButtonsFromMenu(const TQSMenu& menu, TMenuFileFields& f, bool pictures) {
-    f.ButtonCount = menu.ButtonCount;
-    const int n = qBound(0, menu.ButtonCount, kMaxButtons);
+namespace {
+
+// The ten record values of buttons 1..ButtonCount and, with pictures, the
+// background, the buttons' three state pictures and the box pictures, from
+// one holder of a menu to the other (TQSMenu and TMenuFileFields name these
+// members alike). The count is copied as it stands; no slot above 30 is
+// touched.
+template <class From, class To> void copyButtons(const From& from, To& to, bool pictures) {
+    to.ButtonCount = from.ButtonCount;
+    const int n = qBound(0, from.ButtonCount, kMaxButtons);
     for (int i = 1; i <= n; ++i) {
-        const TQSButton& s = menu.Buttons[size_t(i)];
-        TMenuFileButton& d = f.Buttons[size_t(i)];
+        const auto& s = from.Buttons[size_t(i)];
+        auto& d = to.Buttons[size_t(i)];
         d.Caption = s.Caption;
         d.Command = s.Command;
         d.Argument = s.Argument;
@@ -304,40 +317,23 @@ void ButtonsFromMenu(const TQSMenu& menu, TMenuFileFields& f, bool pictures) {
         d.Top = s.Top;
     }
     if (!pictures) return;
-    f.Buttons[0].Pics[0] = menu.Buttons[0].Pics[0];
+    to.Buttons[0].Pics[0] = from.Buttons[0].Pics[0];
     for (int i = 1; i <= n; ++i) {
         for (int s = 0; s < 3; ++s)
-            f.Buttons[size_t(i)].Pics[size_t(s)] = menu.Buttons[size_t(i)].Pics[size_t(s)];
+            to.Buttons[size_t(i)].Pics[size_t(s)] = from.Buttons[size_t(i)].Pics[size_t(s)];
     }
     for (int s = 0; s < 3; ++s)
-        f.Buttons[kBoxSlot].Pics[size_t(s)] = menu.Buttons[kBoxSlot].Pics[size_t(s)];
+        to.Buttons[kBoxSlot].Pics[size_t(s)] = from.Buttons[kBoxSlot].Pics[size_t(s)];
+}
+
+} // namespace
+
+void ButtonsFromMenu(const TQSMenu& menu, TMenuFileFields& f, bool pictures) {
+    copyButtons(menu, f, pictures);
 }
 
 void ButtonsToMenu(const TMenuFileFields& f, TQSMenu& menu, bool pictures) {
-    menu.ButtonCount = f.ButtonCount;
-    const int n = qBound(0, f.ButtonCount, kMaxButtons);
-    for (int i = 1; i <= n; ++i) {
-        const TMenuFileButton& s = f.Buttons[size_t(i)];
-        TQSButton& d = menu.Buttons[size_t(i)];
-        d.Caption = s.Caption;
-        d.Command = s.Command;
-        d.Argument = s.Argument;
-        d.Description = s.Description;
-        d.MinimizeMenu = s.MinimizeMenu;
-        d.ExitMenu = s.ExitMenu;
-        d.Shortcut = s.Shortcut;
-        d.MaximizeTarget = s.MaximizeTarget;
-        d.Left = s.Left;
-        d.Top = s.Top;
-    }
-    if (!pictures) return;
-    menu.Buttons[0].Pics[0] = f.Buttons[0].Pics[0];
-    for (int i = 1; i <= n; ++i) {
-        for (int s = 0; s < 3; ++s)
-            menu.Buttons[size_t(i)].Pics[size_t(s)] = f.Buttons[size_t(i)].Pics[size_t(s)];
-    }
-    for (int s = 0; s < 3; ++s)
-        menu.Buttons[kBoxSlot].Pics[size_t(s)] = f.Buttons[kBoxSlot].Pics[size_t(s)];
+    copyButtons(f, menu, pictures);
 }
 
 } // namespace mdlfilebin

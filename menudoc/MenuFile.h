@@ -53,12 +53,19 @@ inline qint32 HeaderPicCount = 0; // 16-bit signed in the file, widened; -1 in n
 // the picture count (little-endian 16-bit). A failed write sets BinError.
 void BinWriteHeader(quint8 buttonCount, qint16 picCount);
 
-// Reads the header. A kind other than 3, a major version below 8, a button
-// count of 0 or above 30, or a header cut short shows NotVersion8Message,
-// sets BinError and returns false (the header variables are then not
-// trusted). Otherwise fills the Header* variables and returns true. The magic
-// bytes are not compared.
-bool BinReadHeader();
+// Reads the header. A kind other than 3, a major version below 8, a header
+// cut short or, with checkButtonCount, a button count of 0 or above 30 shows
+// NotVersion8Message, sets BinError and returns false (the header variables
+// are then not trusted). Otherwise fills the Header* variables and returns
+// true. The magic bytes are not compared. Style files share this header but
+// their button count means nothing: their readers pass checkButtonCount
+// false, and a reader that learns only from record 1 whether it reads a menu
+// checks the count afterwards with CheckHeaderButtonCount.
+bool BinReadHeader(bool checkButtonCount = true);
+// After a BinReadHeader(false): true when HeaderButtonCount is 1 to 30;
+// otherwise the refusal of BinReadHeader (NotVersion8Message, BinError) and
+// false.
+bool CheckHeaderButtonCount();
 
 // ---- The stored values ------------------------------------------------------
 

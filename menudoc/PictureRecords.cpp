@@ -76,19 +76,20 @@ bool GetRecordPic(QImage& bitmap, bool raw) {
         SetBinError();
         return false;
     }
-    unsigned char head[3]; // type, number, state: not used, the file's order says which picture this is
-    if (!ReadRaw(head, 3)) return false;
-    const qint32 frame = ReadLE32();
-    if (BinError) return false;
+    // Type, number, state (not used: the file's order says which picture this
+    // is) and the frame. Short data is judged by the reads themselves, never
+    // by BinError: the flag may already stand from an earlier record, and the
+    // pictures behind it must still be read.
+    unsigned char head[7];
+    if (!ReadRaw(head, 7)) return false;
+    const qint32 frame = qFromLittleEndian<qint32>(head + 3);
     if (frame == kLinkFrame) {
         // A link record: three 32-bit values, then the picture file's name as a
         // length word and its bytes. Skipped; the picture stays as it was, as
         // for a link whose picture file is missing.
-        ReadLE32();
-        ReadLE32();
-        ReadLE32();
-        const qint32 nameLength = ReadLE32();
-        if (BinError) return false;
+        unsigned char link[16];
+        if (!ReadRaw(link, 16)) return false;
+        const qint32 nameLength = qFromLittleEndian<qint32>(link + 12);
         if (nameLength < 0 || qint64(nameLength) > BytesLeft()) {
             SetBinError();
             return false;

@@ -61,6 +61,26 @@ QImage LogoPicture() {
     return img;
 }
 
+QImage IconPicture() {
+    QImage img(32, 32, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient fill(0, 0, 0, 32);
+    fill.setColorAt(0, QColor(70, 110, 190));
+    fill.setColorAt(1, QColor(30, 60, 130));
+    QPainterPath frame;
+    frame.addRoundedRect(QRectF(1.5, 1.5, 29, 29), 6, 6);
+    p.fillPath(frame, fill);
+    p.setPen(QColor(255, 255, 255));
+    QFont big(QStringLiteral("Arial"));
+    big.setPixelSize(22);
+    big.setBold(true);
+    p.setFont(big);
+    p.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, QStringLiteral("Q"));
+    return img;
+}
+
 } // namespace frmabout
 
 namespace {

@@ -60,4 +60,8 @@ QImage PaintGradient(int W, int H);
 // The logo picture, 97 x 45.
 QImage LogoPicture();
 
+// The product's icon picture, 32 x 32: what the menu window's hidden
+// imgAboutIcon holds when no icon file lies beside the player.
+QImage IconPicture();
+
 } // namespace frmabout

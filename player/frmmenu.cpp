@@ -324,8 +324,10 @@ bool TfrmMenuCls::LoadMenu(const QString& name) {
 
     // 7. What the player keeps of the fixed records.
     Menu.Title = f.Title;
+    // The caption is the application title as well: on this platform the
+    // task bar shows the window's caption. Qt's display name stays untouched,
+    // since the platform would append it to every other window's caption.
     setWindowTitle(f.Title);
-    QGuiApplication::setApplicationDisplayName(f.Title);
     MarqueeText.clear();
     Menu.AnimateTitle = f.AnimateTitle != 0 ? 1 : 0;
     Menu.DefaultText = f.DefaultText;

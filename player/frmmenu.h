@@ -52,6 +52,7 @@ public:
 
     // ---- input state (frmmenu_input.cpp) ----
     qint32 DragX = 0, DragY = 0;   // drag origin on the background
+    qint32 PressedButton = 0;      // picture held down; 0 once its release was handled
     bool Dragging = false;
     qint32 LastMouseX = -1, LastMouseY = -1;
     QString MarqueeText;           // emptied by every load
@@ -62,6 +63,11 @@ public:
 
     // True when start-up ended in a message and the program is ending.
     bool StartupFailed = false;
+    // True once the delayed exit ran: the program is ending. Kept because an
+    // exit asked for during start-up (the start menu's animation lets clicks
+    // in) comes before the message loop runs, and a quit ends only a running
+    // loop; the program entry looks at it.
+    bool ExitRequested = false;
 
     // Start-up (runs once): program folder and name from programFile, the icon
     // file beside it, the run-time controls, the built-in sounds, the package

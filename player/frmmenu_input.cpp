@@ -235,11 +235,17 @@ void TfrmMenuCls::picButton_MouseMove(int n) {
 }
 
 void TfrmMenuCls::picButton_MouseDown(int n) {
+    PressedButton = n;
     pumpMessages();
+    // A quick click's release can arrive while messages run here; it drew
+    // its own state and carried out the command, and the button is no longer
+    // held, so the pressed picture would stay on after the command.
+    if (PressedButton != n) return;
     SetButtonState(n, 2, false);
 }
 
 void TfrmMenuCls::picButton_MouseUp(int n, int x, int y) {
+    PressedButton = 0;
     SetButtonState(n, 1, false);
     const QLabel* img = ImageControl(n);
     // Strictly inside: a release on the picture's first or last column or
@@ -273,7 +279,11 @@ void TfrmMenuCls::btnShortcut_Click(int n) {
     pumpMessages();
     launch::LaunchButton(ActiveButton, *this);
     pumpMessages();
-    drawAfresh(*this, n, 1);
+    // Back to highlighted only while the button is still the selection, else
+    // normal: a command that loaded another menu (which selects nothing) or
+    // a mouse that moved to another button meanwhile would otherwise leave a
+    // second highlighted button.
+    drawAfresh(*this, n, HighlightedButton == n ? 1 : 0);
 }
 
 bool TfrmMenuCls::btnShortcutKeyDown(int key) {
@@ -393,6 +403,7 @@ void TfrmMenuCls::imgMinExMouseUp(int x, int y) {
 void TfrmMenuCls::Timer2Timer() {
     Timer2->stop();
     pumpMessages();
+    ExitRequested = true; // the program entry ends the program if no loop runs yet
     QCoreApplication::quit();
 }
 
@@ -404,8 +415,7 @@ void TfrmMenuCls::Timer4_Timer() {
     // From MarqueePos to the end, then the first MarqueePos characters: the
     // character at MarqueePos shows twice.
     const QString shown = MarqueeText.mid(MarqueePos - 1) + MarqueeText.left(MarqueePos);
-    // The task-bar text first, so the caption is not decorated with an older one.
-    QGuiApplication::setApplicationDisplayName(shown);
+    // The caption is also the task-bar text (see LoadMenu).
     setWindowTitle(shown);
     update();
     pumpMessages();
@@ -413,9 +423,10 @@ void TfrmMenuCls::Timer4_Timer() {
 
 void TfrmMenuCls::About1Click() {
     // The About box shows the program's icon: the icon file beside the
-    // player when there is one.
-    if (imgAboutIcon->pixmap().isNull() && !windowIcon().isNull())
-        imgAboutIcon->setPixmap(windowIcon().pixmap(32, 32));
+    // player when there is one, else the product's own picture.
+    if (imgAboutIcon->pixmap().isNull())
+        imgAboutIcon->setPixmap(windowIcon().isNull() ? QPixmap::fromImage(frmabout::IconPicture())
+                                                      : windowIcon().pixmap(32, 32));
     auto* about = new TfrmAboutCls(imgAboutIcon->pixmap());
     about->show();
 }

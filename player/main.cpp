@@ -16,7 +16,10 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "xcb;wayland");
 
     platform::Application app(argc, argv);
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Quorlin Studio"));
+    // The title goes in as the application's name, not as Qt's display name:
+    // the platform appends a display name to the caption of every window
+    // (message boxes, About, search), which must show their own captions.
+    QCoreApplication::setApplicationName(QStringLiteral("Quorlin Studio"));
     TfrmMenuCls frmMenu;
     try {
         frmMenu.Form_Load(QCoreApplication::applicationFilePath());
@@ -28,6 +31,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (frmMenu.StartupFailed) return 1;
+    // The menu closed during start-up (Exit or the close box while the start
+    // menu's buttons moved in): a quit then finds no loop to end.
+    if (frmMenu.ExitRequested) return 0;
     // Relative targets of commands are beside the player, as when a disc starts it.
     QDir::setCurrent(VantrelUtils::AppPath);
     return app.exec();

@@ -9,12 +9,12 @@
 // are answered by the scripted box.
 #include "editor/CoreGraphics.h"
 #include "editor/Unit1.h"
+#include "tests/editor/EditorTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -31,29 +31,17 @@ using namespace Unit1;
 
 namespace {
 
-class ButtonEditTest : public testsupport::QsTest {
+class ButtonEditTest : public editortest::EditorWindowTest {
 protected:
     void SetUp() override {
-        QsTest::SetUp();
-        ResetEditorGlobals();
-        CoreGraphics::ResetResizeCache();
+        EditorWindowTest::SetUp();
         form = std::make_unique<TForm1>();
-        form->show();
-        form->activateWindow();
-        (void)QTest::qWaitForWindowActive(form.get(), 2000);
-        QElapsedTimer t;
-        t.start();
-        while (!form->Timer1->isActive() && t.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        ASSERT_TRUE(form->Timer1->isActive()) << "start-up did not finish";
-        form->Timer1->stop(); // ticked by hand from here
+        ASSERT_TRUE(editortest::StartUp(*form)) << "start-up did not finish";
         box.asked.clear();
     }
     void TearDown() override {
         form->Modified = 0; // no save question at close
-        form.reset();
-        ResetEditorGlobals();
-        QsTest::TearDown();
+        EditorWindowTest::TearDown();
     }
 
     TForm1& f() { return *form; }
@@ -108,8 +96,6 @@ protected:
             EXPECT_EQ(r.caption, VantrelUtils::AppTitle);
         }
     }
-
-    std::unique_ptr<TForm1> form;
 };
 
 QStringList Names(const std::vector<int>& numbers) {

@@ -18,6 +18,7 @@
 #include "menudoc/PictureRecords.h"
 #include "menudoc/UBmpArray.h"
 #include "platform/FileDialog.h"
+#include "tests/editor/EditorTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
@@ -25,7 +26,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -122,17 +122,11 @@ const QByteArray kButtonKinds = "4444224222";
 
 // ---- The window ------------------------------------------------------------
 
-class EditorFiles : public testsupport::QsTest {
+class EditorFiles : public editortest::EditorWindowTest {
 protected:
-    void SetUp() override {
-        QsTest::SetUp();
-        ResetEditorGlobals();
-        CoreGraphics::ResetResizeCache();
-    }
     void TearDown() override {
         forms.clear();
-        ResetEditorGlobals();
-        QsTest::TearDown();
+        EditorWindowTest::TearDown();
     }
 
     // A window with a command-line argument, its deferred start-up run to
@@ -140,13 +134,7 @@ protected:
     TForm1& Start(const QString& argument = QString()) {
         forms.push_back(std::make_unique<TForm1>(argument));
         TForm1& f = *forms.back();
-        f.show();
-        QElapsedTimer t;
-        t.start();
-        while (!f.Timer1->isActive() && t.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        EXPECT_TRUE(f.Timer1->isActive()) << "start-up did not finish";
-        f.Timer1->stop();
+        EXPECT_TRUE(editortest::StartUp(f, false)) << "start-up did not finish";
         // Snapshots and imported styles stay in the scratch folder.
         VantrelUtils::AppPath = dir();
         box.asked.clear();
@@ -165,13 +153,6 @@ protected:
         TMenuFileFields fields;
         EXPECT_TRUE(LoadMenuFile(file, fields, false).ok()) << file.toStdString();
         return fields;
-    }
-
-    QStringList Messages() const {
-        QStringList t;
-        for (const auto& r : box.asked)
-            t << r.text;
-        return t;
     }
 
     static std::vector<TfrmSaveCls*> Toasts(TForm1& f) {
@@ -591,6 +572,43 @@ TEST_F(EditorFiles, StyleFileWithAnotherSignatureGivesANewMenu) {
     EXPECT_EQ(box.asked[0].type, platform::mtWarning);
     EXPECT_EQ(f.ComboBox1->count(), 18);
     EXPECT_EQ(f.Edit1->text(), QStringLiteral("My Disc Menu"));
+    ExpectIdle(f);
+}
+
+// The header's button count means nothing in a style file: a count of 0 or
+// above 30 neither stops the style list loader nor the import through Open,
+// while a menu file with such a count is still refused.
+TEST_F(EditorFiles, StyleFileHeaderButtonCountIsNotChecked) {
+    TForm1& f = Start();
+    const qint32 buttons = f.Doc.ButtonCount;
+    for (const char count : {'\x00', '\xFF'}) {
+        SCOPED_TRACE(int(quint8(count)));
+        box.asked.clear();
+        WriteStyleFile(path("Zero.qststy"), Signature(), QStringLiteral("Zero"), QString());
+        QByteArray bytes = ReadFile(path("Zero.qststy"));
+        bytes[8] = count;
+        WriteFile(path("Zero.qststy"), bytes);
+        const int before = f.ComboBox1->count();
+        ASSERT_TRUE(f.OpenStyle(path("Zero.qststy")));
+        EXPECT_EQ(f.ComboBox1->count(), before + 1);
+        ASSERT_TRUE(f.BinMenuOpen(QStringLiteral("Zero.qststy"), dir(), false));
+        EXPECT_EQ(Messages(), QStringList({QStringLiteral(
+                                  "The opened file contained a new menu style (Zero), which has been added "
+                                  "to the Menu Style list. Do you wish to keep this style for use in other "
+                                  "menus?")}));
+        EXPECT_EQ(f.ComboBox1->count(), before + 2);
+        EXPECT_EQ(f.Doc.ButtonCount, buttons);
+        ExpectIdle(f);
+    }
+
+    box.asked.clear();
+    ASSERT_TRUE(f.BinMenuSave(1, false, QStringLiteral("zero.qmf"), dir(), true, true));
+    QByteArray menu = ReadFile(path("zero.qmf"));
+    menu[8] = 0;
+    WriteFile(path("zero.qmf"), menu);
+    EXPECT_FALSE(f.BinMenuOpen(QStringLiteral("zero.qmf"), dir(), false));
+    EXPECT_EQ(Messages(), QStringList({NotVersion8Message, QStringLiteral("Menu file could not be read.")}));
+    EXPECT_EQ(f.Doc.ButtonCount, buttons);
     ExpectIdle(f);
 }
 

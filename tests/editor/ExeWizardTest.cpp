@@ -79,12 +79,6 @@ protected:
             t << b->text();
         return t;
     }
-    QStringList Messages() const {
-        QStringList t;
-        for (const auto& r : box.asked)
-            t << r.text;
-        return t;
-    }
     // The names of the package directory of a built program, in order.
     QStringList PackageNames(const QByteArray& exe) const {
         const qint64 p = player.size();

@@ -11,12 +11,12 @@
 #include "editor/Unit1.h"
 #include "menudoc/MenuFile.h"
 #include "platform/FileDialog.h"
+#include "tests/editor/EditorTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -33,30 +33,11 @@ using namespace Unit1;
 
 namespace {
 
-class LayoutTest : public testsupport::QsTest {
+class LayoutTest : public editortest::EditorWindowTest {
 protected:
-    void SetUp() override {
-        QsTest::SetUp();
-        ResetEditorGlobals();
-        CoreGraphics::ResetResizeCache();
-    }
-    void TearDown() override {
-        form.reset();
-        ResetEditorGlobals();
-        QsTest::TearDown();
-    }
-
     TForm1& Start() {
         form = std::make_unique<TForm1>();
-        form->show();
-        form->activateWindow();
-        (void)QTest::qWaitForWindowActive(form.get(), 2000);
-        QElapsedTimer t;
-        t.start();
-        while (!form->Timer1->isActive() && t.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        EXPECT_TRUE(form->Timer1->isActive()) << "start-up did not finish";
-        form->Timer1->stop();
+        EXPECT_TRUE(editortest::StartUp(*form)) << "start-up did not finish";
         for (int n = 1; n <= 5; ++n)
             form->OpenPalette(n);
         QCoreApplication::processEvents();
@@ -105,7 +86,6 @@ protected:
     }
 
     platform::ScriptedFileDialog dialogs;
-    std::unique_ptr<TForm1> form;
 };
 
 // ---- Aspect coupling ---------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "editor/CoreGraphics.h"
 #include "editor/Unit1.h"
 #include "platform/FileDialog.h"
+#include "tests/editor/EditorTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAbstractItemView>
@@ -26,33 +27,14 @@ using namespace Unit1;
 
 namespace {
 
-class MainWindowTest : public testsupport::QsTest {
+class MainWindowTest : public editortest::EditorWindowTest {
 protected:
-    void SetUp() override {
-        QsTest::SetUp();
-        ResetEditorGlobals();
-        CoreGraphics::ResetResizeCache();
-    }
-    void TearDown() override {
-        form.reset();
-        ResetEditorGlobals();
-        QsTest::TearDown();
-    }
-
     // Creates the window with a command-line argument, shows it and lets the
     // deferred start-up run to its end (Timer1 running is its step 8; the rest
     // follows in the same handler).
     TForm1& Start(const QString& argument = QString()) {
         form = std::make_unique<TForm1>(argument);
-        form->show();
-        form->activateWindow();
-        (void)QTest::qWaitForWindowActive(form.get(), 2000);
-        QElapsedTimer t;
-        t.start();
-        while (!form->Timer1->isActive() && t.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        EXPECT_TRUE(form->Timer1->isActive()) << "start-up did not finish";
-        form->Timer1->stop(); // ticked by hand from here
+        EXPECT_TRUE(editortest::StartUp(*form)) << "start-up did not finish";
         return *form;
     }
 
@@ -86,7 +68,6 @@ protected:
     }
 
     platform::ScriptedFileDialog dialogs;
-    std::unique_ptr<TForm1> form;
 };
 
 // ---- Start-up -------------------------------------------------------------

@@ -8,11 +8,11 @@
 #include "editor/Unit1.h"
 #include "menudoc/MenuFile.h"
 #include "platform/FileDialog.h"
+#include "tests/editor/EditorTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -42,15 +42,8 @@ protected:
     // Creates a window, shows it and lets the deferred start-up finish.
     static std::unique_ptr<TForm1> Start() {
         auto f = std::make_unique<TForm1>();
-        f->show();
-        f->activateWindow();
-        (void)QTest::qWaitForWindowActive(f.get(), 2000);
-        QElapsedTimer t;
-        t.start();
-        while (!f->Timer1->isActive() && t.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        EXPECT_TRUE(f->Timer1->isActive()) << "start-up did not finish";
-        f->Timer1->stop(); // no countdown render in between
+        // Timer1 stopped: no countdown render in between.
+        EXPECT_TRUE(editortest::StartUp(*f)) << "start-up did not finish";
         return f;
     }
 

@@ -3,6 +3,7 @@
 // shortcut rule, and reading every truncation of a file without a crash.
 #include "menudoc/MenuFile.h"
 #include "menudoc/PictureRecords.h"
+#include "tests/menudoc/MenuDocTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <QtEndian>
@@ -23,22 +24,11 @@ const char kFixedKinds[] = "SISIILIISIIIIIIII"
                            "ILILILIIIIIIIIIIS";
 const char kButtonKinds[] = "SSSSIISIII";
 
-QImage picture(int w, int h, quint32 seed) {
-    QImage img(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y) {
-        auto* line = reinterpret_cast<quint32*>(img.scanLine(y));
-        for (int x = 0; x < w; ++x)
-            line[x] = (seed * 0x9E3779B9u) ^ quint32(x * 0x10101 + y * 0x30201);
-    }
-    return img;
-}
+using menudoctest::sameWords;
 
-bool sameWords(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) return false;
-    for (int y = 0; y < a.height(); ++y) {
-        if (memcmp(a.constScanLine(y), b.constScanLine(y), size_t(a.width()) * 4) != 0) return false;
-    }
-    return true;
+QImage picture(int w, int h, quint32 seed) {
+    return menudoctest::wordPicture(
+        w, h, [seed](int x, int y) { return (seed * 0x9E3779B9u) ^ quint32(x * 0x10101 + y * 0x30201); });
 }
 
 // Every field gets a value that names its record: integers 100 + n, colours
@@ -237,6 +227,34 @@ TEST_F(MenuFile, HeaderRefusalsShowTheMessage) {
     EXPECT_EQ(HeaderRelease, 2);
     EXPECT_EQ(HeaderButtonCount, 30);
     EXPECT_EQ(HeaderPicCount, -1);
+}
+
+// Style files share the header, but their button count means nothing: read
+// without the count check, any count passes and is kept; the check made
+// afterwards refuses it as the header reader would.
+TEST_F(MenuFile, HeaderButtonCountCheckIsLeftToMenuReaders) {
+    for (const char* bytes : {"4D454E55 03 09 00 00 00 0000", "4D454E55 03 08 00 00 FF 0000"}) {
+        SCOPED_TRACE(bytes);
+        BinFileClose();
+        BinError = 0;
+        box.asked.clear();
+        WriteFile(path("h.bin"), Hex(bytes));
+        ASSERT_TRUE(BinFileOpen("h.bin", dir(), 0, false));
+        ASSERT_TRUE(BinReadHeader(false));
+        EXPECT_EQ(HeaderButtonCount, quint8(Hex(bytes).at(8)));
+        EXPECT_TRUE(box.asked.empty());
+        EXPECT_FALSE(CheckHeaderButtonCount());
+        EXPECT_EQ(BinError, 1);
+        ASSERT_EQ(box.asked.size(), 1u);
+        EXPECT_EQ(box.asked[0].text, NotVersion8Message);
+    }
+    BinFileClose();
+    BinError = 0;
+    box.asked.clear();
+    WriteFile(path("h.bin"), Hex("4D454E55 02 09 00 00 00 0000"));
+    ASSERT_TRUE(BinFileOpen("h.bin", dir(), 0, false));
+    EXPECT_FALSE(BinReadHeader(false)) << "the kind is still checked";
+    EXPECT_EQ(box.asked.size(), 1u);
 }
 
 TEST_F(MenuFile, RecordOrderAndKindsFollowTheFormat) {
@@ -455,6 +473,43 @@ TEST_F(MenuFile, EveryTruncationFailsCleanly) {
             EXPECT_EQ(box.asked.size(), 1u);
         }
         WriteFile(path("cut.qmf"), bytes);
+    }
+}
+
+// A damaged picture payload whose block length is intact leaves the stream
+// behind it: BinError stands from then on, yet every later picture record is
+// still read (the error flag must not stop the picture reader).
+TEST_F(MenuFile, DamagedPictureDoesNotStopTheLaterPictures) {
+    const TMenuFileFields f = numberedFields(2);
+    const QByteArray bare = save(f, true, "bare.qmf");
+    const QByteArray full = save(f, false, "full.qmf");
+    const qsizetype background = bare.size() - 1; // where the closing byte of the bare file stands
+    ASSERT_EQ(full.at(background), 5);
+    struct Case {
+        const char* label;
+        qsizetype offset; // from the background record's kind byte
+    };
+    const Case cases[] = {
+        {"damaged zlib data", 8 + 12 + 4 + 2 + 20},
+        {"stored size U not 4 x W x H", 8 + 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QByteArray damaged = full;
+        damaged[background + c.offset] = char(damaged[background + c.offset] ^ 0x5A);
+        TMenuFileFields g;
+        const TMenuReadResult r = load(damaged, g, true);
+        EXPECT_EQ(int(r.Status), int(TMenuReadStatus::Damaged));
+        EXPECT_TRUE(g.Buttons[0].Pics[0].isNull()) << "the damaged picture is left as it was";
+        for (int i = 1; i <= 2; ++i) {
+            for (int s = 0; s < 3; ++s) {
+                EXPECT_TRUE(
+                    sameWords(g.Buttons[size_t(i)].Pics[size_t(s)], f.Buttons[size_t(i)].Pics[size_t(s)]))
+                    << "button " << i << " state " << s;
+            }
+        }
+        for (int s = 0; s < 3; ++s)
+            EXPECT_TRUE(sameWords(g.Buttons[kBoxSlot].Pics[size_t(s)], f.Buttons[kBoxSlot].Pics[size_t(s)]));
     }
 }
 

@@ -1,6 +1,7 @@
 // Picture records: record bytes and traces, reading into a bitmap of another
 // size, wrong kinds, link records, and damaged payloads inside a record.
 #include "menudoc/PictureRecords.h"
+#include "tests/menudoc/MenuDocTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <QtEndian>
@@ -12,36 +13,16 @@ using testsupport::WriteFile;
 
 namespace {
 
+using menudoctest::sameWords;
+
 QImage filled(int w, int h, quint32 seed) {
-    QImage img(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y) {
-        auto* line = reinterpret_cast<quint32*>(img.scanLine(y));
-        for (int x = 0; x < w; ++x)
-            line[x] = (seed * 2654435761u) ^ quint32(x * 977 + y * 131);
-    }
-    return img;
+    return menudoctest::wordPicture(
+        w, h, [seed](int x, int y) { return (seed * 2654435761u) ^ quint32(x * 977 + y * 131); });
 }
 
-bool sameWords(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) return false;
-    for (int y = 0; y < a.height(); ++y) {
-        if (memcmp(a.constScanLine(y), b.constScanLine(y), size_t(a.width()) * 4) != 0) return false;
-    }
-    return true;
-}
-
-class PictureRecord : public testsupport::QsTest {
+class PictureRecord : public menudoctest::RecordFileTest {
 protected:
-    QByteArray write(const std::function<void()>& body) {
-        EXPECT_TRUE(BinFileOpen("p.bin", dir(), 1, false));
-        body();
-        BinFileClose();
-        return ReadFile(path("p.bin"));
-    }
-    void openForReading(const QByteArray& bytes) {
-        WriteFile(path("in.bin"), bytes);
-        ASSERT_TRUE(BinFileOpen("in.bin", dir(), 0, false));
-    }
+    QByteArray write(const std::function<void()>& body) { return writeRecords(body, "p.bin"); }
 };
 
 TEST_F(PictureRecord, BoxPictureRecordBytesAndTraces) {

@@ -1,6 +1,7 @@
 // Typed record stream: byte layout of each kind, wrong kinds, short data,
 // the font block, and the safe overwrite of an existing file.
 #include "menudoc/AnsiCodePage.h"
+#include "tests/menudoc/MenuDocTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
@@ -14,19 +15,8 @@ using testsupport::WriteFile;
 
 namespace {
 
-class RecordStream : public testsupport::QsTest {
-protected:
-    QByteArray writeRecords(const std::function<void()>& body) {
-        EXPECT_TRUE(BinFileOpen("r.bin", dir(), 1, false));
-        body();
-        BinFileClose();
-        return ReadFile(path("r.bin"));
-    }
-    void openForReading(const QByteArray& bytes) {
-        WriteFile(path("in.bin"), bytes);
-        ASSERT_TRUE(BinFileOpen("in.bin", dir(), 0, false));
-    }
-};
+// writeRecords() writes into "r.bin", which some tests reopen by name.
+class RecordStream : public menudoctest::RecordFileTest {};
 
 struct RecordCase {
     const char* label;

@@ -13,6 +13,7 @@
 #include "player/launch.h"
 #include "player/mdlfilebin_player.h"
 #include "tests/player/PlayerTestSupport.h"
+#include "tests/player/PlayerWindowTest.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -37,7 +38,7 @@ namespace {
 const QByteArray kPlayer(48, 'P');
 const QString S = QDir::separator();
 
-class Input : public testsupport::QsTest {
+class Input : public playertest::PlayerWindowTest {
 protected:
     void SetUp() override {
         QsTest::SetUp();
@@ -54,9 +55,7 @@ protected:
         win.reset();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<TfrmAboutCls*>(w)) delete w;
-        launch::FindMissingTargetHook = nullptr;
-        ClearPackage();
-        QsTest::TearDown();
+        PlayerWindowTest::TearDown();
     }
     QString playerDir() const { return dir() + "player" + S; }
 
@@ -99,7 +98,6 @@ protected:
         QApplication::sendEvent(target, &e);
     }
 
-    QImage shown(QLabel* label) const { return label->pixmap().toImage().convertToFormat(QImage::Format_RGB32); }
     QImage pic(int n, int state) const { return win->Menu.Buttons[size_t(n)].Pics[size_t(state)]; }
     // How many times the built-in sound of kind (Sounds::Kind) was played.
     int builtIn(int kind) const {
@@ -117,7 +115,6 @@ protected:
 
     platform::RecordingSound rec;
     platform::ScriptedShell shell;
-    std::unique_ptr<TfrmMenuCls> win;
 };
 
 // A menu of `buttons` buttons whose captions carry the given accelerator letters.
@@ -288,7 +285,9 @@ TEST_F(Input, TitleMarqueeScrollsInCaptionAndTaskBar) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return win->windowTitle() != "Menu"; }, 5000));
     win->Timer4->stop();
     QStringList seen{win->windowTitle()};
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(), seen[0]);
+    // The caption is the task-bar text here; Qt's display name, which would
+    // be appended to every other window's caption, stays as it was.
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Quorlin Studio");
     for (int i = 0; i < 9; ++i) {
         win->Timer4_Timer();
         seen << win->windowTitle();
@@ -298,7 +297,7 @@ TEST_F(Input, TitleMarqueeScrollsInCaptionAndTaskBar) {
     EXPECT_EQ(seen[2], "nu     Men");
     EXPECT_EQ(seen[8], " Menu     "); // position 9, the last blank, shows twice
     EXPECT_EQ(seen[9], "Menu     M"); // and round again
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(), seen[9]);
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Quorlin Studio");
 
     // A load starts the text afresh but keeps the position.
     ASSERT_TRUE(win->LoadMenu("other.qmf"));

@@ -7,6 +7,7 @@
 #include "player/mdlfilebin_player.h"
 #include "platform/ShellScripted.h"
 #include "tests/player/PlayerTestSupport.h"
+#include "tests/player/PlayerWindowTest.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -24,7 +25,7 @@ namespace {
 
 const QString S = QDir::separator();
 
-class Launch : public testsupport::QsTest {
+class Launch : public playertest::PlayerWindowTest {
 protected:
     void SetUp() override {
         QsTest::SetUp();
@@ -47,12 +48,6 @@ protected:
         ASSERT_TRUE(win->LoadMenu("main.qmf"));
         drive = launch::PlayerDrive();
     }
-    void TearDown() override {
-        win.reset();
-        launch::FindMissingTargetHook = nullptr;
-        ClearPackage();
-        QsTest::TearDown();
-    }
     // Button 1 gets the command, the argument and the flags, then is clicked.
     void run(const QString& command, const QString& argument = {}, qint32 maximize = 0, qint32 exitMenu = 0,
              qint32 minimize = 0) {
@@ -64,14 +59,8 @@ protected:
         b.MinimizeMenu = minimize;
         launch::LaunchButton(1, *win);
     }
-    QStringList texts() const {
-        QStringList t;
-        for (const auto& r : box.asked) t << r.text;
-        return t;
-    }
 
     platform::ScriptedShell shell;
-    std::unique_ptr<TfrmMenuCls> win;
     QStringList searched;
     QString found;
     QString drive;
@@ -134,7 +123,7 @@ TEST_F(Launch, CommandTable) {
         EXPECT_EQ(q.directory, r.folder);
         EXPECT_EQ(q.verb, r.verb);
         EXPECT_EQ(q.show, r.show);
-        EXPECT_TRUE(box.asked.empty()) << texts().join("|").toStdString();
+        EXPECT_TRUE(box.asked.empty()) << Messages().join("|").toStdString();
         EXPECT_EQ(launch::LaunchBusy, 0);
     }
 }
@@ -170,7 +159,8 @@ TEST_F(Launch, NotFoundMessageObeysItsSwitch) {
         shell.answer(platform::seFileNotFound);
         run("%docs/Missing.pdf", "", 0, -1);
         if (on) {
-            ASSERT_EQ(texts(), QStringList{"Test Title cannot find the specified file:\r\r%docs/Missing.pdf"});
+            ASSERT_EQ(Messages(),
+                      QStringList{"Test Title cannot find the specified file:\r\r%docs/Missing.pdf"});
             EXPECT_EQ(box.asked[0].type, platform::mtInformation);
             EXPECT_EQ(box.asked[0].caption, "Test Title");
         } else {
@@ -198,8 +188,9 @@ TEST_F(Launch, NoViewerFallsBackToAPackagedMenu) {
         shell.answer(platform::seNoAssociation);
         run("%data.abc", "", 0, -1);
         if (on) {
-            ASSERT_EQ(texts(), QStringList{"You do not appear to have a suitable viewer (or version) able to open "
-                                           "the file:\r\n\r\n%data.abc"});
+            ASSERT_EQ(Messages(),
+                      QStringList{"You do not appear to have a suitable viewer (or version) able to open "
+                                  "the file:\r\n\r\n%data.abc"});
             EXPECT_EQ(box.asked[0].type, platform::mtWarning);
         } else {
             EXPECT_TRUE(box.asked.empty());
@@ -218,7 +209,7 @@ TEST_F(Launch, OtherShellFailuresGoOnLikeAStart) {
 
 TEST_F(Launch, MessageCommandThenTheExitFlag) {
     run(QStringLiteral("$Welcome\u00B6to the disc"), "", 0, -1);
-    ASSERT_EQ(texts(), QStringList{"Welcome\rto the disc"});
+    ASSERT_EQ(Messages(), QStringList{"Welcome\rto the disc"});
     EXPECT_EQ(box.asked[0].type, platform::mtInformation);
     EXPECT_EQ(box.asked[0].caption, "Test Title");
     EXPECT_TRUE(shell.requests.empty());
@@ -235,7 +226,7 @@ TEST_F(Launch, SubMenuForms) {
     EXPECT_TRUE(shell.requests.empty());
 
     run("Missing.qmf");
-    EXPECT_EQ(texts(), QStringList{"Could not find menu:\rmissing.qmf"});
+    EXPECT_EQ(Messages(), QStringList{"Could not find menu:\rmissing.qmf"});
     EXPECT_EQ(box.asked[0].type, platform::mtWarning);
     EXPECT_EQ(win->CurrentMenuName, "products.qmf");
 }

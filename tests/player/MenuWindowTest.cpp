@@ -5,6 +5,7 @@
 #include "player/mdlfilebin_player.h"
 #include "platform/ShellScripted.h"
 #include "tests/player/PlayerTestSupport.h"
+#include "tests/player/PlayerWindowTest.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -25,7 +26,7 @@ namespace {
 
 const QByteArray kPlayer(64, 'P');
 
-class MenuWindow : public testsupport::QsTest {
+class MenuWindow : public playertest::PlayerWindowTest {
 protected:
     void SetUp() override {
         QsTest::SetUp();
@@ -36,12 +37,6 @@ protected:
         launch::FindMissingTargetHook = [](const QString& p) { return p; };
         win = std::make_unique<TfrmMenuCls>();
     }
-    void TearDown() override {
-        win.reset();
-        launch::FindMissingTargetHook = nullptr;
-        ClearPackage();
-        QsTest::TearDown();
-    }
     // Writes the autorun program "Disc" and reads its directory.
     void pack(const QVector<PackedFile>& files) {
         WriteFile(path("Disc"), Autorun(kPlayer, files));
@@ -49,14 +44,6 @@ protected:
         ASSERT_EQ(BinError, 0);
         win->CreateButtonControls();
     }
-    QStringList texts() const {
-        QStringList t;
-        for (const auto& r : box.asked) t << r.text;
-        return t;
-    }
-    QImage shown(QLabel* label) const { return label->pixmap().toImage().convertToFormat(QImage::Format_RGB32); }
-
-    std::unique_ptr<TfrmMenuCls> win;
 };
 
 // The menu bytes as a version-8 file: major 8 in the header and no records
@@ -75,7 +62,7 @@ TEST_F(MenuWindow, StartUpShowsDirectoryEntryZero) {
     WriteFile(path("Disc"), Autorun(kPlayer, {{"Zeta.qmf", MenuBytes(first)}, {"alpha.qmf", MenuBytes(MakeMenu(1))}}));
     win->Form_Load(path("Disc"));
     EXPECT_FALSE(win->StartupFailed);
-    EXPECT_TRUE(box.asked.empty()) << texts().join("|").toStdString();
+    EXPECT_TRUE(box.asked.empty()) << Messages().join("|").toStdString();
     EXPECT_EQ(VantrelUtils::AppPath, dir());
     EXPECT_EQ(VantrelUtils::AppTitle, "Quorlin Studio");
     EXPECT_EQ(ExeName, "Disc");
@@ -112,7 +99,7 @@ TEST_F(MenuWindow, DamagedPackageEndsStartUpAfterTheMessages) {
     win->Form_Load(path("Disc"));
     EXPECT_TRUE(win->StartupFailed);
     EXPECT_FALSE(win->isVisible());
-    EXPECT_EQ(texts(), (QStringList{"Invalid menu address.", "Error in loading internal menu."}));
+    EXPECT_EQ(Messages(), (QStringList{"Invalid menu address.", "Error in loading internal menu."}));
     EXPECT_EQ(box.asked[1].type, platform::mtError);
     EXPECT_EQ(box.asked[1].caption, "Quorlin Studio");
 }
@@ -124,7 +111,7 @@ TEST_F(MenuWindow, StartMenuThatCannotBeReadEndsStartUp) {
     win->Form_Load(path("Disc"));
     EXPECT_TRUE(win->StartupFailed);
     EXPECT_FALSE(win->isVisible());
-    EXPECT_EQ(texts(), (QStringList{NotVersion8Message, "Menu could not be read."}));
+    EXPECT_EQ(Messages(), (QStringList{NotVersion8Message, "Menu could not be read."}));
 }
 
 TEST_F(MenuWindow, IconFileNamedAfterTheProgram) {
@@ -208,7 +195,7 @@ TEST_F(MenuWindow, MajorVersionDecidesSoundsAndRecords) {
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
         ASSERT_TRUE(win->LoadMenu(r.name));
-        EXPECT_TRUE(box.asked.empty()) << texts().join("|").toStdString();
+        EXPECT_TRUE(box.asked.empty()) << Messages().join("|").toStdString();
         EXPECT_EQ(win->Menu.SoundsOn, r.sounds);
         EXPECT_EQ(win->Menu.Buttons[2].Command, "cmd2");
         EXPECT_EQ(win->Menu.Buttons[2].Top, 32);
@@ -229,7 +216,7 @@ TEST_F(MenuWindow, PhotoMenuReadsNoBoxPictures) {
     EXPECT_EQ(win->Menu.Buttons[kBoxSlot].Pics[0], plain.Buttons[kBoxSlot].Pics[0]);
 
     ASSERT_TRUE(win->LoadMenu("photo.qmf"));
-    EXPECT_TRUE(box.asked.empty()) << texts().join("|").toStdString();
+    EXPECT_TRUE(box.asked.empty()) << Messages().join("|").toStdString();
     EXPECT_FALSE(win->imgMinEx->isVisible());
     EXPECT_TRUE(win->Menu.Buttons[kBoxSlot].Pics[0].isNull()); // nothing read into slot 31
 }
@@ -293,7 +280,7 @@ TEST_F(MenuWindow, DamagedRecordsAreReportedOnceAndTheMenuShown) {
         box.asked.clear();
         win->hide();
         ASSERT_TRUE(win->LoadMenu(name));
-        EXPECT_EQ(texts(), QStringList{"Error loading binary menu data."});
+        EXPECT_EQ(Messages(), QStringList{"Error loading binary menu data."});
         EXPECT_EQ(box.asked[0].type, platform::mtWarning);
         EXPECT_EQ(box.asked[0].caption, platform::defaultCaption(platform::mtWarning));
         EXPECT_TRUE(win->isVisible());
@@ -328,7 +315,7 @@ TEST_F(MenuWindow, FailedSwitchKeepsThePreviousMenu) {
         SCOPED_TRACE(r.name);
         box.asked.clear();
         EXPECT_FALSE(win->LoadMenu(r.name));
-        EXPECT_EQ(texts(), r.messages);
+        EXPECT_EQ(Messages(), r.messages);
         EXPECT_EQ(box.asked.back().type, platform::mtError);
         EXPECT_FALSE(MenuStream);
         EXPECT_TRUE(win->isVisible());

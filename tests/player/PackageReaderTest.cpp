@@ -29,11 +29,6 @@ protected:
         ClearPackage();
         QsTest::TearDown();
     }
-    QStringList texts() const {
-        QStringList t;
-        for (const auto& r : box.asked) t << r.text;
-        return t;
-    }
 };
 
 TEST_F(PackageReader, DirectoryNamesAreTrimmedAndLowerCased) {
@@ -127,7 +122,7 @@ TEST_F(PackageReader, DamagedPackagesAreRefusedWithTheirMessage) {
         OpenPackage("Disc");
         EXPECT_EQ(BinError, 1);
         EXPECT_FALSE(MenuStream);
-        EXPECT_EQ(texts(), QStringList{row.message});
+        EXPECT_EQ(Messages(), QStringList{row.message});
         if (!box.asked.empty()) {
             EXPECT_EQ(box.asked[0].type, platform::mtError);
             EXPECT_EQ(box.asked[0].caption, "Test Title");

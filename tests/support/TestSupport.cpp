@@ -16,6 +16,13 @@ void QsTest::TearDown() {
     mdlfilebin::BinError = 0;
 }
 
+QStringList QsTest::Messages() const {
+    QStringList t;
+    for (const auto& r : box.asked)
+        t << r.text;
+    return t;
+}
+
 QByteArray ReadFile(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};

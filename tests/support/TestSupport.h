@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -25,6 +26,8 @@ protected:
     // Scratch folder path with a trailing separator.
     QString dir() const { return QDir::toNativeSeparators(tmp.path()) + QDir::separator(); }
     QString path(const QString& name) const { return dir() + name; }
+    // The texts of the message boxes asked so far, in order.
+    QStringList Messages() const;
 
     platform::ScriptedMessageBox box;
     platform::RecordingDebugOutput trace;

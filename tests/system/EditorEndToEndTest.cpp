@@ -11,6 +11,7 @@
 #include "menudoc/MenuFile.h"
 #include "menudoc/Package.h"
 #include "platform/FileDialog.h"
+#include "tests/editor/EditorTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "tests/system/XvfbSupport.h"
 
@@ -33,39 +34,19 @@ using namespace xvfbtest;
 
 namespace {
 
-class EditorToPlayerOnX : public testsupport::QsTest {
+class EditorToPlayerOnX : public editortest::EditorWindowTest {
 protected:
-    void SetUp() override {
-        QsTest::SetUp();
-        Unit1::ResetEditorGlobals();
-        CoreGraphics::ResetResizeCache();
-    }
     void TearDown() override {
-        for (QProcess* p : {&program, &xserver}) {
-            if (p->state() == QProcess::NotRunning) continue;
-            p->terminate();
-            if (!p->waitForFinished(3000)) {
-                p->kill();
-                p->waitForFinished(3000);
-            }
-        }
-        form.reset();
-        Unit1::ResetEditorGlobals();
+        stopProcesses({&program, &xserver});
+        EditorWindowTest::TearDown();
         mdlfilebin::PackageMenuList.fill(QString());
         VantrelUtils::AppPath = savedAppPath;
-        QsTest::TearDown();
     }
 
     // The editor window with its deferred start-up run to its end.
     TForm1& StartEditor() {
         form = std::make_unique<TForm1>();
-        form->show();
-        QElapsedTimer t;
-        t.start();
-        while (!form->Timer1->isActive() && t.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        EXPECT_TRUE(form->Timer1->isActive()) << "the editor's start-up did not finish";
-        form->Timer1->stop();
+        EXPECT_TRUE(editortest::StartUp(*form, false)) << "the editor's start-up did not finish";
         return *form;
     }
 
@@ -102,7 +83,6 @@ protected:
         return timer;
     }
 
-    std::unique_ptr<TForm1> form;
     platform::ScriptedFileDialog dialogs;
     QProcess program, xserver;
     QString savedAppPath = VantrelUtils::AppPath;
@@ -110,12 +90,10 @@ protected:
 
 TEST_F(EditorToPlayerOnX, AutorunProgramShowsTheEditorsMenu) {
 #ifndef QS_HAVE_XCB
-    GTEST_SKIP() << "built without the xcb headers (libxcb1-dev): the X server test cannot read the screen";
+    GTEST_SKIP() << kNoXcb;
 #else
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (xvfb.isEmpty())
-        GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps.sh installs the xvfb package): "
-                        "the X server test is skipped";
+    if (xvfb.isEmpty()) GTEST_SKIP() << kNoXvfb;
     const QString editorFile = QStringLiteral(QS_BIN_DIR) + QDir::separator() + mdlfilebin::EditorExeName;
     ASSERT_TRUE(QFileInfo::exists(editorFile)) << "the built editor is missing: " << editorFile.toStdString();
 
@@ -156,44 +134,26 @@ TEST_F(EditorToPlayerOnX, AutorunProgramShowsTheEditorsMenu) {
     ASSERT_FALSE(expected.isNull());
     for (int i = 1; i <= f.Doc.ButtonCount; ++i) {
         const TQSButton& b = f.Doc.Buttons[i];
-        const QImage pic = b.Pics[0].convertToFormat(QImage::Format_RGB32);
-        for (int y = 0; y < pic.height(); ++y)
-            for (int x = 0; x < pic.width(); ++x)
-                expected.setPixel(b.Left + x, b.Top + y, pic.pixel(x, y));
+        paintAt(expected, b.Pics[0].convertToFormat(QImage::Format_RGB32), QPoint(b.Left, b.Top));
     }
-    if (f.imgMinEx->isVisibleTo(f.pnlMenuBack)) {
-        const QImage& boxPic = f.Doc.Buttons[kBoxSlot].Pics[0];
-        const QPoint at = f.imgMinEx->pos();
-        for (int y = 0; y < 9; ++y)
-            for (int x = 0; x < 17; ++x)
-                expected.setPixel(at.x() + x, at.y() + y, boxPic.pixel(x, y));
-    }
+    if (f.imgMinEx->isVisibleTo(f.pnlMenuBack))
+        paintAt(expected, f.Doc.Buttons[kBoxSlot].Pics[0], f.imgMinEx->pos(), QSize(17, 9));
 
     // The X server, with the pointer in a corner so no button is hovered.
     const int display = freeDisplay();
     ASSERT_GT(display, 0);
     const QString name = QStringLiteral(":%1").arg(display);
-    xserver.start(xvfb, {name, "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"});
+    startServer(xserver, xvfb, name, QStringLiteral("1024x768x24"));
     ASSERT_TRUE(xserver.waitForStarted(5000));
     xcb_connection_t* c = connectWhenUp(name.toLatin1(), 10000);
     ASSERT_NE(c, nullptr) << "Xvfb did not come up on " << name.toStdString();
-    struct Disconnect {
-        xcb_connection_t* c;
-        ~Disconnect() { xcb_disconnect(c); }
-    } disconnect{c};
+    const Disconnect disconnect{c};
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     xcb_warp_pointer(c, XCB_NONE, screen->root, 0, 0, 0, 0, 0, 0);
     xcb_flush(c);
 
     // The autorun program as a separate process on that server.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", name);
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.remove("WAYLAND_DISPLAY");
-    env.insert("XDG_RUNTIME_DIR", tmp.path());
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(path("Disc"), {});
+    startOnDisplay(program, path("Disc"), name, tmp.path());
     ASSERT_TRUE(program.waitForStarted(5000));
 
     // Its window, once it is mapped, and the pixels inside it.
@@ -202,22 +162,12 @@ TEST_F(EditorToPlayerOnX, AutorunProgramShowsTheEditorsMenu) {
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < 20000 && program.state() == QProcess::Running) {
-        if (const xcb_window_t w = findWindow(c, screen->root, "End To End")) {
-            xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
-            if (g) where = QRect(g->x, g->y, g->width, g->height);
-            free(g);
-        }
+        if (const xcb_window_t w = findWindow(c, screen->root, "End To End"))
+            if (const std::optional<QRect> g = geometry(c, w)) where = *g;
         if (where.size() == expected.size()) {
             const QImage shot = grabScreen(c, screen);
             ASSERT_FALSE(shot.isNull()) << "the screen could not be read";
-            const QImage region = shot.copy(where);
-            differing = 0;
-            for (int y = 0; y < region.height(); ++y) {
-                const auto* got = reinterpret_cast<const quint32*>(region.constScanLine(y));
-                const auto* want = reinterpret_cast<const quint32*>(expected.constScanLine(y));
-                for (int x = 0; x < region.width(); ++x)
-                    differing += (got[x] & 0xFFFFFF) != (want[x] & 0xFFFFFF);
-            }
+            differing = differingPixels(shot.copy(where), expected);
             if (differing == 0) break;
         }
         QThread::msleep(100);

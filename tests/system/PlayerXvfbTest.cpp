@@ -24,15 +24,7 @@ namespace {
 class PlayerOnX : public testsupport::QsTest {
 protected:
     void TearDown() override {
-        for (QProcess* p : {&player, &xserver}) {
-            if (p->state() == QProcess::NotRunning) continue;
-            // A terminated server removes its lock and socket; kill only a stuck one.
-            p->terminate();
-            if (!p->waitForFinished(3000)) {
-                p->kill();
-                p->waitForFinished(3000);
-            }
-        }
+        stopProcesses({&player, &xserver});
         QsTest::TearDown();
     }
     QProcess player, xserver;
@@ -40,12 +32,10 @@ protected:
 
 TEST_F(PlayerOnX, MenuShowsBorderlessAtTheCentreWithItsStoredPictures) {
 #ifndef QS_HAVE_XCB
-    GTEST_SKIP() << "built without the xcb headers (libxcb1-dev): the X server test cannot read the screen";
+    GTEST_SKIP() << kNoXcb;
 #else
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (xvfb.isEmpty())
-        GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps.sh installs the xvfb package): "
-                        "the X server test is skipped";
+    if (xvfb.isEmpty()) GTEST_SKIP() << kNoXvfb;
 
     // An autorun program from the real editor: its player, one menu.
     auto f = playertest::MakeMenu(2, 240, 160, 11);
@@ -68,35 +58,15 @@ TEST_F(PlayerOnX, MenuShowsBorderlessAtTheCentreWithItsStoredPictures) {
     const int display = freeDisplay();
     ASSERT_GT(display, 0);
     const QString name = QStringLiteral(":%1").arg(display);
-    xserver.start(xvfb, {name, "-screen", "0", "640x480x24", "-nolisten", "tcp", "-noreset"});
+    startServer(xserver, xvfb, name, QStringLiteral("640x480x24"));
     ASSERT_TRUE(xserver.waitForStarted(5000));
-    const QByteArray nameBytes = name.toLatin1();
-    xcb_connection_t* c = nullptr;
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 10000) {
-        c = xcb_connect(nameBytes.constData(), nullptr);
-        if (!xcb_connection_has_error(c)) break;
-        xcb_disconnect(c);
-        c = nullptr;
-        QThread::msleep(50);
-    }
+    xcb_connection_t* c = connectWhenUp(name.toLatin1(), 10000);
     ASSERT_NE(c, nullptr) << "Xvfb did not come up on " << name.toStdString();
-    struct Disconnect {
-        xcb_connection_t* c;
-        ~Disconnect() { xcb_disconnect(c); }
-    } disconnect{c};
+    const Disconnect disconnect{c};
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
 
     // The player, as a separate process on that server.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", name);
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.remove("WAYLAND_DISPLAY");
-    env.insert("XDG_RUNTIME_DIR", tmp.path());
-    player.setProcessEnvironment(env);
-    player.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    player.start(path("Disc"), {});
+    startOnDisplay(player, path("Disc"), name, tmp.path());
     ASSERT_TRUE(player.waitForStarted(5000));
 
     // What the menu must look like: the background, the buttons' normal
@@ -104,27 +74,19 @@ TEST_F(PlayerOnX, MenuShowsBorderlessAtTheCentreWithItsStoredPictures) {
     QImage expected = f.Buttons[0].Pics[0].convertToFormat(QImage::Format_RGB32);
     for (int i = 1; i <= 2; ++i) {
         const auto& b = f.Buttons[size_t(i)];
-        for (int y = 0; y < b.Pics[0].height(); ++y)
-            for (int x = 0; x < b.Pics[0].width(); ++x) expected.setPixel(b.Left + x, b.Top + y, b.Pics[0].pixel(x, y));
+        paintAt(expected, b.Pics[0], QPoint(b.Left, b.Top));
     }
-    const QImage& boxPic = f.Buttons[kBoxSlot].Pics[0];
-    for (int y = 0; y < 9; ++y)
-        for (int x = 0; x < 17; ++x) expected.setPixel(240 - 22 + x, 5 + y, boxPic.pixel(x, y));
+    paintAt(expected, f.Buttons[kBoxSlot].Pics[0], QPoint(240 - 22, 5), QSize(17, 9));
     const QRect at((640 - 240) / 2, (480 - 160) / 2, 240, 160);
 
     // The menu appears once the player has started; wait for it.
     int differing = -1;
-    t.restart();
+    QElapsedTimer t;
+    t.start();
     while (t.elapsed() < 20000 && player.state() == QProcess::Running) {
         const QImage shot = grabScreen(c, screen);
         ASSERT_FALSE(shot.isNull()) << "the screen could not be read";
-        const QImage region = shot.copy(at);
-        differing = 0;
-        for (int y = 0; y < region.height(); ++y) {
-            const auto* got = reinterpret_cast<const quint32*>(region.constScanLine(y));
-            const auto* want = reinterpret_cast<const quint32*>(expected.constScanLine(y));
-            for (int x = 0; x < region.width(); ++x) differing += (got[x] & 0xFFFFFF) != (want[x] & 0xFFFFFF);
-        }
+        differing = differingPixels(shot.copy(at), expected);
         if (differing == 0) break;
         QThread::msleep(100);
     }
@@ -139,10 +101,9 @@ TEST_F(PlayerOnX, MenuShowsBorderlessAtTheCentreWithItsStoredPictures) {
     const auto* v = reinterpret_cast<const quint32*>(hints.constData());
     EXPECT_TRUE(v[0] & 2) << "decorations are not set by the hints";
     EXPECT_EQ(v[2], 0u) << "the window asks for decorations";
-    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
-    ASSERT_NE(g, nullptr);
-    EXPECT_EQ(QRect(g->x, g->y, g->width, g->height), at);
-    free(g);
+    const std::optional<QRect> g = geometry(c, w);
+    ASSERT_TRUE(g.has_value());
+    EXPECT_EQ(*g, at);
 #endif
 }
 

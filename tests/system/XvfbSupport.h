@@ -1,15 +1,25 @@
 // Helpers of the tests that run a real program under Xvfb and read the screen
-// back through xcb: a display number no server uses, the screen as a 32-bit
-// picture, window properties, and finding a top-level window by its title.
-// The xcb parts exist only where the xcb headers do (QS_HAVE_XCB).
+// back through xcb: a display number no server uses, starting the server and
+// a program on it, stopping both, the screen as a 32-bit picture, window
+// properties and geometry, finding a top-level window by its title, and
+// comparing what is shown with the expected picture. The xcb parts exist only
+// where the xcb headers do (QS_HAVE_XCB).
 #pragma once
 
 #include <QByteArray>
 #include <QFileInfo>
 #include <QImage>
+#include <QPoint>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QSize>
 #include <QString>
+#include <QStringList>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <optional>
 #include <unistd.h>
 
 #ifdef QS_HAVE_XCB
@@ -18,7 +28,19 @@
 
 namespace xvfbtest {
 
+// Why an X server test skips, in the words the tests give.
+inline constexpr const char* kNoXcb =
+    "built without the xcb headers (libxcb1-dev): the X server test cannot read the screen";
+inline constexpr const char* kNoXvfb =
+    "Xvfb is not installed (scripts/install-deps.sh installs the xvfb package): the X server test is skipped";
+
 #ifdef QS_HAVE_XCB
+
+// Disconnects from the X server when the test leaves its scope, on every way out.
+struct Disconnect {
+    xcb_connection_t* c;
+    ~Disconnect() { xcb_disconnect(c); }
+};
 
 // The screen as Format_RGB32 (xcb gives B, G, R, pad at 32 bits per pixel
 // for depth 24), or a null image.
@@ -69,6 +91,15 @@ inline xcb_window_t findWindow(xcb_connection_t* c, xcb_window_t root, const QBy
     return found;
 }
 
+// Where window w stands and how large it is; nothing when the server does not say.
+inline std::optional<QRect> geometry(xcb_connection_t* c, xcb_window_t w) {
+    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
+    if (!g) return std::nullopt;
+    const QRect r(g->x, g->y, g->width, g->height);
+    free(g);
+    return r;
+}
+
 // Connects to the display once its server accepts connections; nullptr when
 // it does not within `ms` milliseconds.
 inline xcb_connection_t* connectWhenUp(const QByteArray& display, int ms) {
@@ -90,6 +121,64 @@ inline int freeDisplay() {
             !QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
             return n;
     return -1;
+}
+
+// Starts the X server `xvfb` on display `name` (":N") with one screen of
+// `screen` ("WxHxDepth"), no TCP listener and no reset when the last client
+// leaves. The caller waits for the start.
+inline void startServer(QProcess& server, const QString& xvfb, const QString& name, const QString& screen) {
+    server.start(xvfb, {name, "-screen", "0", screen, "-nolisten", "tcp", "-noreset"});
+}
+
+// Starts `program` (no arguments) as a separate process on display `name`:
+// Qt's xcb platform, no Wayland, its runtime folder `runtimeDir`; its error
+// output goes to the test's. The caller waits for the start.
+inline void startOnDisplay(QProcess& p, const QString& program, const QString& name,
+                           const QString& runtimeDir) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", name);
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.remove("WAYLAND_DISPLAY");
+    env.insert("XDG_RUNTIME_DIR", runtimeDir);
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(program, {});
+}
+
+// Ends each process still running. A terminated server removes its lock and
+// socket, so each is asked to end first; only a stuck one is killed.
+inline void stopProcesses(std::initializer_list<QProcess*> processes) {
+    for (QProcess* p : processes) {
+        if (p->state() == QProcess::NotRunning) continue;
+        p->terminate();
+        if (!p->waitForFinished(3000)) {
+            p->kill();
+            p->waitForFinished(3000);
+        }
+    }
+}
+
+// Copies the top-left `size` of pic (all of it when size is empty) into
+// `into` with its top-left corner at `at`, pixel by pixel.
+inline void paintAt(QImage& into, const QImage& pic, QPoint at, QSize size = {}) {
+    if (size.isEmpty()) size = pic.size();
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            into.setPixel(at.x() + x, at.y() + y, pic.pixel(x, y));
+}
+
+// How many pixels of `got` differ in colour from those of `want` (the
+// pad byte of each 32-bit word is not compared); `want` is at least as
+// large as `got`, both Format_RGB32.
+inline int differingPixels(const QImage& got, const QImage& want) {
+    int differing = 0;
+    for (int y = 0; y < got.height(); ++y) {
+        const auto* g = reinterpret_cast<const quint32*>(got.constScanLine(y));
+        const auto* w = reinterpret_cast<const quint32*>(want.constScanLine(y));
+        for (int x = 0; x < got.width(); ++x)
+            differing += (g[x] & 0xFFFFFF) != (w[x] & 0xFFFFFF);
+    }
+    return differing;
 }
 
 } // namespace xvfbtest

@@ -1,0 +1,59 @@
+// Helpers of the tests that run the editor's main window: starting a window
+// the way the program starts it (shown, its deferred start-up run to its end,
+// the redraw countdown then ticked by hand), and a fixture that gives each
+// test fresh editor globals and an empty resize cache and closes the window
+// before they are reset again.
+#pragma once
+
+#include "editor/CoreGraphics.h"
+#include "editor/Unit1.h"
+#include "tests/support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+namespace editortest {
+
+// Shows the window (and, with `activate`, makes it the active window so keys
+// reach it) and processes events until its deferred start-up has ended:
+// Timer1 running is the start-up's last step, waited for 10 s at most.
+// Timer1 is then stopped, so nothing renders unless a test ticks it. Returns
+// whether the start-up ended; the caller states what that failure means.
+inline bool StartUp(TForm1& f, bool activate = true) {
+    f.show();
+    if (activate) {
+        f.activateWindow();
+        (void)QTest::qWaitForWindowActive(&f, 2000);
+    }
+    QElapsedTimer t;
+    t.start();
+    while (!f.Timer1->isActive() && t.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    const bool started = f.Timer1->isActive();
+    f.Timer1->stop(); // ticked by hand from here
+    return started;
+}
+
+// Resets the editor's globals and the resize cache before each test; after
+// it, closes `form` (if any) before the globals are reset again, so the
+// window's close handling still sees the test's state.
+class EditorWindowTest : public testsupport::QsTest {
+protected:
+    void SetUp() override {
+        QsTest::SetUp();
+        Unit1::ResetEditorGlobals();
+        CoreGraphics::ResetResizeCache();
+    }
+    void TearDown() override {
+        form.reset();
+        Unit1::ResetEditorGlobals();
+        QsTest::TearDown();
+    }
+
+    std::unique_ptr<TForm1> form;
+};
+
+} // namespace editortest
