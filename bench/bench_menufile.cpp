@@ -121,18 +121,15 @@ int main(int argc, char** argv) {
     f.Buttons[0].Pics[0] = background(1024, 768);
     for (int i = 1; i <= 30; ++i) {
         f.Buttons[size_t(i)].Caption = QStringLiteral("Button &%1").arg(i);
-        for (int s = 0; s < 3; ++s)
-            f.Buttons[size_t(i)].Pics[size_t(s)] = button(240, 120, i, s);
+        for (int s = 0; s < 3; ++s) f.Buttons[size_t(i)].Pics[size_t(s)] = button(240, 120, i, s);
     }
-    for (int s = 0; s < 3; ++s)
-        f.Buttons[kBoxSlot].Pics[size_t(s)] = button(21, 9, 99, s);
+    for (int s = 0; s < 3; ++s) f.Buttons[kBoxSlot].Pics[size_t(s)] = button(21, 9, 99, s);
 
     std::vector<QByteArray> raw;
     for (const TMenuPicture& p : MenuPictureOrder(30, true))
         raw.push_back(words(f.Buttons[size_t(p.Slot)].Pics[p.State]));
     qint64 rawBytes = 0;
-    for (const QByteArray& r : raw)
-        rawBytes += r.size();
+    for (const QByteArray& r : raw) rawBytes += r.size();
 
     // Reference: single-thread zlib level 9, picture after picture.
     std::vector<QByteArray> refStreams(raw.size());
@@ -202,8 +199,7 @@ int main(int argc, char** argv) {
             ++samePixels;
     }
     qint64 refBytes = 0;
-    for (const QByteArray& s : refStreams)
-        refBytes += s.size();
+    for (const QByteArray& s : refStreams) refBytes += s.size();
 
     std::printf("pictures: %zu, %.1f MB of pixel words, %u hardware threads, best of %d rounds\n", raw.size(),
                 double(rawBytes) / 1e6, std::thread::hardware_concurrency(), rounds);

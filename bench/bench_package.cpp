@@ -30,8 +30,7 @@ constexpr int kRuns = 9;
 
 QByteArray pattern(qint64 size, int seed) {
     QByteArray b(size, Qt::Uninitialized);
-    for (qint64 i = 0; i < size; ++i)
-        b[i] = char((i * 131 + seed) & 0xFF);
+    for (qint64 i = 0; i < size; ++i) b[i] = char((i * 131 + seed) & 0xFF);
     return b;
 }
 

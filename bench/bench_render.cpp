@@ -43,17 +43,22 @@ namespace Plain {
 
 using CoreGraphics::Rect;
 
-quint32 Word(const QImage& img, int x, int y) { return reinterpret_cast<const quint32*>(img.constScanLine(y))[x]; }
-void SetWord(QImage& img, int x, int y, quint32 w) { reinterpret_cast<quint32*>(img.scanLine(y))[x] = w; }
+quint32 Word(const QImage& img, int x, int y) {
+    return reinterpret_cast<const quint32*>(img.constScanLine(y))[x];
+}
+void SetWord(QImage& img, int x, int y, quint32 w) {
+    reinterpret_cast<quint32*>(img.scanLine(y))[x] = w;
+}
 
 // Source position of destination step k of n over m source pixels.
-int Step(int k, int n, int m) { return int((qint64(2 * k + 1) * m) / (2 * qint64(n))); }
+int Step(int k, int n, int m) {
+    return int((qint64(2 * k + 1) * m) / (2 * qint64(n)));
+}
 
 void Stretch(QImage& dest, Rect d, const QImage& src, Rect s) {
     const int nx = std::abs(d.Right - d.Left), ny = std::abs(d.Bottom - d.Top);
     const int mx = std::abs(s.Right - s.Left), my = std::abs(s.Bottom - s.Top);
-    if (nx == 0 || ny == 0 || mx == 0 || my == 0)
-        return;
+    if (nx == 0 || ny == 0 || mx == 0 || my == 0) return;
     const int dxs = d.Right >= d.Left ? 1 : -1, dys = d.Bottom >= d.Top ? 1 : -1;
     const int sxs = s.Right >= s.Left ? 1 : -1, sys = s.Bottom >= s.Top ? 1 : -1;
     // A reversed rectangle is walked from its left (top) edge down to right + 1.
@@ -62,10 +67,8 @@ void Stretch(QImage& dest, Rect d, const QImage& src, Rect s) {
         for (int kx = 0; kx < nx; ++kx) {
             const int x = dx0 + kx * dxs, y = dy0 + ky * dys;
             const int sx = sx0 + Step(kx, nx, mx) * sxs, sy = sy0 + Step(ky, ny, my) * sys;
-            if (x < 0 || y < 0 || x >= dest.width() || y >= dest.height())
-                continue;
-            if (sx < 0 || sy < 0 || sx >= src.width() || sy >= src.height())
-                continue;
+            if (x < 0 || y < 0 || x >= dest.width() || y >= dest.height()) continue;
+            if (sx < 0 || sy < 0 || sx >= src.width() || sy >= src.height()) continue;
             SetWord(dest, x, y, Word(src, sx, sy));
         }
     }
@@ -108,13 +111,13 @@ void Blend(const QImage& back, const QImage& fore, const QImage& mask, QImage& t
             const int bx = X + x, by = Y + y;
             const bool in = bx >= 0 && by >= 0 && bx < BackPlanes.W && by < BackPlanes.H;
             const size_t b = in ? size_t(bx) * BackPlanes.H + by : 0;
-            const int m = (x < MaskPlanes.W && y < MaskPlanes.H) ? MaskPlanes.B[size_t(x) * MaskPlanes.H + y] : 0;
+            const int m =
+                (x < MaskPlanes.W && y < MaskPlanes.H) ? MaskPlanes.B[size_t(x) * MaskPlanes.H + y] : 0;
             const double a = double(m) / 255.0;
             const quint32 r = Channel(in ? BackPlanes.R[b] : 0, ForePlanes.R[f], a);
             const quint32 g = Channel(in ? BackPlanes.G[b] : 0, ForePlanes.G[f], a);
             const quint32 bl = Channel(in ? BackPlanes.B[b] : 0, ForePlanes.B[f], a);
-            if (x < target.width() && y < target.height())
-                SetWord(target, x, y, (r << 16) | (g << 8) | bl);
+            if (x < target.width() && y < target.height()) SetWord(target, x, y, (r << 16) | (g << 8) | bl);
         }
 }
 
@@ -179,8 +182,7 @@ QImage Compose(const QImage& s, const SkinLayout& l) {
 
 void ClearFourth(QImage& img) {
     for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            SetWord(img, x, y, Word(img, x, y) & 0x00FFFFFFu);
+        for (int x = 0; x < img.width(); ++x) SetWord(img, x, y, Word(img, x, y) & 0x00FFFFFFu);
 }
 
 void Caption(QImage& pic, int x, int y, const QString& c, const TFontInfo& f, quint32 colour,
@@ -217,12 +219,12 @@ void Render(const SkinInputs& in, SkinText::TextEngine& text, SkinOutputs& out) 
     for (int s = 0; s < 3; ++s) {
         const QImage art = NineSlice(in.Template, 32 * s, 162, BW, BH);
         QImage mask;
-        if (in.PhotoStyle)
-            mask = NineSlice(in.ButtonMask, 32 * s, 162, BW, BH);
+        if (in.PhotoStyle) mask = NineSlice(in.ButtonMask, 32 * s, 162, BW, BH);
         for (int i = 0; i < l.N; ++i) {
             QImage pic = art.copy();
             if (in.PhotoStyle)
-                Blend(out.ScaledPhoto, art, mask, pic, l.ButtonPos[size_t(i)].x(), l.ButtonPos[size_t(i)].y());
+                Blend(out.ScaledPhoto, art, mask, pic, l.ButtonPos[size_t(i)].x(),
+                      l.ButtonPos[size_t(i)].y());
             QString plain = in.Captions[i];
             plain.remove(QLatin1Char('&'));
             const int mw = text.Measure(f, plain).Width;
@@ -247,8 +249,7 @@ void Render(const SkinInputs& in, SkinText::TextEngine& text, SkinOutputs& out) 
         Blend(out.ScaledPhoto, skin, maskLayer, blended, 0, 0);
         skin = blended;
     }
-    if (!in.MyBackground)
-        SkinRenderer::DrawTitle(skin, in, text);
+    if (!in.MyBackground) SkinRenderer::DrawTitle(skin, in, text);
     ClearFourth(skin);
     out.MenuPicture = skin;
 }
@@ -343,8 +344,7 @@ double Ms(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-template <class F>
-double Median(int runs, F f) {
+template <class F> double Median(int runs, F f) {
     std::vector<double> t;
     for (int i = 0; i < runs; ++i) {
         const auto a = std::chrono::steady_clock::now();
@@ -356,12 +356,10 @@ double Median(int runs, F f) {
 }
 
 bool Same(const SkinOutputs& a, const SkinOutputs& b) {
-    if (a.MenuPicture != b.MenuPicture || a.ButtonPics.size() != b.ButtonPics.size())
-        return false;
+    if (a.MenuPicture != b.MenuPicture || a.ButtonPics.size() != b.ButtonPics.size()) return false;
     for (size_t i = 0; i < a.ButtonPics.size(); ++i)
         for (size_t s = 0; s < 3; ++s)
-            if (a.ButtonPics[i][s] != b.ButtonPics[i][s])
-                return false;
+            if (a.ButtonPics[i][s] != b.ButtonPics[i][s]) return false;
     return true;
 }
 
@@ -372,7 +370,8 @@ SkinInputs Largest(SkinInputs in, bool manual) {
     in.Descriptions.clear();
     for (int i = 1; i <= 30; ++i) {
         in.Captions << QStringLiteral("&Button number %1").arg(i);
-        in.Descriptions << QStringLiteral("Opens item %1 of the disc, with a description long enough to wrap.").arg(i);
+        in.Descriptions
+            << QStringLiteral("Opens item %1 of the disc, with a description long enough to wrap.").arg(i);
     }
     if (manual) {
         in.AutoSizeMenu = false;
@@ -415,16 +414,19 @@ void ContactSheet(const QString& path) {
         QPainter painter(&menu);
         const QFont textFont = SkinText::QtFont(in.TextFont);
         painter.setFont(textFont);
-        auto colour = [](quint32 c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); };
+        auto colour = [](quint32 c) {
+            return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+        };
         if (in.TextShadowDepth > 0) {
             const auto keys = Recolour::KeyFontColours(in.Template);
             painter.setPen(colour(keys ? keys->TextShadow : 0));
-            painter.drawText(out.TextShadowBounds, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, in.DefaultText);
+            painter.drawText(out.TextShadowBounds, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+                             in.DefaultText);
         }
         painter.setPen(colour(in.TextFont.Color));
-        painter.drawText(out.TextLabelBounds, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, in.DefaultText);
-        if (out.BoxShown)
-            painter.drawImage(out.BoxBounds.topLeft(), out.BoxCells[0]);
+        painter.drawText(out.TextLabelBounds, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+                         in.DefaultText);
+        if (out.BoxShown) painter.drawImage(out.BoxBounds.topLeft(), out.BoxCells[0]);
         for (size_t i = 0; i < out.ButtonPics.size(); ++i)
             painter.drawImage(out.Layout.ButtonPos[i], out.ButtonPics[i][0]);
         painter.end();
@@ -435,8 +437,7 @@ void ContactSheet(const QString& path) {
     const int rows = (int(menus.size()) + cols - 1) / cols;
     int cellW = 0;
     std::vector<int> rowTop(size_t(rows) + 1, pad);
-    for (size_t i = 0; i < menus.size(); ++i)
-        cellW = std::max(cellW, menus[i].width());
+    for (size_t i = 0; i < menus.size(); ++i) cellW = std::max(cellW, menus[i].width());
     for (int r = 0; r < rows; ++r) {
         int h = 0;
         for (int c = 0; c < cols && r * cols + c < int(menus.size()); ++c)
@@ -456,12 +457,14 @@ void ContactSheet(const QString& path) {
         painter.setPen(Qt::black);
         painter.drawText(QRect(x, y, cellW, labelH), Qt::AlignLeft | Qt::AlignVCenter,
                          QString::fromLatin1(Styles::kBuiltIn[i].Name));
-        painter.fillRect(QRect(x + 4, y + labelH + 4, menus[i].width(), menus[i].height()), QColor(160, 160, 160));
+        painter.fillRect(QRect(x + 4, y + labelH + 4, menus[i].width(), menus[i].height()),
+                         QColor(160, 160, 160));
         painter.drawImage(QPoint(x, y + labelH), menus[i]);
     }
     painter.end();
     if (sheet.save(path))
-        std::printf("contact sheet written to %s (%d x %d)\n", qPrintable(path), sheet.width(), sheet.height());
+        std::printf("contact sheet written to %s (%d x %d)\n", qPrintable(path), sheet.width(),
+                    sheet.height());
     else
         std::printf("could not write %s\n", qPrintable(path));
 }
@@ -469,8 +472,7 @@ void ContactSheet(const QString& path) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     int runs = 7;
     QString sheet;
@@ -494,7 +496,6 @@ int main(int argc, char** argv) {
     Measure("no photo, 30 buttons, 1024 x 768", Largest(plain, true), runs, true);
     Measure("no photo, 30 buttons, automatic size", Largest(plain, false), runs, true);
     Measure("no photo, new menu (1 button)", plain, runs, false);
-    if (!sheet.isEmpty())
-        ContactSheet(sheet);
+    if (!sheet.isEmpty()) ContactSheet(sheet);
     return 0;
 }

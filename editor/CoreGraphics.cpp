@@ -59,8 +59,7 @@ const quint32* Row(const QImage& image, int y) {
 
 // Black with the top byte 0 (QImage::fill would set the top byte of RGB32).
 void FillBlack(QImage& image) {
-    for (int y = 0; y < image.height(); ++y)
-        std::fill_n(Row(image, y), image.width(), 0u);
+    for (int y = 0; y < image.height(); ++y) std::fill_n(Row(image, y), image.width(), 0u);
 }
 
 // A copy of a 32-bit picture as Format_RGB32, words unchanged.
@@ -108,8 +107,7 @@ void LoadPlanes(PlaneSet& planes, const QImage& words) {
     std::array<const quint32*, kBand> rows{};
     for (int y0 = 0; y0 < h; y0 += kBand) {
         const int y1 = std::min(h, y0 + kBand);
-        for (int y = y0; y < y1; ++y)
-            rows[y - y0] = Row(words, y);
+        for (int y = y0; y < y1; ++y) rows[y - y0] = Row(words, y);
         for (int x = 0; x < w; ++x) {
             const int base = planes.Index(x, 0);
             for (int y = y0; y < y1; ++y) {
@@ -329,8 +327,7 @@ void ResizeBitmap(const QImage& Source, QImage& Target, int NewWidth, int NewHei
     for (int y = 0; y < NewHeight; ++y) {
         const quint32* s = Row(src, std::min(sh - 1, static_cast<int>(static_cast<long double>(y) * fy)));
         quint32* d = Row(Target, y);
-        for (int x = 0; x < NewWidth; ++x)
-            d[x] = s[cols[x]] & kColourBits;
+        for (int x = 0; x < NewWidth; ++x) d[x] = s[cols[x]] & kColourBits;
     }
 }
 
@@ -432,8 +429,7 @@ void AlphaBlendImage(const QImage& Background, const QImage& Foreground, const Q
             const int split = std::clamp(masked, from, to);
             for (int x = from; x < split; ++x)
                 d[x] = BlendWord(backRow ? backRow[x + X] : 0u, f[x], int(m[x] & 0xFFu));
-            for (int x = split; x < to; ++x)
-                d[x] = backRow ? (backRow[x + X] & kColourBits) : 0u;
+            for (int x = split; x < to; ++x) d[x] = backRow ? (backRow[x + X] & kColourBits) : 0u;
         };
         if (!b) {
             run(0, w, nullptr);
@@ -458,8 +454,7 @@ void StretchCopy(QImage& Dest, const Rect& DestRect, const QImage& Source, const
     // Columns once for all rows; an unmirrored 1:1 run is one memcpy per row.
     const int count = static_cast<int>(ax.KEnd - ax.KFirst); // at most Dest's width
     std::vector<int> cols(count);
-    for (int k = 0; k < count; ++k)
-        cols[k] = static_cast<int>(ax.Source(ax.KFirst + k));
+    for (int k = 0; k < count; ++k) cols[k] = static_cast<int>(ax.Source(ax.KFirst + k));
     const bool straight = ax.N == ax.M && ax.DestStep == ax.SourceStep;
     const int firstDest = static_cast<int>(ax.Dest(ax.KFirst));
     const int leftDest = ax.DestStep > 0 ? firstDest : firstDest - count + 1;
@@ -472,8 +467,7 @@ void StretchCopy(QImage& Dest, const Rect& DestRect, const QImage& Source, const
             continue;
         }
         quint32* out = d + firstDest;
-        for (int c = 0; c < count; ++c, out += ax.DestStep)
-            *out = s[cols[c]];
+        for (int c = 0; c < count; ++c, out += ax.DestStep) *out = s[cols[c]];
     }
 }
 

@@ -13,16 +13,12 @@ namespace FontMap {
 
 StandIn StandInFor(const QString& name) {
     const QString key = name.trimmed().toLower();
-    if (key == QLatin1String("arial"))
-        return {{"Liberation Sans", "Arimo", "DejaVu Sans"}, 0, 0};
+    if (key == QLatin1String("arial")) return {{"Liberation Sans", "Arimo", "DejaVu Sans"}, 0, 0};
     if (key == QLatin1String("arial black"))
         return {{"Liberation Sans", "Arimo", "DejaVu Sans"}, QFont::Black, 0};
-    if (key == QLatin1String("times new roman"))
-        return {{"Liberation Serif", "Tinos", "DejaVu Serif"}, 0, 0};
-    if (key == QLatin1String("verdana"))
-        return {{"DejaVu Sans", "Liberation Sans"}, 0, 0};
-    if (key == QLatin1String("tahoma"))
-        return {{"DejaVu Sans", "Liberation Sans"}, 0, QFont::SemiCondensed};
+    if (key == QLatin1String("times new roman")) return {{"Liberation Serif", "Tinos", "DejaVu Serif"}, 0, 0};
+    if (key == QLatin1String("verdana")) return {{"DejaVu Sans", "Liberation Sans"}, 0, 0};
+    if (key == QLatin1String("tahoma")) return {{"DejaVu Sans", "Liberation Sans"}, 0, QFont::SemiCondensed};
     if (key == QLatin1String("trebuchet ms"))
         return {{"DejaVu Sans", "Liberation Sans"}, 0, QFont::SemiCondensed};
     if (key == QLatin1String("segoe ui"))

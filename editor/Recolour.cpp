@@ -13,10 +13,8 @@ namespace {
 
 // A channel value turned into a byte: held to 0..255 and truncated.
 inline quint32 ToByte(float v) {
-    if (v < 0.0f)
-        v = 0.0f;
-    if (v > 255.0f)
-        v = 255.0f;
+    if (v < 0.0f) v = 0.0f;
+    if (v > 255.0f) v = 255.0f;
     return quint32(int(v));
 }
 
@@ -25,16 +23,14 @@ inline QRgb Word(float red, float green, float blue) {
 }
 
 // Runs f(b, g, r) on every green-dominant pixel and writes its word back.
-template <class F>
-void ForGreenPixels(QImage& grid, F f) {
-    if (grid.isNull())
-        return;
-    if (grid.format() != QImage::Format_RGB32)
-        grid = grid.convertToFormat(QImage::Format_RGB32);
+template <class F> void ForGreenPixels(QImage& grid, F f) {
+    if (grid.isNull()) return;
+    if (grid.format() != QImage::Format_RGB32) grid = grid.convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < grid.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(grid.scanLine(y));
         for (int x = 0; x < grid.width(); ++x) {
-            const int b = int(line[x] & 0xFF), g = int((line[x] >> 8) & 0xFF), r = int((line[x] >> 16) & 0xFF);
+            const int b = int(line[x] & 0xFF), g = int((line[x] >> 8) & 0xFF),
+                      r = int((line[x] >> 16) & 0xFF);
             if (g > b && g > r)
                 line[x] = f(b, g, r);
             else
@@ -46,8 +42,7 @@ void ForGreenPixels(QImage& grid, F f) {
 } // namespace
 
 QImage PrepareTemplate(const QImage& stylePicture, const QImage* customCanvas) {
-    if (stylePicture.isNull())
-        return QImage();
+    if (stylePicture.isNull()) return QImage();
     QImage grid = stylePicture.convertToFormat(QImage::Format_RGB32);
     grid.detach();
     if (customCanvas && !customCanvas->isNull()) {
@@ -58,8 +53,7 @@ QImage PrepareTemplate(const QImage& stylePicture, const QImage* customCanvas) {
         for (int y = band.Top; y < y1; ++y) {
             const auto* s = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
             auto* d = reinterpret_cast<QRgb*>(grid.scanLine(y));
-            for (int x = band.Left; x < x1; ++x)
-                d[x] = s[x];
+            for (int x = band.Left; x < x1; ++x) d[x] = s[x];
         }
     }
     return grid;
@@ -70,15 +64,12 @@ void ColorSkin(QImage& grid, quint32 menuColour) {
                 B = float((menuColour >> 16) & 0xFF);
     float mx = std::max({R, G, B});
     const float mn = std::min({R, G, B});
-    if (mx == 0.0f)
-        mx = 0.0001f;
+    if (mx == 0.0f) mx = 0.0001f;
     // 0.5 for a grey menu colour down to -0.5 for a fully saturated one.
     const float k = 1.0f - (mx - mn) / 255.0f - 0.5f;
     auto share = [mx, mn](float c) -> float {
-        if (c == mx)
-            return 1.0f;
-        if (c == mn)
-            return 0.0f;
+        if (c == mx) return 1.0f;
+        if (c == mn) return 0.0f;
         return (c - mn) / (mx - mn);
     };
     const float fR = share(R), fG = share(G), fB = share(B);
@@ -87,8 +78,7 @@ void ColorSkin(QImage& grid, quint32 menuColour) {
         const float n = float(std::min({b, g, r}));
         float m2 = m - (m - n) * k;
         const float n2 = (m2 - n) * k + n;
-        if (m2 == 0.0f)
-            m2 = 0.0001f;
+        if (m2 == 0.0f) m2 = 0.0001f;
         const float d = m2 - n2;
         return Word(fR * d + n2, fG * d + n2, fB * d + n2);
     });
@@ -122,8 +112,7 @@ QImage RecolouredTemplate(const QImage& stylePicture, const QImage* customCanvas
 }
 
 std::optional<FontColours> KeyFontColours(const QImage& t) {
-    if (!StyleTemplate::HasTemplateSize(t))
-        return std::nullopt;
+    if (!StyleTemplate::HasTemplateSize(t)) return std::nullopt;
     auto value = [&t](StyleTemplate::Pixel p) {
         return StyleTemplate::ColorValueOf(*StyleTemplate::ReadKeyPixel(t, p));
     };

@@ -41,11 +41,11 @@ QImage RecolouredTemplate(const QImage& stylePicture, const QImage* customCanvas
 // from the key pixels of a recoloured template; nothing for a picture that is
 // not 136 x 194 (a short style file resets no colour).
 struct FontColours {
-    quint32 Title = 0;       // lblTitle
-    quint32 Text = 0;        // lblAcc
-    quint32 Button = 0;      // lblBtn
-    quint32 TitleShadow = 0; // lblTitleShd
-    quint32 TextShadow = 0;  // lblMenuTxtShd
+    quint32 Title = 0;        // lblTitle
+    quint32 Text = 0;         // lblAcc
+    quint32 Button = 0;       // lblBtn
+    quint32 TitleShadow = 0;  // lblTitleShd
+    quint32 TextShadow = 0;   // lblMenuTxtShd
     quint32 ButtonShadow = 0; // lblButtonShd
 };
 std::optional<FontColours> KeyFontColours(const QImage& recolouredTemplate);

@@ -31,8 +31,7 @@ constexpr QRgb kWhite = 0x00FFFFFFu;
 constexpr int kLineCap = 200;
 
 QImage NewPicture(int w, int h) {
-    if (w < 1 || h < 1)
-        return QImage();
+    if (w < 1 || h < 1) return QImage();
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(kWhite);
     return img;
@@ -42,17 +41,19 @@ QImage NewPicture(int w, int h) {
 // from pictures loaded by Qt carry 0xFF there, blends carry 0; what is stored
 // must not depend on which step wrote a pixel.
 void ClearFourthByte(QImage& img) {
-    if (img.isNull())
-        return;
+    if (img.isNull()) return;
     for (int y = 0; y < img.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < img.width(); ++x)
-            line[x] &= 0x00FFFFFFu;
+        for (int x = 0; x < img.width(); ++x) line[x] &= 0x00FFFFFFu;
     }
 }
 
-int Width(TextEngine& text, const TFontInfo& font, const QString& s) { return text.Measure(font, s).Width; }
-int Height(TextEngine& text, const TFontInfo& font, const QString& s) { return text.Measure(font, s).Height; }
+int Width(TextEngine& text, const TFontInfo& font, const QString& s) {
+    return text.Measure(font, s).Width;
+}
+int Height(TextEngine& text, const TFontInfo& font, const QString& s) {
+    return text.Measure(font, s).Height;
+}
 
 // The line count of the widest accessory text: one line plus one per CR (to
 // the cap), then word wrapping into `width` pixels while the count is below
@@ -60,10 +61,8 @@ int Height(TextEngine& text, const TFontInfo& font, const QString& s) { return t
 int CountTextLines(const QString& x, int width, TextEngine& text, const TFontInfo& font) {
     int count = 1;
     for (QChar c : x) {
-        if (count >= kLineCap)
-            break;
-        if (c == QLatin1Char('\r'))
-            ++count;
+        if (count >= kLineCap) break;
+        if (c == QLatin1Char('\r')) ++count;
     }
     QString rest = x;
     QString line;
@@ -72,8 +71,7 @@ int CountTextLines(const QString& x, int width, TextEngine& text, const TFontInf
         const qsizetype blank = rest.indexOf(QLatin1Char(' '));
         QString word;
         if (blank < 0) {
-            if (rest.isEmpty() || line.isEmpty())
-                break;
+            if (rest.isEmpty() || line.isEmpty()) break;
             line += rest;
             rest.clear();
         } else {
@@ -108,8 +106,7 @@ SkinLayout ComputeLayout(const SkinInputs& in, TextEngine& text) {
         int widest = 0;
         for (const QString& caption : in.Captions) {
             const int w = Width(text, in.ButtonFont, caption);
-            if (w > widest)
-                widest = w;
+            if (w > widest) widest = w;
         }
         const int c = Height(text, in.ButtonFont, n > 0 ? in.Captions.front() : QString());
         lay.ButtonWidth = widest + 22;
@@ -125,8 +122,7 @@ SkinLayout ComputeLayout(const SkinInputs& in, TextEngine& text) {
     if (in.AutoSizeMenu) {
         const int wt = Width(text, in.TitleFont, in.Title);
         int t = wt + 128 - (bw + 104);
-        if (t <= 128)
-            t = 128;
+        if (t <= 128) t = 128;
 
         QString widestText = in.DefaultText;
         int l = Width(text, in.TextFont, in.DefaultText);
@@ -141,10 +137,8 @@ SkinLayout ComputeLayout(const SkinInputs& in, TextEngine& text) {
         // Not even one line beside the buttons would make k 0; count it as 1.
         const int k = std::max(1, ((bh + g) * n) / a);
         const double r = double(l) / double(k);
-        if (r > t)
-            t = 256;
-        if (r > t)
-            t = 384;
+        if (r > t) t = 256;
+        if (r > t) t = 384;
 
         int w = t + bw + 72;
         lay.TextLines = CountTextLines(widestText, t - 15, text, in.TextFont);
@@ -172,15 +166,13 @@ SkinLayout ComputeLayout(const SkinInputs& in, TextEngine& text) {
     }
 
     lay.ButtonPos.reserve(size_t(n));
-    for (int i = 0; i < n; ++i)
-        lay.ButtonPos.emplace_back(lay.TextWidth + 52, 92 + i * (bh + g));
+    for (int i = 0; i < n; ++i) lay.ButtonPos.emplace_back(lay.TextWidth + 52, 92 + i * (bh + g));
     return lay;
 }
 
 QImage ComposePass(const QImage& source, const SkinLayout& lay) {
     QImage pic = NewPicture(lay.Width, lay.Height);
-    if (pic.isNull())
-        return pic;
+    if (pic.isNull()) return pic;
     const int W = lay.Width, H = lay.Height, T = lay.TextWidth;
     const int BH = lay.ButtonHeight, G = lay.Gap, N = lay.N;
     auto copy = [&](Rect dest, Rect src) { CoreGraphics::StretchCopy(pic, dest, source, src); };
@@ -228,19 +220,18 @@ QImage ComposePass(const QImage& source, const SkinLayout& lay) {
 
 QImage NineSlice(const QImage& source, int cellLeft, int cellTop, int w, int h) {
     QImage pic = NewPicture(w, h);
-    if (pic.isNull())
-        return pic;
+    if (pic.isNull()) return pic;
     const int c = cellLeft, r = cellTop;
     auto copy = [&](Rect src, Rect dest) { CoreGraphics::StretchCopy(pic, dest, source, src); };
-    copy({c + 11, r + 11, c + 21, r + 21}, {11, 5, w - 11, h - 4});       // middle
-    copy({c + 11, r, c + 21, r + 11}, {11, 0, w - 10, 11});               // top edge
-    copy({c + 11, r + 21, c + 21, r + 32}, {11, h - 11, w - 10, h});      // bottom edge
-    copy({c, r + 11, c + 11, r + 21}, {0, 10, 11, h - 10});               // left edge
-    copy({c + 21, r + 11, c + 32, r + 21}, {w - 11, 10, w, h - 10});      // right edge
-    copy({c, r, c + 11, r + 11}, {0, 0, 11, 11});                         // top-left corner
-    copy({c + 21, r, c + 32, r + 11}, {w - 11, 0, w, 11});                // top-right corner
-    copy({c, r + 21, c + 11, r + 32}, {0, h - 11, 11, h});                // bottom-left corner
-    copy({c + 21, r + 21, c + 32, r + 32}, {w - 11, h - 11, w, h});       // bottom-right corner
+    copy({c + 11, r + 11, c + 21, r + 21}, {11, 5, w - 11, h - 4});  // middle
+    copy({c + 11, r, c + 21, r + 11}, {11, 0, w - 10, 11});          // top edge
+    copy({c + 11, r + 21, c + 21, r + 32}, {11, h - 11, w - 10, h}); // bottom edge
+    copy({c, r + 11, c + 11, r + 21}, {0, 10, 11, h - 10});          // left edge
+    copy({c + 21, r + 11, c + 32, r + 21}, {w - 11, 10, w, h - 10}); // right edge
+    copy({c, r, c + 11, r + 11}, {0, 0, 11, 11});                    // top-left corner
+    copy({c + 21, r, c + 32, r + 11}, {w - 11, 0, w, 11});           // top-right corner
+    copy({c, r + 21, c + 11, r + 32}, {0, h - 11, 11, h});           // bottom-left corner
+    copy({c + 21, r + 21, c + 32, r + 32}, {w - 11, h - 11, w, h});  // bottom-right corner
     return pic;
 }
 
@@ -275,8 +266,7 @@ std::vector<std::array<QImage, 3>> CreateSkinBtns(const SkinInputs& in, const Sk
     const int n = lay.N;
     const int bw = lay.ButtonWidth, bh = lay.ButtonHeight;
     std::vector<std::array<QImage, 3>> pics(size_t(std::max(0, n)));
-    if (bw < 1 || bh < 1)
-        return pics;
+    if (bw < 1 || bh < 1) return pics;
 
     const TFontInfo& font = in.ButtonFont;
     const int d = in.ButtonShadowDepth;
@@ -293,8 +283,7 @@ std::vector<std::array<QImage, 3>> CreateSkinBtns(const SkinInputs& in, const Sk
     for (int s = 0; s < 3; ++s) {
         const QImage art = NineSlice(in.Template, 32 * s, StyleTemplate::kButtonBandTop, bw, bh);
         QImage mask;
-        if (in.PhotoStyle)
-            mask = NineSlice(in.ButtonMask, 32 * s, StyleTemplate::kButtonBandTop, bw, bh);
+        if (in.PhotoStyle) mask = NineSlice(in.ButtonMask, 32 * s, StyleTemplate::kButtonBandTop, bw, bh);
         for (int i = 0; i < n; ++i) {
             QImage pic;
             if (in.PhotoStyle) {
@@ -315,8 +304,7 @@ std::vector<std::array<QImage, 3>> CreateSkinBtns(const SkinInputs& in, const Sk
                 ++y;
             }
             const QString& caption = in.Captions[i];
-            if (d > 0)
-                DrawCaption(pic, x + d, y + d, caption, font, in.ButtonShadowColor, text);
+            if (d > 0) DrawCaption(pic, x + d, y + d, caption, font, in.ButtonShadowColor, text);
             DrawCaption(pic, x, y, caption, font, font.Color, text);
             ClearFourthByte(pic);
             pics[size_t(i)][size_t(s)] = pic;
@@ -337,15 +325,13 @@ QRect DrawTitle(QImage& picture, const SkinInputs& in, TextEngine& text) {
         x = in.StyleTitleLeft;
     const int y = in.TitleFont.Size != in.StyleTitleSize ? (76 - e.Height) / 2 : in.StyleTitleTop;
     const int d = in.TitleShadowDepth;
-    if (d > 0)
-        text.Draw(picture, x + d, y + d, in.TitleFont, in.TitleShadowColor, in.Title);
+    if (d > 0) text.Draw(picture, x + d, y + d, in.TitleFont, in.TitleShadowColor, in.Title);
     text.Draw(picture, x, y, in.TitleFont, in.TitleFont.Color, in.Title);
     return QRect(x - 4, y - 2, e.Width + 8, e.Height + 4);
 }
 
 QImage FadeMask(const QImage& styleMask, int textVisibility, int titleVisibility) {
-    if (styleMask.isNull())
-        return QImage();
+    if (styleMask.isNull()) return QImage();
     QImage out = styleMask.convertToFormat(QImage::Format_RGB32);
     auto fade = [&out](int left, int top, int right, int bottom, int visibility) {
         const float f = float(visibility) / 100.0f;
@@ -371,8 +357,7 @@ QImage FadeMask(const QImage& styleMask, int textVisibility, int titleVisibility
 }
 
 void PutCell(QImage& target, const QImage& cell) {
-    if (target.isNull() || cell.isNull())
-        return;
+    if (target.isNull() || cell.isNull()) return;
     if (target.format() != QImage::Format_RGB32 && target.format() != QImage::Format_ARGB32)
         target = target.convertToFormat(QImage::Format_RGB32);
     const QImage src = cell.convertToFormat(target.format());
@@ -409,8 +394,7 @@ void RenderSkin(const SkinInputs& in, TextEngine& text, SkinOutputs& out) {
     out.BoxBounds = QRect(W - 22, 5, StyleTemplate::kBoxWidth, StyleTemplate::kBoxHeight);
     for (int i = 0; i < 3; ++i) {
         out.BoxCells[size_t(i)] = QImage();
-        if (!out.BoxShown)
-            continue;
+        if (!out.BoxShown) continue;
         QImage cell = NewPicture(StyleTemplate::kBoxWidth, StyleTemplate::kBoxHeight);
         const StyleTemplate::Rect src = StyleTemplate::BoxCell(i);
         CoreGraphics::StretchCopy(cell, Rect(0, 0, cell.width(), cell.height()), in.Template, src);

@@ -30,10 +30,10 @@ namespace SkinRenderer {
 // and state; Doc is its document.
 struct SkinInputs {
     // --- document ---
-    QStringList Captions;     // Doc.Buttons[1..Doc.ButtonCount].Caption, in order ("&" marks kept); N = size
-    QStringList Descriptions; // Doc.Buttons[1..Doc.ButtonCount].Description, in order (same size)
-    QString DefaultText;      // Memo1 text with its lines joined by "\r\n" (as the memo's Text holds it)
-    QString Title;            // Edit1 text
+    QStringList Captions;      // Doc.Buttons[1..Doc.ButtonCount].Caption, in order ("&" marks kept); N = size
+    QStringList Descriptions;  // Doc.Buttons[1..Doc.ButtonCount].Description, in order (same size)
+    QString DefaultText;       // Memo1 text with its lines joined by "\r\n" (as the memo's Text holds it)
+    QString Title;             // Edit1 text
     int TitleShadowDepth = 0;  // Doc.TitleShadowDepth
     int TextShadowDepth = 0;   // Doc.TextShadowDepth (moves the text shadow label only)
     int ButtonShadowDepth = 0; // Doc.ButtonShadowDepth
@@ -49,10 +49,10 @@ struct SkinInputs {
     bool PhotoAspect = false;    // CheckBox2 ("Use Photo Aspect Ratio") checked AND enabled
 
     // --- fonts (name, size, bold, italic, underline, alignment, colour) ---
-    TFontInfo TitleFont;          // lblTitle font + alignment (Alignment 0 left, 1 right, 2 centre)
-    quint32 TitleShadowColor = 0; // lblTitleShd font colour
-    TFontInfo TextFont;           // lblAcc font (name, size, style; measures the accessory texts)
-    TFontInfo ButtonFont;         // lblBtn font + alignment + colour (the caption colour)
+    TFontInfo TitleFont;           // lblTitle font + alignment (Alignment 0 left, 1 right, 2 centre)
+    quint32 TitleShadowColor = 0;  // lblTitleShd font colour
+    TFontInfo TextFont;            // lblAcc font (name, size, style; measures the accessory texts)
+    TFontInfo ButtonFont;          // lblBtn font + alignment + colour (the caption colour)
     quint32 ButtonShadowColor = 0; // lblButtonShd font colour
 
     // --- style ---
@@ -64,21 +64,21 @@ struct SkinInputs {
     int StyleTitleSize = 0;    // StyleTitleLabels[S] font size in points
     QImage Template;           // TemplateArray's bitmap: the recoloured style template, 136 x 194
     QImage Mask;               // MaskArray's bitmap: the style mask after FadeMask (photo styles)
-    QImage ButtonMask;         // StyleMasks[31] picture when UsingCustomButtons, else StyleMasks[S] (photo styles)
-    QImage Photo;              // PhotoBitmap (photo styles); its size is the photo size of the aspect rule
-    bool FastScaling = true;   // global FastScaling: nearest neighbour instead of area averaging
+    QImage ButtonMask; // StyleMasks[31] picture when UsingCustomButtons, else StyleMasks[S] (photo styles)
+    QImage Photo;      // PhotoBitmap (photo styles); its size is the photo size of the aspect rule
+    bool FastScaling = true; // global FastScaling: nearest neighbour instead of area averaging
 };
 
 // The sizes and places a run computes (Left/Top of buttons included).
 struct SkinLayout {
-    int N = 0;          // buttons
+    int N = 0;            // buttons
     int ButtonWidth = 0;  // BW
     int ButtonHeight = 0; // BH
-    int Gap = 0;        // G
-    int TextWidth = 0;  // T, the text column (may be small or negative with a manual size)
-    int Width = 0;      // W
-    int Height = 0;     // H
-    int TextLines = 0;  // lines counted for the widest accessory text (1..200); automatic size only
+    int Gap = 0;          // G
+    int TextWidth = 0;    // T, the text column (may be small or negative with a manual size)
+    int Width = 0;        // W
+    int Height = 0;       // H
+    int TextLines = 0;    // lines counted for the widest accessory text (1..200); automatic size only
     std::vector<QPoint> ButtonPos; // Left, Top of buttons 1..N (index 0 is button 1)
 };
 
@@ -108,7 +108,7 @@ struct SkinOutputs {
 
     // imgTitleSel: set its bounds only when TitleDrawn (My Background keeps the old place).
     bool TitleDrawn = false;
-    QRect TitleSelBounds;   // (X - 4, Y - 2, tw + 8, th + 4)
+    QRect TitleSelBounds; // (X - 4, Y - 2, tw + 8, th + 4)
 
     QRect MenuBackBounds;   // pnlMenuBack: (4, 4, W x H)
     QRect MenuShadowBounds; // pnlMenuShd: (8, 8, W x H)
@@ -139,8 +139,7 @@ QImage NineSlice(const QImage& source, int cellLeft, int cellTop, int w, int h);
 // scaledPhoto through the nine-sliced ButtonMask cells at each button's place,
 // then the caption with its underlined shortcut letter and shadow.
 std::vector<std::array<QImage, 3>> CreateSkinBtns(const SkinInputs& in, const SkinLayout& layout,
-                                                  const QImage& scaledPhoto,
-                                                  SkinText::TextEngine& text);
+                                                  const QImage& scaledPhoto, SkinText::TextEngine& text);
 
 // Draws the title into picture (X by alignment, Y by size, shadow first) and
 // returns its selection bounds (X - 4, Y - 2, tw + 8, th + 4).

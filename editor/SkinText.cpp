@@ -55,8 +55,7 @@ TextExtent QtTextEngine::Measure(const TFontInfo& font, const QString& text) {
 
 void QtTextEngine::Draw(QImage& target, int x, int y, const TFontInfo& font, quint32 colour,
                         const QString& text) {
-    if (text.isEmpty() || target.isNull())
-        return;
+    if (text.isEmpty() || target.isNull()) return;
     const Entry& e = Lookup(font);
     QPainter p(&target);
     p.setRenderHint(QPainter::TextAntialiasing, true);
@@ -76,8 +75,7 @@ TextExtent FakeTextEngine::Measure(const TFontInfo& font, const QString& text) {
 void FakeTextEngine::Draw(QImage& target, int x, int y, const TFontInfo& font, quint32 colour,
                           const QString& text) {
     Calls.push_back(DrawCall{x, y, font, colour, text});
-    if (!FillCells || text.isEmpty() || target.isNull())
-        return;
+    if (!FillCells || text.isEmpty() || target.isNull()) return;
     const TextExtent e = Measure(font, text);
     const QRect cell = QRect(x, y, e.Width, e.Height).intersected(target.rect());
     const QRgb rgb = ColourOf(colour).rgb();

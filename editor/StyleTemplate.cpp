@@ -20,7 +20,9 @@ bool SwitchOn(const QImage& picture, Pixel at) {
     return pixel && qRed(*pixel) > kSwitchThreshold;
 }
 
-bool IsPhotoStyle(const QImage& picture) { return SwitchOn(picture, kPhotoSwitch); }
+bool IsPhotoStyle(const QImage& picture) {
+    return SwitchOn(picture, kPhotoSwitch);
+}
 
 std::optional<KeyValues> ReadKeys(const QImage& picture) {
     if (!HasTemplateSize(picture)) return std::nullopt;

@@ -157,7 +157,9 @@ inline constexpr Rect kBoxMinimisePressed{96, 171, 113, 180};
 inline constexpr Rect kBoxClosePressed{96, 180, 113, 189};
 
 // Box cell i: 0 normal, 1 minimise pressed, 2 close pressed.
-constexpr Rect BoxCell(int i) { return Rect{96, 162 + 9 * i, 113, 171 + 9 * i}; }
+constexpr Rect BoxCell(int i) {
+    return Rect{96, 162 + 9 * i, 113, 171 + 9 * i};
+}
 
 // ---- Key pixels -------------------------------------------------------------
 // Colour keys: title, accessory text, button caption colour.
@@ -176,17 +178,16 @@ inline constexpr Pixel kButtonShadowSwitch{123, 172};
 inline constexpr Pixel kPhotoSwitch{115, 176};
 // The five suggested menu colours; the first becomes the menu colour.
 inline constexpr int kPresetCount = 5;
-inline constexpr std::array<Pixel, kPresetCount> kPresets{{{98, 191}, {102, 191}, {106, 191}, {110, 191}, {114, 191}}};
+inline constexpr std::array<Pixel, kPresetCount> kPresets{
+    {{98, 191}, {102, 191}, {106, 191}, {110, 191}, {114, 191}}};
 // A switch is on when the red byte of its pixel is above this.
 inline constexpr int kSwitchThreshold = 128;
 
 // Every single pixel that is read, for art that must keep them free.
-inline constexpr std::array<Pixel, 15> kAllKeyPixels{{kTitleColorKey, kTextColorKey, kButtonColorKey,
-                                                      kTitleShadowColorKey, kTextShadowColorKey,
-                                                      kButtonShadowColorKey, kTitleShadowSwitch,
-                                                      kTextShadowSwitch, kButtonShadowSwitch, kPhotoSwitch,
-                                                      kPresets[0], kPresets[1], kPresets[2], kPresets[3],
-                                                      kPresets[4]}};
+inline constexpr std::array<Pixel, 15> kAllKeyPixels{
+    {kTitleColorKey, kTextColorKey, kButtonColorKey, kTitleShadowColorKey, kTextShadowColorKey,
+     kButtonShadowColorKey, kTitleShadowSwitch, kTextShadowSwitch, kButtonShadowSwitch, kPhotoSwitch,
+     kPresets[0], kPresets[1], kPresets[2], kPresets[3], kPresets[4]}};
 
 // ---- Reading ----------------------------------------------------------------
 

@@ -66,7 +66,11 @@ QImage LoadBuiltInMask(int position) {
     return LoadPicture(kBuiltIn[position].MaskName);
 }
 
-QImage LoadCanvas() { return LoadPicture(kCanvasName); }
-QImage LoadCanvasMask() { return LoadPicture(kCanvasMaskName); }
+QImage LoadCanvas() {
+    return LoadPicture(kCanvasName);
+}
+QImage LoadCanvasMask() {
+    return LoadPicture(kCanvasMaskName);
+}
 
 } // namespace Styles

@@ -21,11 +21,11 @@
 
 namespace Styles {
 
-inline constexpr int kBuiltInCount = 18;   // positions 0..17
-inline constexpr int kMaxStyles = 31;      // list positions 0..30
-inline constexpr int kFirstFileSlot = 18;  // first style file position
-inline constexpr int kCanvasSlot = 31;     // StyleImages/StyleMasks element of the custom-button canvas
-inline constexpr int kStyleIdCount = 51;   // StyleIdToIndex covers ids 0..50
+inline constexpr int kBuiltInCount = 18;  // positions 0..17
+inline constexpr int kMaxStyles = 31;     // list positions 0..30
+inline constexpr int kFirstFileSlot = 18; // first style file position
+inline constexpr int kCanvasSlot = 31;    // StyleImages/StyleMasks element of the custom-button canvas
+inline constexpr int kStyleIdCount = 51;  // StyleIdToIndex covers ids 0..50
 inline constexpr int kProfessionalPosition = 0;
 inline constexpr int kMyBackgroundId = 15; // StyleIdToIndex[15] is the position of "My Background"
 
@@ -166,7 +166,9 @@ int PositionOfId(const StyleIdTable& table, int id);
 int IdOfPosition(const StyleIdTable& table, int position);
 
 // The list position of "My Background" (entry 15 of the table).
-inline int MyBackgroundPosition(const StyleIdTable& table) { return table[kMyBackgroundId]; }
+inline int MyBackgroundPosition(const StyleIdTable& table) {
+    return table[kMyBackgroundId];
+}
 
 // ---- Values derived from a template ---------------------------------------------
 

@@ -52,8 +52,7 @@ void ResetEditorGlobals() {
     PalHeight = {};
     PalState = {};
     LastMenuDir.clear();
-    for (QString& s : MenuPaths)
-        s.clear();
+    for (QString& s : MenuPaths) s.clear();
     FastScaling = true;
     EditorBusy = 0;
     ColorTarget = 0;
@@ -179,8 +178,7 @@ QImage PaletteBarArt() {
     for (int y = 0; y < img.height(); ++y) {
         const int v = 200 - y * 5;
         QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < img.width(); ++x)
-            row[x] = qRgb(v / 3, v / 2, v);
+        for (int x = 0; x < img.width(); ++x) row[x] = qRgb(v / 3, v / 2, v);
     }
     return img;
 }
@@ -190,8 +188,7 @@ QImage PaletteShadeArt() {
     for (int y = 0; y < 5; ++y) {
         const int v = 150 + y * 20;
         QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < img.width(); ++x)
-            row[x] = qRgb(v, v, v);
+        for (int x = 0; x < img.width(); ++x) row[x] = qRgb(v, v, v);
     }
     return img;
 }
@@ -480,8 +477,7 @@ void TForm1::BuildToolBars() {
         MakeToolButton(ToolBar3, "ToolButton54", QStringLiteral("Italic"), QIcon(), QStringLiteral("I"));
     ToolButton55 =
         MakeToolButton(ToolBar3, "ToolButton55", QStringLiteral("Underline"), QIcon(), QStringLiteral("U"));
-    for (QToolButton* b : {ToolButton53, ToolButton54, ToolButton55})
-        b->setCheckable(true);
+    for (QToolButton* b : {ToolButton53, ToolButton54, ToolButton55}) b->setCheckable(true);
     ToolBar3->addSeparator();
     ToolButton57 =
         MakeToolButton(ToolBar3, "ToolButton57", QStringLiteral("Align Left"), QIcon(), QStringLiteral("L"));
@@ -556,21 +552,11 @@ void TForm1::BuildPalettes() {
         PalShades[n] = new PictureControl(body, QStringLiteral("imgPalShd") + nnn);
         PalShades[n]->setGeometry(0, 0, 215, 5);
         switch (n) {
-        case 1:
-            BuildPalette1(body);
-            break;
-        case 2:
-            BuildPalette2(body);
-            break;
-        case 3:
-            BuildPalette3(body);
-            break;
-        case 4:
-            BuildPalette4(body);
-            break;
-        default:
-            BuildPalette5(body);
-            break;
+        case 1: BuildPalette1(body); break;
+        case 2: BuildPalette2(body); break;
+        case 3: BuildPalette3(body); break;
+        case 4: BuildPalette4(body); break;
+        default: BuildPalette5(body); break;
         }
     }
     column->resize(kPaletteWidth, top);
@@ -639,8 +625,7 @@ void TForm1::BuildPalette3(QWidget* body) {
     ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
     ComboBox3->setGeometry(8, 140, 170, 22);
     ComboBox3->setMaxVisibleItems(18);
-    for (const char* a : ButtonAnimation::kModeNames)
-        ComboBox3->addItem(QString::fromLatin1(a));
+    for (const char* a : ButtonAnimation::kModeNames) ComboBox3->addItem(QString::fromLatin1(a));
     ComboBox3->setCurrentIndex(0);
     ToolButton15 = new QToolButton(body);
     ToolButton15->setObjectName(QStringLiteral("ToolButton15"));
@@ -856,8 +841,7 @@ void TForm1::FormCreate() {
     cmbTB000->insertItem(12, QString(12, QChar(0x2014))); // twelve em dashes (0x97 in Windows-1252)
     cmbTB000->setCurrentIndex(0);
     cmbTB001->clear();
-    for (int s = 4; s <= 72; ++s)
-        cmbTB001->addItem(QString::number(s));
+    for (int s = 4; s <= 72; ++s) cmbTB001->addItem(QString::number(s));
     cmbTB001->setCurrentIndex(8);
 
     // 7. Palettes: frame art, heights, all closed with their glyphs released.
@@ -891,8 +875,7 @@ void TForm1::FormCreate() {
         ctl->hide();
         TQSButton& slot = Doc.Buttons[i];
         slot.ImageControl = ctl;
-        for (int s = 0; s < 3; ++s)
-            slot.Pics[s] = QImage();
+        for (int s = 0; s < 3; ++s) slot.Pics[s] = QImage();
     }
 
     // 11. The minimise/close box pictures are 21 x 9.
@@ -925,8 +908,7 @@ void TForm1::FormCreate() {
     BuildStyleTable();
 
     // 14. View items of the open palettes (none is open here).
-    for (int n = 1; n <= 5; ++n)
-        ViewItems[n]->setChecked(PalState[n] == 1);
+    for (int n = 1; n <= 5; ++n) ViewItems[n]->setChecked(PalState[n] == 1);
 
     // 15.
     CopyStyleIndex = 0;
@@ -1079,8 +1061,7 @@ void TForm1::FormClose() {
     Timer3->stop();
     for (int i = 0; i < kSlotCount; ++i) {
         TQSButton& slot = Doc.Buttons[i];
-        for (QImage& pic : slot.Pics)
-            pic = QImage();
+        for (QImage& pic : slot.Pics) pic = QImage();
         delete slot.ImageControl;
         slot.ImageControl = nullptr;
     }

@@ -102,9 +102,8 @@ void TForm1::ConnectButtonCommands() {
         auto* ctl = static_cast<PictureControl*>(Doc.Buttons[i].ImageControl);
         if (!ctl) continue;
         ctl->setMouseTracking(true);
-        connect(ctl, &PictureControl::mouseDown, this, [this, ctl](Qt::MouseButton, QPoint) {
-            imgBtn2MouseDown(ctl);
-        });
+        connect(ctl, &PictureControl::mouseDown, this,
+                [this, ctl](Qt::MouseButton, QPoint) { imgBtn2MouseDown(ctl); });
         connect(ctl, &PictureControl::clicked, this, [this, ctl] { imgBtn2Click(ctl); });
         connect(ctl, &PictureControl::mouseMove, this, [this, ctl](QPoint) { imgBtn2MouseMove(ctl); });
     }

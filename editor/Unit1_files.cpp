@@ -373,8 +373,7 @@ bool TForm1::BinMenuOpen(const QString& fileName, const QString& folder, bool fr
     const bool extended = HeaderMajor >= kFirstExtendedMajor;
     ReadFixedRecords(f, HeaderMajor, 2);
     f.ButtonCount = Doc.ButtonCount;
-    for (int i = 1; i <= Doc.ButtonCount; ++i)
-        ReadButtonRecords(f.Buttons[size_t(i)]);
+    for (int i = 1; i <= Doc.ButtonCount; ++i) ReadButtonRecords(f.Buttons[size_t(i)]);
     // 14. Record-kind errors in the body are not reported: what was read
     // stands, with zeros and empty texts for the rest.
     BinFileClose();

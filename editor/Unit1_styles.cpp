@@ -63,8 +63,7 @@ void TForm1::ComboBox1Select() {
         // picture that is not of the template size has no keys to read.
         if (keys) {
             ColorPanel* presets[5] = {Panel6, Panel7, Panel8, Panel9, Panel10};
-            for (int i = 0; i < 5; ++i)
-                presets[i]->SetColor(StyleTemplate::ColorValueOf(keys->Presets[i]));
+            for (int i = 0; i < 5; ++i) presets[i]->SetColor(StyleTemplate::ColorValueOf(keys->Presets[i]));
             Panel5->SetColor(Panel6->Color());
         }
 
@@ -234,8 +233,7 @@ void TForm1::CreateSkin() {
             b.Left = lay.ButtonPos[i - 1].x();
             b.Top = lay.ButtonPos[i - 1].y();
             if (size_t(i - 1) < out.ButtonPics.size())
-                for (int s = 0; s < 3; ++s)
-                    b.Pics[s] = out.ButtonPics[i - 1][s];
+                for (int s = 0; s < 3; ++s) b.Pics[s] = out.ButtonPics[i - 1][s];
             auto* ctl = static_cast<PictureControl*>(b.ImageControl);
             if (!ctl) continue;
             ctl->SetPicture(b.Pics[0]);
@@ -249,8 +247,7 @@ void TForm1::CreateSkin() {
         // Minimise/close box.
         imgMinEx->hide();
         if (out.BoxShown) {
-            for (int s = 0; s < 3; ++s)
-                SkinRenderer::PutCell(Doc.Buttons[kBoxSlot].Pics[s], out.BoxCells[s]);
+            for (int s = 0; s < 3; ++s) SkinRenderer::PutCell(Doc.Buttons[kBoxSlot].Pics[s], out.BoxCells[s]);
             SkinRenderer::PutCell(imgMinEx->PictureRef(), out.BoxCells[0]);
             imgMinEx->Changed();
             imgMinEx->setGeometry(out.BoxBounds);

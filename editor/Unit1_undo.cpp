@@ -148,8 +148,7 @@ void TForm1::UndoKill() {
         QDir folder(UndoDir->path());
         const QStringList names =
             folder.entryList({QStringLiteral("?D*.und")}, QDir::Files | QDir::Hidden | QDir::System);
-        for (const QString& name : names)
-            folder.remove(name);
+        for (const QString& name : names) folder.remove(name);
         UndoDir.reset();
     }
     Doc.UndoDepth = 0;

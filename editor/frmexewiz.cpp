@@ -273,8 +273,7 @@ void TfrmEXEWizCls::ShowPage() {
     Command3001->setText(WizardPage == pgProgram ? QStringLiteral("&Create Autorun >")
                                                  : QStringLiteral("N&ext >"));
     Command3001->setEnabled(WizardPage != pgDone);
-    for (int p = 1; p <= 4; ++p)
-        PagePanels[p]->setVisible(p == WizardPage);
+    for (int p = 1; p <= 4; ++p) PagePanels[p]->setVisible(p == WizardPage);
 }
 
 void TfrmEXEWizCls::Command3_Click() {
@@ -290,24 +289,17 @@ void TfrmEXEWizCls::Command3_Click() {
             case pgMenus:
                 if (!LeaveMenusPage()) return;
                 break;
-            case pgDefault:
-                break;
-            case pgDone:
-                return; // no way forward
+            case pgDefault: break;
+            case pgDone: return; // no way forward
             }
             next = Page(WizardPage + 1);
         } else {
             next = Page(std::max<int>(pgProgram, WizardPage - 1));
         }
         switch (next) {
-        case pgProgram:
-            break;
-        case pgMenus:
-            EnterMenusPage();
-            break;
-        case pgDefault:
-            EnterDefaultPage();
-            break;
+        case pgProgram: break;
+        case pgMenus: EnterMenusPage(); break;
+        case pgDefault: EnterDefaultPage(); break;
         case pgDone:
             if (!EnterDonePage()) next = pgDefault;
             break;
@@ -410,8 +402,7 @@ void TfrmEXEWizCls::EnterMenusPage() {
     QString current = File3.value(0);
     if (MenuFileName != NewMenuName && File3.contains(MenuFileName)) current = MenuFileName;
 
-    for (QCheckBox* c : MenuChecks)
-        delete c;
+    for (QCheckBox* c : MenuChecks) delete c;
     MenuChecks.assign(File3.size(), nullptr);
     CheckFiles.clear();
     for (int i = 0; i < File3.size(); ++i) {
@@ -430,8 +421,7 @@ void TfrmEXEWizCls::EnterMenusPage() {
 }
 
 void TfrmEXEWizCls::EnterDefaultPage() {
-    for (QRadioButton* r : DefaultRadios)
-        delete r;
+    for (QRadioButton* r : DefaultRadios) delete r;
     DefaultRadios.clear();
     TickedMenus.clear();
     RadioFiles.clear();
@@ -507,8 +497,7 @@ void TfrmEXEWizCls::CreateAutorun() {
     // LeaveMenusPage refuses more; the list must keep room for its empty end.
     if (entries.size() >= PackageListSize) entries = entries.mid(0, PackageListSize - 1);
     PackageMenuList.fill(QString());
-    for (int k = 0; k < entries.size(); ++k)
-        PackageMenuList[k + 1] = menuFolder + entries[k];
+    for (int k = 0; k < entries.size(); ++k) PackageMenuList[k + 1] = menuFolder + entries[k];
 
     const QString folder = withSeparator(folderPart(Text11->text()));
     const QString name = namePart(Text11->text());
@@ -563,8 +552,7 @@ void TfrmEXEWizCls::Command11_Click() {
 }
 
 void TfrmEXEWizCls::Button1Click() {
-    for (QCheckBox* c : namedChildren<QCheckBox>(this, QStringLiteral("ChkOptn")))
-        c->setChecked(true);
+    for (QCheckBox* c : namedChildren<QCheckBox>(this, QStringLiteral("ChkOptn"))) c->setChecked(true);
 }
 
 void TfrmEXEWizCls::Command1_Click() {

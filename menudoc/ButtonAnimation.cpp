@@ -61,21 +61,11 @@ bool Generator::Next(Step& step) {
             if (current_ == 7) current_ = orderPos_ == 0 ? 2 : 6;
             stage_ = Stage::Moving;
             switch (current_) {
-            case 0:
-                stage_ = Stage::Finish;
-                break;
-            case 1:
-                y_ = -qint64(b.Height);
-                break;
-            case 2:
-                x_ = qint64(scene_.BackWidth) + 2 - kGlideStep;
-                break;
-            case 3:
-                y_ = scene_.BackHeight;
-                break;
-            case 4:
-                x_ = -qint64(b.Width);
-                break;
+            case 0: stage_ = Stage::Finish; break;
+            case 1: y_ = -qint64(b.Height); break;
+            case 2: x_ = qint64(scene_.BackWidth) + 2 - kGlideStep; break;
+            case 3: y_ = scene_.BackHeight; break;
+            case 4: x_ = -qint64(b.Width); break;
             case 5:
                 x_ = -qint64(b.Width);
                 y_ = -qint64(b.Height);
@@ -152,8 +142,7 @@ bool Generator::Advance(const ButtonBox& b, Step& step) {
         step.Pos = QPoint(int(L), int(y_));
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -161,8 +150,7 @@ QVector<Step> Steps(const Scene& scene) {
     QVector<Step> steps;
     Generator gen(scene);
     Step step;
-    while (gen.Next(step))
-        steps.push_back(step);
+    while (gen.Next(step)) steps.push_back(step);
     return steps;
 }
 

@@ -4,8 +4,7 @@
 
 #include <utility>
 
-template <class T>
-class FlagGuard {
+template <class T> class FlagGuard {
 public:
     FlagGuard(T& flag, T value) : flag_(flag), saved_(std::exchange(flag, std::move(value))) {}
     ~FlagGuard() { flag_ = std::move(saved_); }

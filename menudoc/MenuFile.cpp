@@ -122,12 +122,10 @@ std::vector<TMenuPicture> MenuPictureOrder(int buttonCount, bool withBox) {
     std::vector<TMenuPicture> order;
     order.push_back({0, 0, 0});
     for (int i = 1; i <= buttonCount && i <= kMaxButtons; ++i) {
-        for (quint8 state = 0; state < 3; ++state)
-            order.push_back({quint8(i), state, i});
+        for (quint8 state = 0; state < 3; ++state) order.push_back({quint8(i), state, i});
     }
     if (withBox) {
-        for (quint8 state = 0; state < 3; ++state)
-            order.push_back({21, state, kBoxSlot});
+        for (quint8 state = 0; state < 3; ++state) order.push_back({21, state, kBoxSlot});
     }
     return order;
 }
@@ -141,21 +139,11 @@ QString ShortcutOf(const QString& caption) {
 void WriteFixedRecords(const TMenuFileFields& f) {
     for (const TFixedRecord& r : FixedRecords) {
         switch (r.Type) {
-        case TFieldType::Integer:
-            BinWriteRecord(rkInteger, f.*r.Int);
-            break;
-        case TFieldType::Flag:
-            BinWriteRecord(rkInteger, f.*r.Int != 0 ? -1 : 0);
-            break;
-        case TFieldType::Color:
-            BinWriteRecord(rkLong, qint32(f.*r.Color));
-            break;
-        case TFieldType::String:
-            BinWriteRecord(rkString, 0, f.*r.Text);
-            break;
-        case TFieldType::Font:
-            BinWriteFont(f.*r.Font);
-            break;
+        case TFieldType::Integer: BinWriteRecord(rkInteger, f.*r.Int); break;
+        case TFieldType::Flag: BinWriteRecord(rkInteger, f.*r.Int != 0 ? -1 : 0); break;
+        case TFieldType::Color: BinWriteRecord(rkLong, qint32(f.*r.Color)); break;
+        case TFieldType::String: BinWriteRecord(rkString, 0, f.*r.Text); break;
+        case TFieldType::Font: BinWriteFont(f.*r.Font); break;
         }
     }
 }
@@ -166,18 +154,10 @@ void ReadFixedRecords(TMenuFileFields& f, quint8 major, int fromRecord) {
         if (r.NeedsMajor9 && major < kFirstExtendedMajor) continue;
         switch (r.Type) {
         case TFieldType::Integer:
-        case TFieldType::Flag:
-            f.*r.Int = BinReadInteger();
-            break;
-        case TFieldType::Color:
-            f.*r.Color = quint32(BinReadLong());
-            break;
-        case TFieldType::String:
-            f.*r.Text = BinReadString();
-            break;
-        case TFieldType::Font:
-            BinReadFont(f.*r.Font);
-            break;
+        case TFieldType::Flag: f.*r.Int = BinReadInteger(); break;
+        case TFieldType::Color: f.*r.Color = quint32(BinReadLong()); break;
+        case TFieldType::String: f.*r.Text = BinReadString(); break;
+        case TFieldType::Font: BinReadFont(f.*r.Font); break;
         }
     }
 }
@@ -208,8 +188,7 @@ void WriteMenuPictures(const TMenuFileFields& f, const QString& fileName) {
     const std::vector<TMenuPicture> order = MenuPictureOrder(f.ButtonCount, true);
     std::vector<QImage> pictures;
     pictures.reserve(order.size());
-    for (const TMenuPicture& p : order)
-        pictures.push_back(f.Buttons[size_t(p.Slot)].Pics[p.State]);
+    for (const TMenuPicture& p : order) pictures.push_back(f.Buttons[size_t(p.Slot)].Pics[p.State]);
     UBmpArray::ZipPayloadsInOrder(pictures, [&](size_t i, const QByteArray& payload) {
         SetRecordPicPayload(1, order[i].Number, order[i].State, 0, pictures[i], payload);
     });
@@ -228,8 +207,7 @@ void WriteMenuFile(TMenuFileFields& f, bool noPictures, const QString& fileName)
     }
     BinWriteHeader(quint8(f.ButtonCount), noPictures ? kNoPictures : qint16(3 * f.ButtonCount + 1));
     WriteFixedRecords(f);
-    for (int i = 1; i <= f.ButtonCount; ++i)
-        WriteButtonRecords(f.Buttons[size_t(i)]);
+    for (int i = 1; i <= f.ButtonCount; ++i) WriteButtonRecords(f.Buttons[size_t(i)]);
     if (!noPictures) WriteMenuPictures(f, fileName);
     BinWriteEnd();
 }
@@ -244,8 +222,7 @@ TMenuReadResult ReadMenuFile(TMenuFileFields& f, bool withPictures) {
     f.ButtonCount = HeaderButtonCount;
     ReadFixedRecords(f, HeaderMajor);
     result.HasExtendedRecords = HeaderMajor >= kFirstExtendedMajor;
-    for (int i = 1; i <= f.ButtonCount; ++i)
-        ReadButtonRecords(f.Buttons[size_t(i)]);
+    for (int i = 1; i <= f.ButtonCount; ++i) ReadButtonRecords(f.Buttons[size_t(i)]);
     if (withPictures) {
         ReadMenuPictures(f);
         result.BoxPicturesRead = f.PhotoStyleFlag == 0;
@@ -322,8 +299,7 @@ template <class From, class To> void copyButtons(const From& from, To& to, bool 
         for (int s = 0; s < 3; ++s)
             to.Buttons[size_t(i)].Pics[size_t(s)] = from.Buttons[size_t(i)].Pics[size_t(s)];
     }
-    for (int s = 0; s < 3; ++s)
-        to.Buttons[kBoxSlot].Pics[size_t(s)] = from.Buttons[kBoxSlot].Pics[size_t(s)];
+    for (int s = 0; s < 3; ++s) to.Buttons[kBoxSlot].Pics[size_t(s)] = from.Buttons[kBoxSlot].Pics[size_t(s)];
 }
 
 } // namespace

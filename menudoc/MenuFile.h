@@ -26,8 +26,8 @@ namespace mdlfilebin {
 
 // ---- Header ---------------------------------------------------------------
 
-inline constexpr quint8 kMenuFileKind = 3;     // kind byte of a menu file
-inline constexpr qint16 kNoPictures = -1;      // picture count of a no-picture file
+inline constexpr quint8 kMenuFileKind = 3;       // kind byte of a menu file
+inline constexpr qint16 kNoPictures = -1;        // picture count of a no-picture file
 inline constexpr quint8 kFirstExtendedMajor = 9; // records 52-55 need a major above 8
 
 // Shown (information box, OK, caption AppTitle) by BinReadHeader when it
@@ -73,16 +73,16 @@ bool CheckHeaderButtonCount();
 // uses Pics[0] for the background and slot 31 Pics[0..2] for the box, like
 // the slots of TQSMenu.
 struct TMenuFileButton {
-    QString Caption;          // 1  S  "&" before the shortcut letter
-    QString Command;          // 2  S  button command string
-    QString Argument;         // 3  S  command-line arguments
-    QString Description;      // 4  S  accessory text while hovered
-    qint32 MinimizeMenu = 0;  // 5  I
-    qint32 ExitMenu = 0;      // 6  I
-    QString Shortcut;         // 7  S  recomputed by the writer from Caption
-    qint32 MaximizeTarget = 0; // 8 I
-    qint32 Left = 0;          // 9  I
-    qint32 Top = 0;           // 10 I
+    QString Caption;            // 1  S  "&" before the shortcut letter
+    QString Command;            // 2  S  button command string
+    QString Argument;           // 3  S  command-line arguments
+    QString Description;        // 4  S  accessory text while hovered
+    qint32 MinimizeMenu = 0;    // 5  I
+    qint32 ExitMenu = 0;        // 6  I
+    QString Shortcut;           // 7  S  recomputed by the writer from Caption
+    qint32 MaximizeTarget = 0;  // 8 I
+    qint32 Left = 0;            // 9  I
+    qint32 Top = 0;             // 10 I
     std::array<QImage, 3> Pics; // picture records: normal, highlighted, pressed
 };
 
@@ -94,42 +94,42 @@ inline constexpr int kFileSlots = 32; // slots 0 (background) to 31 (box)
 // blocks keep an alignment outside 0 to 2, so callers fill the struct with
 // their current values first where that matters.
 struct TMenuFileFields {
-    QString Title;                 // 1  S
-    qint32 AnimateTitle = 0;       // 2  I  0 or 1
-    QString DefaultText;           // 3  S  line breaks as CR LF
-    qint32 Placement = 0;          // 4  I  0 to 10
-    qint32 StyleId = 0;            // 5  I
-    quint32 MenuColor = 0;         // 6  L
-    qint32 AutoAdjust = 0;         // 7  I
-    qint32 Animation = 0;          // 8  I  0 to 14
-    QString PhotoPath;             // 9  S
-    qint32 AutoSizeMenu = 0;       // 10 I
-    qint32 MenuWidth = 0;          // 11 I
-    qint32 MenuHeight = 0;         // 12 I
-    qint32 PhotoAspect = 0;        // 13 I
-    qint32 AutoSizeButtons = 0;    // 14 I
-    qint32 ButtonWidth = 0;        // 15 I
-    qint32 ButtonHeight = 0;       // 16 I
-    qint32 ButtonGap = 0;          // 17 I
-    TFontInfo TextFont;            // 18-24 font block
-    TFontInfo ButtonFont;          // 25-31 font block
-    TFontInfo TitleFont;           // 32-38 font block
-    qint32 TextShadowDepth = 0;    // 39 I
-    quint32 TextShadowColor = 0;   // 40 L
-    qint32 TitleShadowDepth = 0;   // 41 I
-    quint32 TitleShadowColor = 0;  // 42 L
-    qint32 ButtonShadowDepth = 0;  // 43 I
-    quint32 ButtonShadowColor = 0; // 44 L
-    qint32 FirstButtonLeft = 0;    // 45 I
-    qint32 FirstButtonTop = 0;     // 46 I
-    qint32 TextBoundsLeft = 0;     // 47 I  TextBounds
-    qint32 TextBoundsTop = 0;      // 48 I
-    qint32 TextBoundsWidth = 0;    // 49 I
-    qint32 TextBoundsHeight = 0;   // 50 I
-    qint32 PhotoStyleFlag = 0;     // 51 I  written -1 or 0; not 0 counts as set
-    qint32 DisableSounds = 0;      // 52 I  written -1 or 0; only major > 8
-    qint32 TitleBoxVisibility = 0; // 53 I  0 to 100; only major > 8
-    qint32 TextBoxVisibility = 0;  // 54 I  0 to 100; only major > 8
+    QString Title;                                        // 1  S
+    qint32 AnimateTitle = 0;                              // 2  I  0 or 1
+    QString DefaultText;                                  // 3  S  line breaks as CR LF
+    qint32 Placement = 0;                                 // 4  I  0 to 10
+    qint32 StyleId = 0;                                   // 5  I
+    quint32 MenuColor = 0;                                // 6  L
+    qint32 AutoAdjust = 0;                                // 7  I
+    qint32 Animation = 0;                                 // 8  I  0 to 14
+    QString PhotoPath;                                    // 9  S
+    qint32 AutoSizeMenu = 0;                              // 10 I
+    qint32 MenuWidth = 0;                                 // 11 I
+    qint32 MenuHeight = 0;                                // 12 I
+    qint32 PhotoAspect = 0;                               // 13 I
+    qint32 AutoSizeButtons = 0;                           // 14 I
+    qint32 ButtonWidth = 0;                               // 15 I
+    qint32 ButtonHeight = 0;                              // 16 I
+    qint32 ButtonGap = 0;                                 // 17 I
+    TFontInfo TextFont;                                   // 18-24 font block
+    TFontInfo ButtonFont;                                 // 25-31 font block
+    TFontInfo TitleFont;                                  // 32-38 font block
+    qint32 TextShadowDepth = 0;                           // 39 I
+    quint32 TextShadowColor = 0;                          // 40 L
+    qint32 TitleShadowDepth = 0;                          // 41 I
+    quint32 TitleShadowColor = 0;                         // 42 L
+    qint32 ButtonShadowDepth = 0;                         // 43 I
+    quint32 ButtonShadowColor = 0;                        // 44 L
+    qint32 FirstButtonLeft = 0;                           // 45 I
+    qint32 FirstButtonTop = 0;                            // 46 I
+    qint32 TextBoundsLeft = 0;                            // 47 I  TextBounds
+    qint32 TextBoundsTop = 0;                             // 48 I
+    qint32 TextBoundsWidth = 0;                           // 49 I
+    qint32 TextBoundsHeight = 0;                          // 50 I
+    qint32 PhotoStyleFlag = 0;                            // 51 I  written -1 or 0; not 0 counts as set
+    qint32 DisableSounds = 0;                             // 52 I  written -1 or 0; only major > 8
+    qint32 TitleBoxVisibility = 0;                        // 53 I  0 to 100; only major > 8
+    qint32 TextBoxVisibility = 0;                         // 54 I  0 to 100; only major > 8
     QString ButtonStyle = QStringLiteral("[DefBtnSeld]"); // 55 S  only major > 8
 
     qint32 ButtonCount = 0; // header: 1 to 30
@@ -152,9 +152,9 @@ enum class TFieldType : quint8 {
 // One entry of the fixed part. Exactly one member pointer is set, matching
 // Type (Int for Integer and Flag).
 struct TFixedRecord {
-    quint8 Number;      // record number; for a font block its first record
+    quint8 Number; // record number; for a font block its first record
     TFieldType Type;
-    bool NeedsMajor9;   // written always, read only when HeaderMajor > 8
+    bool NeedsMajor9; // written always, read only when HeaderMajor > 8
     const char* Name;
     qint32 TMenuFileFields::*Int = nullptr;
     quint32 TMenuFileFields::*Color = nullptr;

@@ -70,9 +70,9 @@ struct TQSMenu {
 };
 
 struct TQSCustomBtn {
-    QImage Pic;          // 96 x 32: three 32 x 32 state cells
-    QImage Mask;         // 96 x 32 grey mask of the same cells
-    TFontInfo FontLabel; // caption font, alignment and colour
+    QImage Pic;            // 96 x 32: three 32 x 32 state cells
+    QImage Mask;           // 96 x 32 grey mask of the same cells
+    TFontInfo FontLabel;   // caption font, alignment and colour
     TFontInfo ShadowLabel; // its Color is the caption shadow colour
     qint32 Animation = 0;
     qint32 ShadowDepth = 0;

@@ -174,8 +174,7 @@ void BuildAutorunExe(const QString& folder, const QString& fileName, const Build
 
     // The list ends at its first empty entry.
     int count = 0;
-    while (count < PackageListSize && !PackageMenuList[count + 1].isEmpty())
-        ++count;
+    while (count < PackageListSize && !PackageMenuList[count + 1].isEmpty()) ++count;
     std::vector<Entry> entries(count);
     for (int k = 0; k < count; ++k) {
         const QFileInfo info(PackageMenuList[k + 1]);
@@ -218,8 +217,7 @@ void BuildAutorunExe(const QString& folder, const QString& fileName, const Build
     }
 
     qint64 total = playerSize + kHeadSize + kEntrySize * count + 4;
-    for (const Entry& e : entries)
-        total += e.size;
+    for (const Entry& e : entries) total += e.size;
     if (total > PackageSizeLimit) {
         errorBox(tooLarge);
         SetBinError();

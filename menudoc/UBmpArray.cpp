@@ -77,10 +77,8 @@ QImage as32(const QImage& img) {
     case QImage::Format_RGB32:
     case QImage::Format_ARGB32:
     case QImage::Format_ARGB32_Premultiplied:
-    case QImage::Format_Invalid:
-        return img;
-    default:
-        return img.convertToFormat(QImage::Format_RGB32);
+    case QImage::Format_Invalid: return img;
+    default: return img.convertToFormat(QImage::Format_RGB32);
     }
 }
 
@@ -97,8 +95,7 @@ const unsigned char* pictureWords(const QImage& img32, std::vector<TPixelWord>& 
     for (int y = 0; y < img32.height(); ++y) {
         const auto* line = reinterpret_cast<const TPixelWord*>(img32.constScanLine(y));
         TPixelWord* out = copy.data() + size_t(y) * size_t(img32.width());
-        for (int x = 0; x < img32.width(); ++x)
-            out[x] = qToLittleEndian(line[x]);
+        for (int x = 0; x < img32.width(); ++x) out[x] = qToLittleEndian(line[x]);
     }
     return reinterpret_cast<const unsigned char*>(copy.data());
 }
@@ -117,8 +114,7 @@ std::vector<Run> splitRuns(size_t size, size_t rowBytes) {
     }
     const size_t linesPerRun = std::max<size_t>(1, kRunBytes / rowBytes);
     const size_t step = linesPerRun * rowBytes;
-    for (size_t begin = 0; begin < size; begin += step)
-        runs.push_back({begin, std::min(size, begin + step)});
+    for (size_t begin = 0; begin < size; begin += step) runs.push_back({begin, std::min(size, begin + step)});
     return runs;
 }
 
@@ -170,8 +166,7 @@ RunOut deflateRun(const unsigned char* data, Run run, bool last) {
 // level 9), the runs, the Adler-32 of all data (big-endian).
 QByteArray joinBlock(quint32 size, const std::vector<Run>& runs, const std::vector<RunOut>& outs) {
     qsizetype total = 4 + 2 + 4;
-    for (const RunOut& o : outs)
-        total += o.Bytes.size();
+    for (const RunOut& o : outs) total += o.Bytes.size();
     QByteArray block;
     block.reserve(total);
     unsigned char u[4];
@@ -248,8 +243,7 @@ const unsigned char* gridWords(const TBmpArray& a, qint32 w, qint32 h) {
         TPixelWord* out = g_flat.data() + size_t(y) * size_t(w);
         std::memcpy(out, a.Pixels.Row(y), size_t(cols) * 4);
         if (QSysInfo::ByteOrder != QSysInfo::LittleEndian) {
-            for (qint32 x = 0; x < cols; ++x)
-                out[x] = qToLittleEndian(out[x]);
+            for (qint32 x = 0; x < cols; ++x) out[x] = qToLittleEndian(out[x]);
         }
     }
     return reinterpret_cast<const unsigned char*>(g_flat.data());
@@ -264,8 +258,7 @@ bool sizeInRange(qint32 w, qint32 h) {
 
 void fromLittleEndianWords(std::vector<TPixelWord>& words) {
     if (QSysInfo::ByteOrder == QSysInfo::LittleEndian) return;
-    for (TPixelWord& v : words)
-        v = qFromLittleEndian(v);
+    for (TPixelWord& v : words) v = qFromLittleEndian(v);
 }
 
 } // namespace
@@ -462,8 +455,7 @@ void ZipPayloadsInOrder(const std::vector<QImage>& pictures,
         p.Runs = splitRuns(p.Size, size_t(p.Img.width()) * 4);
         p.Outs.resize(p.Runs.size());
         p.Left = p.Runs.size();
-        for (size_t r = 0; r < p.Runs.size(); ++r)
-            tasks.push_back({i, r});
+        for (size_t r = 0; r < p.Runs.size(); ++r) tasks.push_back({i, r});
     }
     std::atomic<size_t> next{0};
     std::mutex doneLock;
@@ -496,8 +488,7 @@ void ZipPayloadsInOrder(const std::vector<QImage>& pictures,
         size_t count;
         ~Joiner() {
             next = count; // an early way out leaves the remaining tasks undone
-            for (std::thread& t : threads)
-                t.join();
+            for (std::thread& t : threads) t.join();
         }
     } joiner{pool, next, tasks.size()};
     if (pool.empty()) work(); // no thread could be started: do it all here

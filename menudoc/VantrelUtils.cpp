@@ -50,10 +50,14 @@ bool ParseInt32(const QString& text, qint32& value) {
     for (; i < n; ++i) {
         const char16_t c = text.at(i).unicode();
         int d;
-        if (c >= u'0' && c <= u'9') d = c - u'0';
-        else if (base == 16 && c >= u'a' && c <= u'f') d = c - u'a' + 10;
-        else if (base == 16 && c >= u'A' && c <= u'F') d = c - u'A' + 10;
-        else return false;
+        if (c >= u'0' && c <= u'9')
+            d = c - u'0';
+        else if (base == 16 && c >= u'a' && c <= u'f')
+            d = c - u'a' + 10;
+        else if (base == 16 && c >= u'A' && c <= u'F')
+            d = c - u'A' + 10;
+        else
+            return false;
         acc = acc * base + quint64(d);
         if (acc > 0xFFFFFFFFull) return false;
     }

@@ -37,12 +37,18 @@ constexpr Block makeBlock() {
 
 [[gnu::used]] volatile const Block kVersionBlock = makeBlock();
 
-quint16 le16(const unsigned char* p) { return quint16(p[0] | (p[1] << 8)); }
-quint32 le32(const unsigned char* p) { return quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24); }
+quint16 le16(const unsigned char* p) {
+    return quint16(p[0] | (p[1] << 8));
+}
+quint32 le32(const unsigned char* p) {
+    return quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24);
+}
 
 } // namespace
 
-void KeepVersionBlock() { (void)kVersionBlock.bytes[0]; }
+void KeepVersionBlock() {
+    (void)kVersionBlock.bytes[0];
+}
 
 std::optional<Version> ReadFileVersion(const QString& path) {
     QFile f(path);

@@ -21,24 +21,27 @@ bool g_writeFailed = false;
 
 } // namespace
 
-void SetBinError() { BinError = 1; }
+void SetBinError() {
+    BinError = 1;
+}
 
 bool BinFileOpenPath(const QString& path, quint8 mode, bool confirm) {
     if (mode == 1) {
         QFileInfo info(path);
         if (info.exists()) {
-            if (confirm &&
-                ShowMessageDlg(QStringLiteral("File exists, do you wish to overwrite it?"), VantrelUtils::mtConfirmation,
-                               VantrelUtils::mbYesNoCancel, AppTitle, -1, 0) != VantrelUtils::mrYes) {
+            if (confirm && ShowMessageDlg(QStringLiteral("File exists, do you wish to overwrite it?"),
+                                          VantrelUtils::mtConfirmation, VantrelUtils::mbYesNoCancel, AppTitle,
+                                          -1, 0) != VantrelUtils::mrYes) {
                 SetBinError();
                 return false;
             }
             // Read-only as the file's own attributes say (root may write it anyway).
             if (!(QFile::permissions(path) & QFile::WriteOwner)) {
-                if (ShowMessageDlg(QStringLiteral(
-                                       "The menu file is marked as Read Only, would you like to save to it anyway?"),
-                                   VantrelUtils::mtConfirmation, VantrelUtils::mbYesNoCancel, AppTitle, -1,
-                                   0) != VantrelUtils::mrYes) {
+                if (ShowMessageDlg(
+                        QStringLiteral(
+                            "The menu file is marked as Read Only, would you like to save to it anyway?"),
+                        VantrelUtils::mtConfirmation, VantrelUtils::mbYesNoCancel, AppTitle, -1,
+                        0) != VantrelUtils::mrYes) {
                     SetBinError();
                     return false;
                 }
@@ -151,9 +154,7 @@ void BinWriteRecord(quint8 kind, qint32 value, const QString& text) {
         WriteRaw(bytes.constData(), bytes.size());
         break;
     }
-    default:
-        SetBinError();
-        break;
+    default: SetBinError(); break;
     }
 }
 
@@ -184,8 +185,12 @@ qint32 readNumber(quint8 kind) {
 
 } // namespace
 
-qint32 BinReadInteger() { return readNumber(rkInteger); }
-qint32 BinReadLong() { return readNumber(rkLong); }
+qint32 BinReadInteger() {
+    return readNumber(rkInteger);
+}
+qint32 BinReadLong() {
+    return readNumber(rkLong);
+}
 
 quint8 BinReadByte() {
     if (!expectKind(rkByte)) return 0;
@@ -198,7 +203,8 @@ QString BinReadString() {
     if (!expectKind(rkString)) return QString();
     unsigned char b[4];
     if (!ReadRaw(b, 4)) return QString();
-    const qint32 n = qint32(quint32(b[0]) | (quint32(b[1]) << 8) | (quint32(b[2]) << 16) | (quint32(b[3]) << 24));
+    const qint32 n =
+        qint32(quint32(b[0]) | (quint32(b[1]) << 8) | (quint32(b[2]) << 16) | (quint32(b[3]) << 24));
     if (n <= 0) return QString();
     if (qint64(n) > BytesLeft()) {
         // Checked before allocating: a damaged length never reads past the end.

@@ -21,6 +21,8 @@ DebugOutput& debugOutput() {
     return g_out ? *g_out : logger;
 }
 
-void setDebugOutput(DebugOutput* out) { g_out = out; }
+void setDebugOutput(DebugOutput* out) {
+    g_out = out;
+}
 
 } // namespace platform

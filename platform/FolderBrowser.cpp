@@ -26,6 +26,8 @@ FolderBrowser& folderBrowser() {
     return g_browser ? *g_browser : qtBrowser;
 }
 
-void setFolderBrowser(FolderBrowser* browser) { g_browser = browser; }
+void setFolderBrowser(FolderBrowser* browser) {
+    g_browser = browser;
+}
 
 } // namespace platform

@@ -20,8 +20,8 @@ struct MessageRequest {
     QString text;
     int type = mtInformation;
     unsigned buttons = mbOK;
-    QString caption;        // already resolved: never empty when it reaches a box
-    int defaultIndex = -1;  // index among the shown buttons in the order OK, Yes, No, Cancel
+    QString caption;       // already resolved: never empty when it reaches a box
+    int defaultIndex = -1; // index among the shown buttons in the order OK, Yes, No, Cancel
     int helpContext = 0;
 };
 

@@ -21,8 +21,13 @@ public:
         }
         box.setWindowTitle(r.caption);
         // Texts break lines with CR (alone or before LF); Qt breaks only at LF.
-        box.setText(QString(r.text).replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n'));
-        struct Choice { unsigned flag; QMessageBox::StandardButton button; int result; };
+        box.setText(
+            QString(r.text).replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n'));
+        struct Choice {
+            unsigned flag;
+            QMessageBox::StandardButton button;
+            int result;
+        };
         static const Choice order[] = {{mbOK, QMessageBox::Ok, mrOk},
                                        {mbYes, QMessageBox::Yes, mrYes},
                                        {mbNo, QMessageBox::No, mrNo},
@@ -53,7 +58,9 @@ MessageBox& messageBox() {
     return g_installed ? *g_installed : qtBox;
 }
 
-void setMessageBox(MessageBox* box) { g_installed = box; }
+void setMessageBox(MessageBox* box) {
+    g_installed = box;
+}
 
 QString defaultCaption(int type) {
     switch (type) {

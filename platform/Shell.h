@@ -50,11 +50,11 @@ void setShell(Shell* shell); // not owned; nullptr restores the XdgShell
 // Where the freedesktop lookups look; fromEnvironment applies the defaults of
 // the XDG base directory rules (relative entries ignored).
 struct XdgDirs {
-    QString configHome;      // $XDG_CONFIG_HOME
-    QStringList configDirs;  // $XDG_CONFIG_DIRS
-    QString dataHome;        // $XDG_DATA_HOME
-    QStringList dataDirs;    // $XDG_DATA_DIRS
-    QStringList desktops;    // $XDG_CURRENT_DESKTOP, lower case
+    QString configHome;     // $XDG_CONFIG_HOME
+    QStringList configDirs; // $XDG_CONFIG_DIRS
+    QString dataHome;       // $XDG_DATA_HOME
+    QStringList dataDirs;   // $XDG_DATA_DIRS
+    QStringList desktops;   // $XDG_CURRENT_DESKTOP, lower case
     static XdgDirs fromEnvironment();
 };
 
@@ -82,8 +82,8 @@ public:
     QString defaultEntryFor(const QString& mimeType) const;
     // Arguments of an Exec line for one target (field codes replaced; the
     // target appended when the line has none); empty when the line is unusable.
-    static QStringList execArguments(const QString& exec, const QStringList& targets, const QString& entryPath,
-                                     const QString& name, const QString& icon);
+    static QStringList execArguments(const QString& exec, const QStringList& targets,
+                                     const QString& entryPath, const QString& name, const QString& icon);
 
 private:
     XdgDirs dirs_;

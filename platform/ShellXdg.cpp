@@ -65,11 +65,16 @@ QString unescapeValue(const QString& v) {
             continue;
         }
         const QChar c = v.at(++i);
-        if (c == u's') out += u' ';
-        else if (c == u'n') out += u'\n';
-        else if (c == u't') out += u'\t';
-        else if (c == u'r') out += u'\r';
-        else if (c == u'\\') out += u'\\';
+        if (c == u's')
+            out += u' ';
+        else if (c == u'n')
+            out += u'\n';
+        else if (c == u't')
+            out += u'\t';
+        else if (c == u'r')
+            out += u'\r';
+        else if (c == u'\\')
+            out += u'\\';
         else {
             out += u'\\';
             out += c;
@@ -160,7 +165,10 @@ bool isProgramFile(const QFileInfo& fi) {
     QFile f(fi.absoluteFilePath());
     if (!f.open(QIODevice::ReadOnly)) return false;
     const QByteArray head = f.read(4);
-    return head == QByteArray("\x7f" "ELF", 4) || head.startsWith("#!");
+    return head == QByteArray("\x7f"
+                              "ELF",
+                              4) ||
+           head.startsWith("#!");
 }
 
 struct DesktopEntry {
@@ -175,7 +183,8 @@ bool loadUsableEntry(const QString& path, DesktopEntry& e) {
     if (it == g.end()) return false;
     const auto& kv = it.value();
     if (kv.value(QStringLiteral("Type")) != QLatin1String("Application")) return false;
-    if (kv.value(QStringLiteral("Hidden")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return false;
+    if (kv.value(QStringLiteral("Hidden")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return false;
     const QString tryExec = unescapeValue(kv.value(QStringLiteral("TryExec")));
     if (!tryExec.isEmpty() && resolveProgram(tryExec).isEmpty()) return false;
     e.path = path;
@@ -201,7 +210,8 @@ QStringList mimeappsLists(const XdgDirs& d) {
     bases << applicationDirs(d);
     QStringList lists;
     for (const QString& base : bases) {
-        for (const QString& desktop : d.desktops) lists << base + u'/' + desktop + QStringLiteral("-mimeapps.list");
+        for (const QString& desktop : d.desktops)
+            lists << base + u'/' + desktop + QStringLiteral("-mimeapps.list");
         lists << base + QStringLiteral("/mimeapps.list");
     }
     return lists;
@@ -303,12 +313,15 @@ QStringList XdgShell::execArguments(const QString& exec, const QStringList& targ
                     continue;
                 }
                 const QChar code = t.text.at(++i);
-                if (code == u'%') a += u'%';
+                if (code == u'%')
+                    a += u'%';
                 else if (code == u'f' || code == u'u') {
                     if (!targets.isEmpty()) a += targets.first();
                     targetPlaced = true;
-                } else if (code == u'c') a += name;
-                else if (code == u'k') a += entryPath;
+                } else if (code == u'c')
+                    a += name;
+                else if (code == u'k')
+                    a += entryPath;
                 // Other and deprecated codes are dropped.
             }
             if (!a.isEmpty() || t.text.isEmpty()) args << a;
@@ -327,7 +340,8 @@ QString XdgShell::mimeTypeOf(const QString& target) {
     const QFileInfo fi(target);
     if (fi.isDir()) return QStringLiteral("inode/directory");
     QMimeDatabase db;
-    return db.mimeTypeForFile(fi, fi.exists() ? QMimeDatabase::MatchDefault : QMimeDatabase::MatchExtension).name();
+    return db.mimeTypeForFile(fi, fi.exists() ? QMimeDatabase::MatchDefault : QMimeDatabase::MatchExtension)
+        .name();
 }
 
 QString XdgShell::defaultEntryFor(const QString& mimeType) const {
@@ -342,7 +356,8 @@ QString XdgShell::defaultEntryFor(const QString& mimeType) const {
     QList<IniGroups> parsed;
     for (const QString& l : lists) parsed << readKeyFile(l);
     QList<IniGroups> caches;
-    for (const QString& dir : applicationDirs(dirs_)) caches << readKeyFile(dir + QStringLiteral("/mimeinfo.cache"));
+    for (const QString& dir : applicationDirs(dirs_))
+        caches << readKeyFile(dir + QStringLiteral("/mimeinfo.cache"));
 
     auto usable = [&](const QString& id) -> QString {
         const QString path = findEntryFile(dirs_, id);
@@ -361,7 +376,8 @@ QString XdgShell::defaultEntryFor(const QString& mimeType) const {
         QStringList candidates;
         for (const IniGroups& g : parsed)
             candidates << splitIdList(g.value(QStringLiteral("Added Associations")).value(type));
-        for (const IniGroups& g : caches) candidates << splitIdList(g.value(QStringLiteral("MIME Cache")).value(type));
+        for (const IniGroups& g : caches)
+            candidates << splitIdList(g.value(QStringLiteral("MIME Cache")).value(type));
         for (const QString& id : candidates)
             if (!removed.contains(id))
                 if (QString p = usable(id); !p.isEmpty()) return p;
@@ -437,6 +453,8 @@ Shell& shell() {
     return g_shell ? *g_shell : xdg;
 }
 
-void setShell(Shell* s) { g_shell = s; }
+void setShell(Shell* s) {
+    g_shell = s;
+}
 
 } // namespace platform

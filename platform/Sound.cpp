@@ -41,16 +41,11 @@ snd_pcm_format_t AlsaFormat(const WaveData& w) {
         return SND_PCM_FORMAT_UNKNOWN;
     }
     switch (w.BitsPerSample) {
-    case 8:
-        return SND_PCM_FORMAT_U8; // 8-bit WAVE samples are unsigned
-    case 16:
-        return SND_PCM_FORMAT_S16_LE;
-    case 24:
-        return SND_PCM_FORMAT_S24_3LE;
-    case 32:
-        return SND_PCM_FORMAT_S32_LE;
-    default:
-        return SND_PCM_FORMAT_UNKNOWN;
+    case 8: return SND_PCM_FORMAT_U8; // 8-bit WAVE samples are unsigned
+    case 16: return SND_PCM_FORMAT_S16_LE;
+    case 24: return SND_PCM_FORMAT_S24_3LE;
+    case 32: return SND_PCM_FORMAT_S32_LE;
+    default: return SND_PCM_FORMAT_UNKNOWN;
     }
 }
 

@@ -59,18 +59,10 @@ void LoadMenuSounds() {
 void PlayMenuSound(int kind) {
     int index = 1; // select
     switch (kind) {
-    case kStart:
-        index = 0;
-        break;
-    case kClick:
-        index = 2;
-        break;
-    case kChange:
-        index = 3;
-        break;
-    case kExit:
-        index = 4;
-        break;
+    case kStart: index = 0; break;
+    case kClick: index = 2; break;
+    case kChange: index = 3; break;
+    case kExit: index = 4; break;
     }
     if (!MenuSounds[index].isEmpty()) platform::sound().playData(MenuSounds[index], false);
 }
@@ -129,8 +121,7 @@ void PlayClickSound(const QString& folder, const QString& menuName, int n, bool 
     if (!soundsOn || clickPlayed) return;
     clickPlayed = 1;
     PlayFileOrBuiltIn(folder, ClickSoundFiles(menuName, n), false, synchronous, kClick);
-    for (int i = 0; i < 100; ++i)
-        QCoreApplication::processEvents();
+    for (int i = 0; i < 100; ++i) QCoreApplication::processEvents();
 }
 
 void PlayChangeSound(const QString& folder, const QString& menuName) {

@@ -6,8 +6,8 @@
 
 #include "menudoc/MenuFile.h"
 #include "menudoc/VantrelUtils.h"
-#include "player/launch.h"
 #include "player/Sounds.h"
+#include "player/launch.h"
 #include "player/mdlfilebin_player.h"
 
 #include <QAction>
@@ -34,17 +34,50 @@ QPoint PlacementPosition(qint32 placement, int W, int H, int w, int h) {
     // Integer division truncates toward zero, as the placements are defined.
     int left, top;
     switch (placement) {
-    case 1: left = 0; top = 0; break;
-    case 2: left = W - w; top = 0; break;
-    case 3: left = 0; top = H - h; break;
-    case 4: left = W - w; top = H - h; break;
-    case 5: left = (W / 2 - w) / 2; top = (H / 2 - h) / 2; break;
-    case 6: left = W / 2 + (W / 2 - w) / 2; top = (H / 2 - h) / 2; break;
-    case 7: left = (W / 2 - w) / 2; top = H / 2 + (H / 2 - h) / 2; break;
-    case 8: left = W / 2 + (W / 2 - w) / 2; top = H / 2 + (H / 2 - h) / 2; break;
-    case 9: left = (W - w) / 3; top = (H / 2 - h) / 2; break;
-    case 10: left = int(std::trunc(double(W - w) / 1.66)); top = (H / 2 - h) / 2; break;
-    default: left = (W - w) / 2; top = (H - h) / 2; break;
+    case 1:
+        left = 0;
+        top = 0;
+        break;
+    case 2:
+        left = W - w;
+        top = 0;
+        break;
+    case 3:
+        left = 0;
+        top = H - h;
+        break;
+    case 4:
+        left = W - w;
+        top = H - h;
+        break;
+    case 5:
+        left = (W / 2 - w) / 2;
+        top = (H / 2 - h) / 2;
+        break;
+    case 6:
+        left = W / 2 + (W / 2 - w) / 2;
+        top = (H / 2 - h) / 2;
+        break;
+    case 7:
+        left = (W / 2 - w) / 2;
+        top = H / 2 + (H / 2 - h) / 2;
+        break;
+    case 8:
+        left = W / 2 + (W / 2 - w) / 2;
+        top = H / 2 + (H / 2 - h) / 2;
+        break;
+    case 9:
+        left = (W - w) / 3;
+        top = (H / 2 - h) / 2;
+        break;
+    case 10:
+        left = int(std::trunc(double(W - w) / 1.66));
+        top = (H / 2 - h) / 2;
+        break;
+    default:
+        left = (W - w) / 2;
+        top = (H - h) / 2;
+        break;
     }
     if (left < 0) left = 0;
     if (top < 0) top = 0;
@@ -105,7 +138,8 @@ QLabel* makeTextLabel(QWidget* parent, const char* name) {
 }
 
 void endApplication() {
-    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
 }
 
 } // namespace
@@ -231,8 +265,10 @@ void TfrmMenuCls::Form_Load(const QString& programFile) {
     if (QFileInfo::exists(iconPath)) {
         QImageReader reader(iconPath);
         if (!reader.canRead())
-            throw std::runtime_error(
-                QStringLiteral("Cannot load icon \"%1\". %2").arg(iconPath, reader.errorString()).toLocal8Bit().constData());
+            throw std::runtime_error(QStringLiteral("Cannot load icon \"%1\". %2")
+                                         .arg(iconPath, reader.errorString())
+                                         .toLocal8Bit()
+                                         .constData());
         const QIcon icon(iconPath);
         QApplication::setWindowIcon(icon);
         setWindowIcon(icon);
@@ -245,8 +281,8 @@ void TfrmMenuCls::Form_Load(const QString& programFile) {
 
     mdlfilebin::OpenPackage(mdlfilebin::ExeName);
     if (mdlfilebin::BinError) {
-        ShowMessageDlg(QStringLiteral("Error in loading internal menu."), VantrelUtils::mtError, VantrelUtils::mbOK,
-                       AppTitle, -1, 0);
+        ShowMessageDlg(QStringLiteral("Error in loading internal menu."), VantrelUtils::mtError,
+                       VantrelUtils::mbOK, AppTitle, -1, 0);
         StartupFailed = true;
         Form_Unload();
         endApplication();
@@ -298,8 +334,8 @@ bool TfrmMenuCls::LoadMenu(const QString& name) {
         readable = result.Status != TMenuReadStatus::Refused;
     }
     if (!readable) {
-        ShowMessageDlg(QStringLiteral("Menu could not be read."), VantrelUtils::mtError, VantrelUtils::mbOK, AppTitle,
-                       -1, 0);
+        ShowMessageDlg(QStringLiteral("Menu could not be read."), VantrelUtils::mtError, VantrelUtils::mbOK,
+                       AppTitle, -1, 0);
         BinFileClose();
         // A menu shown before comes back rather than leaving a hidden program.
         CurrentMenuName = previousName;
@@ -380,8 +416,8 @@ bool TfrmMenuCls::LoadMenu(const QString& name) {
 
     // 12.
     if (damaged)
-        ShowMessageDlg(QStringLiteral("Error loading binary menu data."), VantrelUtils::mtWarning, VantrelUtils::mbOK,
-                       QString(), -1, 0);
+        ShowMessageDlg(QStringLiteral("Error loading binary menu data."), VantrelUtils::mtWarning,
+                       VantrelUtils::mbOK, QString(), -1, 0);
 
     // 13-14.
     PositionWindow(Menu.Placement);

@@ -38,28 +38,28 @@ public:
     QTimer* Timer4 = nullptr;        // title marquee (interval 0 = stopped)
     QTimer* Timer2 = nullptr;        // delayed exit
     QMenu* PopupMenu1 = nullptr;
-    QAction* About1 = nullptr;       // "About"
+    QAction* About1 = nullptr; // "About"
 
     // ---- menu state ----
-    TQSMenu Menu;                  // slots 0 to 31 used
-    QString CurrentMenuName;       // package name of the menu shown
-    quint8 MenuReady = 0;          // set when the first menu is shown, stays set
-    qint32 HighlightedButton = 0;  // 0 none, -1 background; reset by each load
-    qint32 ActiveButton = 0;       // not reset by a load
+    TQSMenu Menu;                 // slots 0 to 31 used
+    QString CurrentMenuName;      // package name of the menu shown
+    quint8 MenuReady = 0;         // set when the first menu is shown, stays set
+    qint32 HighlightedButton = 0; // 0 none, -1 background; reset by each load
+    qint32 ActiveButton = 0;      // not reset by a load
     // State each button picture shows (-1 none, forcing the next drawing).
     std::array<qint32, kBoxSlot + 1> ImgState{};
-    qint32 BoxState = 0;           // box half pressed: 1 minimise, 2 close
+    qint32 BoxState = 0; // box half pressed: 1 minimise, 2 close
 
     // ---- input state (frmmenu_input.cpp) ----
-    qint32 DragX = 0, DragY = 0;   // drag origin on the background
-    qint32 PressedButton = 0;      // picture held down; 0 once its release was handled
+    qint32 DragX = 0, DragY = 0; // drag origin on the background
+    qint32 PressedButton = 0;    // picture held down; 0 once its release was handled
     bool Dragging = false;
     qint32 LastMouseX = -1, LastMouseY = -1;
-    QString MarqueeText;           // emptied by every load
-    qint32 MarqueePos = 0;         // not reset by a load
-    quint8 InSelectButton = 0;     // re-entry flags
+    QString MarqueeText;       // emptied by every load
+    qint32 MarqueePos = 0;     // not reset by a load
+    quint8 InSelectButton = 0; // re-entry flags
     quint8 InBackMouseMove = 0;
-    qint32 WheelAccumulator = 0;   // wheel turns below one notch, kept for the next event
+    qint32 WheelAccumulator = 0; // wheel turns below one notch, kept for the next event
 
     // True when start-up ended in a message and the program is ending.
     bool StartupFailed = false;

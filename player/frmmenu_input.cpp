@@ -35,7 +35,9 @@ using VantrelUtils::AppPath;
 
 namespace {
 
-void pumpMessages() { QCoreApplication::processEvents(); }
+void pumpMessages() {
+    QCoreApplication::processEvents();
+}
 
 // One wheel notch, as the platform counts it.
 constexpr int kWheelNotch = 120;
@@ -59,9 +61,9 @@ void TfrmMenuCls::InstallInputHandlers() {
     // also while no button is held.
     lblMenuText->setMouseTracking(true);
     lblMenuTxtShd->setMouseTracking(true);
-    for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(imgMenuBack),
-                       static_cast<QWidget*>(lblMenuText), static_cast<QWidget*>(lblMenuTxtShd),
-                       static_cast<QWidget*>(imgMinEx)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(this), static_cast<QWidget*>(imgMenuBack), static_cast<QWidget*>(lblMenuText),
+          static_cast<QWidget*>(lblMenuTxtShd), static_cast<QWidget*>(imgMinEx)})
         w->installEventFilter(this);
     for (int n = 1; n <= kBoxSlot; ++n) {
         ImageControl(n)->installEventFilter(this);
@@ -93,23 +95,31 @@ bool TfrmMenuCls::eventFilter(QObject* watched, QEvent* event) {
         const QPoint p = me->position().toPoint();
         const bool press = t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick;
         if (isPicture) {
-            if (t == QEvent::MouseMove) picButton_MouseMove(slot);
-            else if (press) picButton_MouseDown(slot);
-            else picButton_MouseUp(slot, p.x(), p.y());
+            if (t == QEvent::MouseMove)
+                picButton_MouseMove(slot);
+            else if (press)
+                picButton_MouseDown(slot);
+            else
+                picButton_MouseUp(slot, p.x(), p.y());
             return true;
         }
         if (watched == imgMinEx) {
-            if (press) imgMinExMouseDown(p.x());
-            else if (t == QEvent::MouseButtonRelease) imgMinExMouseUp(p.x(), p.y());
+            if (press)
+                imgMinExMouseDown(p.x());
+            else if (t == QEvent::MouseButtonRelease)
+                imgMinExMouseUp(p.x(), p.y());
             return true;
         }
         if (watched == imgMenuBack) {
             // Measured from where the window is now: a window manager may
             // not have applied the last move yet when the next event comes.
             const QPoint b = me->globalPosition().toPoint() - pos();
-            if (t == QEvent::MouseMove) MenBckMouseMove(b.x(), b.y());
-            else if (press && me->button() == Qt::LeftButton) MenBckMouseDown(b.x(), b.y());
-            else if (t == QEvent::MouseButtonRelease) MenBckMouseUp();
+            if (t == QEvent::MouseMove)
+                MenBckMouseMove(b.x(), b.y());
+            else if (press && me->button() == Qt::LeftButton)
+                MenBckMouseDown(b.x(), b.y());
+            else if (t == QEvent::MouseButtonRelease)
+                MenBckMouseUp();
             return true;
         }
         if ((watched == lblMenuText || watched == lblMenuTxtShd) && t == QEvent::MouseMove) {
@@ -146,7 +156,8 @@ bool TfrmMenuCls::eventFilter(QObject* watched, QEvent* event) {
             auto* ke = static_cast<QKeyEvent*>(event);
             if (btnShortcutKeyDown(ke->key())) return true;
             const Qt::KeyboardModifiers mods = ke->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
-            if (isKey && mods == Qt::NoModifier && (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)) {
+            if (isKey && mods == Qt::NoModifier &&
+                (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)) {
                 btnShortcut_Click(slot);
                 return true;
             }
@@ -157,8 +168,7 @@ bool TfrmMenuCls::eventFilter(QObject* watched, QEvent* event) {
                 return true;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -221,8 +231,12 @@ void focusButton(TfrmMenuCls& form, int n) {
 
 // The next and the previous button, wrapping; a button outside 1 to count
 // goes to the first (next) or the last (previous).
-int nextButton(int active, int count) { return active < 1 || active >= count ? 1 : active + 1; }
-int previousButton(int active, int count) { return active <= 1 || active > count ? count : active - 1; }
+int nextButton(int active, int count) {
+    return active < 1 || active >= count ? 1 : active + 1;
+}
+int previousButton(int active, int count) {
+    return active <= 1 || active > count ? count : active - 1;
+}
 
 } // namespace
 
@@ -293,7 +307,8 @@ bool TfrmMenuCls::btnShortcutKeyDown(int key) {
     // A menu always has a button (the reader refuses none), so slot 0 is
     // never focused; before the first menu there is nothing to move to.
     if (!MenuReady || Menu.ButtonCount < 1) return true;
-    ActiveButton = back ? previousButton(ActiveButton, Menu.ButtonCount) : nextButton(ActiveButton, Menu.ButtonCount);
+    ActiveButton =
+        back ? previousButton(ActiveButton, Menu.ButtonCount) : nextButton(ActiveButton, Menu.ButtonCount);
     focusButton(*this, ActiveButton);
     return true;
 }
@@ -366,7 +381,9 @@ void TfrmMenuCls::MenBckMouseMove(int x, int y) {
     }
 }
 
-void TfrmMenuCls::lblMenuTextMouseMove(int x, int y) { MenBckMouseMove(x, y); }
+void TfrmMenuCls::lblMenuTextMouseMove(int x, int y) {
+    MenBckMouseMove(x, y);
+}
 
 void TfrmMenuCls::MenBckMouseDown(int x, int y) {
     DragX = x;
@@ -461,9 +478,7 @@ void TfrmMenuCls::AnimateButtonsIn() {
             pumpMessages();
             if (run != animationRuns) return;
             break;
-        case ButtonAnimation::StepKind::Place:
-            img->move(step.Pos);
-            break;
+        case ButtonAnimation::StepKind::Place: img->move(step.Pos); break;
         }
     }
 }

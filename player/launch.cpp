@@ -5,10 +5,10 @@
 
 #include "menudoc/FlagGuard.h"
 #include "menudoc/VantrelUtils.h"
-#include "player/frmmenu.h"
-#include "player/Sounds.h"
-#include "player/mdlfilebin_player.h"
 #include "platform/Shell.h"
+#include "player/Sounds.h"
+#include "player/frmmenu.h"
+#include "player/mdlfilebin_player.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,7 +28,9 @@ using VantrelUtils::ShowMessageDlg;
 
 namespace {
 
-void pumpMessages() { QCoreApplication::processEvents(); }
+void pumpMessages() {
+    QCoreApplication::processEvents();
+}
 
 // True, false, or throws the conversion error of the switch text.
 bool toBoolean(const QString& line) {
@@ -88,8 +90,10 @@ void ReadErrorSwitches() {
     QFile f(AppPath + QStringLiteral("err.txt"));
     if (!f.exists()) return;
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw std::runtime_error(
-            QStringLiteral("Cannot open file \"%1\". %2").arg(f.fileName(), f.errorString()).toLocal8Bit().constData());
+        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2")
+                                     .arg(f.fileName(), f.errorString())
+                                     .toLocal8Bit()
+                                     .constData());
     QTextStream in(&f);
     auto nextLine = [&in] { return in.atEnd() ? QString() : in.readLine(); };
     ShowNotFoundMessage = toBoolean(nextLine());
@@ -127,9 +131,13 @@ QString ReplaceDrive(const QString& text) {
     return out;
 }
 
-QString GetBrowserExe() { return platform::shell().associatedProgram(QStringLiteral(".htm")); }
+QString GetBrowserExe() {
+    return platform::shell().associatedProgram(QStringLiteral(".htm"));
+}
 
-QString GetAssociatedExe(const QString& file) { return platform::shell().associatedProgram(file); }
+QString GetAssociatedExe(const QString& file) {
+    return platform::shell().associatedProgram(file);
+}
 
 void LaunchButton(int n, TfrmMenuCls& form) {
     // 1. One command at a time.
@@ -235,14 +243,13 @@ void LaunchButton(int n, TfrmMenuCls& form) {
         // absolute path begins with "/", which would otherwise read as a switch.
         const bool switchLike =
             P.startsWith(u'\\') || P.startsWith(u'/') || P.startsWith(u' ') || P.startsWith(u'-');
-        if (!P.isEmpty() && !T.startsWith(u'"') && (targetAsParameter || !switchLike))
-            P = u'"' + P + u'"';
+        if (!P.isEmpty() && !T.startsWith(u'"') && (targetAsParameter || !switchLike)) P = u'"' + P + u'"';
         const bool folder = T.endsWith(u'\\') || (fileTarget && T.endsWith(QDir::separator()));
         req.verb = folder ? QStringLiteral("explore") : QStringLiteral("open");
         req.file = T;
         req.parameters = P;
         req.directory = F;
-        req.show = b.MaximizeTarget == 0 ? platform::shNormal
+        req.show = b.MaximizeTarget == 0                               ? platform::shNormal
                    : (b.MaximizeTarget == 1 || b.MaximizeTarget == -1) ? platform::shMaximized
                                                                        : platform::shHide;
     }
@@ -266,10 +273,10 @@ void LaunchButton(int n, TfrmMenuCls& form) {
         if (mdlfilebin::PackageHasFile(name)) {
             switchMenu(form, name);
         } else if (ShowNoViewerMessage) {
-            ShowMessageDlg(
-                QStringLiteral("You do not appear to have a suitable viewer (or version) able to open the file:\r\n\r\n") +
-                    C,
-                VantrelUtils::mtWarning, VantrelUtils::mbOK, AppTitle, -1, 0);
+            ShowMessageDlg(QStringLiteral("You do not appear to have a suitable viewer (or version) able to "
+                                          "open the file:\r\n\r\n") +
+                               C,
+                           VantrelUtils::mtWarning, VantrelUtils::mbOK, AppTitle, -1, 0);
         }
         return;
     }

@@ -7,6 +7,8 @@
 
 namespace launch {
 
-QString FindMissingTarget(const QString& path) { return frmsearch::FindMissingTarget(path); }
+QString FindMissingTarget(const QString& path) {
+    return frmsearch::FindMissingTarget(path);
+}
 
 } // namespace launch

@@ -13,7 +13,9 @@ using VantrelUtils::AppPath;
 
 namespace mdlfilebin {
 
-void LoadMenuSounds() { Sounds::LoadMenuSounds(); }
+void LoadMenuSounds() {
+    Sounds::LoadMenuSounds();
+}
 
 } // namespace mdlfilebin
 
@@ -22,18 +24,26 @@ namespace launch {
 namespace {
 
 // The menu shown decides whether its sounds play; no window, no sound.
-bool soundsOn() { return frmmenu::frmMenu && frmmenu::frmMenu->Menu.SoundsOn != 0; }
+bool soundsOn() {
+    return frmmenu::frmMenu && frmmenu::frmMenu->Menu.SoundsOn != 0;
+}
 
 } // namespace
 
-void PlayMenuSound(int kind) { Sounds::PlayMenuSound(kind); }
+void PlayMenuSound(int kind) {
+    Sounds::PlayMenuSound(kind);
+}
 
 void PlayClickSound(const QString& menuName, int n, bool synchronous) {
     Sounds::PlayClickSound(AppPath, menuName, n, synchronous, soundsOn(), ClickPlayed);
 }
 
-void PlayChangeSound(const QString& menuName) { Sounds::PlayChangeSound(AppPath, menuName); }
+void PlayChangeSound(const QString& menuName) {
+    Sounds::PlayChangeSound(AppPath, menuName);
+}
 
-void PlaySoundFile(const QString& path, bool synchronous) { platform::sound().playFile(path, synchronous); }
+void PlaySoundFile(const QString& path, bool synchronous) {
+    platform::sound().playFile(path, synchronous);
+}
 
 } // namespace launch

@@ -56,8 +56,10 @@ void OpenPackage(const QString& fileName) {
     const QString path = AppPath + fileName;
     auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::ReadOnly))
-        throw std::runtime_error(
-            QStringLiteral("Cannot open file \"%1\". %2").arg(path, file->errorString()).toLocal8Bit().constData());
+        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2")
+                                     .arg(path, file->errorString())
+                                     .toLocal8Bit()
+                                     .constData());
     BinFileClose();
     MenuStream = std::move(file);
     const qint64 size = MenuStream->size();
@@ -65,7 +67,8 @@ void OpenPackage(const QString& fileName) {
     // 1. Trailer: the 1-based offset of the package.
     if (size < 4 || !MenuStream->seek(size - 4)) return failPackage(QStringLiteral("Invalid menu address."));
     const qint64 start = qint64(ReadLE32()) - 1;
-    if (BinError || start == 0 || start > size - 4) return failPackage(QStringLiteral("Invalid menu address."));
+    if (BinError || start == 0 || start > size - 4)
+        return failPackage(QStringLiteral("Invalid menu address."));
 
     // 2. Magic, exactly.
     char magic[4] = {};

@@ -7,7 +7,8 @@
 int main(int argc, char** argv) {
     platform::Application app(argc, argv);
     VantrelUtils::AppTitle = QStringLiteral("Quorlin Studio Software Setup");
-    VantrelUtils::AppPath = QDir::toNativeSeparators(QCoreApplication::applicationDirPath()) + QDir::separator();
+    VantrelUtils::AppPath =
+        QDir::toNativeSeparators(QCoreApplication::applicationDirPath()) + QDir::separator();
     QGuiApplication::setApplicationDisplayName(VantrelUtils::AppTitle);
     return 0;
 }

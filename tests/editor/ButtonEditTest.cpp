@@ -51,8 +51,7 @@ protected:
     // flags (built by the Add command, then edited through the fields), ends
     // with nothing modified and the countdown idle.
     void MakeButtons(int count) {
-        while (f().Doc.ButtonCount < count)
-            Click(f().ToolButton35);
+        while (f().Doc.ButtonCount < count) Click(f().ToolButton35);
         for (int i = 1; i <= count; ++i) {
             Select(i);
             f().Edit2->setText(QStringLiteral("B%1").arg(i));
@@ -84,8 +83,7 @@ protected:
     }
     QStringList Captions() {
         QStringList out;
-        for (int i = 1; i <= f().Doc.ButtonCount; ++i)
-            out << f().Doc.Buttons[i].Caption;
+        for (int i = 1; i <= f().Doc.ButtonCount; ++i) out << f().Doc.Buttons[i].Caption;
         return out;
     }
     QString Msg() const { return box.asked.empty() ? QString() : box.asked.back().text; }
@@ -100,8 +98,7 @@ protected:
 
 QStringList Names(const std::vector<int>& numbers) {
     QStringList out;
-    for (int n : numbers)
-        out << QStringLiteral("B%1").arg(n);
+    for (int n : numbers) out << QStringLiteral("B%1").arg(n);
     return out;
 }
 
@@ -221,16 +218,13 @@ TEST_P(PrevNextTest, Wraps) {
     EXPECT_EQ(f().Updating, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PrevNextTest,
-                         ::testing::Values(StepCase{"PreviousFromTitle", -1, false, 4},
-                                           StepCase{"PreviousFromText", 0, false, 4},
-                                           StepCase{"PreviousFromFirst", 1, false, 4},
-                                           StepCase{"PreviousFromThird", 3, false, 2},
-                                           StepCase{"NextFromText", 0, true, 1},
-                                           StepCase{"NextFromTitle", -1, true, 1},
-                                           StepCase{"NextFromLast", 4, true, 1},
-                                           StepCase{"NextFromSecond", 2, true, 3}),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, PrevNextTest,
+    ::testing::Values(StepCase{"PreviousFromTitle", -1, false, 4}, StepCase{"PreviousFromText", 0, false, 4},
+                      StepCase{"PreviousFromFirst", 1, false, 4}, StepCase{"PreviousFromThird", 3, false, 2},
+                      StepCase{"NextFromText", 0, true, 1}, StepCase{"NextFromTitle", -1, true, 1},
+                      StepCase{"NextFromLast", 4, true, 1}, StepCase{"NextFromSecond", 2, true, 3}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 // ---- Add ----------------------------------------------------------------------
 
@@ -256,8 +250,7 @@ TEST_F(ButtonEditTest, AddAppendsFreshButtonUpToThirty) {
     EXPECT_GT(f().RenderCount, renders);
     EXPECT_EQ(f().Modified, 1);
 
-    while (f().Doc.ButtonCount < kMaxButtons)
-        Click(f().ToolButton35);
+    while (f().Doc.ButtonCount < kMaxButtons) Click(f().ToolButton35);
     EXPECT_EQ(f().Doc.Buttons[30].Caption, QStringLiteral("Button 30"));
     EXPECT_EQ(f().BeepCount, 0);
     f().Modified = 0;
@@ -316,9 +309,11 @@ INSTANTIATE_TEST_SUITE_P(
     Table, DeleteTest,
     ::testing::Values(DeleteCase{"FirstOfThree", 3, 1, {2, 3}, 2}, DeleteCase{"LastOfThree", 3, 3, {1, 2}, 2},
                       DeleteCase{"MiddleOfThree", 3, 2, {1, 3}, 1},
-                      DeleteCase{"LastOfThirty", 30, 30, {1,  2,  3,  4,  5,  6,  7,  8,  9,  10,
-                                                          11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
-                                                          21, 22, 23, 24, 25, 26, 27, 28, 29},
+                      DeleteCase{"LastOfThirty",
+                                 30,
+                                 30,
+                                 {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                                  16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29},
                                  29}),
     [](const auto& info) { return std::string(info.param.label); });
 
@@ -350,8 +345,7 @@ TEST_F(ButtonEditTest, DeleteAndCutRefusals) {
             f().Doc.Selection = f().Doc.ButtonCount;
             Click(f().ToolButton36);
         }
-        while (f().Doc.ButtonCount < c.count)
-            Click(f().ToolButton35);
+        while (f().Doc.ButtonCount < c.count) Click(f().ToolButton35);
         f().Doc.Selection = c.selection;
         f().Modified = 0;
         box.asked.clear();
@@ -545,8 +539,7 @@ TEST_F(ButtonEditTest, TypedCaptionReachesButtonAndRendersAfterCountdown) {
     EXPECT_EQ(f().Modified, 1);
     EXPECT_EQ(f().RedrawCountdown, f().RedrawDelay);
     EXPECT_EQ(f().RenderCount, renders);
-    for (int i = 0; i < f().RedrawDelay; ++i)
-        f().Timer1Timer();
+    for (int i = 0; i < f().RedrawDelay; ++i) f().Timer1Timer();
     EXPECT_EQ(f().RenderCount, renders + 1);
     EXPECT_NE(f().Doc.Buttons[2].Pics[0], before);
 }
@@ -565,7 +558,7 @@ TEST_F(ButtonEditTest, FieldsStoreIntoSelectedButton) {
     QTest::keyClicks(f().Memo2, QStringLiteral("one"));
     QTest::keyClick(f().Memo2, Qt::Key_Return);
     QTest::keyClicks(f().Memo2, QStringLiteral("two"));
-    EXPECT_EQ(f().RedrawCountdown, -1); // only the caption feeds the countdown
+    EXPECT_EQ(f().RedrawCountdown, -1);               // only the caption feeds the countdown
     QTest::mouseClick(f().CheckBox4, Qt::LeftButton); // was clear for button 1
     QTest::mouseClick(f().CheckBox3, Qt::LeftButton);
     QTest::mouseClick(f().CheckBox8, Qt::LeftButton);
@@ -679,11 +672,12 @@ TEST_F(ButtonEditTest, HoverInsideFillKeepsUpdatingSet) {
 TEST_F(ButtonEditTest, QuickInfo) {
     QTest::mouseClick(f().Label27, Qt::LeftButton);
     ASSERT_EQ(box.asked.size(), 1u);
-    EXPECT_EQ(Msg(), QStringLiteral("Typical use DOES NOT require any use of Commandline Arguments.\r\r"
-                                    "Use %CD% to indicate the CD drive, such that G:\\dir\\doc.ext would be "
-                                    "%CD%:\\dir\\doc.ext\r"
-                                    " Please note the retention of the colon sign (:) in the argument above."
-                                    "\r\rSee Help for full instructions (Press F1 after you click OK below)"));
+    EXPECT_EQ(Msg(),
+              QStringLiteral("Typical use DOES NOT require any use of Commandline Arguments.\r\r"
+                             "Use %CD% to indicate the CD drive, such that G:\\dir\\doc.ext would be "
+                             "%CD%:\\dir\\doc.ext\r"
+                             " Please note the retention of the colon sign (:) in the argument above."
+                             "\r\rSee Help for full instructions (Press F1 after you click OK below)"));
     ExpectInfoBoxes();
 }
 

@@ -22,8 +22,7 @@ namespace {
 // Filled through the scan lines: QImage::fill would force the top byte.
 QImage Picture(int w, int h, quint32 fill = 0) {
     QImage image(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y)
-        std::fill_n(reinterpret_cast<quint32*>(image.scanLine(y)), w, fill);
+    for (int y = 0; y < h; ++y) std::fill_n(reinterpret_cast<quint32*>(image.scanLine(y)), w, fill);
     return image;
 }
 
@@ -37,8 +36,7 @@ void SetWord(QImage& image, int x, int y, quint32 v) {
 // One row of words.
 QImage RowPicture(const std::vector<quint32>& words) {
     QImage image = Picture(int(words.size()), 1);
-    for (size_t x = 0; x < words.size(); ++x)
-        SetWord(image, int(x), 0, words[x]);
+    for (size_t x = 0; x < words.size(); ++x) SetWord(image, int(x), 0, words[x]);
     return image;
 }
 
@@ -58,8 +56,7 @@ struct Seeded {
     QImage Image(int w, int h) {
         QImage image = Picture(w, h);
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                SetWord(image, x, y, PixelWord());
+            for (int x = 0; x < w; ++x) SetWord(image, x, y, PixelWord());
         return image;
     }
 };
@@ -200,8 +197,7 @@ TEST_F(CoreGraphicsTest, WorkedExamples) {
              GrayscaleBitmap(p);
              const quint32 want[] = {
                  76 * 65793u, 153 * 65793u, 25 * 65793u, 0x00FFFFFF, 0x00808080, 0x003A3A3A, 0};
-             for (int x = 0; x < 7; ++x)
-                 EXPECT_EQ(Word(p, x, 0), want[x]) << x;
+             for (int x = 0; x < 7; ++x) EXPECT_EQ(Word(p, x, 0), want[x]) << x;
          }},
         {"nearest 2 x 2 to 4 x 4: each source pixel fills a 2 x 2 block",
          [] {
@@ -217,8 +213,7 @@ TEST_F(CoreGraphicsTest, WorkedExamples) {
         {"nearest 100 to 300 columns: every third column one source column early",
          [] {
              std::vector<quint32> words(100);
-             for (int i = 0; i < 100; ++i)
-                 words[i] = quint32(i);
+             for (int i = 0; i < 100; ++i) words[i] = quint32(i);
              QImage t;
              ResizeBitmap(RowPicture(words), t, 300, 1, true);
              for (int x = 0; x < 300; ++x) {
@@ -478,8 +473,7 @@ TEST_F(CoreGraphicsTest, StretchCopyCases) {
     // Source 4 x 2 with distinct words: row r, column c -> 0x10 * r + c + 1.
     QImage src = Picture(4, 2);
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 4; ++x)
-            SetWord(src, x, y, quint32(0x10 * y + x + 1));
+        for (int x = 0; x < 4; ++x) SetWord(src, x, y, quint32(0x10 * y + x + 1));
     const quint32 bg = 0xEE;
     struct Case {
         const char* label;

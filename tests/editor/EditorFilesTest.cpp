@@ -163,8 +163,7 @@ protected:
     }
 
     static void CloseToasts(TForm1& f) {
-        for (TfrmSaveCls* t : f.findChildren<TfrmSaveCls*>())
-            t->close();
+        for (TfrmSaveCls* t : f.findChildren<TfrmSaveCls*>()) t->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -215,8 +214,7 @@ protected:
         TFontInfo font;
         font.Name = QStringLiteral("Verdana");
         font.Size = 11;
-        for (int i = 0; i < 3; ++i)
-            BinWriteFont(font);
+        for (int i = 0; i < 3; ++i) BinWriteFont(font);
         BinWriteRecord(rkInteger, 30);
         BinWriteRecord(rkInteger, 20);
         SetRecordPic(1, 0, 0, 0, Styles::LoadBuiltInTemplate(templatePosition), file, false);
@@ -256,8 +254,7 @@ TEST_F(EditorFiles, SavedFileHasTheStoredLayoutInBothModes) {
         EXPECT_EQ(w.After, 0);
 
         QByteArray kinds;
-        for (const Record& r : w.Records)
-            kinds += char('0' + r.Kind);
+        for (const Record& r : w.Records) kinds += char('0' + r.Kind);
         const QByteArray expected = FixedKinds() + kButtonKinds + kButtonKinds +
                                     (pictures ? QByteArray(1 + 3 * 2 + 3, '5') : QByteArray());
         EXPECT_EQ(kinds, expected);
@@ -617,8 +614,7 @@ TEST_F(EditorFiles, StyleFileHeaderButtonCountIsNotChecked) {
 TEST_F(EditorFiles, FullStyleListRefusesAnImport) {
     TForm1& f = Start();
     WriteStyleFile(path("s.qststy"), Signature(), QStringLiteral("S"), QString());
-    for (int i = 0; i < 13; ++i)
-        ASSERT_TRUE(f.OpenStyle(path("s.qststy")));
+    for (int i = 0; i < 13; ++i) ASSERT_TRUE(f.OpenStyle(path("s.qststy")));
     EXPECT_EQ(f.ComboBox1->count(), 31);
     EXPECT_FALSE(f.OpenStyle(path("s.qststy")));
     EXPECT_EQ(f.ComboBox1->count(), 31);
@@ -925,8 +921,7 @@ TEST_F(EditorFiles, MenuListOffersTwentyMenus) {
     f.GetMenus();
     EXPECT_EQ(f.MenuNameItems[0]->text(), QStringLiteral("No menus found"));
     EXPECT_FALSE(f.MenuNameItems[0]->isEnabled());
-    for (int i = 1; i < 20; ++i)
-        EXPECT_FALSE(f.MenuNameItems[i]->isVisible()) << i;
+    for (int i = 1; i < 20; ++i) EXPECT_FALSE(f.MenuNameItems[i]->isVisible()) << i;
 }
 
 // A saved menu named on the command line opens at start-up.
@@ -966,9 +961,7 @@ TEST_F(EditorFiles, PendingCountdownIsRenderedBeforeSaving) {
         f.Modified = 1;
         box.asked.clear();
         switch (way) {
-        case Save:
-            f.Save1->trigger();
-            break;
+        case Save: f.Save1->trigger(); break;
         case Close:
             box.answer(platform::mrYes);
             f.close();

@@ -75,8 +75,7 @@ protected:
     QList<QRadioButton*> Radios() const { return wiz->pnlOptnCon->findChildren<QRadioButton*>(); }
     QStringList Texts(const auto& buttons) const {
         QStringList t;
-        for (auto* b : buttons)
-            t << b->text();
+        for (auto* b : buttons) t << b->text();
         return t;
     }
     // The names of the package directory of a built program, in order.
@@ -106,8 +105,7 @@ TEST_F(ExeWizard, AutorunInfIsThreeCrLfLinesInWindows1252) {
 // The whole road: c is open, all three ticked, a chosen as default. The
 // package holds a first, then b, then c (a swapped with the former first).
 TEST_F(ExeWizard, BuildsDefaultMenuFirstAndWritesAutorunInf) {
-    for (const char* n : {"a.qmf", "b.qmf", "c.qmf"})
-        menu(n);
+    for (const char* n : {"a.qmf", "b.qmf", "c.qmf"}) menu(n);
     Open("c.qmf", menus());
     EXPECT_EQ(wiz->Text11->text(), menus() + "Autorun");
     EXPECT_TRUE(wiz->pnlEXE01->isVisible());
@@ -186,8 +184,7 @@ TEST_F(ExeWizard, MenuListPutsTheOpenMenuFirst) {
         SCOPED_TRACE(r.label);
         QDir(menus()).removeRecursively();
         QDir().mkpath(menus());
-        for (const QString& f : r.files)
-            menu(f);
+        for (const QString& f : r.files) menu(f);
         box.asked.clear();
         Open(r.open, menus());
         wiz->Text11->setText(out() + "Autorun");
@@ -245,14 +242,12 @@ TEST_F(ExeWizard, ProgramPageChecks) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.label);
         box.asked.clear();
-        for (int a : r.answers)
-            box.answer(a);
+        for (int a : r.answers) box.answer(a);
         Open("a.qmf", menus());
         wiz->Text11->setText(r.text);
         Next();
         EXPECT_EQ(Messages(), r.messages);
-        for (const auto& m : box.asked)
-            EXPECT_EQ(m.caption, "Test Title");
+        for (const auto& m : box.asked) EXPECT_EQ(m.caption, "Test Title");
         if (!box.asked.empty()) {
             const bool question = box.asked[0].buttons == platform::mbYesNoCancel;
             EXPECT_EQ(box.asked[0].type, question ? platform::mtConfirmation : platform::mtWarning);
@@ -318,8 +313,7 @@ TEST_F(ExeWizard, BrowseSetsThePathWithoutMenuExtension) {
 // Page 2: nothing ticked, more than 99 ticked, a control character in a
 // ticked name; going back from page 3 resets the ticks.
 TEST_F(ExeWizard, MenuPageChecks) {
-    for (int i = 0; i < 100; ++i)
-        menu(QString("m%1.qmf").arg(i, 3, 10, QLatin1Char('0')));
+    for (int i = 0; i < 100; ++i) menu(QString("m%1.qmf").arg(i, 3, 10, QLatin1Char('0')));
     menu(QString("bad\x01name.qmf"));
     Open("m000.qmf", menus());
     wiz->Text11->setText(out() + "Autorun");
@@ -361,8 +355,7 @@ TEST_F(ExeWizard, MenuPageChecks) {
     Back();
     EXPECT_EQ(wiz->WizardPage, TfrmEXEWizCls::pgMenus);
     int ticked = 0;
-    for (QCheckBox* c : Checks())
-        ticked += c->isChecked();
+    for (QCheckBox* c : Checks()) ticked += c->isChecked();
     EXPECT_EQ(ticked, 1);
     EXPECT_TRUE(Checks()[0]->isChecked());
     EXPECT_EQ(wiz->MenuCheckCount, 101);

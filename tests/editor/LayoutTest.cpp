@@ -38,8 +38,7 @@ protected:
     TForm1& Start() {
         form = std::make_unique<TForm1>();
         EXPECT_TRUE(editortest::StartUp(*form)) << "start-up did not finish";
-        for (int n = 1; n <= 5; ++n)
-            form->OpenPalette(n);
+        for (int n = 1; n <= 5; ++n) form->OpenPalette(n);
         QCoreApplication::processEvents();
         return *form;
     }

@@ -63,8 +63,7 @@ protected:
     }
 
     void Tick(int n) {
-        for (int i = 0; i < n; ++i)
-            form->Timer1Timer();
+        for (int i = 0; i < n; ++i) form->Timer1Timer();
     }
 
     platform::ScriptedFileDialog dialogs;
@@ -83,19 +82,14 @@ TEST_P(StartupTest, EndsWithRenderedUnmodifiedNewMenu) {
     QString argument;
     QString file;
     switch (GetParam().kind) {
-    case StartCase::None:
-        break;
-    case StartCase::EmptyQuotes:
-        argument = QStringLiteral("\"\"");
-        break;
+    case StartCase::None: break;
+    case StartCase::EmptyQuotes: argument = QStringLiteral("\"\""); break;
     case StartCase::Unreadable:
         file = path(QStringLiteral("broken.qmf"));
         testsupport::WriteFile(file, QByteArray("not a menu file"));
         argument = file;
         break;
-    case StartCase::Missing:
-        file = argument = path(QStringLiteral("gone.qmf"));
-        break;
+    case StartCase::Missing: file = argument = path(QStringLiteral("gone.qmf")); break;
     }
     TForm1& f = Start(argument);
 
@@ -160,8 +154,7 @@ TEST_F(MainWindowTest, WindowStructure) {
         EXPECT_EQ(w, f.Doc.Buttons[i].ImageControl);
         EXPECT_EQ(w->parentWidget(), f.pnlMenuBack);
     }
-    for (int s = 0; s < 3; ++s)
-        EXPECT_EQ(f.Doc.Buttons[kBoxSlot].Pics[s].size(), QSize(21, 9));
+    for (int s = 0; s < 3; ++s) EXPECT_EQ(f.Doc.Buttons[kBoxSlot].Pics[s].size(), QSize(21, 9));
     // Back to front: background, selection frame, text shadow, text, title
     // target, box, buttons.
     const QObjectList& order = f.pnlMenuBack->children();

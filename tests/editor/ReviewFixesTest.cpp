@@ -52,14 +52,12 @@ TEST_F(ReviewFixesTest, FontBoxListsCommonFontsFirstWithArialChosen) {
     const char* const common[12] = {"Arial",      "Times New Roman", "Arial Black",  "Courier New",
                                     "Verdana",    "Comic Sans MS",   "Courier",      "Monospace",
                                     "Sans-Serif", "Serif",           "Trebuchet MS", "Georgia"};
-    for (int i = 0; i < 12; ++i)
-        EXPECT_EQ(box->itemText(i), QString::fromLatin1(common[i])) << "item " << i;
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(box->itemText(i), QString::fromLatin1(common[i])) << "item " << i;
     EXPECT_EQ(box->itemText(12), QString(12, QChar(0x2014)));
     EXPECT_EQ(box->itemText(13), QStringLiteral("Impact"));
     const QStringList installed = QFontDatabase::families();
     ASSERT_EQ(box->count(), 14 + installed.size());
-    for (int i = 0; i < installed.size(); ++i)
-        EXPECT_EQ(box->itemText(14 + i), installed[i]);
+    for (int i = 0; i < installed.size(); ++i) EXPECT_EQ(box->itemText(14 + i), installed[i]);
     EXPECT_EQ(box->currentIndex(), 0);
     EXPECT_EQ(box->currentText(), QStringLiteral("Arial"));
 }

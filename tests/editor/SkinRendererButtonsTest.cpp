@@ -17,13 +17,16 @@ namespace {
 QImage CoordinateTemplate() {
     QImage t(136, 194, QImage::Format_RGB32);
     for (int y = 0; y < 194; ++y)
-        for (int x = 0; x < 136; ++x)
-            t.setPixel(x, y, 0x400000u | (quint32(x) << 8) | quint32(y));
+        for (int x = 0; x < 136; ++x) t.setPixel(x, y, 0x400000u | (quint32(x) << 8) | quint32(y));
     return t;
 }
 
-int SrcX(const QImage& img, int x, int y) { return int((img.pixel(x, y) >> 8) & 0xFF); }
-int SrcY(const QImage& img, int x, int y) { return int(img.pixel(x, y) & 0xFF); }
+int SrcX(const QImage& img, int x, int y) {
+    return int((img.pixel(x, y) >> 8) & 0xFF);
+}
+int SrcY(const QImage& img, int x, int y) {
+    return int(img.pixel(x, y) & 0xFF);
+}
 
 struct Drawn {
     QString text;
@@ -42,8 +45,7 @@ std::ostream& operator<<(std::ostream& os, const Drawn& d) {
 std::vector<Drawn> Calls(const FakeTextEngine& fake) {
     std::vector<Drawn> out;
     for (const auto& c : fake.Calls)
-        if (!c.Text.isEmpty())
-            out.push_back(Drawn{c.Text, c.X, c.Y, c.Font.Underline, c.Colour});
+        if (!c.Text.isEmpty()) out.push_back(Drawn{c.Text, c.X, c.Y, c.Font.Underline, c.Colour});
     return out;
 }
 
@@ -70,8 +72,7 @@ SkinLayout Layout(int bw, int bh, int n = 1) {
     lay.ButtonHeight = bh;
     lay.Gap = 8;
     lay.TextWidth = 128;
-    for (int i = 0; i < n; ++i)
-        lay.ButtonPos.emplace_back(180, 92 + i * (bh + 8));
+    for (int i = 0; i < n; ++i) lay.ButtonPos.emplace_back(180, 92 + i * (bh + 8));
     return lay;
 }
 
@@ -83,7 +84,8 @@ std::vector<Drawn> StateCalls(const SkinInputs& in, const SkinLayout& lay, int s
     // Calls come state by state; split them by the number per state.
     const size_t perState = fake.Calls.size() / 3;
     FakeTextEngine one;
-    one.Calls.assign(fake.Calls.begin() + long(perState * state), fake.Calls.begin() + long(perState * (state + 1)));
+    one.Calls.assign(fake.Calls.begin() + long(perState * state),
+                     fake.Calls.begin() + long(perState * (state + 1)));
     return Calls(one);
 }
 
@@ -92,11 +94,11 @@ std::vector<Drawn> StateCalls(const SkinInputs& in, const SkinLayout& lay, int s
 TEST(SkinButtons, ShortcutLetterIsUnderlinedAndPressedMovesOneDown) {
     const SkinInputs in = Inputs(QStringLiteral("&Close Menu"), 0);
     const SkinLayout lay = Layout(132, 27);
-    EXPECT_EQ(StateCalls(in, lay, 0), (std::vector<Drawn>{{"C", 11, 7, true, kCaption},
-                                                          {"lose Menu", 21, 7, false, kCaption}}));
+    EXPECT_EQ(StateCalls(in, lay, 0),
+              (std::vector<Drawn>{{"C", 11, 7, true, kCaption}, {"lose Menu", 21, 7, false, kCaption}}));
     EXPECT_EQ(StateCalls(in, lay, 1), StateCalls(in, lay, 0));
-    EXPECT_EQ(StateCalls(in, lay, 2), (std::vector<Drawn>{{"C", 12, 8, true, kCaption},
-                                                          {"lose Menu", 22, 8, false, kCaption}}));
+    EXPECT_EQ(StateCalls(in, lay, 2),
+              (std::vector<Drawn>{{"C", 12, 8, true, kCaption}, {"lose Menu", 22, 8, false, kCaption}}));
 }
 
 TEST(SkinButtons, CaptionTable) {
@@ -110,19 +112,52 @@ TEST(SkinButtons, CaptionTable) {
     };
     const Row rows[] = {
         {"no ampersand", "Go", 0, 0, true, {{"Go", 11, 7, false, kCaption}}},
-        {"double ampersand: the second is the underlined letter; centring leaves both out", "A&&B", 2, 0,
-         true, {{"A", 65, 7, false, kCaption}, {"&", 75, 7, true, kCaption}, {"B", 85, 7, false, kCaption}}},
-        {"trailing ampersand: only the text before it", "Exit&", 0, 0, true, {{"Exit", 11, 7, false, kCaption}}},
-        {"later ampersand drawn as a character", "a&b&c", 0, 0, true,
+        {"double ampersand: the second is the underlined letter; centring leaves both out",
+         "A&&B",
+         2,
+         0,
+         true,
+         {{"A", 65, 7, false, kCaption}, {"&", 75, 7, true, kCaption}, {"B", 85, 7, false, kCaption}}},
+        {"trailing ampersand: only the text before it",
+         "Exit&",
+         0,
+         0,
+         true,
+         {{"Exit", 11, 7, false, kCaption}}},
+        {"later ampersand drawn as a character",
+         "a&b&c",
+         0,
+         0,
+         true,
          {{"a", 11, 7, false, kCaption}, {"b", 21, 7, true, kCaption}, {"&c", 31, 7, false, kCaption}}},
         {"right aligned", "Quit", 1, 0, true, {{"Quit", 150 - 40 - 11, 7, false, kCaption}}},
-        {"centred wider than the button: negative x", QString(30, QLatin1Char('w')), 2, 0, true,
+        {"centred wider than the button: negative x",
+         QString(30, QLatin1Char('w')),
+         2,
+         0,
+         true,
          {{QString(30, QLatin1Char('w')), (150 - 300) / 2, 7, false, kCaption}}},
-        {"manual size centres the text vertically", "Go", 0, 0, false, {{"Go", 11, (40 - 13) / 2, false, kCaption}}},
-        {"shadow first, d pixels right and down", "&Go", 0, 2, true,
-         {{"G", 13, 9, true, kShadow}, {"o", 23, 9, false, kShadow},
-          {"G", 11, 7, true, kCaption}, {"o", 21, 7, false, kCaption}}},
-        {"shadow without shortcut", "Go", 0, 1, true, {{"Go", 12, 8, false, kShadow}, {"Go", 11, 7, false, kCaption}}},
+        {"manual size centres the text vertically",
+         "Go",
+         0,
+         0,
+         false,
+         {{"Go", 11, (40 - 13) / 2, false, kCaption}}},
+        {"shadow first, d pixels right and down",
+         "&Go",
+         0,
+         2,
+         true,
+         {{"G", 13, 9, true, kShadow},
+          {"o", 23, 9, false, kShadow},
+          {"G", 11, 7, true, kCaption},
+          {"o", 21, 7, false, kCaption}}},
+        {"shadow without shortcut",
+         "Go",
+         0,
+         1,
+         true,
+         {{"Go", 12, 8, false, kShadow}, {"Go", 11, 7, false, kCaption}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -153,9 +188,9 @@ TEST(SkinButtons, NineSliceKeepsCornersAndStretchesTheRest) {
         ASSERT_EQ(art.size(), QSize(120, 40));
         for (int y = 0; y < 11; ++y)
             for (int x = 0; x < 11; ++x) {
-                ASSERT_EQ(SrcX(art, x, y), c + x);                    // top-left
+                ASSERT_EQ(SrcX(art, x, y), c + x); // top-left
                 ASSERT_EQ(SrcY(art, x, y), 162 + y);
-                ASSERT_EQ(SrcX(art, 109 + x, 29 + y), c + 21 + x);    // bottom-right
+                ASSERT_EQ(SrcX(art, 109 + x, 29 + y), c + 21 + x); // bottom-right
                 ASSERT_EQ(SrcY(art, 109 + x, 29 + y), 183 + y);
             }
         // Middle and edges come from their parts of the cell.
@@ -181,8 +216,7 @@ TEST(SkinButtons, StylesWithoutPhotoShareTheArtAcrossButtons) {
     fake.FillCells = false;
     const auto pics = SkinRenderer::CreateSkinBtns(in, Layout(100, 27, 2), QImage(), fake);
     ASSERT_EQ(pics.size(), 2u);
-    for (int s = 0; s < 3; ++s)
-        EXPECT_EQ(pics[0][s], pics[1][s]);
+    for (int s = 0; s < 3; ++s) EXPECT_EQ(pics[0][s], pics[1][s]);
     EXPECT_NE(pics[0][0], pics[0][1]);
 }
 

@@ -18,8 +18,7 @@ constexpr QRgb kWhite = 0x00FFFFFFu;
 QImage CoordinateTemplate(int w = 136, int h = 194) {
     QImage t(w, h, QImage::Format_RGB32);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            t.setPixel(x, y, 0x400000u | (quint32(x) << 8) | quint32(y));
+        for (int x = 0; x < w; ++x) t.setPixel(x, y, 0x400000u | (quint32(x) << 8) | quint32(y));
     return t;
 }
 
@@ -80,23 +79,23 @@ TEST(SkinCompose, CornersAreCopiedOneToOne) {
     ASSERT_EQ(m.size(), QSize(W, H));
     for (int y = 0; y < 76; ++y) {
         for (int x = 0; x < 64; ++x) {
-            ASSERT_EQ(SrcX(m, x, y), x) << x << "," << y;           // title left corner
+            ASSERT_EQ(SrcX(m, x, y), x) << x << "," << y; // title left corner
             ASSERT_EQ(SrcY(m, x, y), y);
-            ASSERT_EQ(SrcX(m, W - 64 + x, y), 72 + x);              // title right corner
+            ASSERT_EQ(SrcX(m, W - 64 + x, y), 72 + x); // title right corner
             ASSERT_EQ(SrcY(m, W - 64 + x, y), y);
         }
     }
     for (int y = 0; y < 33; ++y) {
         for (int x = 0; x < 33; ++x) {
-            ASSERT_EQ(SrcX(m, x, H - 33 + y), x);                    // text panel bottom-left
+            ASSERT_EQ(SrcX(m, x, H - 33 + y), x); // text panel bottom-left
             ASSERT_EQ(SrcY(m, x, H - 33 + y), 129 + y);
-            ASSERT_EQ(SrcX(m, T + x, H - 33 + y), 46 + x);           // text panel bottom-right
+            ASSERT_EQ(SrcX(m, T + x, H - 33 + y), 46 + x); // text panel bottom-right
             ASSERT_EQ(SrcY(m, T + x, H - 33 + y), 129 + y);
         }
     }
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 24; ++x) {
-            ASSERT_EQ(SrcX(m, W - 24 + x, H - 16 + y), 112 + x);    // button column bottom-right
+            ASSERT_EQ(SrcX(m, W - 24 + x, H - 16 + y), 112 + x); // button column bottom-right
             ASSERT_EQ(SrcY(m, W - 24 + x, H - 16 + y), 146 + y);
         }
 }
@@ -156,8 +155,7 @@ TEST(SkinCompose, ButtonsAndLabelsArePlacedByTheLayout) {
     EXPECT_EQ(out.BoxBounds, QRect(W - 22, 5, 17, 9));
     ASSERT_EQ(out.ButtonPics.size(), 3u);
     for (const auto& pics : out.ButtonPics)
-        for (const QImage& p : pics)
-            EXPECT_EQ(p.size(), QSize(100, 27));
+        for (const QImage& p : pics) EXPECT_EQ(p.size(), QSize(100, 27));
 }
 
 TEST(SkinCompose, BoxCellsComeFromTheTemplateUnlessPhotoStyle) {
@@ -184,8 +182,7 @@ TEST(SkinCompose, BoxCellsComeFromTheTemplateUnlessPhotoStyle) {
     photo.ButtonMask = Flat(136, 194, 0);
     out = Render(photo);
     EXPECT_FALSE(out.BoxShown);
-    for (const QImage& cell : out.BoxCells)
-        EXPECT_TRUE(cell.isNull());
+    for (const QImage& cell : out.BoxCells) EXPECT_TRUE(cell.isNull());
 }
 
 TEST(SkinCompose, PhotoStyleBlendsFrameOverPhotoThroughMask) {
@@ -212,8 +209,7 @@ TEST(SkinCompose, PhotoStyleBlendsFrameOverPhotoThroughMask) {
     // below. The band is the frame, the rest the photo.
     QImage mask = Flat(136, 194, 0);
     for (int y = 0; y < 76; ++y)
-        for (int x = 0; x < 136; ++x)
-            mask.setPixel(x, y, 0xFFFFFFu);
+        for (int x = 0; x < 136; ++x) mask.setPixel(x, y, 0xFFFFFFu);
     in.Mask = mask;
     out = Render(in);
     EXPECT_EQ(SrcX(out.MenuPicture, 10, 10), 10);
@@ -228,8 +224,7 @@ TEST(SkinCompose, PhotoButtonsShowTheirOwnPartOfThePhoto) {
     const SkinOutputs probe = Render(Inputs(2, 8));
     QImage photo(probe.Layout.Width, probe.Layout.Height, QImage::Format_RGB32);
     for (int y = 0; y < photo.height(); ++y)
-        for (int x = 0; x < photo.width(); ++x)
-            photo.setPixel(x, y, quint32(y & 0xFF));
+        for (int x = 0; x < photo.width(); ++x) photo.setPixel(x, y, quint32(y & 0xFF));
     in.Photo = photo;
     in.Mask = Flat(136, 194, 0);
     in.ButtonMask = Flat(136, 194, 0); // black cells: the photo shows through the whole button
@@ -286,7 +281,7 @@ TEST(SkinCompose, ReversedAndClippedPiecesStayInBounds) {
     out = Render(in);
     const int H = out.Layout.Height;
     EXPECT_EQ(out.MenuPicture.pixel(5, H - 5) & 0xFFFFFFu, kWhite); // from rows 129..161: missing
-    EXPECT_EQ(SrcY(out.MenuPicture, 5, 5), 5);                       // title band is there
+    EXPECT_EQ(SrcY(out.MenuPicture, 5, 5), 5);                      // title band is there
     EXPECT_EQ(out.BoxCells[0].pixel(0, 0) & 0xFFFFFFu, kWhite);
 }
 
@@ -362,13 +357,11 @@ TEST(SkinCompose, RendersAreRepeatable) {
     const SkinOutputs b = Render(in);
     EXPECT_EQ(a.MenuPicture, b.MenuPicture);
     for (size_t i = 0; i < a.ButtonPics.size(); ++i)
-        for (int s = 0; s < 3; ++s)
-            EXPECT_EQ(a.ButtonPics[i][s], b.ButtonPics[i][s]);
+        for (int s = 0; s < 3; ++s) EXPECT_EQ(a.ButtonPics[i][s], b.ButtonPics[i][s]);
     // Nothing the renderer leaves carries a fourth byte.
     for (int y = 0; y < a.MenuPicture.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(a.MenuPicture.constScanLine(y));
-        for (int x = 0; x < a.MenuPicture.width(); ++x)
-            ASSERT_EQ(line[x] >> 24, 0u);
+        for (int x = 0; x < a.MenuPicture.width(); ++x) ASSERT_EQ(line[x] >> 24, 0u);
     }
 }
 
@@ -377,11 +370,11 @@ TEST(FadeMask, VisibilityScalesTheTwoBoxes) {
     EXPECT_EQ(SkinRenderer::FadeMask(mask, 100, 100), mask);
 
     const QImage none = SkinRenderer::FadeMask(mask, 0, 0);
-    EXPECT_EQ(none.pixel(12, 76) & 0xFFFFFFu, 0u);   // text box corner
+    EXPECT_EQ(none.pixel(12, 76) & 0xFFFFFFu, 0u); // text box corner
     EXPECT_EQ(none.pixel(78, 149) & 0xFFFFFFu, 0u);
     EXPECT_EQ(none.pixel(79, 149) & 0xFFFFFFu, 0xFFFFFFu);
     EXPECT_EQ(none.pixel(12, 150) & 0xFFFFFFu, 0xFFFFFFu);
-    EXPECT_EQ(none.pixel(123, 12) & 0xFFFFFFu, 0u);  // title box corner
+    EXPECT_EQ(none.pixel(123, 12) & 0xFFFFFFu, 0u); // title box corner
     EXPECT_EQ(none.pixel(124, 12) & 0xFFFFFFu, 0xFFFFFFu);
     EXPECT_EQ(none.pixel(11, 12) & 0xFFFFFFu, 0xFFFFFFu);
 

@@ -53,7 +53,8 @@ TEST(SkinLayout, ThirtyButtonsGrowPastTheManualLimit) {
 
 TEST(SkinLayout, AutoButtonSizeUsesWidestCaptionWithAmpersands) {
     SkinInputs in = Inputs(3);
-    in.Captions = QStringList{QStringLiteral("&Close Menu"), QStringLiteral("Short"), QStringLiteral("&Open It!!")};
+    in.Captions =
+        QStringList{QStringLiteral("&Close Menu"), QStringLiteral("Short"), QStringLiteral("&Open It!!")};
     in.ButtonFont.Size = 12; // 15 high
     const SkinLayout lay = Layout(in);
     EXPECT_EQ(lay.ButtonWidth, 11 * 12 + 22); // "&" counted; the later equal width does not replace
@@ -118,7 +119,7 @@ TEST(SkinLayout, WideningTable) {
 TEST(SkinLayout, WidestTextIsTakenFromDescriptionsWhenStrictlyWider) {
     SkinInputs in = Inputs(2);
     in.Gap = 0;
-    in.DefaultText = QString(40, QLatin1Char('d'));                         // 400 / k
+    in.DefaultText = QString(40, QLatin1Char('d')); // 400 / k
     in.Descriptions = QStringList{QString(40, QLatin1Char('e')), QString(80, QLatin1Char('f'))};
     // k = 54 div 13 = 4: r = 800 / 4 = 200 from the second description.
     EXPECT_EQ(Layout(in).TextWidth, 256);
@@ -149,10 +150,11 @@ TEST(SkinLayout, LineCountAndWrapping) {
         {"wrap before the third word", QStringLiteral("aaaa aaaa aaaa"), 2},
         {"last word without blank overflows", QStringLiteral("aaaa aaaa aaaaaaa"), 2},
         {"one word wider than the line stays", QStringLiteral("aaaaaaaaaaaaaaaaaaaa"), 1},
-        {"199 breaks count 200", (QStringLiteral("a") + cr).repeated(199) + QStringLiteral("aaaa aaaa aaaa"), 200},
+        {"199 breaks count 200", (QStringLiteral("a") + cr).repeated(199) + QStringLiteral("aaaa aaaa aaaa"),
+         200},
         {"250 breaks are capped", (QStringLiteral("a") + cr).repeated(250), 200},
-        {"198 breaks leave room for one wrap", (QStringLiteral("a") + cr).repeated(198) +
-                                                   QStringLiteral("aaaa aaaa aaaa aaaa aaaa aaaa"), 200},
+        {"198 breaks leave room for one wrap",
+         (QStringLiteral("a") + cr).repeated(198) + QStringLiteral("aaaa aaaa aaaa aaaa aaaa aaaa"), 200},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);

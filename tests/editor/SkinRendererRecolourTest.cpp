@@ -18,7 +18,9 @@ std::ostream& operator<<(std::ostream& os, const Rgb& c) {
 }
 
 // Colour value as Panel5 holds it: red in the low byte.
-quint32 Value(Rgb c) { return quint32(c.r) | (quint32(c.g) << 8) | (quint32(c.b) << 16); }
+quint32 Value(Rgb c) {
+    return quint32(c.r) | (quint32(c.g) << 8) | (quint32(c.b) << 16);
+}
 
 Rgb Apply(Rgb pixel, Rgb menu, bool autoAdjust) {
     QImage img(1, 1, QImage::Format_RGB32);

@@ -4,9 +4,9 @@
 // the refusal to read key pixels from pictures that are not 136 x 194, and the
 // font stand-ins. The expected values below are written out independently of
 // editor/Styles.h, so a slip in either the table or the art shows up here.
+#include "editor/Styles.h"
 #include "editor/FontMap.h"
 #include "editor/StyleTemplate.h"
-#include "editor/Styles.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -41,7 +41,8 @@ TEST(StyleIdToIndex, WriterStoresTheFirstIdOfAPosition) {
     const struct {
         int position, id;
     } rows[] = {{0, 0}, {8, 8}, {9, 16}, {10, 17}, {11, 9}, {16, 14}, {17, 15}, {18, -1}, {30, -1}};
-    for (const auto& r : rows) EXPECT_EQ(Styles::IdOfPosition(table, r.position), r.id) << "position " << r.position;
+    for (const auto& r : rows)
+        EXPECT_EQ(Styles::IdOfPosition(table, r.position), r.id) << "position " << r.position;
     table[18] = 18;
     EXPECT_EQ(Styles::IdOfPosition(table, 18), 18);
 }
@@ -107,27 +108,60 @@ struct KeyRow {
 constexpr quint32 kPhotoPresets[5] = {0x0099FF, 0xCC9933, 0x8555BF, 0x65CE65, 0xCE6565};
 #define PHOTO_PRESETS kPhotoPresets[0], kPhotoPresets[1], kPhotoPresets[2], kPhotoPresets[3], kPhotoPresets[4]
 const KeyRow kKeys[18] = {
-    {{0xFFFFFF, 0x008000, 0xFFFFFF}, {0x59BF00, 0xFFFFFF, 0x59BF00}, {1, 0, 0}, 0,
+    {{0xFFFFFF, 0x008000, 0xFFFFFF},
+     {0x59BF00, 0xFFFFFF, 0x59BF00},
+     {1, 0, 0},
+     0,
      {0x0099FF, 0xCC9933, 0x8555BF, 0x65CE65, 0xCE6565}},
-    {{0xA8FF50, 0xD4FFA8, 0xA8FF50}, {0xE8FF90, 0x1A3004, 0x101010}, {0, 0, 0}, 0,
+    {{0xA8FF50, 0xD4FFA8, 0xA8FF50},
+     {0xE8FF90, 0x1A3004, 0x101010},
+     {0, 0, 0},
+     0,
      {0xFFA850, 0xC7C769, 0xBCB586, 0x94B5AE, 0x7CB5C6}},
-    {{0x00C000, 0x008C00, 0x00A400}, {0xFAFCF1, 0x7DC479, 0x7CD076}, {0, 0, 0}, 0,
+    {{0x00C000, 0x008C00, 0x00A400},
+     {0xFAFCF1, 0x7DC479, 0x7CD076},
+     {0, 0, 0},
+     0,
      {0xA8942B, 0x84A53E, 0x3592A8, 0x838361, 0x95775B}},
-    {{0x98CC00, 0xCBFF33, 0xBEFF00}, {0xD8FF40, 0x000400, 0x3E5400}, {0, 0, 0}, 0,
+    {{0x98CC00, 0xCBFF33, 0xBEFF00},
+     {0xD8FF40, 0x000400, 0x3E5400},
+     {0, 0, 0},
+     0,
      {0xFFCB3A, 0xD2BE3A, 0x65D0FF, 0xC6FF45, 0xB40CFF}},
-    {{0xE0E0E0, 0xFFFFFF, 0xFFFFFF}, {0x1F681F, 0x095209, 0x095209}, {1, 0, 1}, 0,
+    {{0xE0E0E0, 0xFFFFFF, 0xFFFFFF},
+     {0x1F681F, 0x095209, 0x095209},
+     {1, 0, 1},
+     0,
      {0x924949, 0x553996, 0x547B55, 0x75753A, 0x0075AF}},
-    {{0xFFFFFF, 0x000000, 0x000000}, {0x07A000, 0xFFFFFF, 0xFFFFFF}, {1, 0, 0}, 0,
+    {{0xFFFFFF, 0x000000, 0x000000},
+     {0x07A000, 0xFFFFFF, 0xFFFFFF},
+     {1, 0, 0},
+     0,
      {0x0054AD, 0x447A43, 0x966B00, 0x4C3C79, 0x833F3F}},
-    {{0xFFFFFF, 0x008000, 0x004000}, {0x71A31F, 0xA2BF74, 0xFFFFFF}, {0, 0, 0}, 0,
+    {{0xFFFFFF, 0x008000, 0x004000},
+     {0x71A31F, 0xA2BF74, 0xFFFFFF},
+     {0, 0, 0},
+     0,
      {0x52A4D6, 0x4BB39A, 0x4C3C79, 0xE8893A, 0x874359}},
-    {{0xFFFFFF, 0x008000, 0x00C000}, {0xC5E390, 0xE5E7E5, 0xCECECE}, {1, 1, 1}, 0,
+    {{0xFFFFFF, 0x008000, 0x00C000},
+     {0xC5E390, 0xE5E7E5, 0xCECECE},
+     {1, 1, 1},
+     0,
      {0x90C5E3, 0x6666CC, 0x6DCA7E, 0x6B6F3E, 0x833F3F}},
-    {{0xFFFFFF, 0x003000, 0xFFFFFF}, {0x106000, 0xFFFFFF, 0x106000}, {1, 1, 1}, 0,
+    {{0xFFFFFF, 0x003000, 0xFFFFFF},
+     {0x106000, 0xFFFFFF, 0x106000},
+     {1, 1, 1},
+     0,
      {0xFF794B, 0x833F3F, 0x207DC0, 0x43CABC, 0x009900}},
-    {{0x000000, 0x000000, 0x000000}, {0xFFFFFF, 0xFFFFFF, 0xFFFFFF}, {0, 0, 0}, 0,
+    {{0x000000, 0x000000, 0x000000},
+     {0xFFFFFF, 0xFFFFFF, 0xFFFFFF},
+     {0, 0, 0},
+     0,
      {0x95E0FF, 0x000000, 0x098F9A, 0xFFC0FF, 0xFFCC00}},
-    {{0x034606, 0xFFFFFF, 0xFFFFFF}, {0xEFEFEF, 0xA7A7A7, 0x001000}, {1, 1, 1}, 0,
+    {{0x034606, 0xFFFFFF, 0xFFFFFF},
+     {0xEFEFEF, 0xA7A7A7, 0x001000},
+     {1, 1, 1},
+     0,
      {0xE2DD31, 0x84759F, 0x779978, 0x5C91C3, 0xDA803E}},
     {{0xF0FFF0, 0x005500, 0x002000}, {0x005500, 0x9FBA9F, 0xDFFADF}, {1, 0, 0}, 1, {PHOTO_PRESETS}},
     {{0x002E00, 0x002000, 0x002000}, {0xF0FFF0, 0xF0FFF0, 0xF0FFF0}, {1, 0, 0}, 1, {PHOTO_PRESETS}},
@@ -139,7 +173,9 @@ const KeyRow kKeys[18] = {
 };
 
 // The pixel colour of a table entry written RRGGBB.
-QRgb Rgb(quint32 rrggbb) { return 0xFF000000u | rrggbb; }
+QRgb Rgb(quint32 rrggbb) {
+    return 0xFF000000u | rrggbb;
+}
 
 TEST(BuiltInTemplates, EveryKeyPixelEqualsTheCatalogue) {
     const Pixel colorKeys[3] = {{115, 164}, {115, 168}, {115, 172}};
@@ -199,8 +235,11 @@ TEST(BuiltInTemplates, MasksAndCanvasAreDeliveredAtTemplateSize) {
 TEST(BuiltInTemplates, ShadowSwitchesGiveTheDocumentDepths) {
     const struct {
         int position, title, text, button;
-    } rows[] = {{7, 2, 1, 1} /* Headlines */, {6, 0, 0, 0} /* Blue Ribbon */, {0, 2, 0, 0} /* Professional */,
-                {4, 2, 0, 1} /* Panel Tablet */, {13, 2, 1, 0} /* MyPhoto Bevelled */};
+    } rows[] = {{7, 2, 1, 1} /* Headlines */,
+                {6, 0, 0, 0} /* Blue Ribbon */,
+                {0, 2, 0, 0} /* Professional */,
+                {4, 2, 0, 1} /* Panel Tablet */,
+                {13, 2, 1, 0} /* MyPhoto Bevelled */};
     for (const auto& r : rows) {
         const auto d = Styles::ShadowDepthsOf(Styles::LoadBuiltInTemplate(r.position));
         EXPECT_EQ(d.Title, r.title) << r.position;
@@ -274,10 +313,10 @@ TEST(FontMap, StyleFontsMapToInstalledFamilies) {
     const struct {
         const char* name;
         const char* family; // expected when the project's fonts are installed
-    } rows[] = {{"Arial", "Liberation Sans"},  {"Times New Roman", "Liberation Serif"},
-                {"Verdana", "DejaVu Sans"},    {"Arial Black", "Liberation Sans"},
-                {"Tahoma", "DejaVu Sans"},     {"Trebuchet MS", "DejaVu Sans"},
-                {"Segoe UI", nullptr},         {"arial", "Liberation Sans"}};
+    } rows[] = {{"Arial", "Liberation Sans"}, {"Times New Roman", "Liberation Serif"},
+                {"Verdana", "DejaVu Sans"},   {"Arial Black", "Liberation Sans"},
+                {"Tahoma", "DejaVu Sans"},    {"Trebuchet MS", "DejaVu Sans"},
+                {"Segoe UI", nullptr},        {"arial", "Liberation Sans"}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
         const QString family = FontMap::InstalledFamily(r.name);

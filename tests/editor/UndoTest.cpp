@@ -75,8 +75,7 @@ protected:
 TEST_F(UndoTest, ThirtyOneChangesKeepTheNewestThirtyInOrder) {
     form = Start();
     TForm1& f = *form;
-    for (int k = 1; k <= 31; ++k)
-        Change(f, QStringLiteral("T%1").arg(k));
+    for (int k = 1; k <= 31; ++k) Change(f, QStringLiteral("T%1").arg(k));
     EXPECT_EQ(f.Doc.UndoDepth, 30);
     EXPECT_EQ(f.Doc.RedoDepth, 0);
     EXPECT_EQ(f.Modified, 1);

@@ -178,8 +178,7 @@ TEST_F(BmpArray, SideBySidePayloadsEqualOneByOne) {
                                 photoLike(240, 120, 3)};
     const std::vector<QByteArray> batch = ZipPayloads(pics);
     ASSERT_EQ(batch.size(), pics.size());
-    for (size_t i = 0; i < pics.size(); ++i)
-        EXPECT_EQ(batch[i], ZipPayload(pics[i])) << i;
+    for (size_t i = 0; i < pics.size(); ++i) EXPECT_EQ(batch[i], ZipPayload(pics[i])) << i;
     // An empty picture is W = H = 0 with an empty zlib stream, and reads back empty.
     EXPECT_EQ(batch[1].toHex(), Hex("00000000 00000000 0C000000 00000000 78DA 0300 00000001").toHex());
     QBuffer in;

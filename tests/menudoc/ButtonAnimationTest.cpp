@@ -108,8 +108,7 @@ TEST(ButtonAnimation, EveryPictureWaitsAboveTheRightEdgeFirst) {
     const QVector<Step> steps = Steps(MakeScene(9, {{5, 10, 40, 31}, {5, 50, 40, 20}}));
     ASSERT_GE(steps.size(), 2);
     EXPECT_EQ(Describe(steps.mid(0, 2), true).toStdString(), "S1(400,-31) S2(400,-20)");
-    for (int i = 2; i < steps.size(); ++i)
-        EXPECT_NE(steps[i].Kind, StepKind::Start);
+    for (int i = 2; i < steps.size(); ++i) EXPECT_NE(steps[i].Kind, StepKind::Start);
     // Out-of-range modes leave exactly these.
     EXPECT_EQ(Describe(Steps(MakeScene(20, {{5, 10, 40, 31}})), true).toStdString(), "S1(400,-31)");
     EXPECT_TRUE(Steps(MakeScene(1, {})).isEmpty());

@@ -44,8 +44,7 @@ QByteArray Encode(int width, int height, J_COLOR_SPACE space, int components,
     std::vector<JSAMPLE> row(size_t(width) * size_t(components));
     while (cinfo.next_scanline < cinfo.image_height) {
         const int y = int(cinfo.next_scanline);
-        for (int x = 0; x < width; ++x)
-            pixel(x, y, &row[size_t(x) * size_t(components)]);
+        for (int x = 0; x < width; ++x) pixel(x, y, &row[size_t(x) * size_t(components)]);
         JSAMPROW r = row.data();
         jpeg_write_scanlines(&cinfo, &r, 1);
     }

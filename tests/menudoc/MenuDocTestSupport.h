@@ -19,8 +19,7 @@ template <class Word> QImage wordPicture(int w, int h, Word word) {
     QImage img(w, h, QImage::Format_RGB32);
     for (int y = 0; y < h; ++y) {
         auto* line = reinterpret_cast<quint32*>(img.scanLine(y));
-        for (int x = 0; x < w; ++x)
-            line[x] = word(x, y);
+        for (int x = 0; x < w; ++x) line[x] = word(x, y);
     }
     return img;
 }

@@ -87,11 +87,9 @@ TMenuFileFields numberedFields(int buttons) {
         b.MaximizeTarget = 1000 * i + 8;
         b.Left = 1000 * i + 9;
         b.Top = 1000 * i + 10;
-        for (int s = 0; s < 3; ++s)
-            b.Pics[size_t(s)] = picture(24, 12, quint32(10 * i + s));
+        for (int s = 0; s < 3; ++s) b.Pics[size_t(s)] = picture(24, 12, quint32(10 * i + s));
     }
-    for (int s = 0; s < 3; ++s)
-        f.Buttons[kBoxSlot].Pics[size_t(s)] = picture(21, 9, quint32(900 + s));
+    for (int s = 0; s < 3; ++s) f.Buttons[kBoxSlot].Pics[size_t(s)] = picture(21, 9, quint32(900 + s));
     return f;
 }
 
@@ -126,27 +124,13 @@ QStringList expectedFixed() {
         const int first = n <= 24 ? 18 : n <= 31 ? 25 : 32;
         if (inFont) {
             switch (n - first) {
-            case 0:
-                out << QStringLiteral("S:f%1").arg(first);
-                break;
-            case 1:
-                out << QStringLiteral("L:%1").arg(first + 1);
-                break;
-            case 2:
-                out << "I:-1";
-                break;
-            case 3:
-                out << "I:0";
-                break;
-            case 4:
-                out << "I:-1";
-                break;
-            case 5:
-                out << "I:2";
-                break;
-            case 6:
-                out << QStringLiteral("L:%1").arg(first + 6);
-                break;
+            case 0: out << QStringLiteral("S:f%1").arg(first); break;
+            case 1: out << QStringLiteral("L:%1").arg(first + 1); break;
+            case 2: out << "I:-1"; break;
+            case 3: out << "I:0"; break;
+            case 4: out << "I:-1"; break;
+            case 5: out << "I:2"; break;
+            case 6: out << QStringLiteral("L:%1").arg(first + 6); break;
             }
         } else if (n == 51) {
             out << "I:0";
@@ -287,8 +271,7 @@ TEST_F(MenuFile, RecordOrderAndKindsFollowTheFormat) {
     }
     EXPECT_EQ(kinds, QString::fromLatin1(kFixedKinds));
     QString buttonKinds;
-    for (const TButtonRecord& r : ButtonRecords)
-        buttonKinds += r.Type == TFieldType::String ? 'S' : 'I';
+    for (const TButtonRecord& r : ButtonRecords) buttonKinds += r.Type == TFieldType::String ? 'S' : 'I';
     EXPECT_EQ(buttonKinds, QString::fromLatin1(kButtonKinds));
 }
 
@@ -302,8 +285,7 @@ TEST_F(MenuFile, FiveButtonFileHoldsNineteenPictureRecords) {
     ASSERT_TRUE(ReadMenuFile(g, false).ok());
     int pictures = 0;
     QImage pic;
-    while (BytesLeft() > 1 && GetRecordPic(pic, false))
-        ++pictures;
+    while (BytesLeft() > 1 && GetRecordPic(pic, false)) ++pictures;
     EXPECT_EQ(pictures, 19);
     EXPECT_EQ(BytesLeft(), 1) << "then the closing byte";
     EXPECT_EQ(BinError, 0);
@@ -395,8 +377,7 @@ TEST_F(MenuFile, ShortcutIsRecomputedOnWritingOnly) {
         const char* caption;
         const char* shortcut;
     } cases[] = {{"E&xit", "x"}, {"Exit&", ""}, {"Exit", ""}, {"&Go", "G"}, {"a&b&c", "b"}, {"&&x", "&"}};
-    for (const auto& c : cases)
-        EXPECT_EQ(ShortcutOf(c.caption), QString(c.shortcut)) << c.caption;
+    for (const auto& c : cases) EXPECT_EQ(ShortcutOf(c.caption), QString(c.shortcut)) << c.caption;
 
     TMenuFileFields f = numberedFields(1);
     f.Buttons[1].Caption = "&Go";
@@ -456,8 +437,7 @@ TEST_F(MenuFile, PhotoStyleFlagIsMinusOneAndSkipsBoxPictures) {
 TEST_F(MenuFile, EveryTruncationFailsCleanly) {
     TMenuFileFields f = numberedFields(1);
     f.Buttons[0].Pics[0] = picture(8, 6, 3);
-    for (int s = 0; s < 3; ++s)
-        f.Buttons[1].Pics[size_t(s)] = picture(4, 3, quint32(s));
+    for (int s = 0; s < 3; ++s) f.Buttons[1].Pics[size_t(s)] = picture(4, 3, quint32(s));
     const QByteArray bytes = save(f, false);
     WriteFile(path("cut.qmf"), bytes);
     for (qsizetype n = 0; n < bytes.size(); ++n) {

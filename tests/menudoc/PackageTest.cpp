@@ -29,8 +29,7 @@ QByteArray le32(qint32 v) {
 
 QByteArray pattern(qint64 size, int seed) {
     QByteArray b(size, Qt::Uninitialized);
-    for (qint64 i = 0; i < size; ++i)
-        b[i] = char((i * 31 + seed * 7) & 0xFF);
+    for (qint64 i = 0; i < size; ++i) b[i] = char((i * 31 + seed * 7) & 0xFF);
     return b;
 }
 
@@ -173,8 +172,7 @@ TEST_F(Package, HundredEntriesChainTheirOffsets) {
 
     // Progress grows to the whole file.
     ASSERT_FALSE(calls.empty());
-    for (size_t i = 1; i < calls.size(); ++i)
-        EXPECT_GT(calls[i].first, calls[i - 1].first);
+    for (size_t i = 1; i < calls.size(); ++i) EXPECT_GT(calls[i].first, calls[i - 1].first);
     EXPECT_EQ(calls.back(), std::make_pair(qint64(out.size()), qint64(out.size())));
 }
 

@@ -49,14 +49,17 @@ TEST_F(RecordStream, ReadsBackEveryKind) {
     writeRecords([] {
         BinWriteRecord(rkInteger, -123456);
         BinWriteRecord(rkLong, 0x00FF8040);
-        BinWriteRecord(rkString, 0, QString::fromUtf8("Men\xC3\xBC \xE2\x80\x9C" "A\xE2\x80\x9D\xC2\xB6x"));
+        BinWriteRecord(rkString, 0,
+                       QString::fromUtf8("Men\xC3\xBC \xE2\x80\x9C"
+                                         "A\xE2\x80\x9D\xC2\xB6x"));
         BinWriteRecord(rkByte, 7);
         BinWriteEnd();
     });
     ASSERT_TRUE(BinFileOpen("r.bin", dir(), 0, false));
     EXPECT_EQ(BinReadInteger(), -123456);
     EXPECT_EQ(BinReadLong(), 0x00FF8040);
-    EXPECT_EQ(BinReadString(), QString::fromUtf8("Men\xC3\xBC \xE2\x80\x9C" "A\xE2\x80\x9D\xC2\xB6x"));
+    EXPECT_EQ(BinReadString(), QString::fromUtf8("Men\xC3\xBC \xE2\x80\x9C"
+                                                 "A\xE2\x80\x9D\xC2\xB6x"));
     EXPECT_EQ(BinReadByte(), 7);
     EXPECT_EQ(BinError, 0);
 }
@@ -74,7 +77,11 @@ TEST_F(RecordStream, WrongKindConsumesOneByteAndSetsError) {
 }
 
 TEST_F(RecordStream, ShortAndDamagedRecordsGiveEmptyValues) {
-    struct Case { const char* label; const char* bytes; bool asString; };
+    struct Case {
+        const char* label;
+        const char* bytes;
+        bool asString;
+    };
     const Case cases[] = {
         {"string length past end", "04 10000000 4142", true},
         {"huge string length", "04 FFFFFF7F 41", true},
@@ -198,7 +205,8 @@ TEST_F(RecordStream, QuestionsUseTheExactTexts) {
     EXPECT_EQ(box.asked[0].text, "File exists, do you wish to overwrite it?");
     EXPECT_EQ(box.asked[0].type, VantrelUtils::mtConfirmation);
     EXPECT_EQ(box.asked[0].buttons, VantrelUtils::mbYesNoCancel);
-    EXPECT_EQ(box.asked[1].text, "The menu file is marked as Read Only, would you like to save to it anyway?");
+    EXPECT_EQ(box.asked[1].text,
+              "The menu file is marked as Read Only, would you like to save to it anyway?");
     QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner);
 }
 
@@ -244,12 +252,15 @@ TEST_F(RecordStream, CloseTwiceAndMissingFile) {
 }
 
 TEST(AnsiCodePage, TableCorners) {
-    struct Case { const char* utf8; const char* hex; };
+    struct Case {
+        const char* utf8;
+        const char* hex;
+    };
     const Case cases[] = {
-        {"A\xC2\xA0\xC3\xBF", "41A0FF"},             // Latin-1 range kept
+        {"A\xC2\xA0\xC3\xBF", "41A0FF"},                 // Latin-1 range kept
         {"\xE2\x82\xAC\xE2\x80\xA6\xC5\xB8", "8085 9F"}, // euro, ellipsis, Y diaeresis
-        {"\xC2\xB6", "B6"},                          // line-break marker
-        {"\xF0\x9F\x98\x80", "3F"},                  // outside the basic plane: one ?
+        {"\xC2\xB6", "B6"},                              // line-break marker
+        {"\xF0\x9F\x98\x80", "3F"},                      // outside the basic plane: one ?
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.utf8);

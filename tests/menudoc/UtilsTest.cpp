@@ -25,13 +25,20 @@ TEST_F(Utils, DebugMsgFormat) {
 }
 
 TEST(IsNumeric, Table) {
-    struct Case { const char* text; bool numeric; qint32 value; };
+    struct Case {
+        const char* text;
+        bool numeric;
+        qint32 value;
+    };
     const Case cases[] = {
-        {"", false, 0},          {"12 ", false, 0},        {"12a", false, 0},
-        {"99999999999", false, 0}, {"  12", true, 12},     {"-7", true, -7},
-        {"$1F", true, 31},       {"0x1f", true, 31},       {"+5", true, 5},
-        {"-", false, 0},         {"$", false, 0},          {"2147483647", true, 2147483647},
-        {"2147483648", false, 0}, {"-2147483648", true, INT32_MIN}, {"1.5", false, 0},
+        {"", false, 0},           {"12 ", false, 0},
+        {"12a", false, 0},        {"99999999999", false, 0},
+        {"  12", true, 12},       {"-7", true, -7},
+        {"$1F", true, 31},        {"0x1f", true, 31},
+        {"+5", true, 5},          {"-", false, 0},
+        {"$", false, 0},          {"2147483647", true, 2147483647},
+        {"2147483648", false, 0}, {"-2147483648", true, INT32_MIN},
+        {"1.5", false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -61,7 +68,8 @@ TEST(MessageBoxQt, DefaultIndexCountsYesNoCancel) {
     QTimer::singleShot(0, [&] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (auto* mb = qobject_cast<QMessageBox*>(w)) {
-                if (mb->defaultButton()) defaultText = mb->button(QMessageBox::No) == mb->defaultButton() ? "No" : "other";
+                if (mb->defaultButton())
+                    defaultText = mb->button(QMessageBox::No) == mb->defaultButton() ? "No" : "other";
                 mb->defaultButton()->click();
             }
         }
@@ -88,7 +96,10 @@ TEST_F(Utils, BrowseForFolder) {
 TEST_F(Utils, GetFileVersionStr) {
     using namespace mdlfilebin;
     const QString self = QCoreApplication::applicationFilePath();
-    struct Case { qint32 mode; const char* text; };
+    struct Case {
+        qint32 mode;
+        const char* text;
+    };
     const Case cases[] = {{1, "9.0.0.0"}, {2, "9"}, {3, "9.0"}, {4, "0"}, {0, ""}, {5, ""}};
     for (const Case& c : cases) {
         QString s = "stale";

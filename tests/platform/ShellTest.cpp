@@ -88,8 +88,9 @@ TEST_F(Shell, DefaultApplicationLookupOrder) {
     const QString o = path("share/applications/other.desktop");
 
     // The first installed id of the first list that names the type wins.
-    list("config/mimeapps.list", "[Default Applications]\ntext/plain=missing.desktop;hidden.desktop;gone.desktop;"
-                                 "broken.desktop;viewer.desktop;other.desktop\n");
+    list("config/mimeapps.list",
+         "[Default Applications]\ntext/plain=missing.desktop;hidden.desktop;gone.desktop;"
+         "broken.desktop;viewer.desktop;other.desktop\n");
     list("share/applications/mimeapps.list", "[Default Applications]\ntext/plain=other.desktop\n"
                                              "image/png=vendor-app.desktop\n");
     EXPECT_EQ(shell().defaultEntryFor("text/plain"), v);
@@ -104,7 +105,8 @@ TEST_F(Shell, DefaultApplicationLookupOrder) {
     // No default at all: added associations, then the desktop database cache,
     // less the removed ones.
     EXPECT_EQ(shell().defaultEntryFor("application/x-test-a"), "");
-    list("share/applications/mimeinfo.cache", "[MIME Cache]\napplication/x-test-a=other.desktop;viewer.desktop;\n");
+    list("share/applications/mimeinfo.cache",
+         "[MIME Cache]\napplication/x-test-a=other.desktop;viewer.desktop;\n");
     EXPECT_EQ(shell().defaultEntryFor("application/x-test-a"), o);
     list("etc/mimeapps.list", "[Removed Associations]\napplication/x-test-a=other.desktop;\n");
     EXPECT_EQ(shell().defaultEntryFor("application/x-test-a"), v);
@@ -116,9 +118,10 @@ TEST_F(Shell, PlansForEachKindOfTarget) {
     entry("home/applications/viewer.desktop", "Exec=" + viewer + " --open %f\nPath=" + path("docs") + "\n");
     entry("home/applications/browser.desktop", "Exec=" + other + " %u\n");
     entry("home/applications/files.desktop", "Exec=" + other + " --folder %u\n");
-    list("config/mimeapps.list", "[Default Applications]\ntext/plain=viewer.desktop\n"
-                                 "x-scheme-handler/http=browser.desktop\nx-scheme-handler/mailto=browser.desktop\n"
-                                 "inode/directory=files.desktop\ntext/html=browser.desktop\n");
+    list("config/mimeapps.list",
+         "[Default Applications]\ntext/plain=viewer.desktop\n"
+         "x-scheme-handler/http=browser.desktop\nx-scheme-handler/mailto=browser.desktop\n"
+         "inode/directory=files.desktop\ntext/html=browser.desktop\n");
     WriteFile(path("docs/read me.txt"), "hello");
     WriteFile(path("docs/data.qstbtn"), QByteArray("\x01\x02\x03\x00binary", 10));
     const QString tool = program("tool");
@@ -132,26 +135,72 @@ TEST_F(Shell, PlansForEachKindOfTarget) {
         QString directory;
     } rows[] = {
         {"document to its handler, parameters dropped",
-         {"open", path("docs/read me.txt"), "-p", "", 1}, platform::seOk, viewer,
-         {"--open", path("docs/read me.txt")}, path("docs")},
+         {"open", path("docs/read me.txt"), "-p", "", 1},
+         platform::seOk,
+         viewer,
+         {"--open", path("docs/read me.txt")},
+         path("docs")},
         {"the request's folder wins over the entry's",
-         {"open", path("docs/read me.txt"), "", path("bin"), 1}, platform::seOk, viewer,
-         {"--open", path("docs/read me.txt")}, path("bin")},
+         {"open", path("docs/read me.txt"), "", path("bin"), 1},
+         platform::seOk,
+         viewer,
+         {"--open", path("docs/read me.txt")},
+         path("bin")},
         {"missing file", {"open", path("docs/none.txt"), "", "", 1}, platform::seFileNotFound, "", {}, ""},
-        {"type without handler", {"open", path("docs/data.qstbtn"), "", "", 1}, platform::seNoAssociation, "", {}, ""},
-        {"program with a quoted argument", {"open", tool, "\"a b\" -c", path("docs"), 1}, platform::seOk, tool,
-         {"a b", "-c"}, path("docs")},
-        {"folder opened", {"open", path("docs"), "", "", 1}, platform::seOk, other, {"--folder", path("docs")}, ""},
-        {"folder explored", {"explore", path("docs") + "/", "", "", 1}, platform::seOk, other,
-         {"--folder", path("docs")}, ""},
-        {"explore of a file", {"explore", path("docs/read me.txt"), "", "", 1}, platform::seFileNotFound, "", {}, ""},
-        {"www address", {"open", "www.example.com", "", "", 1}, platform::seOk, other, {"http://www.example.com"}, ""},
-        {"mail address", {"open", "mailto:a@example.com", "", "", 1}, platform::seOk, other,
-         {"mailto:a@example.com"}, ""},
-        {"scheme without handler", {"open", "gopher://example.com", "", "", 1}, platform::seNoAssociation, "", {}, ""},
+        {"type without handler",
+         {"open", path("docs/data.qstbtn"), "", "", 1},
+         platform::seNoAssociation,
+         "",
+         {},
+         ""},
+        {"program with a quoted argument",
+         {"open", tool, "\"a b\" -c", path("docs"), 1},
+         platform::seOk,
+         tool,
+         {"a b", "-c"},
+         path("docs")},
+        {"folder opened",
+         {"open", path("docs"), "", "", 1},
+         platform::seOk,
+         other,
+         {"--folder", path("docs")},
+         ""},
+        {"folder explored",
+         {"explore", path("docs") + "/", "", "", 1},
+         platform::seOk,
+         other,
+         {"--folder", path("docs")},
+         ""},
+        {"explore of a file",
+         {"explore", path("docs/read me.txt"), "", "", 1},
+         platform::seFileNotFound,
+         "",
+         {},
+         ""},
+        {"www address",
+         {"open", "www.example.com", "", "", 1},
+         platform::seOk,
+         other,
+         {"http://www.example.com"},
+         ""},
+        {"mail address",
+         {"open", "mailto:a@example.com", "", "", 1},
+         platform::seOk,
+         other,
+         {"mailto:a@example.com"},
+         ""},
+        {"scheme without handler",
+         {"open", "gopher://example.com", "", "", 1},
+         platform::seNoAssociation,
+         "",
+         {},
+         ""},
         {"installed entry started like a program",
-         {"open", path("home/applications/browser.desktop"), "\"http://example.com/a b\"", "", 1}, platform::seOk,
-         other, {"http://example.com/a b"}, ""},
+         {"open", path("home/applications/browser.desktop"), "\"http://example.com/a b\"", "", 1},
+         platform::seOk,
+         other,
+         {"http://example.com/a b"},
+         ""},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.label);
@@ -163,7 +212,8 @@ TEST_F(Shell, PlansForEachKindOfTarget) {
     }
 
     // A document that is executable but no program stays a document.
-    QFile::setPermissions(path("docs/read me.txt"), QFile::permissions(path("docs/read me.txt")) | QFile::ExeOwner);
+    QFile::setPermissions(path("docs/read me.txt"),
+                          QFile::permissions(path("docs/read me.txt")) | QFile::ExeOwner);
     LaunchPlan plan;
     EXPECT_EQ(shell().plan({"open", path("docs/read me.txt"), "", "", 1}, plan), platform::seOk);
     EXPECT_EQ(plan.program, viewer);
@@ -190,7 +240,8 @@ TEST_F(Shell, ExecuteStartsTheHandlerDetached) {
 }
 
 TEST(ShellDirs, EnvironmentDefaultsAndRelativeEntries) {
-    const QByteArray saved[] = {qgetenv("XDG_CONFIG_HOME"), qgetenv("XDG_DATA_DIRS"), qgetenv("XDG_CURRENT_DESKTOP")};
+    const QByteArray saved[] = {qgetenv("XDG_CONFIG_HOME"), qgetenv("XDG_DATA_DIRS"),
+                                qgetenv("XDG_CURRENT_DESKTOP")};
     qputenv("XDG_CONFIG_HOME", "relative/config");
     qputenv("XDG_DATA_DIRS", "/a:relative:/b/");
     qputenv("XDG_CURRENT_DESKTOP", "GNOME:Unity");

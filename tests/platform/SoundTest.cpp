@@ -41,8 +41,7 @@ QByteArray Riff(const QByteArray& chunks) {
 // A tenth of a second of 8-bit mono, the built-in sounds' format.
 QByteArray ShortWave() {
     QByteArray samples(1200, char(0x80));
-    for (int i = 0; i < samples.size(); i += 12)
-        samples[i] = char(0xC0);
+    for (int i = 0; i < samples.size(); i += 12) samples[i] = char(0xC0);
     return Riff(Fmt(1, 1, 12000, 8) + Chunk("data", samples));
 }
 
@@ -84,12 +83,10 @@ TEST(Sound, ParseWaveFormatsAndDamage) {
         {"rate 0", Riff(Fmt(1, 1, 0, 8) + Chunk("data", QByteArray(8, 0)))},
         {"8-bit float", Riff(Fmt(3, 1, 12000, 8) + Chunk("data", QByteArray(8, 0)))},
     };
-    for (const auto& row : bad)
-        EXPECT_FALSE(ParseWave(row.bytes, w)) << row.label;
+    for (const auto& row : bad) EXPECT_FALSE(ParseWave(row.bytes, w)) << row.label;
     // Every cut of a valid file either parses or fails cleanly.
     const QByteArray full = ShortWave();
-    for (int cut = 0; cut < 60; ++cut)
-        ParseWave(full.left(cut), w);
+    for (int cut = 0; cut < 60; ++cut) ParseWave(full.left(cut), w);
 }
 
 class SoundDevice : public QsTest {};

@@ -28,8 +28,7 @@ TEST(AboutGradient, WholeRowsFromTopToBottom) {
     const QImage img = frmabout::PaintGradient(422, 234);
     ASSERT_EQ(img.size(), QSize(422, 234));
     for (int y = 0; y < img.height(); ++y)
-        for (int x = 1; x < img.width(); ++x)
-            ASSERT_EQ(img.pixel(x, y), img.pixel(0, y)) << "row " << y;
+        for (int x = 1; x < img.width(); ++x) ASSERT_EQ(img.pixel(x, y), img.pixel(0, y)) << "row " << y;
     EXPECT_EQ(img.pixel(0, 0), Rgb(252, 252, 254));
     EXPECT_EQ(img.pixel(421, 0), Rgb(252, 252, 254));
     EXPECT_EQ(img.pixel(421, 233), Rgb(244, 243, 238));

@@ -179,13 +179,13 @@ TEST_F(Input, ReleaseLaunchesOnlyStrictlyInsideThePicture) {
         Qt::MouseButton button;
         bool launches;
     } rows[] = {
-        {{20, 10}, Qt::LeftButton, true},   {{1, 1}, Qt::LeftButton, true},
-        {{38, 18}, Qt::LeftButton, true},   {{0, 10}, Qt::LeftButton, false},
-        {{39, 10}, Qt::LeftButton, false},  // the last column
-        {{20, 19}, Qt::LeftButton, false},  // the last row
-        {{20, 0}, Qt::LeftButton, false},   {{60, 10}, Qt::LeftButton, false}, // over the background
-        {{20, 30}, Qt::LeftButton, false},  // over button 2
-        {{20, 10}, Qt::RightButton, true},  // any mouse button
+        {{20, 10}, Qt::LeftButton, true},  {{1, 1}, Qt::LeftButton, true},
+        {{38, 18}, Qt::LeftButton, true},  {{0, 10}, Qt::LeftButton, false},
+        {{39, 10}, Qt::LeftButton, false},                                    // the last column
+        {{20, 19}, Qt::LeftButton, false},                                    // the last row
+        {{20, 0}, Qt::LeftButton, false},  {{60, 10}, Qt::LeftButton, false}, // over the background
+        {{20, 30}, Qt::LeftButton, false},                                    // over button 2
+        {{20, 10}, Qt::RightButton, true},                                    // any mouse button
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << r.release.x() << "," << r.release.y() << " button " << r.button);
@@ -209,10 +209,10 @@ TEST_F(Input, ArrowsAndWheelWrapAround) {
         Action action;
         int expected;
     } rows[] = {
-        {0, Down, 1},      {1, Right, 2},     {3, Right, 1}, {1, Left, 3},     {2, Up, 1},
+        {0, Down, 1},      {1, Right, 2},     {3, Right, 1},     {1, Left, 3},       {2, Up, 1},
         {0, Left, 3},      {5, Left, 3},      {5, Right, 1}, // out of range after a larger menu
-        {1, WheelDown, 2}, {3, WheelDown, 1}, {7, WheelDown, 1}, {-1, WheelDown, 1},
-        {2, WheelUp, 1},   {1, WheelUp, 3},   {0, WheelUp, 3},   {9, WheelUp, 3},
+        {1, WheelDown, 2}, {3, WheelDown, 1}, {7, WheelDown, 1}, {-1, WheelDown, 1}, {2, WheelUp, 1},
+        {1, WheelUp, 3},   {0, WheelUp, 3},   {9, WheelUp, 3},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << "from " << r.active << " action " << r.action);
@@ -247,10 +247,10 @@ TEST_F(Input, BoxHalvesMinimiseAndClose) {
         int pressedPicture;
         bool minimises, closes;
     } rows[] = {
-        {4, 4, 4, 1, true, false},    {8, 8, 9, 1, true, false},     {12, 12, 4, 2, false, true},
-        {9, 17, 1, 2, false, true},   {12, 4, 4, 2, false, false},   // close half pressed, released on minimise
-        {4, 12, 4, 1, false, false},  {12, 12, 0, 2, false, false},  // above the box
-        {4, 4, 10, 1, false, false},  {12, 18, 4, 2, false, false},  // beside it
+        {4, 4, 4, 1, true, false},   {8, 8, 9, 1, true, false},    {12, 12, 4, 2, false, true},
+        {9, 17, 1, 2, false, true},  {12, 4, 4, 2, false, false},  // close half pressed, released on minimise
+        {4, 12, 4, 1, false, false}, {12, 12, 0, 2, false, false}, // above the box
+        {4, 4, 10, 1, false, false}, {12, 18, 4, 2, false, false}, // beside it
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << r.pressX << " -> " << r.releaseX << "," << r.releaseY);
@@ -335,7 +335,9 @@ TEST_F(Input, DigitsFocusAndAcceleratorLettersClick) {
              key(Qt::Key_S, Qt::AltModifier);
              EXPECT_TRUE(QTest::qWaitFor([&] { return !shell.requests.empty(); }, 5000));
          },
-         1, 3, {"cmd1"}},
+         1,
+         3,
+         {"cmd1"}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.label);
@@ -353,7 +355,8 @@ TEST_F(Input, DigitsFocusAndAcceleratorLettersClick) {
 // cancelled search runs nothing and reports the file as not found.
 TEST_F(Input, OneClickSoundAroundTheSearch) {
     const QString disc = dir() + "disc" + S;
-    for (int i = 0; i < 30; ++i) QDir().mkpath(disc + QStringLiteral("folder%1").arg(i, 2, 10, QLatin1Char('0')));
+    for (int i = 0; i < 30; ++i)
+        QDir().mkpath(disc + QStringLiteral("folder%1").arg(i, 2, 10, QLatin1Char('0')));
     QDir().mkpath(playerDir() + "docs" + S + "deep");
     WriteFile(playerDir() + "tool.bin", "x");
     WriteFile(playerDir() + "docs" + S + "deep" + S + "manual.pdf", "x");
@@ -380,7 +383,8 @@ TEST_F(Input, OneClickSoundAroundTheSearch) {
         QString started;
         QString message;
     } rows[] = {
-        {"found beside the player", "C:\\Elsewhere\\Tool.BIN", false, platform::seOk, playerDir() + "tool.bin", ""},
+        {"found beside the player", "C:\\Elsewhere\\Tool.BIN", false, platform::seOk,
+         playerDir() + "tool.bin", ""},
         {"found under the player's folder", "\\manuals\\Manual.pdf", true, platform::seOk,
          playerDir() + "docs" + S + "deep" + S + "manual.pdf", ""},
         {"cancelled", "\\gone\\missing-target.bin", true, platform::seFileNotFound,
@@ -418,7 +422,8 @@ TEST_F(Input, AnimationsEndAtTheButtonsPlaces) {
         auto f = MakeMenu(3);
         f.Animation = mode;
         // Button 1 is 31 pixels high at top 10.
-        for (int s = 0; s < 3; ++s) f.Buttons[1].Pics[size_t(s)] = playertest::Picture(40, 31, 90 + quint32(s));
+        for (int s = 0; s < 3; ++s)
+            f.Buttons[1].Pics[size_t(s)] = playertest::Picture(40, 31, 90 + quint32(s));
         files.push_back({QStringLiteral("m%1.qmf").arg(mode), MenuBytes(f)});
     }
     start(files);
@@ -460,7 +465,9 @@ TEST_F(Input, MenuLoadedDuringAnAnimationKeepsItsPlaces) {
     gliding.Buttons[1].Command = "other.qmf";
     auto other = MakeMenu(3, 200, 150, 2);
     for (int n = 1; n <= 3; ++n) other.Buttons[size_t(n)].Left = 100;
-    start({{"still.qmf", MenuBytes(MakeMenu(1))}, {"gliding.qmf", MenuBytes(gliding)}, {"other.qmf", MenuBytes(other)}});
+    start({{"still.qmf", MenuBytes(MakeMenu(1))},
+           {"gliding.qmf", MenuBytes(gliding)},
+           {"other.qmf", MenuBytes(other)}});
 
     // Button 1 has arrived when button 2 takes its first frame: click button 1 then.
     struct ClickDuringFrame : QObject {

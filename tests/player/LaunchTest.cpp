@@ -2,10 +2,10 @@
 // each command form gives the shell (file, parameters, folder, verb, window
 // state), the messages of the two shell errors, the sub-menu forms and the
 // menu flags.
-#include "player/frmmenu.h"
 #include "player/launch.h"
-#include "player/mdlfilebin_player.h"
 #include "platform/ShellScripted.h"
+#include "player/frmmenu.h"
+#include "player/mdlfilebin_player.h"
 #include "tests/player/PlayerTestSupport.h"
 #include "tests/player/PlayerWindowTest.h"
 
@@ -38,9 +38,10 @@ protected:
             return found.isEmpty() ? p : found;
         };
         auto menu = MakeMenu(1);
-        WriteFile(path("Disc"), Autorun(QByteArray(32, 'P'), {{"main.qmf", MenuBytes(menu)},
-                                                              {"products.qmf", MenuBytes(MakeMenu(2, 200, 150, 2))},
-                                                              {"xyz.qmf", MenuBytes(MakeMenu(3, 200, 150, 3))}}));
+        WriteFile(path("Disc"),
+                  Autorun(QByteArray(32, 'P'), {{"main.qmf", MenuBytes(menu)},
+                                                {"products.qmf", MenuBytes(MakeMenu(2, 200, 150, 2))},
+                                                {"xyz.qmf", MenuBytes(MakeMenu(3, 200, 150, 3))}}));
         OpenPackage("Disc");
         ASSERT_EQ(BinError, 0);
         win = std::make_unique<TfrmMenuCls>();
@@ -81,36 +82,36 @@ TEST_F(Launch, CommandTable) {
     shell.associations[".htm"] = "/usr/bin/browser";
     shell.associations[".pdx"] = "/opt/viewer/pdxview";
     const ShellRow rows[] = {
-        {"hidden start on the player's drive", "%NOPROC%%CD%:\\tools\\setup.exe", "", 0, D + S + "tools" + S + "setup.exe",
-         "", D + S + "tools" + S, "open", platform::shHide},
-        {"hidden start: the rest is the file name as a whole", "%NOPROC%setup.exe -s", "-x", 0, "setup.exe -s", "", "",
-         "open", platform::shHide},
+        {"hidden start on the player's drive", "%NOPROC%%CD%:\\tools\\setup.exe", "", 0,
+         D + S + "tools" + S + "setup.exe", "", D + S + "tools" + S, "open", platform::shHide},
+        {"hidden start: the rest is the file name as a whole", "%NOPROC%setup.exe -s", "-x", 0,
+         "setup.exe -s", "", "", "open", platform::shHide},
         {"%noproc% is not the prefix", "%noproc%setup.exe", "", 0, A + "noproc%setup.exe", "", A, "open",
          platform::shNormal},
-        {"% is the player's folder", "%docs\\manual.pdf", "", 0, A + "docs" + S + "manual.pdf", "", A + "docs" + S,
-         "open", platform::shNormal},
-        {"\\ is the player's drive, / stands for \\", "\\docs/manual.pdf", "", 0, D + S + "docs" + S + "manual.pdf", "",
-         D + S + "docs" + S, "open", platform::shNormal},
+        {"% is the player's folder", "%docs\\manual.pdf", "", 0, A + "docs" + S + "manual.pdf", "",
+         A + "docs" + S, "open", platform::shNormal},
+        {"\\ is the player's drive, / stands for \\", "\\docs/manual.pdf", "", 0,
+         D + S + "docs" + S + "manual.pdf", "", D + S + "docs" + S, "open", platform::shNormal},
         {"a folder is explored", "\\Data\\", "", 0, D + S + "Data" + S, "", D + S + "Data" + S, "explore",
          platform::shNormal},
-        {"existing file, switch argument unquoted", "%readme.txt", "-silent", 1, A + "readme.txt", "-silent", A, "open",
-         platform::shMaximized},
-        {"argument with a blank is quoted", "%readme.txt", "My File.txt", -1, A + "readme.txt", "\"My File.txt\"", A,
-         "open", platform::shMaximized},
-        {"%CD% in the argument, also at its end", "%readme.txt", "x=%CD%:\\setup.ini %CD%", 2, A + "readme.txt",
-         "\"x=" + D + "\\setup.ini " + D + "\"", A, "open", platform::shHide},
-        {"slash and blank start keep the argument bare", "%readme.txt", "/q", 0, A + "readme.txt", "/q", A, "open",
-         platform::shNormal},
+        {"existing file, switch argument unquoted", "%readme.txt", "-silent", 1, A + "readme.txt", "-silent",
+         A, "open", platform::shMaximized},
+        {"argument with a blank is quoted", "%readme.txt", "My File.txt", -1, A + "readme.txt",
+         "\"My File.txt\"", A, "open", platform::shMaximized},
+        {"%CD% in the argument, also at its end", "%readme.txt", "x=%CD%:\\setup.ini %CD%", 2,
+         A + "readme.txt", "\"x=" + D + "\\setup.ini " + D + "\"", A, "open", platform::shHide},
+        {"slash and blank start keep the argument bare", "%readme.txt", "/q", 0, A + "readme.txt", "/q", A,
+         "open", platform::shNormal},
         {"web address to the registered browser", "www.example.com", "ignored", 0, "/usr/bin/browser",
          "\"www.example.com\"", "", "open", platform::shNormal},
         {"http and ftp too, in any case", "HTTP://example.com/a b", "", 0, "/usr/bin/browser",
          "\"HTTP://example.com/a b\"", "", "open", platform::shNormal},
-        {"mail address to the shell as it is", "mailto:someone@example.com", "", 0, "mailto:someone@example.com", "",
-         "", "open", platform::shNormal},
+        {"mail address to the shell as it is", "mailto:someone@example.com", "", 0,
+         "mailto:someone@example.com", "", "", "open", platform::shNormal},
         {"pdx goes to its associated program", "%readme.pdx", "", 0, "/opt/viewer/pdxview",
          "\"" + A + "readme.pdx\"", "/opt/viewer/", "open", platform::shNormal},
-        {"a path with a folder is no sub-menu", "menus\\Products.qmf", "", 0, "menus" + S + "Products.qmf", "",
-         "menus" + S, "open", platform::shNormal},
+        {"a path with a folder is no sub-menu", "menus\\Products.qmf", "", 0, "menus" + S + "Products.qmf",
+         "", "menus" + S, "open", platform::shNormal},
     };
     for (const ShellRow& r : rows) {
         SCOPED_TRACE(r.label);
@@ -257,7 +258,9 @@ TEST_F(Launch, CommandUnderWayIgnoresFurtherClicks) {
     EXPECT_EQ(launch::LaunchBusy, 0);
 
     // An error escaping the command still ends it.
-    launch::FindMissingTargetHook = [](const QString&) -> QString { throw std::runtime_error("search failed"); };
+    launch::FindMissingTargetHook = [](const QString&) -> QString {
+        throw std::runtime_error("search failed");
+    };
     EXPECT_THROW(run("%missing.pdf"), std::runtime_error);
     EXPECT_EQ(launch::LaunchBusy, 0);
 }

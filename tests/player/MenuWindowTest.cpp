@@ -1,9 +1,9 @@
 // The menu window: start-up, loading packaged menus into the reused
 // controls, and placing the window.
+#include "platform/ShellScripted.h"
 #include "player/frmmenu.h"
 #include "player/launch.h"
 #include "player/mdlfilebin_player.h"
-#include "platform/ShellScripted.h"
 #include "tests/player/PlayerTestSupport.h"
 #include "tests/player/PlayerWindowTest.h"
 
@@ -59,7 +59,8 @@ QByteArray AsVersion8(QByteArray bytes) {
 
 TEST_F(MenuWindow, StartUpShowsDirectoryEntryZero) {
     auto first = MakeMenu(2, 180, 120, 7);
-    WriteFile(path("Disc"), Autorun(kPlayer, {{"Zeta.qmf", MenuBytes(first)}, {"alpha.qmf", MenuBytes(MakeMenu(1))}}));
+    WriteFile(path("Disc"),
+              Autorun(kPlayer, {{"Zeta.qmf", MenuBytes(first)}, {"alpha.qmf", MenuBytes(MakeMenu(1))}}));
     win->Form_Load(path("Disc"));
     EXPECT_FALSE(win->StartupFailed);
     EXPECT_TRUE(box.asked.empty()) << Messages().join("|").toStdString();
@@ -146,8 +147,8 @@ TEST_F(MenuWindow, PlacementTable) {
         {7, 1024, 768, 400, 300, {56, 426}},
         {8, 1024, 768, 400, 300, {568, 426}},
         {9, 1024, 768, 400, 300, {208, 42}},
-        {10, 1024, 768, 400, 300, {375, 42}}, // 624 / 1.66 = 375.9, fraction dropped
-        {11, 1024, 768, 400, 300, {312, 234}},  // outside 1 to 10: the middle
+        {10, 1024, 768, 400, 300, {375, 42}},  // 624 / 1.66 = 375.9, fraction dropped
+        {11, 1024, 768, 400, 300, {312, 234}}, // outside 1 to 10: the middle
         {-1, 1024, 768, 400, 300, {312, 234}},
         // A quarter too small for the menu: negative places are clamped to 0.
         {5, 1024, 768, 600, 500, {0, 0}},
@@ -158,7 +159,7 @@ TEST_F(MenuWindow, PlacementTable) {
         {4, 800, 600, 1000, 700, {-200, -100}},
         // Odd sizes: integer division toward zero.
         {5, 1023, 767, 401, 301, {55, 41}},
-        {10, 1000, 700, 996, 100, {2, 125}},  // 4 / 1.66 = 2.4
+        {10, 1000, 700, 996, 100, {2, 125}}, // 4 / 1.66 = 2.4
     };
     for (const auto& r : rows) {
         EXPECT_EQ(frmmenu::PlacementPosition(r.placement, r.W, r.H, r.w, r.h), r.expected)
@@ -174,8 +175,7 @@ TEST_F(MenuWindow, WindowTakesThePlacementOnItsScreen) {
     const QRect work = win->screen()->availableGeometry();
     EXPECT_EQ(win->geometry(), QRect(work.right() + 1 - 300, work.bottom() + 1 - 200, 300, 200));
     win->PositionWindow(0);
-    EXPECT_EQ(win->geometry().topLeft(),
-              QPoint((work.right() + 1 - 300) / 2, (work.bottom() + 1 - 200) / 2));
+    EXPECT_EQ(win->geometry().topLeft(), QPoint((work.right() + 1 - 300) / 2, (work.bottom() + 1 - 200) / 2));
 }
 
 // Version 8 files end their fixed part at record 51 and have sounds on;
@@ -186,7 +186,9 @@ TEST_F(MenuWindow, MajorVersionDecidesSoundsAndRecords) {
     auto loud = MakeMenu(2, 200, 150, 3);
     auto old = MakeMenu(2, 200, 150, 4);
     old.DisableSounds = -1; // dropped with records 52 to 55
-    pack({{"quiet.qmf", MenuBytes(quiet)}, {"loud.qmf", MenuBytes(loud)}, {"old.qmf", AsVersion8(MenuBytes(old))}});
+    pack({{"quiet.qmf", MenuBytes(quiet)},
+          {"loud.qmf", MenuBytes(loud)},
+          {"old.qmf", AsVersion8(MenuBytes(old))}});
     const struct {
         const char* name;
         quint8 sounds;
@@ -269,11 +271,11 @@ TEST_F(MenuWindow, DamagedRecordsAreReportedOnceAndTheMenuShown) {
     ASSERT_EQ(full.at(firstPicture), 5);
 
     QByteArray wrongKind = full;
-    wrongKind[firstPicture] = 4;       // the background is no picture record
+    wrongKind[firstPicture] = 4; // the background is no picture record
     QByteArray badPayload = full;
     badPayload[firstPicture + 8 + 12 + 6] ^= 0x5A; // inside the background's compressed block
     QByteArray wrongRecord = full;
-    wrongRecord[11] = 2;               // record 1 (Title) is no string record
+    wrongRecord[11] = 2; // record 1 (Title) is no string record
     pack({{"kind.qmf", wrongKind}, {"payload.qmf", badPayload}, {"record.qmf", wrongRecord}});
     for (const char* name : {"kind.qmf", "payload.qmf", "record.qmf"}) {
         SCOPED_TRACE(name);

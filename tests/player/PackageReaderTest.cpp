@@ -32,7 +32,8 @@ protected:
 };
 
 TEST_F(PackageReader, DirectoryNamesAreTrimmedAndLowerCased) {
-    const QVector<PackedFile> files{{"Start Menu.QMF", "first"}, {"Sample.qmf", "second file"}, {"data.bin", "x"}};
+    const QVector<PackedFile> files{
+        {"Start Menu.QMF", "first"}, {"Sample.qmf", "second file"}, {"data.bin", "x"}};
     WriteFile(path("Disc"), Autorun(kPlayer, files));
     OpenPackage("Disc");
     ASSERT_EQ(BinError, 0);

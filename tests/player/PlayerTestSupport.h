@@ -23,8 +23,8 @@ inline QImage Picture(int w, int h, quint32 seed) {
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<quint32*>(img.scanLine(y));
         for (int x = 0; x < w; ++x)
-            row[x] = 0xFF000000u | ((seed * 40 + quint32(x) * 3) & 0xFF) << 16 | ((quint32(y) * 5 + seed) & 0xFF) << 8 |
-                     ((quint32(x + y) + seed * 7) & 0xFF);
+            row[x] = 0xFF000000u | ((seed * 40 + quint32(x) * 3) & 0xFF) << 16 |
+                     ((quint32(y) * 5 + seed) & 0xFF) << 8 | ((quint32(x + y) + seed * 7) & 0xFF);
     }
     return img;
 }
@@ -52,7 +52,8 @@ inline mdlfilebin::TMenuFileFields MakeMenu(int buttons, int w = 200, int h = 15
         b.Description = QStringLiteral("Button %1").arg(i);
         b.Left = 10;
         b.Top = 10 + (i - 1) * 22;
-        for (int s = 0; s < 3; ++s) b.Pics[size_t(s)] = Picture(40, 20, seed * 100 + quint32(i) * 3 + quint32(s));
+        for (int s = 0; s < 3; ++s)
+            b.Pics[size_t(s)] = Picture(40, 20, seed * 100 + quint32(i) * 3 + quint32(s));
     }
     for (int s = 0; s < 3; ++s) f.Buttons[kBoxSlot].Pics[size_t(s)] = Picture(21, 9, seed + 50 + quint32(s));
     return f;
@@ -87,7 +88,7 @@ inline QByteArray Autorun(const QByteArray& player, const QVector<PackedFile>& f
     out += QByteArray("\x02\x00\x00", 3);             // version
     out += QByteArray("\x04\x00\x00\x00\x00", 5);     // reserved string record, empty
     out += QByteArray("\x01\x01\x00\x00\x00\x00", 6); // reserved byte record, 0
-    out += char(files.size());                         // entry count
+    out += char(files.size());                        // entry count
     qint32 data = start + 19 + 260 * qint32(files.size());
     for (const PackedFile& f : files) {
         QByteArray name = AnsiCodePage::FromUnicode(f.Name);
@@ -103,6 +104,8 @@ inline QByteArray Autorun(const QByteArray& player, const QVector<PackedFile>& f
 
 // Offset of the first byte of the package's directory entry i within an
 // Autorun() result whose player is `playerSize` bytes long.
-inline qint32 EntryOffset(qint32 playerSize, int i) { return playerSize + 19 + 260 * i; }
+inline qint32 EntryOffset(qint32 playerSize, int i) {
+    return playerSize + 19 + 260 * i;
+}
 
 } // namespace playertest

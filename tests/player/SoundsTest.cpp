@@ -25,8 +25,7 @@ protected:
     }
     QString folder() const { return QDir(tmp.path()).absolutePath() + QLatin1Char('/'); }
     void Put(const QStringList& names) {
-        for (const QString& n : names)
-            testsupport::WriteFile(folder() + n, "RIFF");
+        for (const QString& n : names) testsupport::WriteFile(folder() + n, "RIFF");
     }
     // What was played last: a file name, "built-in <kind>", or "" for nothing.
     QString Last(int* count = nullptr, bool* sync = nullptr) const {
@@ -119,8 +118,7 @@ TEST_F(PlayerSounds, FileLookupOrder) {
     for (const auto& row : rows) {
         const QString sub = folder() + QString::number(n++) + QLatin1Char('/');
         QDir().mkpath(sub);
-        for (const QString& f : row.files)
-            testsupport::WriteFile(sub + f, "RIFF");
+        for (const QString& f : row.files) testsupport::WriteFile(sub + f, "RIFF");
         rec.calls.clear();
         row.play(sub);
         int count = 0;
@@ -154,8 +152,7 @@ TEST_F(PlayerSounds, PlayModes) {
     PlaySelectSound(folder(), QStringLiteral("m.qmf"), 1, true);
     Last(nullptr, &sync);
     EXPECT_FALSE(sync) << "select";
-    for (const QString& f : QDir(folder()).entryList(QDir::Files))
-        QFile::remove(folder() + f);
+    for (const QString& f : QDir(folder()).entryList(QDir::Files)) QFile::remove(folder() + f);
     cp = 0;
     PlayClickSound(folder(), QStringLiteral("m.qmf"), 1, true, true, cp);
     PlayExitSound(folder(), true);

@@ -18,8 +18,7 @@ void QsTest::TearDown() {
 
 QStringList QsTest::Messages() const {
     QStringList t;
-    for (const auto& r : box.asked)
-        t << r.text;
+    for (const auto& r : box.asked) t << r.text;
     return t;
 }
 
@@ -34,6 +33,8 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
     if (f.open(QIODevice::WriteOnly)) f.write(bytes);
 }
 
-QByteArray Hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
+QByteArray Hex(const char* text) {
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
 
 } // namespace testsupport

@@ -69,9 +69,7 @@ protected:
                 QTest::mouseClick(wiz->Command3001, Qt::LeftButton);
                 break;
             case TfrmEXEWizCls::pgMenus:
-            case TfrmEXEWizCls::pgDefault:
-                QTest::mouseClick(wiz->Command3001, Qt::LeftButton);
-                break;
+            case TfrmEXEWizCls::pgDefault: QTest::mouseClick(wiz->Command3001, Qt::LeftButton); break;
             case TfrmEXEWizCls::pgDone:
                 *finished = true;
                 QTest::mouseClick(wiz->Command1, Qt::LeftButton);

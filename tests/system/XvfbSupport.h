@@ -54,8 +54,7 @@ inline QImage grabScreen(xcb_connection_t* c, xcb_screen_t* screen) {
     if (reply->depth == 24 && xcb_get_image_data_length(reply) >= w * h * 4) {
         img = QImage(w, h, QImage::Format_RGB32);
         const uchar* data = xcb_get_image_data(reply);
-        for (int y = 0; y < h; ++y)
-            memcpy(img.scanLine(y), data + size_t(y) * w * 4, size_t(w) * 4);
+        for (int y = 0; y < h; ++y) memcpy(img.scanLine(y), data + size_t(y) * w * 4, size_t(w) * 4);
     }
     free(reply);
     return img;
@@ -163,8 +162,7 @@ inline void stopProcesses(std::initializer_list<QProcess*> processes) {
 inline void paintAt(QImage& into, const QImage& pic, QPoint at, QSize size = {}) {
     if (size.isEmpty()) size = pic.size();
     for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
-            into.setPixel(at.x() + x, at.y() + y, pic.pixel(x, y));
+        for (int x = 0; x < size.width(); ++x) into.setPixel(at.x() + x, at.y() + y, pic.pixel(x, y));
 }
 
 // How many pixels of `got` differ in colour from those of `want` (the
@@ -175,8 +173,7 @@ inline int differingPixels(const QImage& got, const QImage& want) {
     for (int y = 0; y < got.height(); ++y) {
         const auto* g = reinterpret_cast<const quint32*>(got.constScanLine(y));
         const auto* w = reinterpret_cast<const quint32*>(want.constScanLine(y));
-        for (int x = 0; x < got.width(); ++x)
-            differing += (g[x] & 0xFFFFFF) != (w[x] & 0xFFFFFF);
+        for (int x = 0; x < got.width(); ++x) differing += (g[x] & 0xFFFFFF) != (w[x] & 0xFFFFFF);
     }
     return differing;
 }

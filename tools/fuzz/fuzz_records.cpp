@@ -19,23 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int round = 0; round < 4 && BytesLeft() > 0; ++round) {
         for (size_t i = 0; i < kProgram; ++i) {
             switch (data[i] % 6) {
-            case 0:
-                (void)BinReadInteger();
-                break;
-            case 1:
-                (void)BinReadLong();
-                break;
+            case 0: (void)BinReadInteger(); break;
+            case 1: (void)BinReadLong(); break;
             case 2: {
                 const QString s = BinReadString();
                 if (size_t(s.size()) > size) __builtin_trap(); // more text than input bytes
                 break;
             }
-            case 3:
-                (void)BinReadByte();
-                break;
-            case 4:
-                BinReadFont(font);
-                break;
+            case 3: (void)BinReadByte(); break;
+            case 4: BinReadFont(font); break;
             case 5: {
                 const bool ok = GetRecordPic(picture, (data[i] & 0x80) != 0);
                 if (ok && !picture.isNull() && picture.depth() != 32) __builtin_trap();

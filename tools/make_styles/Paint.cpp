@@ -17,7 +17,8 @@ QColor Grey(int v) {
 
 QColor Mix(const QColor& a, const QColor& b, double t) {
     auto m = [t](int x, int y) { return int(std::lround(x + (y - x) * t)); };
-    return QColor(m(a.red(), b.red()), m(a.green(), b.green()), m(a.blue(), b.blue()), m(a.alpha(), b.alpha()));
+    return QColor(m(a.red(), b.red()), m(a.green(), b.green()), m(a.blue(), b.blue()),
+                  m(a.alpha(), b.alpha()));
 }
 
 QLinearGradient VGrad(const QRectF& r, Stops stops) {
@@ -32,8 +33,12 @@ QLinearGradient HGrad(const QRectF& r, Stops stops) {
     return g;
 }
 
-void FillV(QPainter& p, const QRectF& r, Stops stops) { p.fillRect(r, VGrad(r, stops)); }
-void FillH(QPainter& p, const QRectF& r, Stops stops) { p.fillRect(r, HGrad(r, stops)); }
+void FillV(QPainter& p, const QRectF& r, Stops stops) {
+    p.fillRect(r, VGrad(r, stops));
+}
+void FillH(QPainter& p, const QRectF& r, Stops stops) {
+    p.fillRect(r, HGrad(r, stops));
+}
 
 void Begin(QPainter& p, QImage& img) {
     p.begin(&img);
@@ -70,7 +75,9 @@ quint32 Rng::Next() {
     return s_;
 }
 
-double Rng::Uniform() { return (Next() >> 8) / double(1u << 24); }
+double Rng::Uniform() {
+    return (Next() >> 8) / double(1u << 24);
+}
 
 void AddNoise(QImage& img, const QRect& r, int amp, quint32 seed) {
     Rng rng(seed);

@@ -35,7 +35,8 @@ QImage MakePhoto(int w, int h) {
     hill.cubicTo(w * 0.3, h * 0.45, w * 0.55, h * 0.7, w, h * 0.55);
     hill.lineTo(w, h);
     hill.lineTo(0, h);
-    p.fillPath(hill, Paint::VGrad(QRectF(0, h * 0.45, w, h * 0.55), {{0, QColor(60, 110, 70)}, {1, QColor(20, 45, 30)}}));
+    p.fillPath(hill, Paint::VGrad(QRectF(0, h * 0.45, w, h * 0.55),
+                                  {{0, QColor(60, 110, 70)}, {1, QColor(20, 45, 30)}}));
     QPainterPath lake;
     lake.addEllipse(QPointF(w * 0.35, h * 0.85), w * 0.3, h * 0.07);
     p.fillPath(lake, QColor(70, 110, 160));
@@ -78,10 +79,10 @@ QImage CutButton(const QImage& t, int s, int BW, int BH) {
         int sl, st, sr, sb, dl, dt, dr, db;
     };
     const Piece pieces[9] = {
-        {c + 11, 173, c + 21, 183, 11, 5, BW - 11, BH - 4},        {c + 11, 162, c + 21, 173, 11, 0, BW - 10, 11},
-        {c + 11, 183, c + 21, 194, 11, BH - 11, BW - 10, BH},      {c, 173, c + 11, 183, 0, 10, 11, BH - 10},
-        {c + 21, 173, c + 32, 183, BW - 11, 10, BW, BH - 10},      {c, 162, c + 11, 173, 0, 0, 11, 11},
-        {c + 21, 162, c + 32, 173, BW - 11, 0, BW, 11},            {c, 183, c + 11, 194, 0, BH - 11, 11, BH},
+        {c + 11, 173, c + 21, 183, 11, 5, BW - 11, BH - 4},   {c + 11, 162, c + 21, 173, 11, 0, BW - 10, 11},
+        {c + 11, 183, c + 21, 194, 11, BH - 11, BW - 10, BH}, {c, 173, c + 11, 183, 0, 10, 11, BH - 10},
+        {c + 21, 173, c + 32, 183, BW - 11, 10, BW, BH - 10}, {c, 162, c + 11, 173, 0, 0, 11, 11},
+        {c + 21, 162, c + 32, 173, BW - 11, 0, BW, 11},       {c, 183, c + 11, 194, 0, BH - 11, 11, BH},
         {c + 21, 183, c + 32, 194, BW - 11, BH - 11, BW, BH}};
     for (const auto& q : pieces) StretchCopy(t, q.sl, q.st, q.sr, q.sb, art, q.dl, q.dt, q.dr, q.db);
     return art;
@@ -148,12 +149,12 @@ QImage SampleMenu(int position, const StyleArt::Pictures& pics) {
     Paint::Recolour(t, menuColour);
     const bool photo = style.Keys.Photo;
 
-    const QFont titleFont = FontMap::MakeFont(style.TitleFont.Name, style.TitleFont.Size, style.TitleFont.Bold,
-                                              style.TitleFont.Italic, false);
+    const QFont titleFont = FontMap::MakeFont(style.TitleFont.Name, style.TitleFont.Size,
+                                              style.TitleFont.Bold, style.TitleFont.Italic, false);
     const QFont textFont = FontMap::MakeFont(style.TextFont.Name, style.TextFont.Size, style.TextFont.Bold,
                                              style.TextFont.Italic, false);
-    const QFont btnFont = FontMap::MakeFont(style.ButtonFont.Name, style.ButtonFont.Size, style.ButtonFont.Bold,
-                                            style.ButtonFont.Italic, false);
+    const QFont btnFont = FontMap::MakeFont(style.ButtonFont.Name, style.ButtonFont.Size,
+                                            style.ButtonFont.Bold, style.ButtonFont.Italic, false);
     const QStringList captions{"&Install Software", "&Browse This CD", "&Read Me", "E&xit"};
     const QString title = "Sample Disc";
     const QString text = "Welcome to the sample disc. Choose one of the buttons to begin.";
@@ -244,7 +245,8 @@ QImage ContactSheet(const std::array<StyleArt::Pictures, 18>& styles, const Styl
         pics.emplace_back(QString("%1  %2").arg(s.TemplateName, s.Name), styles[p].Template);
     }
     for (int p = 0; p < 18; ++p)
-        if (Styles::kBuiltIn[p].MaskName) pics.emplace_back(QString(Styles::kBuiltIn[p].MaskName) + "  mask", styles[p].Mask);
+        if (Styles::kBuiltIn[p].MaskName)
+            pics.emplace_back(QString(Styles::kBuiltIn[p].MaskName) + "  mask", styles[p].Mask);
     pics.emplace_back(QString("%1  canvas").arg(Styles::kCanvasName), canvas.Template);
     pics.emplace_back(QString("%1  canvas mask").arg(Styles::kCanvasMaskName), canvas.Mask);
     const int rows1 = int((pics.size() + cols - 1) / cols);

@@ -33,8 +33,12 @@ QColor A(const QColor& c, int alpha) {
     r.setAlpha(alpha);
     return r;
 }
-QColor White(int alpha = 255) { return QColor(255, 255, 255, alpha); }
-QColor Black(int alpha = 255) { return QColor(0, 0, 0, alpha); }
+QColor White(int alpha = 255) {
+    return QColor(255, 255, 255, alpha);
+}
+QColor Black(int alpha = 255) {
+    return QColor(0, 0, 0, alpha);
+}
 
 QImage NewPicture(const QColor& fill) {
     QImage img(kW, kH, QImage::Format_RGB32);
@@ -89,7 +93,9 @@ void DrawCells(QImage& t, const QColor& lane, const CellPainter& draw) {
 }
 
 // Cells of a mask: the same, from a grey design.
-void DrawMaskCells(QImage& m, const CellPainter& draw) { DrawCells(m, Black(), draw); }
+void DrawMaskCells(QImage& m, const CellPainter& draw) {
+    DrawCells(m, Black(), draw);
+}
 
 // ---- Box cells ----------------------------------------------------------------
 
@@ -270,7 +276,9 @@ Pictures Professional() {
             p.setBrush(VGrad(r, {{0, Green(40, 230)}, {0.5, Green(58, 230)}, {1, Green(74, 230)}}));
         else {
             const int l = s == 1 ? 30 : 0;
-            p.setBrush(VGrad(r, {{0, Green(128 + l, 210)}, {0.47, Green(96 + l, 225)}, {0.49, Green(72 + l, 235)},
+            p.setBrush(VGrad(r, {{0, Green(128 + l, 210)},
+                                 {0.47, Green(96 + l, 225)},
+                                 {0.49, Green(72 + l, 235)},
                                  {1, Green(58 + l, 235)}}));
         }
         p.drawPath(Rounded(r, 5));
@@ -287,9 +295,8 @@ Pictures Professional() {
             p.drawPath(Rounded(QRectF(1.5, 1.5, 20, 20), 4));
         }
     });
-    DrawBoxCells(t, [](QPainter& p, int s) {
-        BoxButtons(p, s, A(White(), 60), Black(60), White(160), White());
-    });
+    DrawBoxCells(
+        t, [](QPainter& p, int s) { BoxButtons(p, s, A(White(), 60), Black(60), White(160), White()); });
     return {t, {}};
 }
 
@@ -496,7 +503,8 @@ Pictures NeoTribal() {
         const QRectF r(1, 1, 21, 21);
         QPainterPath stone = Chamfered(r, 5);
         if (s == 0) p.setBrush(VGrad(r, {{0, Green(246, 90)}, {0.5, Green(228, 80)}, {1, Green(210, 70)}}));
-        if (s == 1) p.setBrush(VGrad(r, {{0, Green(222, 160)}, {0.5, Green(198, 150)}, {1, Green(180, 140)}}));
+        if (s == 1)
+            p.setBrush(VGrad(r, {{0, Green(222, 160)}, {0.5, Green(198, 150)}, {1, Green(180, 140)}}));
         if (s == 2) p.setBrush(VGrad(r, {{0, Green(190, 90)}, {1, Green(220, 80)}}));
         p.setPen(QPen(ink, 1.6));
         p.drawPath(stone);
@@ -508,9 +516,8 @@ Pictures NeoTribal() {
         p.setBrush(ink);
         p.drawPath(Blade({1, 13}, {3, 11.5}, {5, 10.5}, {8, 11.5}, 3.5, true));
     });
-    DrawBoxCells(t, [ink](QPainter& p, int s) {
-        BoxButtons(p, s, Green(236, 80), Green(190, 100), ink, ink);
-    });
+    DrawBoxCells(t,
+                 [ink](QPainter& p, int s) { BoxButtons(p, s, Green(236, 80), Green(190, 100), ink, ink); });
     return {t, {}};
 }
 
@@ -582,9 +589,8 @@ Pictures Underground() {
         Rivet(p, QPointF(4, 4));
         Rivet(p, QPointF(19, 4));
     });
-    DrawBoxCells(t, [](QPainter& p, int s) {
-        BoxButtons(p, s, Grey(80), Grey(40), Grey(14), Green(170, 255));
-    });
+    DrawBoxCells(t,
+                 [](QPainter& p, int s) { BoxButtons(p, s, Grey(80), Grey(40), Grey(14), Green(170, 255)); });
     return {t, {}};
 }
 
@@ -641,9 +647,11 @@ Pictures PanelTablet() {
         p.setBrush(Black(80));
         p.drawPath(Rounded(QRectF(1, 1.5, 22, 21.5), 5));
         const int l = s == 1 ? 24 : 0;
-        if (s == 2) p.setBrush(VGrad(r, {{0, Green(54, 160)}, {1, Green(76, 160)}}));
+        if (s == 2)
+            p.setBrush(VGrad(r, {{0, Green(54, 160)}, {1, Green(76, 160)}}));
         else
-            p.setBrush(VGrad(r, {{0, Green(118 + l, 160)}, {0.5, Green(94 + l, 170)}, {1, Green(78 + l, 170)}}));
+            p.setBrush(
+                VGrad(r, {{0, Green(118 + l, 160)}, {0.5, Green(94 + l, 170)}, {1, Green(78 + l, 170)}}));
         p.setPen(QPen(s == 1 ? Green(190, 160) : Green(140, 120), 1));
         p.drawPath(Rounded(QRectF(0.5, 0.5, 21, 21), 5));
         if (s != 2) {
@@ -678,8 +686,13 @@ Pictures XPStyle() {
     p.save();
     p.setClipPath(window);
     FillV(p, QRectF(0, 0, 136, 58),
-          {{0, Green(150, 255)}, {0.06, Green(120, 255)}, {0.14, Green(104, 240)}, {0.45, Green(92, 230)},
-           {0.8, Green(84, 240)}, {0.93, Green(96, 230)}, {1, Green(60, 240)}});
+          {{0, Green(150, 255)},
+           {0.06, Green(120, 255)},
+           {0.14, Green(104, 240)},
+           {0.45, Green(92, 230)},
+           {0.8, Green(84, 240)},
+           {0.93, Green(96, 230)},
+           {1, Green(60, 240)}});
     p.fillRect(QRect(0, 1, 136, 1), White(120));
     p.restore();
     // Window side borders (4 px) and bottom border.
@@ -719,9 +732,12 @@ Pictures XPStyle() {
         const QRectF r(0.5, 0.5, 22, 22);
         p.setPen(QPen(Green(30, 255).darker(120), 1));
         if (s == 2)
-            p.setBrush(VGrad(r, {{0, QColor(226, 225, 218)}, {0.5, QColor(234, 233, 226)}, {1, QColor(242, 241, 236)}}));
+            p.setBrush(VGrad(
+                r, {{0, QColor(226, 225, 218)}, {0.5, QColor(234, 233, 226)}, {1, QColor(242, 241, 236)}}));
         else
-            p.setBrush(VGrad(r, {{0, White()}, {0.5, QColor(246, 246, 243)}, {0.85, QColor(236, 235, 230)},
+            p.setBrush(VGrad(r, {{0, White()},
+                                 {0.5, QColor(246, 246, 243)},
+                                 {0.85, QColor(236, 235, 230)},
                                  {1, QColor(214, 208, 197)}}));
         p.drawPath(Rounded(r, 3));
         if (s == 1) {
@@ -748,8 +764,12 @@ Pictures XPStyle() {
 //    a prize rosette, a ribbon running down the right edge, white paper.
 // ================================================================================
 void Satin(QPainter& p, const QRectF& r) {
-    FillV(p, r, {{0, Green(70, 230)}, {0.18, Green(125, 220)}, {0.32, Green(100, 230)}, {0.7, Green(66, 235)},
-                 {1, Green(44, 235)}});
+    FillV(p, r,
+          {{0, Green(70, 230)},
+           {0.18, Green(125, 220)},
+           {0.32, Green(100, 230)},
+           {0.7, Green(66, 235)},
+           {1, Green(44, 235)}});
 }
 
 Pictures BlueRibbon() {
@@ -783,7 +803,8 @@ Pictures BlueRibbon() {
     for (int i = 0; i < 24; ++i) {
         const double a = i * M_PI / 12, r = (i % 2) ? 19 : 22;
         const QPointF q(std::cos(a) * r, std::sin(a) * r);
-        if (i == 0) pleats.moveTo(q);
+        if (i == 0)
+            pleats.moveTo(q);
         else
             pleats.lineTo(q);
     }
@@ -813,7 +834,8 @@ Pictures BlueRibbon() {
     // Ribbon down the right edge with a forked end at the bottom.
     FillH(p, QRectF(122, 76, 10, 76), {{0, Green(50, 235)}, {0.3, Green(120, 220)}, {1, Green(56, 235)}});
     QPolygonF fork;
-    fork << QPointF(122, 150) << QPointF(132, 150) << QPointF(132, 161) << QPointF(127, 156) << QPointF(122, 161);
+    fork << QPointF(122, 150) << QPointF(132, 150) << QPointF(132, 161) << QPointF(127, 156)
+         << QPointF(122, 161);
     p.setBrush(Green(70, 235));
     p.drawPolygon(fork);
     // Text panel: paper card with a ribbon bookmark.
@@ -832,7 +854,8 @@ Pictures BlueRibbon() {
         const QRectF r(0.5, 0.5, 22, 22);
         p.setPen(QPen(s == 1 ? Green(80, 220) : Grey(190), 1));
         if (s == 0) p.setBrush(VGrad(r, {{0, White()}, {0.5, Grey(246)}, {1, Grey(232)}}));
-        if (s == 1) p.setBrush(VGrad(r, {{0, Green(250, 200)}, {0.5, Green(236, 180)}, {1, Green(222, 170)}}));
+        if (s == 1)
+            p.setBrush(VGrad(r, {{0, Green(250, 200)}, {0.5, Green(236, 180)}, {1, Green(222, 170)}}));
         if (s == 2) p.setBrush(VGrad(r, {{0, Green(210, 120)}, {1, Green(232, 120)}}));
         p.drawPath(Rounded(r, 2));
         // Ribbon tab on the left.
@@ -840,9 +863,8 @@ Pictures BlueRibbon() {
         p.fillRect(QRectF(1, 1, 4, 21), s == 2 ? Green(50, 235) : Green(76, 235));
         p.fillRect(QRectF(2, 1, 1, 21), White(60));
     });
-    DrawBoxCells(t, [](QPainter& p, int s) {
-        BoxButtons(p, s, Green(90, 220), Green(40, 230), White(200), White());
-    });
+    DrawBoxCells(
+        t, [](QPainter& p, int s) { BoxButtons(p, s, Green(90, 220), Green(40, 230), White(200), White()); });
     return {t, {}};
 }
 
@@ -902,9 +924,8 @@ Pictures Headlines() {
         p.fillRect(QRectF(0, 21, 23, 1), Grey(s == 2 ? 30 : 140));
         p.fillRect(QRectF(0, 1, 23, 1), Grey(s == 2 ? 140 : 210));
     });
-    DrawBoxCells(t, [](QPainter& p, int s) {
-        BoxButtons(p, s, Green(90, 200), Green(30, 220), White(170), White());
-    });
+    DrawBoxCells(
+        t, [](QPainter& p, int s) { BoxButtons(p, s, Green(90, 200), Green(30, 220), White(170), White()); });
     return {t, {}};
 }
 
@@ -975,7 +996,9 @@ Pictures Forum() {
             p.setBrush(VGrad(r, {{0, Green(42, 230)}, {1, Green(70, 220)}}));
         else {
             const int l = s == 1 ? 26 : 0;
-            p.setBrush(VGrad(r, {{0, Green(120 + l, 200)}, {0.48, Green(88 + l, 220)}, {0.5, Green(74 + l, 230)},
+            p.setBrush(VGrad(r, {{0, Green(120 + l, 200)},
+                                 {0.48, Green(88 + l, 220)},
+                                 {0.5, Green(74 + l, 230)},
                                  {1, Green(66 + l, 230)}}));
         }
         p.drawPath(Rounded(r, 7));
@@ -985,9 +1008,8 @@ Pictures Forum() {
             p.drawLine(QPointF(5, 1.5), QPointF(18, 1.5));
         }
     });
-    DrawBoxCells(t, [](QPainter& p, int s) {
-        BoxButtons(p, s, A(White(), 70), Black(70), White(170), White());
-    });
+    DrawBoxCells(
+        t, [](QPainter& p, int s) { BoxButtons(p, s, A(White(), 70), Black(70), White(170), White()); });
     return {t, {}};
 }
 
@@ -1002,8 +1024,12 @@ Pictures VistaStyle() {
     // Glass everywhere first (the frame), then the body inside it.
     p.fillRect(kFrame, Green(164, 115));
     // Glass caption: bright upper half, a darker sheen below it.
-    FillV(p, QRectF(0, 0, 136, 76), {{0, Green(226, 100)}, {0.4, Green(192, 110)}, {0.52, Green(156, 120)},
-                                     {0.88, Green(172, 115)}, {1, Green(182, 110)}});
+    FillV(p, QRectF(0, 0, 136, 76),
+          {{0, Green(226, 100)},
+           {0.4, Green(192, 110)},
+           {0.52, Green(156, 120)},
+           {0.88, Green(172, 115)},
+           {1, Green(182, 110)}});
     p.fillRect(QRect(0, 0, 136, 1), Grey(60));
     p.fillRect(QRect(0, 1, 136, 1), White(160));
     // The bright glass band behind the title, as a glow.
@@ -1058,10 +1084,14 @@ Pictures VistaStyle() {
         if (s == 0)
             p.setBrush(VGrad(r, {{0, Grey(242)}, {0.48, Grey(234)}, {0.5, Grey(221)}, {1, Grey(207)}}));
         if (s == 1)
-            p.setBrush(VGrad(r, {{0, Green(244, 150)}, {0.48, Green(230, 150)}, {0.5, Green(206, 150)},
+            p.setBrush(VGrad(r, {{0, Green(244, 150)},
+                                 {0.48, Green(230, 150)},
+                                 {0.5, Green(206, 150)},
                                  {1, Green(190, 150)}}));
         if (s == 2)
-            p.setBrush(VGrad(r, {{0, Green(220, 130)}, {0.48, Green(206, 130)}, {0.5, Green(180, 130)},
+            p.setBrush(VGrad(r, {{0, Green(220, 130)},
+                                 {0.48, Green(206, 130)},
+                                 {0.5, Green(180, 130)},
                                  {1, Green(160, 130)}}));
         p.drawPath(Rounded(r, 3));
         p.setPen(QPen(White(s == 2 ? 60 : 200), 1));
@@ -1154,7 +1184,9 @@ struct PhotoPair {
 };
 
 // Mask grey.
-QColor M(int v) { return Grey(v); }
+QColor M(int v) {
+    return Grey(v);
+}
 
 // Soft-edged mask panel: the value v inside, fading to 0 over `feather`
 // pixels outside the rounded rectangle.
@@ -1176,7 +1208,8 @@ void PhotoButtonCells(PhotoPair& pp, double radius, const std::function<QColor(i
         const QRectF r(0.5, 0.5, 22, 22);
         const QColor b = base(s);
         p.setPen(QPen(b.darker(s == 2 ? 170 : 150), 1));
-        if (s == 2) p.setBrush(VGrad(r, {{0, b.darker(115)}, {1, b.lighter(108)}}));
+        if (s == 2)
+            p.setBrush(VGrad(r, {{0, b.darker(115)}, {1, b.lighter(108)}}));
         else
             p.setBrush(VGrad(r, {{0, b.lighter(112)}, {0.48, b}, {0.5, b.darker(106)}, {1, b.darker(118)}}));
         p.drawPath(Rounded(r, radius));
@@ -1233,7 +1266,8 @@ Pictures PhotoSmooth() {
     SoftPanel(q, text, 10, 215, 6);
     p.end();
     q.end();
-    PhotoButtonCells(pp, 9, [](int s) { return s == 1 ? Green(226, 170) : Green(240, 80); }, 230);
+    PhotoButtonCells(
+        pp, 9, [](int s) { return s == 1 ? Green(226, 170) : Green(240, 80); }, 230);
     PhotoBoxCells(pp.t);
     return {pp.t, pp.m};
 }
@@ -1460,7 +1494,7 @@ Pictures PhotoFashion() {
 void Moulding(QPainter& p, const QRect& r, int width) {
     // Profile across the moulding from the outside in.
     const QColor prof[] = {Green(40, 160), Green(90, 170), Green(130, 160), Green(100, 170), Green(70, 170),
-                           Green(56, 170), Green(80, 170), Green(120, 160), Green(60, 170), Green(30, 160)};
+                           Green(56, 170), Green(80, 170), Green(120, 160), Green(60, 170),  Green(30, 160)};
     const int n = int(std::size(prof));
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -1556,8 +1590,9 @@ Pictures PhotoMyBackground() {
         p.drawPolygon(QPolygonF{{QPointF(0, 130), QPointF(40, 84), QPointF(70, 116), QPointF(96, 96),
                                  QPointF(136, 128), QPointF(136, 162), QPointF(0, 162)}});
     }
-    PhotoButtonCells(pp, 7, [](int s) { return s == 1 ? Green(200, 200) : (s == 2 ? Green(190, 120) : Green(236, 120)); },
-                     225);
+    PhotoButtonCells(
+        pp, 7, [](int s) { return s == 1 ? Green(200, 200) : (s == 2 ? Green(190, 120) : Green(236, 120)); },
+        225);
     PhotoBoxCells(pp.t);
     return {pp.t, pp.m};
 }
