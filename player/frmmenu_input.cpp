@@ -461,10 +461,26 @@ void TfrmMenuCls::AnimateButtonsIn() {
         scene.Buttons.push_back({b.Left, b.Top, b.Pics[0].width(), b.Pics[0].height()});
     }
     const int run = ++animationRuns;
+    // In the spill modes each button slides out from under its neighbour top
+    // down, and over it bottom up; sibling pictures otherwise stack in the order
+    // they were created, which is the opposite in both directions.
+    const int mode = Menu.Animation;
+    const bool spills = mode == 6 || mode == 7 || mode == 13 || mode == 14;
+    QLabel* previous = nullptr; // the picture that moved last
     ButtonAnimation::Generator generator(std::move(scene));
     ButtonAnimation::Step step;
     while (generator.Next(step)) {
         QLabel* img = ImageControl(step.Button);
+        if (step.Kind != ButtonAnimation::StepKind::Start && img != previous) {
+            // A button begins its motion.
+            if (spills && previous) {
+                if (mode < 8)
+                    img->stackUnder(previous);
+                else
+                    previous->stackUnder(img);
+            }
+            previous = img;
+        }
         switch (step.Kind) {
         case ButtonAnimation::StepKind::Start:
             pumpMessages();

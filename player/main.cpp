@@ -20,6 +20,9 @@ int main(int argc, char** argv) {
     // the platform appends a display name to the caption of every window
     // (message boxes, About, search), which must show their own captions.
     QCoreApplication::setApplicationName(QStringLiteral("Quorlin Studio"));
+    // Relative targets of commands are beside the player, as when a disc starts
+    // it; set before start-up, since a click may come during the entrance animation.
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
     TfrmMenuCls frmMenu;
     try {
         frmMenu.Form_Load(QCoreApplication::applicationFilePath());
@@ -34,7 +37,5 @@ int main(int argc, char** argv) {
     // The menu closed during start-up (Exit or the close box while the start
     // menu's buttons moved in): a quit then finds no loop to end.
     if (frmMenu.ExitRequested) return 0;
-    // Relative targets of commands are beside the player, as when a disc starts it.
-    QDir::setCurrent(VantrelUtils::AppPath);
     return app.exec();
 }

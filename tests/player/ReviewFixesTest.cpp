@@ -242,4 +242,25 @@ TEST_F(ReviewFixes, AboutBoxShowsAnIconWithoutAnIconFile) {
     EXPECT_EQ(about->windowTitle(), "About");
 }
 
+// Spill out: top down each button slides out from under the one before it,
+// bottom up over it. The stacking it leaves behind shows which way it went.
+TEST_F(ReviewFixes, SpillOutSlidesFromUnderTopDownAndOverBottomUp) {
+    QVector<PackedFile> files;
+    for (int mode : {6, 13}) {
+        auto f = MakeMenu(3);
+        f.Animation = mode;
+        files.push_back({QStringLiteral("m%1.qmf").arg(mode), MenuBytes(f)});
+    }
+    start(files);
+    const auto stackIndex = [&](int n) {
+        return win->ImageControl(n)->parentWidget()->children().indexOf(win->ImageControl(n));
+    };
+    ASSERT_TRUE(win->LoadMenu("m6.qmf"));
+    EXPECT_LT(stackIndex(2), stackIndex(1));
+    EXPECT_LT(stackIndex(3), stackIndex(2));
+    ASSERT_TRUE(win->LoadMenu("m13.qmf"));
+    EXPECT_GT(stackIndex(2), stackIndex(3));
+    EXPECT_GT(stackIndex(1), stackIndex(2));
+}
+
 } // namespace
