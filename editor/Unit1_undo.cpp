@@ -4,7 +4,7 @@
 // BinMenuOpen in its from-undo mode, which renders the pictures again. Up to
 // 30 undo snapshots UD001.und..UD030.und and the matching redo snapshots
 // RD001.und.. are kept. They live in a private folder of this editor (created
-// under the system's temporary folder with owner-only rights on first use and
+// under the session's runtime folder, else the temporary folder, with owner-only rights on first use and
 // removed by UndoKill at close or with the window), so two editors running at
 // once never overwrite or delete each other's history. Undo and Redo ignore
 // calls that arrive while a snapshot is being reloaded (InUndo), so a click
@@ -17,6 +17,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QToolButton>
 
 namespace {
@@ -57,8 +59,12 @@ void TForm1::ToolButton10Click() {
 
 QString TForm1::UndoFolder() {
     if (!UndoDir) {
-        auto dir =
-            std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/Quorlin Studio Undo-XXXXXX"));
+        // The session's runtime folder (private, and emptied at logout) keeps the
+        // snapshots of an editor that was killed from piling up; the temporary
+        // folder serves where the session has none.
+        QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        if (base.isEmpty() || !QFileInfo(base).isDir()) base = QDir::tempPath();
+        auto dir = std::make_unique<QTemporaryDir>(base + QStringLiteral("/Quorlin Studio Undo-XXXXXX"));
         if (!dir->isValid()) return QString();
         // mkdtemp already gives 0700; say so explicitly whatever the platform.
         QFile::setPermissions(dir->path(),
