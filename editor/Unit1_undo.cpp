@@ -4,11 +4,11 @@
 // BinMenuOpen in its from-undo mode, which renders the pictures again. Up to
 // 30 undo snapshots UD001.und..UD030.und and the matching redo snapshots
 // RD001.und.. are kept. They live in a private folder of this editor (created
-// under the session's runtime folder, else the temporary folder, with owner-only rights on first use and
-// removed by UndoKill at close or with the window), so two editors running at
-// once never overwrite or delete each other's history. Undo and Redo ignore
-// calls that arrive while a snapshot is being reloaded (InUndo), so a click
-// queued behind a slow reload cannot skip a state.
+// with owner-only rights on first use under the session's runtime folder, else
+// the temporary folder, and removed by UndoKill at close or with the window),
+// so two editors running at once never overwrite or delete each other's
+// history. Undo and Redo ignore calls that arrive while a snapshot is being
+// reloaded (InUndo), so a click queued behind a slow reload cannot skip a state.
 #include "editor/Unit1.h"
 
 #include "menudoc/FlagGuard.h"
