@@ -6,7 +6,7 @@
 // stored picture is one zlib stream starting 78 DA that system zlib inflates
 // to the original words. Usage: bench_menufile [rounds]
 #include "menudoc/MenuFile.h"
-#include "menudoc/mdlfilebin.h"
+#include "menudoc/RecordStream.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,7 +23,7 @@
 #include <random>
 #include <thread>
 
-using namespace mdlfilebin;
+using namespace RecordStream;
 
 namespace {
 
@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
 
-    TMenuFileFields f;
+    MenuFileFields f;
     f.Title = "Largest menu";
     f.ButtonCount = 30;
     f.PhotoStyleFlag = 0;
@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     for (int s = 0; s < 3; ++s) f.Buttons[kBoxSlot].Pics[size_t(s)] = button(21, 9, 99, s);
 
     std::vector<QByteArray> raw;
-    for (const TMenuPicture& p : MenuPictureOrder(30, true))
+    for (const PictureSlot& p : MenuPictureOrder(30, true))
         raw.push_back(words(f.Buttons[size_t(p.Slot)].Pics[p.State]));
     qint64 rawBytes = 0;
     for (const QByteArray& r : raw) rawBytes += r.size();
@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
     const QString file = tmp.filePath("largest.qmf");
     bool saved = true;
     const double saveMs = best(rounds, [&] { saved = SaveMenuFile(file, f, false) && saved; });
-    TMenuFileFields g;
+    MenuFileFields g;
     bool loaded = true;
     const double loadMs = best(rounds, [&] { loaded = LoadMenuFile(file, g, true).ok() && loaded; });
 
@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
     {
         // Skip header, fixed and button records by reading them again.
         BinFileOpenPath(file, 0, false);
-        TMenuFileFields scratch;
+        MenuFileFields scratch;
         ReadMenuFile(scratch, false);
         at = MenuStream->pos();
         BinFileClose();
@@ -194,7 +194,7 @@ int main(int argc, char** argv) {
         }
     }
     int samePixels = 0;
-    for (const TMenuPicture& p : MenuPictureOrder(30, true)) {
+    for (const PictureSlot& p : MenuPictureOrder(30, true)) {
         if (words(g.Buttons[size_t(p.Slot)].Pics[p.State]) == words(f.Buttons[size_t(p.Slot)].Pics[p.State]))
             ++samePixels;
     }

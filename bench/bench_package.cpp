@@ -6,7 +6,7 @@
 //
 // Usage: bench_package [scratch folder] (default: the system's temporary folder)
 #include "menudoc/Package.h"
-#include "menudoc/VantrelUtils.h"
+#include "menudoc/Utils.h"
 #include "platform/MessageBoxScripted.h"
 
 #include <QDir>
@@ -19,7 +19,7 @@
 #include <unistd.h>
 #include <vector>
 
-using namespace mdlfilebin;
+using namespace RecordStream;
 
 namespace {
 
@@ -66,14 +66,14 @@ double median(std::vector<double> v) {
 } // namespace
 
 int main(int argc, char** argv) {
-    platform::ScriptedMessageBox box; // any refusal is recorded, never shown
+    Platform::ScriptedMessageBox box; // any refusal is recorded, never shown
     QTemporaryDir tmp(argc > 1 ? QString::fromLocal8Bit(argv[1]) + "/bench_package-XXXXXX" : QString());
     if (!tmp.isValid()) return 1;
     const QString dir = tmp.path() + "/";
 
     // A fake editor file: some code, the marker, the player, the marker offset.
-    VantrelUtils::AppPath = dir;
-    VantrelUtils::AppTitle = "bench";
+    Utils::AppPath = dir;
+    Utils::AppTitle = "bench";
     const QByteArray code = pattern(1 << 20, 1);
     QByteArray m(4, '\0');
     qToLittleEndian(qint32(code.size()), m.data());

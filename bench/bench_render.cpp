@@ -185,14 +185,14 @@ void ClearFourth(QImage& img) {
         for (int x = 0; x < img.width(); ++x) SetWord(img, x, y, Word(img, x, y) & 0x00FFFFFFu);
 }
 
-void Caption(QImage& pic, int x, int y, const QString& c, const TFontInfo& f, quint32 colour,
+void Caption(QImage& pic, int x, int y, const QString& c, const FontInfo& f, quint32 colour,
              SkinText::TextEngine& text) {
     const qsizetype k = c.indexOf(QLatin1Char('&'));
     if (k < 0) {
         text.Draw(pic, x, y, f, colour, c);
         return;
     }
-    TFontInfo u = f;
+    FontInfo u = f;
     u.Underline = true;
     text.Draw(pic, x, y, f, colour, c.left(k));
     x += text.Measure(f, c.left(k)).Width;
@@ -214,7 +214,7 @@ void Render(const SkinInputs& in, SkinText::TextEngine& text, SkinOutputs& out) 
             CoreGraphics::SmoothResize(in.Photo, out.ScaledPhoto, W, H, CoreGraphics::ResizeCacheDirty != 0);
     }
     out.ButtonPics.assign(size_t(l.N), {});
-    const TFontInfo& f = in.ButtonFont;
+    const FontInfo& f = in.ButtonFont;
     const int top = in.AutoSizeButtons ? 7 : (BH - text.Measure(f, QStringLiteral("X")).Height) / 2;
     for (int s = 0; s < 3; ++s) {
         const QImage art = NineSlice(in.Template, 32 * s, 162, BW, BH);
@@ -295,7 +295,7 @@ QImage Landscape(int w, int h) {
     return img;
 }
 
-TFontInfo WithColour(TFontInfo f, quint32 colour) {
+FontInfo WithColour(FontInfo f, quint32 colour) {
     f.Color = colour;
     return f;
 }
@@ -447,7 +447,7 @@ void ContactSheet(const QString& path) {
     QImage sheet(cols * (cellW + pad) + pad, rowTop.back(), QImage::Format_RGB32);
     sheet.fill(QColor(236, 236, 236));
     QPainter painter(&sheet);
-    TFontInfo labelFont;
+    FontInfo labelFont;
     labelFont.Name = QStringLiteral("Arial");
     labelFont.Size = 10;
     labelFont.Bold = true;

@@ -45,7 +45,7 @@ QFont MakeFont(const QString& name, int pointSize, bool bold, bool italic, bool 
     return font;
 }
 
-QFont MakeFont(const TFontInfo& info) {
+QFont MakeFont(const FontInfo& info) {
     return MakeFont(info.Name, info.Size, info.Bold, info.Italic, info.Underline);
 }
 

@@ -8,7 +8,7 @@
 // system's own font matching still has its say.
 #pragma once
 
-#include "menudoc/MenuType.h"
+#include "menudoc/MenuModel.h"
 
 #include <QFont>
 #include <QString>
@@ -38,6 +38,6 @@ QString InstalledFamily(const QString& name);
 // drawn with the installed stand-in. Arial Black is made bold at least.
 QFont MakeFont(const QString& name, int pointSize, bool bold, bool italic, bool underline);
 // The same for a font record (its colour and alignment are not part of a font).
-QFont MakeFont(const TFontInfo& info);
+QFont MakeFont(const FontInfo& info);
 
 } // namespace FontMap

@@ -48,17 +48,17 @@ void ClearFourthByte(QImage& img) {
     }
 }
 
-int Width(TextEngine& text, const TFontInfo& font, const QString& s) {
+int Width(TextEngine& text, const FontInfo& font, const QString& s) {
     return text.Measure(font, s).Width;
 }
-int Height(TextEngine& text, const TFontInfo& font, const QString& s) {
+int Height(TextEngine& text, const FontInfo& font, const QString& s) {
     return text.Measure(font, s).Height;
 }
 
 // The line count of the widest accessory text: one line plus one per CR (to
 // the cap), then word wrapping into `width` pixels while the count is below
 // the cap. CR and LF are ordinary characters for the wrapping.
-int CountTextLines(const QString& x, int width, TextEngine& text, const TFontInfo& font) {
+int CountTextLines(const QString& x, int width, TextEngine& text, const FontInfo& font) {
     int count = 1;
     for (QChar c : x) {
         if (count >= kLineCap) break;
@@ -240,7 +240,7 @@ namespace {
 // Draws a caption with its shortcut letter at (x, y): the text before the
 // first "&", the letter after it underlined, then the rest; each piece starts
 // where the previous one's width ends.
-void DrawCaption(QImage& pic, int x, int y, const QString& caption, const TFontInfo& font, quint32 colour,
+void DrawCaption(QImage& pic, int x, int y, const QString& caption, const FontInfo& font, quint32 colour,
                  TextEngine& text) {
     const qsizetype amp = caption.indexOf(QLatin1Char('&'));
     if (amp < 0) {
@@ -250,7 +250,7 @@ void DrawCaption(QImage& pic, int x, int y, const QString& caption, const TFontI
     const QString before = caption.left(amp);
     const QString letter = caption.mid(amp + 1, 1);
     const QString after = caption.mid(amp + 2);
-    TFontInfo underlined = font;
+    FontInfo underlined = font;
     underlined.Underline = true;
     text.Draw(pic, x, y, font, colour, before);
     x += Width(text, font, before);
@@ -268,7 +268,7 @@ std::vector<std::array<QImage, 3>> CreateSkinBtns(const SkinInputs& in, const Sk
     std::vector<std::array<QImage, 3>> pics(size_t(std::max(0, n)));
     if (bw < 1 || bh < 1) return pics;
 
-    const TFontInfo& font = in.ButtonFont;
+    const FontInfo& font = in.ButtonFont;
     const int d = in.ButtonShadowDepth;
     const int textTop = in.AutoSizeButtons ? 7 : (bh - Height(text, font, QStringLiteral("X"))) / 2;
 

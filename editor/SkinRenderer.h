@@ -14,7 +14,7 @@
 #pragma once
 
 #include "editor/SkinText.h"
-#include "menudoc/MenuType.h"
+#include "menudoc/MenuModel.h"
 
 #include <QImage>
 #include <QPoint>
@@ -26,7 +26,7 @@
 
 namespace SkinRenderer {
 
-// Everything a render reads. "TForm1" sources are the main window's controls
+// Everything a render reads. "MainWindow" sources are the main window's controls
 // and state; Doc is its document.
 struct SkinInputs {
     // --- document ---
@@ -49,15 +49,15 @@ struct SkinInputs {
     bool PhotoAspect = false;    // CheckBox2 ("Use Photo Aspect Ratio") checked AND enabled
 
     // --- fonts (name, size, bold, italic, underline, alignment, colour) ---
-    TFontInfo TitleFont;           // lblTitle font + alignment (Alignment 0 left, 1 right, 2 centre)
+    FontInfo TitleFont;            // lblTitle font + alignment (Alignment 0 left, 1 right, 2 centre)
     quint32 TitleShadowColor = 0;  // lblTitleShd font colour
-    TFontInfo TextFont;            // lblAcc font (name, size, style; measures the accessory texts)
-    TFontInfo ButtonFont;          // lblBtn font + alignment + colour (the caption colour)
+    FontInfo TextFont;             // lblAcc font (name, size, style; measures the accessory texts)
+    FontInfo ButtonFont;           // lblBtn font + alignment + colour (the caption colour)
     quint32 ButtonShadowColor = 0; // lblButtonShd font colour
 
     // --- style ---
     int StylePosition = 0;     // ComboBox1 item index (S); informational
-    bool PhotoStyle = false;   // TForm1::PhotoStyle
+    bool PhotoStyle = false;   // MainWindow::PhotoStyle
     bool MyBackground = false; // S == StyleIdToIndex[15]: no title is drawn
     int StyleTitleLeft = 0;    // StyleTitleLabels[S]->x()   (title x when the title is left-aligned)
     int StyleTitleTop = 0;     // StyleTitleLabels[S]->y()   (title y when the title size is the style's)
@@ -93,8 +93,8 @@ struct SkinOutputs {
     // ImageControl of button i shows ButtonPics[i-1][0].
     std::vector<std::array<QImage, 3>> ButtonPics;
 
-    QImage MenuPicture; // TForm1::MenuPicture (W x H); imgMenuBack shows a copy
-    QImage ScaledPhoto; // TForm1::ScaledPhoto: the photo at W x H (photo styles), else null
+    QImage MenuPicture; // MainWindow::MenuPicture (W x H); imgMenuBack shows a copy
+    QImage ScaledPhoto; // MainWindow::ScaledPhoto: the photo at W x H (photo styles), else null
 
     // Minimise/close box. BoxShown false (photo styles): imgMinEx hidden, slot 31 untouched.
     // BoxShown true: PutCell(BoxCells[s]) into Doc.Buttons[31].Pics[s] for s = 0..2 and

@@ -20,7 +20,7 @@ QColor ColourOf(quint32 colour) {
 
 } // namespace
 
-QFont QtFont(const TFontInfo& font) {
+QFont QtFont(const FontInfo& font) {
     QFont f = FontMap::MakeFont(font);
     // Point sizes are meant for a 96 dpi screen: 10 points are 13 pixels.
     // Fixing the pixel size keeps measuring and drawing on a QImage and on
@@ -31,7 +31,7 @@ QFont QtFont(const TFontInfo& font) {
     return f;
 }
 
-const QtTextEngine::Entry& QtTextEngine::Lookup(const TFontInfo& font) {
+const QtTextEngine::Entry& QtTextEngine::Lookup(const FontInfo& font) {
     for (const Entry& e : cache_)
         if (e.Key.Name == font.Name && e.Key.Size == font.Size && e.Key.Bold == font.Bold &&
             e.Key.Italic == font.Italic && e.Key.Underline == font.Underline)
@@ -48,12 +48,12 @@ const QtTextEngine::Entry& QtTextEngine::Lookup(const TFontInfo& font) {
     return cache_.back();
 }
 
-TextExtent QtTextEngine::Measure(const TFontInfo& font, const QString& text) {
+TextExtent QtTextEngine::Measure(const FontInfo& font, const QString& text) {
     const Entry& e = Lookup(font);
     return TextExtent{text.isEmpty() ? 0 : QFontMetrics(e.Font).horizontalAdvance(text), e.Height};
 }
 
-void QtTextEngine::Draw(QImage& target, int x, int y, const TFontInfo& font, quint32 colour,
+void QtTextEngine::Draw(QImage& target, int x, int y, const FontInfo& font, quint32 colour,
                         const QString& text) {
     if (text.isEmpty() || target.isNull()) return;
     const Entry& e = Lookup(font);
@@ -66,13 +66,13 @@ void QtTextEngine::Draw(QImage& target, int x, int y, const TFontInfo& font, qui
     p.drawText(QPoint(x, y + e.Ascent), text);
 }
 
-TextExtent FakeTextEngine::Measure(const TFontInfo& font, const QString& text) {
+TextExtent FakeTextEngine::Measure(const FontInfo& font, const QString& text) {
     const int advance = AdvanceOverride > 0 ? AdvanceOverride : font.Size + (font.Bold ? 1 : 0);
     const int height = HeightOverride > 0 ? HeightOverride : font.Size + 3;
     return TextExtent{int(text.size()) * advance, height};
 }
 
-void FakeTextEngine::Draw(QImage& target, int x, int y, const TFontInfo& font, quint32 colour,
+void FakeTextEngine::Draw(QImage& target, int x, int y, const FontInfo& font, quint32 colour,
                           const QString& text) {
     Calls.push_back(DrawCall{x, y, font, colour, text});
     if (!FillCells || text.isEmpty() || target.isNull()) return;

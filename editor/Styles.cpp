@@ -32,8 +32,8 @@ ShadowDepths ShadowDepthsOf(const QImage& templatePicture) {
     return d;
 }
 
-TFontInfo FontInfoOf(const FontSpec& spec) {
-    TFontInfo f;
+FontInfo FontInfoOf(const FontSpec& spec) {
+    FontInfo f;
     f.Name = QString::fromLatin1(spec.Name);
     f.Size = spec.Size;
     f.Bold = spec.Bold;

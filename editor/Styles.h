@@ -13,7 +13,7 @@
 #pragma once
 
 #include "editor/StyleTemplate.h"
-#include "menudoc/MenuType.h"
+#include "menudoc/MenuModel.h"
 
 #include <QImage>
 #include <QString>
@@ -65,7 +65,7 @@ struct BuiltInStyle {
     KeyColors Keys;
 };
 
-namespace detail {
+namespace Detail {
 inline constexpr std::array<quint32, 5> kPhotoPresets{0x0099FF, 0xCC9933, 0x8555BF, 0x65CE65, 0xCE6565};
 }
 
@@ -119,26 +119,26 @@ inline constexpr std::array<BuiltInStyle, kBuiltInCount> kBuiltIn{{
       {0xE2DD31, 0x84759F, 0x779978, 0x5C91C3, 0xDA803E}}},
     {9, "MyPhoto Smooth", "sknImg010", "sknMsk010", 0,
      {"Arial", 22, false, false, alLeft}, 30, 23, {"Arial", 10, true, false, alLeft}, {"Arial", 10, true, false, alCenter},
-     {0xF0FFF0, 0x005500, 0x002000, 0x005500, 0x9FBA9F, 0xDFFADF, true, false, false, true, detail::kPhotoPresets}},
+     {0xF0FFF0, 0x005500, 0x002000, 0x005500, 0x9FBA9F, 0xDFFADF, true, false, false, true, Detail::kPhotoPresets}},
     {10, "MyPhoto Sharp", "sknImg011", "sknMsk011", 0,
      {"Arial", 22, false, false, alLeft}, 26, 23, {"Arial", 10, true, false, alLeft}, {"Arial", 10, true, false, alCenter},
-     {0x002E00, 0x002000, 0x002000, 0xF0FFF0, 0xF0FFF0, 0xF0FFF0, true, false, false, true, detail::kPhotoPresets}},
+     {0x002E00, 0x002000, 0x002000, 0xF0FFF0, 0xF0FFF0, 0xF0FFF0, true, false, false, true, Detail::kPhotoPresets}},
     {11, "MyPhoto Bevelled", "sknImg012", "sknMsk012", 0,
      {"Arial", 22, false, false, alLeft}, 26, 15, {"Arial", 10, true, false, alLeft}, {"Arial", 10, true, false, alLeft},
-     {0xF0FFF0, 0xF5FFF5, 0x002000, 0x324632, 0x001000, 0xF0FFF0, true, true, false, true, detail::kPhotoPresets}},
+     {0xF0FFF0, 0xF5FFF5, 0x002000, 0x324632, 0x001000, 0xF0FFF0, true, true, false, true, Detail::kPhotoPresets}},
     {12, "MyPhoto Light", "sknImg013", "sknMsk013", 0,
      {"Verdana", 20, false, false, alLeft}, 26, 23, {"Arial", 10, true, false, alLeft}, {"Arial", 10, true, false, alCenter},
-     {0x002E00, 0x002000, 0x002000, 0xF0FFF0, 0xF0FFF0, 0xF0FFF0, false, false, false, true, detail::kPhotoPresets}},
+     {0x002E00, 0x002000, 0x002000, 0xF0FFF0, 0xF0FFF0, 0xF0FFF0, false, false, false, true, Detail::kPhotoPresets}},
     {13, "MyPhoto Fashion", "sknImg014", "sknMsk014", 0,
      {"Arial", 22, false, false, alLeft}, 26, 23, {"Arial", 10, true, false, alLeft}, {"Arial", 10, true, false, alLeft},
-     {0x002E00, 0x002000, 0x002000, 0x707F70, 0xF0FFF0, 0xF0FFF0, false, false, false, true, detail::kPhotoPresets}},
+     {0x002E00, 0x002000, 0x002000, 0x707F70, 0xF0FFF0, 0xF0FFF0, false, false, false, true, Detail::kPhotoPresets}},
     {14, "MyPhoto Frames", "sknImg015", "sknMsk015", 0,
      {"Trebuchet MS", 22, false, false, alLeft}, 72, 21, {"Trebuchet MS", 10, true, false, alLeft},
      {"Trebuchet MS", 10, true, false, alLeft},
-     {0x00A050, 0x005028, 0x005028, 0x001000, 0xDCFFDC, 0x9CBF9C, true, false, false, true, detail::kPhotoPresets}},
+     {0x00A050, 0x005028, 0x005028, 0x001000, 0xDCFFDC, 0x9CBF9C, true, false, false, true, Detail::kPhotoPresets}},
     {15, "My Background", "sknImg016", "sknMsk016", 0,
      {"Arial", 22, false, false, alLeft}, 26, 23, {"Arial", 10, true, false, alLeft}, {"Arial", 10, true, false, alCenter},
-     {0x002E00, 0x002000, 0x002000, 0x404040, 0x404040, 0x404040, false, false, false, true, detail::kPhotoPresets}},
+     {0x002E00, 0x002000, 0x002000, 0x404040, 0x404040, 0x404040, false, false, false, true, Detail::kPhotoPresets}},
 }};
 // clang-format on
 
@@ -182,7 +182,7 @@ ShadowDepths ShadowDepthsOf(const QImage& templatePicture);
 
 // The font record of a font of the table (colour 0: text colours come from
 // the key pixels).
-TFontInfo FontInfoOf(const FontSpec& spec);
+FontInfo FontInfoOf(const FontSpec& spec);
 
 // ---- Delivered pictures ---------------------------------------------------------
 

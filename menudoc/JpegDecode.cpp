@@ -57,8 +57,8 @@ void CmykRowToPixels(const JSAMPLE* cmyk, int width, bool inverted, QRgb* out) {
 // The decoder proper. picture and cmykRow are written through references and
 // are the caller's, so a jump back here leaves nothing to destroy; the caller
 // drops picture unless the result is Ok.
-TJpegStatus Decode(const unsigned char* bytes, unsigned long size, qint64 maxPixels, QImage& picture,
-                   std::vector<JSAMPLE>& cmykRow) {
+JpegStatus Decode(const unsigned char* bytes, unsigned long size, qint64 maxPixels, QImage& picture,
+                  std::vector<JSAMPLE>& cmykRow) {
     jpeg_decompress_struct cinfo;
     ErrorManager err;
     cinfo.err = jpeg_std_error(&err.pub);
@@ -66,7 +66,7 @@ TJpegStatus Decode(const unsigned char* bytes, unsigned long size, qint64 maxPix
     err.pub.output_message = OutputMessage;
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
-        return TJpegStatus::NotJpeg;
+        return JpegStatus::NotJpeg;
     }
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, bytes, size);
@@ -78,7 +78,7 @@ TJpegStatus Decode(const unsigned char* bytes, unsigned long size, qint64 maxPix
     if (width < 1 || height < 1 || width > kMaxDecodeSide || height > kMaxDecodeSide ||
         width * height > maxPixels) {
         jpeg_destroy_decompress(&cinfo);
-        return TJpegStatus::TooLarge;
+        return JpegStatus::TooLarge;
     }
 
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
@@ -88,7 +88,7 @@ TJpegStatus Decode(const unsigned char* bytes, unsigned long size, qint64 maxPix
     picture = QImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB32);
     if (picture.isNull()) { // the allocation failed
         jpeg_destroy_decompress(&cinfo);
-        return TJpegStatus::TooLarge;
+        return JpegStatus::TooLarge;
     }
     if (cmyk) cmykRow.resize(size_t(cinfo.output_width) * 4);
     while (cinfo.output_scanline < cinfo.output_height) {
@@ -101,29 +101,29 @@ TJpegStatus Decode(const unsigned char* bytes, unsigned long size, qint64 maxPix
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
-    return TJpegStatus::Ok;
+    return JpegStatus::Ok;
 }
 
 } // namespace
 
-TJpegStatus DecodeJpeg(const QByteArray& data, QImage& picture, qint64 maxPixels) {
-    if (data.isEmpty()) return TJpegStatus::NotJpeg;
+JpegStatus DecodeJpeg(const QByteArray& data, QImage& picture, qint64 maxPixels) {
+    if (data.isEmpty()) return JpegStatus::NotJpeg;
     QImage decoded;
     std::vector<JSAMPLE> cmykRow;
-    const TJpegStatus status = Decode(reinterpret_cast<const unsigned char*>(data.constData()),
-                                      static_cast<unsigned long>(data.size()),
-                                      std::min(maxPixels, kMaxDecodePixels), decoded, cmykRow);
-    if (status == TJpegStatus::Ok) picture = std::move(decoded);
+    const JpegStatus status = Decode(reinterpret_cast<const unsigned char*>(data.constData()),
+                                     static_cast<unsigned long>(data.size()),
+                                     std::min(maxPixels, kMaxDecodePixels), decoded, cmykRow);
+    if (status == JpegStatus::Ok) picture = std::move(decoded);
     return status;
 }
 
-TJpegStatus DecodeJpegFile(const QString& path, QImage& picture, qint64 maxPixels) {
+JpegStatus DecodeJpegFile(const QString& path, QImage& picture, qint64 maxPixels) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return TJpegStatus::Unreadable;
-    if (file.size() > kMaxJpegFileBytes) return TJpegStatus::Unreadable;
+    if (!file.open(QIODevice::ReadOnly)) return JpegStatus::Unreadable;
+    if (file.size() > kMaxJpegFileBytes) return JpegStatus::Unreadable;
     const QByteArray data = file.read(kMaxJpegFileBytes + 1);
     if (data.size() > kMaxJpegFileBytes || (data.isEmpty() && file.error() != QFileDevice::NoError))
-        return TJpegStatus::Unreadable;
+        return JpegStatus::Unreadable;
     return DecodeJpeg(data, picture, maxPixels);
 }
 

@@ -22,7 +22,7 @@ inline constexpr qint64 kMaxDecodePixels = 64LL * 1024 * 1024;
 inline constexpr int kMaxDecodeSide = 32768;
 inline constexpr qint64 kMaxJpegFileBytes = 128LL * 1024 * 1024;
 
-enum class TJpegStatus : quint8 {
+enum class JpegStatus : quint8 {
     Ok,
     Unreadable, // the file could not be opened or read, or is larger than kMaxJpegFileBytes
     NotJpeg,    // the data is no JPEG stream, or libjpeg gave up on it
@@ -32,9 +32,9 @@ enum class TJpegStatus : quint8 {
 // Decodes the JPEG stream in data into picture (Format_RGB32). On any failure
 // picture is left untouched and the status says why; maxPixels lowers the
 // pixel limit (it is never raised above kMaxDecodePixels).
-TJpegStatus DecodeJpeg(const QByteArray& data, QImage& picture, qint64 maxPixels = kMaxDecodePixels);
+JpegStatus DecodeJpeg(const QByteArray& data, QImage& picture, qint64 maxPixels = kMaxDecodePixels);
 
 // Reads the file at path and decodes it as DecodeJpeg does.
-TJpegStatus DecodeJpegFile(const QString& path, QImage& picture, qint64 maxPixels = kMaxDecodePixels);
+JpegStatus DecodeJpegFile(const QString& path, QImage& picture, qint64 maxPixels = kMaxDecodePixels);
 
 } // namespace JpegDecode

@@ -3,16 +3,16 @@
 // of the file's order is a change of one table.
 #include "menudoc/MenuFile.h"
 
+#include "menudoc/BmpArray.h"
 #include "menudoc/PictureRecords.h"
-#include "menudoc/UBmpArray.h"
-#include "menudoc/VantrelUtils.h"
-#include "menudoc/mdlfilebin.h"
+#include "menudoc/RecordStream.h"
+#include "menudoc/Utils.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSaveFile>
 
-namespace mdlfilebin {
+namespace RecordStream {
 
 namespace {
 
@@ -51,8 +51,7 @@ void discardAndClose() {
 }
 
 void refuseHeader() {
-    VantrelUtils::ShowMessageDlg(NotVersion8Message, VantrelUtils::mtInformation, VantrelUtils::mbOK,
-                                 VantrelUtils::AppTitle, -1, 0);
+    Utils::ShowMessageDlg(NotVersion8Message, Utils::mtInformation, Utils::mbOK, Utils::AppTitle, -1, 0);
     SetBinError();
 }
 
@@ -118,8 +117,8 @@ bool CheckHeaderButtonCount() {
     return false;
 }
 
-std::vector<TMenuPicture> MenuPictureOrder(int buttonCount, bool withBox) {
-    std::vector<TMenuPicture> order;
+std::vector<PictureSlot> MenuPictureOrder(int buttonCount, bool withBox) {
+    std::vector<PictureSlot> order;
     order.push_back({0, 0, 0});
     for (int i = 1; i <= buttonCount && i <= kMaxButtons; ++i) {
         for (quint8 state = 0; state < 3; ++state) order.push_back({quint8(i), state, i});
@@ -136,36 +135,36 @@ QString ShortcutOf(const QString& caption) {
     return caption.mid(amp + 1, 1);
 }
 
-void WriteFixedRecords(const TMenuFileFields& f) {
-    for (const TFixedRecord& r : FixedRecords) {
+void WriteFixedRecords(const MenuFileFields& f) {
+    for (const FixedRecord& r : FixedRecords) {
         switch (r.Type) {
-        case TFieldType::Integer: BinWriteRecord(rkInteger, f.*r.Int); break;
-        case TFieldType::Flag: BinWriteRecord(rkInteger, f.*r.Int != 0 ? -1 : 0); break;
-        case TFieldType::Color: BinWriteRecord(rkLong, qint32(f.*r.Color)); break;
-        case TFieldType::String: BinWriteRecord(rkString, 0, f.*r.Text); break;
-        case TFieldType::Font: BinWriteFont(f.*r.Font); break;
+        case FieldType::Integer: BinWriteRecord(rkInteger, f.*r.Int); break;
+        case FieldType::Flag: BinWriteRecord(rkInteger, f.*r.Int != 0 ? -1 : 0); break;
+        case FieldType::Color: BinWriteRecord(rkLong, qint32(f.*r.Color)); break;
+        case FieldType::String: BinWriteRecord(rkString, 0, f.*r.Text); break;
+        case FieldType::Font: BinWriteFont(f.*r.Font); break;
         }
     }
 }
 
-void ReadFixedRecords(TMenuFileFields& f, quint8 major, int fromRecord) {
-    for (const TFixedRecord& r : FixedRecords) {
+void ReadFixedRecords(MenuFileFields& f, quint8 major, int fromRecord) {
+    for (const FixedRecord& r : FixedRecords) {
         if (r.Number < fromRecord) continue;
         if (r.NeedsMajor9 && major < kFirstExtendedMajor) continue;
         switch (r.Type) {
-        case TFieldType::Integer:
-        case TFieldType::Flag: f.*r.Int = BinReadInteger(); break;
-        case TFieldType::Color: f.*r.Color = quint32(BinReadLong()); break;
-        case TFieldType::String: f.*r.Text = BinReadString(); break;
-        case TFieldType::Font: BinReadFont(f.*r.Font); break;
+        case FieldType::Integer:
+        case FieldType::Flag: f.*r.Int = BinReadInteger(); break;
+        case FieldType::Color: f.*r.Color = quint32(BinReadLong()); break;
+        case FieldType::String: f.*r.Text = BinReadString(); break;
+        case FieldType::Font: BinReadFont(f.*r.Font); break;
         }
     }
 }
 
-void WriteButtonRecords(TMenuFileButton& b) {
+void WriteButtonRecords(MenuFileButton& b) {
     b.Shortcut = ShortcutOf(b.Caption);
-    for (const TButtonRecord& r : ButtonRecords) {
-        if (r.Type == TFieldType::String) {
+    for (const ButtonRecord& r : ButtonRecords) {
+        if (r.Type == FieldType::String) {
             BinWriteRecord(rkString, 0, b.*r.Text);
         } else {
             BinWriteRecord(rkInteger, b.*r.Int);
@@ -173,9 +172,9 @@ void WriteButtonRecords(TMenuFileButton& b) {
     }
 }
 
-void ReadButtonRecords(TMenuFileButton& b) {
-    for (const TButtonRecord& r : ButtonRecords) {
-        if (r.Type == TFieldType::String) {
+void ReadButtonRecords(MenuFileButton& b) {
+    for (const ButtonRecord& r : ButtonRecords) {
+        if (r.Type == FieldType::String) {
             b.*r.Text = BinReadString();
         } else {
             b.*r.Int = BinReadInteger();
@@ -183,24 +182,24 @@ void ReadButtonRecords(TMenuFileButton& b) {
     }
 }
 
-void WriteMenuPictures(const TMenuFileFields& f, const QString& fileName) {
+void WriteMenuPictures(const MenuFileFields& f, const QString& fileName) {
     Q_UNUSED(fileName); // it would only select link records, which are never written
-    const std::vector<TMenuPicture> order = MenuPictureOrder(f.ButtonCount, true);
+    const std::vector<PictureSlot> order = MenuPictureOrder(f.ButtonCount, true);
     std::vector<QImage> pictures;
     pictures.reserve(order.size());
-    for (const TMenuPicture& p : order) pictures.push_back(f.Buttons[size_t(p.Slot)].Pics[p.State]);
-    UBmpArray::ZipPayloadsInOrder(pictures, [&](size_t i, const QByteArray& payload) {
+    for (const PictureSlot& p : order) pictures.push_back(f.Buttons[size_t(p.Slot)].Pics[p.State]);
+    BmpArrays::ZipPayloadsInOrder(pictures, [&](size_t i, const QByteArray& payload) {
         SetRecordPicPayload(1, order[i].Number, order[i].State, 0, pictures[i], payload);
     });
 }
 
-void ReadMenuPictures(TMenuFileFields& f) {
-    for (const TMenuPicture& p : MenuPictureOrder(f.ButtonCount, f.PhotoStyleFlag == 0)) {
+void ReadMenuPictures(MenuFileFields& f) {
+    for (const PictureSlot& p : MenuPictureOrder(f.ButtonCount, f.PhotoStyleFlag == 0)) {
         GetRecordPic(f.Buttons[size_t(p.Slot)].Pics[p.State], false);
     }
 }
 
-void WriteMenuFile(TMenuFileFields& f, bool noPictures, const QString& fileName) {
+void WriteMenuFile(MenuFileFields& f, bool noPictures, const QString& fileName) {
     if (f.ButtonCount < 1 || f.ButtonCount > kMaxButtons) {
         SetBinError();
         return;
@@ -212,11 +211,11 @@ void WriteMenuFile(TMenuFileFields& f, bool noPictures, const QString& fileName)
     BinWriteEnd();
 }
 
-TMenuReadResult ReadMenuFile(TMenuFileFields& f, bool withPictures) {
-    TMenuReadResult result;
+MenuReadResult ReadMenuFile(MenuFileFields& f, bool withPictures) {
+    MenuReadResult result;
     BinError = 0;
     if (!BinReadHeader()) {
-        result.Status = TMenuReadStatus::Refused;
+        result.Status = MenuReadStatus::Refused;
         return result;
     }
     f.ButtonCount = HeaderButtonCount;
@@ -227,11 +226,11 @@ TMenuReadResult ReadMenuFile(TMenuFileFields& f, bool withPictures) {
         ReadMenuPictures(f);
         result.BoxPicturesRead = f.PhotoStyleFlag == 0;
     }
-    if (BinError) result.Status = TMenuReadStatus::Damaged;
+    if (BinError) result.Status = MenuReadStatus::Damaged;
     return result;
 }
 
-bool SaveMenuFile(const QString& path, TMenuFileFields& f, bool noPictures) {
+bool SaveMenuFile(const QString& path, MenuFileFields& f, bool noPictures) {
     BinError = 0;
     if (f.ButtonCount < 1 || f.ButtonCount > kMaxButtons) {
         SetBinError();
@@ -256,15 +255,15 @@ bool SaveMenuFile(const QString& path, TMenuFileFields& f, bool noPictures) {
     return !BinError;
 }
 
-TMenuReadResult LoadMenuFile(const QString& path, TMenuFileFields& f, bool withPictures) {
+MenuReadResult LoadMenuFile(const QString& path, MenuFileFields& f, bool withPictures) {
     BinError = 0;
     if (!BinFileOpenPath(path, 0, false)) {
         BinFileClose();
-        TMenuReadResult r;
-        r.Status = TMenuReadStatus::NotOpened;
+        MenuReadResult r;
+        r.Status = MenuReadStatus::NotOpened;
         return r;
     }
-    const TMenuReadResult r = ReadMenuFile(f, withPictures);
+    const MenuReadResult r = ReadMenuFile(f, withPictures);
     BinFileClose();
     return r;
 }
@@ -273,7 +272,7 @@ namespace {
 
 // The ten record values of buttons 1..ButtonCount and, with pictures, the
 // background, the buttons' three state pictures and the box pictures, from
-// one holder of a menu to the other (TQSMenu and TMenuFileFields name these
+// one holder of a menu to the other (MenuDocument and MenuFileFields name these
 // members alike). The count is copied as it stands; no slot above 30 is
 // touched.
 template <class From, class To> void copyButtons(const From& from, To& to, bool pictures) {
@@ -304,12 +303,12 @@ template <class From, class To> void copyButtons(const From& from, To& to, bool 
 
 } // namespace
 
-void ButtonsFromMenu(const TQSMenu& menu, TMenuFileFields& f, bool pictures) {
+void ButtonsFromMenu(const MenuDocument& menu, MenuFileFields& f, bool pictures) {
     copyButtons(menu, f, pictures);
 }
 
-void ButtonsToMenu(const TMenuFileFields& f, TQSMenu& menu, bool pictures) {
+void ButtonsToMenu(const MenuFileFields& f, MenuDocument& menu, bool pictures) {
     copyButtons(f, menu, pictures);
 }
 
-} // namespace mdlfilebin
+} // namespace RecordStream

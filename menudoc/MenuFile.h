@@ -3,26 +3,26 @@
 // This header is the one description of that record order. The writer and
 // both readers (the editor's save and open, the player's menu loading) walk
 // the same tables below, so they cannot drift apart:
-//   - FixedRecords: records 1 to 55, each bound to a field of TMenuFileFields;
+//   - FixedRecords: records 1 to 55, each bound to a field of MenuFileFields;
 //     records 52 to 55 are always written and read only when the header's
 //     major version is above 8.
-//   - ButtonRecords: the ten records of one button, bound to TMenuFileButton.
+//   - ButtonRecords: the ten records of one button, bound to MenuFileButton.
 //   - MenuPictureOrder: which picture record comes next (background, three
 //     states per button, then the three box pictures).
-// Programs map TMenuFileFields to and from their own controls or window; the
+// Programs map MenuFileFields to and from their own controls or window; the
 // routines here never touch widgets. Everything goes through MenuStream and
 // reports failure through BinError (the header reader also shows its one
 // message). The same layout without pictures is the editor's undo snapshot.
 #pragma once
 
-#include "menudoc/MenuType.h"
+#include "menudoc/MenuModel.h"
 
 #include <QImage>
 #include <QString>
 #include <array>
 #include <vector>
 
-namespace mdlfilebin {
+namespace RecordStream {
 
 // ---- Header ---------------------------------------------------------------
 
@@ -71,8 +71,8 @@ bool CheckHeaderButtonCount();
 
 // One button's ten records, and the three state pictures of its slot. Slot 0
 // uses Pics[0] for the background and slot 31 Pics[0..2] for the box, like
-// the slots of TQSMenu.
-struct TMenuFileButton {
+// the slots of Menu.
+struct MenuFileButton {
     QString Caption;            // 1  S  "&" before the shortcut letter
     QString Command;            // 2  S  button command string
     QString Argument;           // 3  S  command-line arguments
@@ -93,7 +93,7 @@ inline constexpr int kFileSlots = 32; // slots 0 (background) to 31 (box)
 // read (records 52-55 of a version 8 file) as the caller set it, and font
 // blocks keep an alignment outside 0 to 2, so callers fill the struct with
 // their current values first where that matters.
-struct TMenuFileFields {
+struct MenuFileFields {
     QString Title;                                        // 1  S
     qint32 AnimateTitle = 0;                              // 2  I  0 or 1
     QString DefaultText;                                  // 3  S  line breaks as CR LF
@@ -111,9 +111,9 @@ struct TMenuFileFields {
     qint32 ButtonWidth = 0;                               // 15 I
     qint32 ButtonHeight = 0;                              // 16 I
     qint32 ButtonGap = 0;                                 // 17 I
-    TFontInfo TextFont;                                   // 18-24 font block
-    TFontInfo ButtonFont;                                 // 25-31 font block
-    TFontInfo TitleFont;                                  // 32-38 font block
+    FontInfo TextFont;                                    // 18-24 font block
+    FontInfo ButtonFont;                                  // 25-31 font block
+    FontInfo TitleFont;                                   // 32-38 font block
     qint32 TextShadowDepth = 0;                           // 39 I
     quint32 TextShadowColor = 0;                          // 40 L
     qint32 TitleShadowDepth = 0;                          // 41 I
@@ -135,13 +135,13 @@ struct TMenuFileFields {
     qint32 ButtonCount = 0; // header: 1 to 30
     // Slot 0: background picture (Pics[0]); 1..ButtonCount: buttons;
     // 31: box pictures. Slots above ButtonCount are neither written nor read.
-    std::array<TMenuFileButton, kFileSlots> Buttons;
+    std::array<MenuFileButton, kFileSlots> Buttons;
 };
 
 // ---- The record description ---------------------------------------------
 
 // How one entry of a table is stored.
-enum class TFieldType : quint8 {
+enum class FieldType : quint8 {
     Integer, // one integer record (kind 2)
     Flag,    // one integer record written -1 when the value is not 0, else 0; read as stored
     Color,   // one long record (kind 3) holding a colour value
@@ -151,84 +151,84 @@ enum class TFieldType : quint8 {
 
 // One entry of the fixed part. Exactly one member pointer is set, matching
 // Type (Int for Integer and Flag).
-struct TFixedRecord {
+struct FixedRecord {
     quint8 Number; // record number; for a font block its first record
-    TFieldType Type;
+    FieldType Type;
     bool NeedsMajor9; // written always, read only when HeaderMajor > 8
     const char* Name;
-    qint32 TMenuFileFields::*Int = nullptr;
-    quint32 TMenuFileFields::*Color = nullptr;
-    QString TMenuFileFields::*Text = nullptr;
-    TFontInfo TMenuFileFields::*Font = nullptr;
+    qint32 MenuFileFields::*Int = nullptr;
+    quint32 MenuFileFields::*Color = nullptr;
+    QString MenuFileFields::*Text = nullptr;
+    FontInfo MenuFileFields::*Font = nullptr;
 };
 
 // Records 1 to 55 in file order (a font block is one entry of seven records).
-inline constexpr TFixedRecord FixedRecords[] = {
-    {1, TFieldType::String, false, "Title", nullptr, nullptr, &TMenuFileFields::Title},
-    {2, TFieldType::Integer, false, "AnimateTitle", &TMenuFileFields::AnimateTitle},
-    {3, TFieldType::String, false, "DefaultText", nullptr, nullptr, &TMenuFileFields::DefaultText},
-    {4, TFieldType::Integer, false, "Placement", &TMenuFileFields::Placement},
-    {5, TFieldType::Integer, false, "StyleId", &TMenuFileFields::StyleId},
-    {6, TFieldType::Color, false, "MenuColor", nullptr, &TMenuFileFields::MenuColor},
-    {7, TFieldType::Integer, false, "AutoAdjust", &TMenuFileFields::AutoAdjust},
-    {8, TFieldType::Integer, false, "Animation", &TMenuFileFields::Animation},
-    {9, TFieldType::String, false, "PhotoPath", nullptr, nullptr, &TMenuFileFields::PhotoPath},
-    {10, TFieldType::Integer, false, "AutoSizeMenu", &TMenuFileFields::AutoSizeMenu},
-    {11, TFieldType::Integer, false, "MenuWidth", &TMenuFileFields::MenuWidth},
-    {12, TFieldType::Integer, false, "MenuHeight", &TMenuFileFields::MenuHeight},
-    {13, TFieldType::Integer, false, "PhotoAspect", &TMenuFileFields::PhotoAspect},
-    {14, TFieldType::Integer, false, "AutoSizeButtons", &TMenuFileFields::AutoSizeButtons},
-    {15, TFieldType::Integer, false, "ButtonWidth", &TMenuFileFields::ButtonWidth},
-    {16, TFieldType::Integer, false, "ButtonHeight", &TMenuFileFields::ButtonHeight},
-    {17, TFieldType::Integer, false, "ButtonGap", &TMenuFileFields::ButtonGap},
-    {18, TFieldType::Font, false, "TextFont", nullptr, nullptr, nullptr, &TMenuFileFields::TextFont},
-    {25, TFieldType::Font, false, "ButtonFont", nullptr, nullptr, nullptr, &TMenuFileFields::ButtonFont},
-    {32, TFieldType::Font, false, "TitleFont", nullptr, nullptr, nullptr, &TMenuFileFields::TitleFont},
-    {39, TFieldType::Integer, false, "TextShadowDepth", &TMenuFileFields::TextShadowDepth},
-    {40, TFieldType::Color, false, "TextShadowColor", nullptr, &TMenuFileFields::TextShadowColor},
-    {41, TFieldType::Integer, false, "TitleShadowDepth", &TMenuFileFields::TitleShadowDepth},
-    {42, TFieldType::Color, false, "TitleShadowColor", nullptr, &TMenuFileFields::TitleShadowColor},
-    {43, TFieldType::Integer, false, "ButtonShadowDepth", &TMenuFileFields::ButtonShadowDepth},
-    {44, TFieldType::Color, false, "ButtonShadowColor", nullptr, &TMenuFileFields::ButtonShadowColor},
-    {45, TFieldType::Integer, false, "FirstButtonLeft", &TMenuFileFields::FirstButtonLeft},
-    {46, TFieldType::Integer, false, "FirstButtonTop", &TMenuFileFields::FirstButtonTop},
-    {47, TFieldType::Integer, false, "TextBoundsLeft", &TMenuFileFields::TextBoundsLeft},
-    {48, TFieldType::Integer, false, "TextBoundsTop", &TMenuFileFields::TextBoundsTop},
-    {49, TFieldType::Integer, false, "TextBoundsWidth", &TMenuFileFields::TextBoundsWidth},
-    {50, TFieldType::Integer, false, "TextBoundsHeight", &TMenuFileFields::TextBoundsHeight},
-    {51, TFieldType::Flag, false, "PhotoStyleFlag", &TMenuFileFields::PhotoStyleFlag},
-    {52, TFieldType::Flag, true, "DisableSounds", &TMenuFileFields::DisableSounds},
-    {53, TFieldType::Integer, true, "TitleBoxVisibility", &TMenuFileFields::TitleBoxVisibility},
-    {54, TFieldType::Integer, true, "TextBoxVisibility", &TMenuFileFields::TextBoxVisibility},
-    {55, TFieldType::String, true, "ButtonStyle", nullptr, nullptr, &TMenuFileFields::ButtonStyle},
+inline constexpr FixedRecord FixedRecords[] = {
+    {1, FieldType::String, false, "Title", nullptr, nullptr, &MenuFileFields::Title},
+    {2, FieldType::Integer, false, "AnimateTitle", &MenuFileFields::AnimateTitle},
+    {3, FieldType::String, false, "DefaultText", nullptr, nullptr, &MenuFileFields::DefaultText},
+    {4, FieldType::Integer, false, "Placement", &MenuFileFields::Placement},
+    {5, FieldType::Integer, false, "StyleId", &MenuFileFields::StyleId},
+    {6, FieldType::Color, false, "MenuColor", nullptr, &MenuFileFields::MenuColor},
+    {7, FieldType::Integer, false, "AutoAdjust", &MenuFileFields::AutoAdjust},
+    {8, FieldType::Integer, false, "Animation", &MenuFileFields::Animation},
+    {9, FieldType::String, false, "PhotoPath", nullptr, nullptr, &MenuFileFields::PhotoPath},
+    {10, FieldType::Integer, false, "AutoSizeMenu", &MenuFileFields::AutoSizeMenu},
+    {11, FieldType::Integer, false, "MenuWidth", &MenuFileFields::MenuWidth},
+    {12, FieldType::Integer, false, "MenuHeight", &MenuFileFields::MenuHeight},
+    {13, FieldType::Integer, false, "PhotoAspect", &MenuFileFields::PhotoAspect},
+    {14, FieldType::Integer, false, "AutoSizeButtons", &MenuFileFields::AutoSizeButtons},
+    {15, FieldType::Integer, false, "ButtonWidth", &MenuFileFields::ButtonWidth},
+    {16, FieldType::Integer, false, "ButtonHeight", &MenuFileFields::ButtonHeight},
+    {17, FieldType::Integer, false, "ButtonGap", &MenuFileFields::ButtonGap},
+    {18, FieldType::Font, false, "TextFont", nullptr, nullptr, nullptr, &MenuFileFields::TextFont},
+    {25, FieldType::Font, false, "ButtonFont", nullptr, nullptr, nullptr, &MenuFileFields::ButtonFont},
+    {32, FieldType::Font, false, "TitleFont", nullptr, nullptr, nullptr, &MenuFileFields::TitleFont},
+    {39, FieldType::Integer, false, "TextShadowDepth", &MenuFileFields::TextShadowDepth},
+    {40, FieldType::Color, false, "TextShadowColor", nullptr, &MenuFileFields::TextShadowColor},
+    {41, FieldType::Integer, false, "TitleShadowDepth", &MenuFileFields::TitleShadowDepth},
+    {42, FieldType::Color, false, "TitleShadowColor", nullptr, &MenuFileFields::TitleShadowColor},
+    {43, FieldType::Integer, false, "ButtonShadowDepth", &MenuFileFields::ButtonShadowDepth},
+    {44, FieldType::Color, false, "ButtonShadowColor", nullptr, &MenuFileFields::ButtonShadowColor},
+    {45, FieldType::Integer, false, "FirstButtonLeft", &MenuFileFields::FirstButtonLeft},
+    {46, FieldType::Integer, false, "FirstButtonTop", &MenuFileFields::FirstButtonTop},
+    {47, FieldType::Integer, false, "TextBoundsLeft", &MenuFileFields::TextBoundsLeft},
+    {48, FieldType::Integer, false, "TextBoundsTop", &MenuFileFields::TextBoundsTop},
+    {49, FieldType::Integer, false, "TextBoundsWidth", &MenuFileFields::TextBoundsWidth},
+    {50, FieldType::Integer, false, "TextBoundsHeight", &MenuFileFields::TextBoundsHeight},
+    {51, FieldType::Flag, false, "PhotoStyleFlag", &MenuFileFields::PhotoStyleFlag},
+    {52, FieldType::Flag, true, "DisableSounds", &MenuFileFields::DisableSounds},
+    {53, FieldType::Integer, true, "TitleBoxVisibility", &MenuFileFields::TitleBoxVisibility},
+    {54, FieldType::Integer, true, "TextBoxVisibility", &MenuFileFields::TextBoxVisibility},
+    {55, FieldType::String, true, "ButtonStyle", nullptr, nullptr, &MenuFileFields::ButtonStyle},
 };
 
 // One of a button's ten records; Int is set for Integer, Text for String.
-struct TButtonRecord {
+struct ButtonRecord {
     quint8 Number;
-    TFieldType Type;
+    FieldType Type;
     const char* Name;
-    qint32 TMenuFileButton::*Int = nullptr;
-    QString TMenuFileButton::*Text = nullptr;
+    qint32 MenuFileButton::*Int = nullptr;
+    QString MenuFileButton::*Text = nullptr;
 };
 
 // A button's records 1 to 10 in file order.
-inline constexpr TButtonRecord ButtonRecords[] = {
-    {1, TFieldType::String, "Caption", nullptr, &TMenuFileButton::Caption},
-    {2, TFieldType::String, "Command", nullptr, &TMenuFileButton::Command},
-    {3, TFieldType::String, "Argument", nullptr, &TMenuFileButton::Argument},
-    {4, TFieldType::String, "Description", nullptr, &TMenuFileButton::Description},
-    {5, TFieldType::Integer, "MinimizeMenu", &TMenuFileButton::MinimizeMenu},
-    {6, TFieldType::Integer, "ExitMenu", &TMenuFileButton::ExitMenu},
-    {7, TFieldType::String, "Shortcut", nullptr, &TMenuFileButton::Shortcut},
-    {8, TFieldType::Integer, "MaximizeTarget", &TMenuFileButton::MaximizeTarget},
-    {9, TFieldType::Integer, "Left", &TMenuFileButton::Left},
-    {10, TFieldType::Integer, "Top", &TMenuFileButton::Top},
+inline constexpr ButtonRecord ButtonRecords[] = {
+    {1, FieldType::String, "Caption", nullptr, &MenuFileButton::Caption},
+    {2, FieldType::String, "Command", nullptr, &MenuFileButton::Command},
+    {3, FieldType::String, "Argument", nullptr, &MenuFileButton::Argument},
+    {4, FieldType::String, "Description", nullptr, &MenuFileButton::Description},
+    {5, FieldType::Integer, "MinimizeMenu", &MenuFileButton::MinimizeMenu},
+    {6, FieldType::Integer, "ExitMenu", &MenuFileButton::ExitMenu},
+    {7, FieldType::String, "Shortcut", nullptr, &MenuFileButton::Shortcut},
+    {8, FieldType::Integer, "MaximizeTarget", &MenuFileButton::MaximizeTarget},
+    {9, FieldType::Integer, "Left", &MenuFileButton::Left},
+    {10, FieldType::Integer, "Top", &MenuFileButton::Top},
 };
 
 // One picture record of a menu file: its number and state in the record, and
-// the slot of TMenuFileFields::Buttons (and of TQSMenu::Buttons) it belongs to.
-struct TMenuPicture {
+// the slot of MenuFileFields::Buttons (and of Menu::Buttons) it belongs to.
+struct PictureSlot {
     quint8 Number; // 0 background, 1..N the buttons, 21 the box
     quint8 State;  // 0, 1, 2
     int Slot;      // 0, 1..N, 31
@@ -239,7 +239,7 @@ struct TMenuPicture {
 // box pictures. Writers always pass withBox = true; the readers pass
 // PhotoStyleFlag == 0, because a photo-style menu's box pictures are never
 // read back. 3 x N + 4 records for a full file, though the header says 3N + 1.
-std::vector<TMenuPicture> MenuPictureOrder(int buttonCount, bool withBox);
+std::vector<PictureSlot> MenuPictureOrder(int buttonCount, bool withBox);
 
 // ---- Walking the description ---------------------------------------------
 
@@ -248,30 +248,30 @@ std::vector<TMenuPicture> MenuPictureOrder(int buttonCount, bool withBox);
 QString ShortcutOf(const QString& caption);
 
 // Writes fixed records 1 to 55 from the fields.
-void WriteFixedRecords(const TMenuFileFields& f);
+void WriteFixedRecords(const MenuFileFields& f);
 // Reads the fixed records from record fromRecord on (2 when the caller read
 // record 1 itself, as the editor does to spot a style file); records 52-55
 // only when major > 8. Wrong kinds and short data set BinError and leave 0 or
 // "" in that field; reading goes on to the end of the sequence.
-void ReadFixedRecords(TMenuFileFields& f, quint8 major, int fromRecord = 1);
+void ReadFixedRecords(MenuFileFields& f, quint8 major, int fromRecord = 1);
 
 // Writes one button's ten records, first storing ShortcutOf(Caption) in
 // b.Shortcut (the writer recomputes it; the stored value goes back to the
 // document through b).
-void WriteButtonRecords(TMenuFileButton& b);
+void WriteButtonRecords(MenuFileButton& b);
 // Reads one button's ten records into b (not its pictures).
-void ReadButtonRecords(TMenuFileButton& b);
+void ReadButtonRecords(MenuFileButton& b);
 
 // Writes the picture records of MenuPictureOrder(f.ButtonCount, true), each as
 // type 1, frame 0, compressed. The pictures are compressed side by side on
 // worker threads and written in order, byte-valid as SetRecordPic would write
 // them (one level-9 zlib stream each). fileName is the menu file's name (the
 // picture record writer's file-name argument).
-void WriteMenuPictures(const TMenuFileFields& f, const QString& fileName);
+void WriteMenuPictures(const MenuFileFields& f, const QString& fileName);
 // Reads the picture records into the slots' Pics; the box pictures only when
 // f.PhotoStyleFlag is 0. A wrong kind or a damaged picture sets BinError and
 // leaves that picture as it was; reading goes on.
-void ReadMenuPictures(TMenuFileFields& f);
+void ReadMenuPictures(MenuFileFields& f);
 
 // ---- Whole files -------------------------------------------------------------
 
@@ -280,9 +280,9 @@ void ReadMenuPictures(TMenuFileFields& f);
 // buttons 1..ButtonCount, the pictures unless noPictures, the closing byte.
 // Stores the recomputed shortcuts in f. A ButtonCount outside 1 to 30 writes
 // nothing and sets BinError. Write failures set BinError.
-void WriteMenuFile(TMenuFileFields& f, bool noPictures, const QString& fileName);
+void WriteMenuFile(MenuFileFields& f, bool noPictures, const QString& fileName);
 
-enum class TMenuReadStatus : quint8 {
+enum class MenuReadStatus : quint8 {
     Ok,        // every record read
     NotOpened, // the file could not be opened (path routine only)
     Refused,   // BinReadHeader refused the header and showed its message
@@ -290,11 +290,11 @@ enum class TMenuReadStatus : quint8 {
                // the fields hold what was read, 0 or "" for the rest
 };
 
-struct TMenuReadResult {
-    TMenuReadStatus Status = TMenuReadStatus::Ok;
+struct MenuReadResult {
+    MenuReadStatus Status = MenuReadStatus::Ok;
     bool HasExtendedRecords = false; // records 52-55 were in the file (major > 8)
     bool BoxPicturesRead = false;    // the box pictures were read (withPictures, PhotoStyleFlag 0)
-    bool ok() const { return Status == TMenuReadStatus::Ok; }
+    bool ok() const { return Status == MenuReadStatus::Ok; }
 };
 
 // Reads a whole menu file from the stream's position: clears BinError, reads
@@ -302,25 +302,25 @@ struct TMenuReadResult {
 // records 1..HeaderButtonCount (f.ButtonCount takes the header's count), and
 // the pictures when withPictures. The closing byte is not read. Messages
 // other than the header's are the caller's.
-TMenuReadResult ReadMenuFile(TMenuFileFields& f, bool withPictures);
+MenuReadResult ReadMenuFile(MenuFileFields& f, bool withPictures);
 
 // Opens path for writing (no overwrite question; the read-only question still
 // comes), writes the whole file and closes it. True when the file was
 // committed without error.
-bool SaveMenuFile(const QString& path, TMenuFileFields& f, bool noPictures);
+bool SaveMenuFile(const QString& path, MenuFileFields& f, bool noPictures);
 // Opens path for reading, ReadMenuFile, closes. NotOpened when the file
 // cannot be opened.
-TMenuReadResult LoadMenuFile(const QString& path, TMenuFileFields& f, bool withPictures);
+MenuReadResult LoadMenuFile(const QString& path, MenuFileFields& f, bool withPictures);
 
-// ---- Between the file's fields and a TQSMenu -------------------------------
+// ---- Between the file's fields and a Menu -------------------------------
 
 // Copies ButtonCount, the ten record values of buttons 1..ButtonCount and,
 // when pictures is set, the pictures of slot 0 (Pics[0]), the buttons and
 // slot 31 from the menu into f.
-void ButtonsFromMenu(const TQSMenu& menu, TMenuFileFields& f, bool pictures);
+void ButtonsFromMenu(const MenuDocument& menu, MenuFileFields& f, bool pictures);
 // The reverse: fills menu slots 1..f.ButtonCount with the ten record values
 // and, when pictures is set, slot 0, the buttons' and slot 31's pictures.
 // Controls, reserved picture 3 and the slots above the count are untouched.
-void ButtonsToMenu(const TMenuFileFields& f, TQSMenu& menu, bool pictures);
+void ButtonsToMenu(const MenuFileFields& f, MenuDocument& menu, bool pictures);
 
-} // namespace mdlfilebin
+} // namespace RecordStream

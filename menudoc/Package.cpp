@@ -6,7 +6,7 @@
 
 #include "menudoc/AnsiCodePage.h"
 #include "menudoc/PlayerOverlay.h"
-#include "menudoc/VantrelUtils.h"
+#include "menudoc/Utils.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,11 +18,11 @@
 #include <sys/stat.h>
 #include <vector>
 
-namespace mdlfilebin {
+namespace RecordStream {
 
-using VantrelUtils::AppPath;
-using VantrelUtils::AppTitle;
-using VantrelUtils::ShowMessageDlg;
+using Utils::AppPath;
+using Utils::AppTitle;
+using Utils::ShowMessageDlg;
 
 namespace {
 
@@ -32,7 +32,7 @@ constexpr qint64 kNameField = 256;
 constexpr qint64 kCopyChunk = 8 << 20; // listed files are copied through one buffer of this size
 
 void errorBox(const QString& text) {
-    ShowMessageDlg(text, VantrelUtils::mtError, VantrelUtils::mbOK, AppTitle, -1, 0);
+    ShowMessageDlg(text, Utils::mtError, Utils::mbOK, AppTitle, -1, 0);
 }
 
 [[noreturn]] void raise(const QString& text) {
@@ -226,9 +226,8 @@ void BuildAutorunExe(const QString& folder, const QString& fileName, const Build
     PackageStart = qint32(playerSize + 1);
 
     if (confirmOverwrite && QFileInfo::exists(outPath) &&
-        ShowMessageDlg(QStringLiteral("File exists, do you wish to overwrite it?"),
-                       VantrelUtils::mtConfirmation, VantrelUtils::mbYesNoCancel, AppTitle, -1,
-                       0) != VantrelUtils::mrYes) {
+        ShowMessageDlg(QStringLiteral("File exists, do you wish to overwrite it?"), Utils::mtConfirmation,
+                       Utils::mbYesNoCancel, AppTitle, -1, 0) != Utils::mrYes) {
         SetBinError();
         return;
     }
@@ -259,4 +258,4 @@ void BuildAutorunExe(const QString& folder, const QString& fileName, const Build
     }
 }
 
-} // namespace mdlfilebin
+} // namespace RecordStream

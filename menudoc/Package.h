@@ -6,13 +6,13 @@
 // program is limited to 2 GiB - 1 bytes.
 #pragma once
 
-#include "menudoc/mdlfilebin.h"
+#include "menudoc/RecordStream.h"
 
 #include <QString>
 #include <array>
 #include <functional>
 
-namespace mdlfilebin {
+namespace RecordStream {
 
 // Full paths of what is to be packed, entries 1 to 100 (index 0 is not used),
 // default menu first; the first empty entry ends the list. Filled by the
@@ -55,4 +55,4 @@ void BuildAutorunExe(const QString& folder, const QString& fileName, const Build
 // std::runtime_error when the file cannot be read.
 bool ReadPlayerOverlay(const QString& path, QByteArray& player);
 
-} // namespace mdlfilebin
+} // namespace RecordStream

@@ -3,19 +3,19 @@
 // record layer like any other.
 #include "menudoc/PictureRecords.h"
 
-#include "menudoc/VantrelUtils.h"
-#include "menudoc/mdlfilebin.h"
+#include "menudoc/RecordStream.h"
+#include "menudoc/Utils.h"
 
 #include <QBuffer>
 #include <QtEndian>
 
-namespace mdlfilebin {
+namespace RecordStream {
 
 namespace {
 
 void readyWorkArray() {
     if (PicWorkArrayReady) return;
-    UBmpArray::InitBmpArray(PicWorkArray);
+    BmpArrays::InitBmpArray(PicWorkArray);
     PicWorkArrayReady = true;
 }
 
@@ -26,12 +26,11 @@ QByteArray recordHead(quint8 picType, quint8 number, quint8 state, qint32 frame)
 }
 
 void traceSetRecordPic(quint8 picType, quint8 number, quint8 state, qint32 frame) {
-    VantrelUtils::DebugMsg(
-        QStringLiteral("SetRecordPic Called for type %1, number %2, bState %3, intFrame %4")
-            .arg(picType)
-            .arg(number)
-            .arg(state)
-            .arg(frame));
+    Utils::DebugMsg(QStringLiteral("SetRecordPic Called for type %1, number %2, bState %3, intFrame %4")
+                        .arg(picType)
+                        .arg(number)
+                        .arg(state)
+                        .arg(frame));
 }
 
 } // namespace
@@ -44,14 +43,14 @@ void SetRecordPic(quint8 picType, quint8 number, quint8 state, qint32 frame, con
     Q_UNUSED(fileName);
     readyWorkArray();
     PicWorkArray.Bitmap = bitmap;
-    UBmpArray::BitmapToBmpArray(PicWorkArray);
+    BmpArrays::BitmapToBmpArray(PicWorkArray);
     QByteArray record = recordHead(picType, number, state, frame);
     QBuffer buffer(&record);
     buffer.open(QIODevice::WriteOnly | QIODevice::Append);
     if (raw) {
-        UBmpArray::BitmapBinaryWrite(buffer, PicWorkArray);
+        BmpArrays::BitmapBinaryWrite(buffer, PicWorkArray);
     } else {
-        UBmpArray::BitmapZipBinaryWrite(buffer, PicWorkArray);
+        BmpArrays::BitmapZipBinaryWrite(buffer, PicWorkArray);
     }
     buffer.close();
     WriteRaw(record.constData(), record.size());
@@ -59,7 +58,7 @@ void SetRecordPic(quint8 picType, quint8 number, quint8 state, qint32 frame, con
 
 void SetRecordPicPayload(quint8 picType, quint8 number, quint8 state, qint32 frame, const QImage& bitmap,
                          const QByteArray& payload) {
-    using VantrelUtils::DebugMsg;
+    using Utils::DebugMsg;
     traceSetRecordPic(picType, number, state, frame);
     DebugMsg(QStringLiteral("BitmapZipBinaryWrite Called, Reading Width and Height"));
     DebugMsg(QStringLiteral("LWidth: ") + QString::number(bitmap.width()));
@@ -102,15 +101,15 @@ bool GetRecordPic(QImage& bitmap, bool raw) {
         return false;
     }
     readyWorkArray();
-    const bool ok = raw ? UBmpArray::BitmapBinaryRead(*MenuStream, PicWorkArray)
-                        : UBmpArray::BitmapZipBinaryRead(*MenuStream, PicWorkArray);
+    const bool ok = raw ? BmpArrays::BitmapBinaryRead(*MenuStream, PicWorkArray)
+                        : BmpArrays::BitmapZipBinaryRead(*MenuStream, PicWorkArray);
     if (!ok) {
         SetBinError();
         return false;
     }
-    UBmpArray::BmpArrayToBitmap(PicWorkArray);
+    BmpArrays::BmpArrayToBitmap(PicWorkArray);
     bitmap = PicWorkArray.Bitmap;
     return true;
 }
 
-} // namespace mdlfilebin
+} // namespace RecordStream

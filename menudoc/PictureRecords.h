@@ -1,21 +1,21 @@
 // Picture records: the typed record of kind 5 that stores one bitmap in a
 // record file (menu files, style files, button style files). Layout: kind 5,
-// type 1, number, state, frame (32-bit), then the pixel payload of UBmpArray
+// type 1, number, state, frame (32-bit), then the pixel payload of BmpArrays
 // (compressed unless the raw flag is set). One shared work array serves every
 // picture record of the program. Link records (frame -1) are never written;
 // one met on reading is skipped as a link whose picture file is missing.
 #pragma once
 
-#include "menudoc/UBmpArray.h"
+#include "menudoc/BmpArray.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QString>
 
-namespace mdlfilebin {
+namespace RecordStream {
 
 // The one work array of the picture record routines (set up on first use).
-inline UBmpArray::TBmpArray PicWorkArray;
+inline BmpArrays::BmpArray PicWorkArray;
 inline bool PicWorkArrayReady = false;
 
 // Frame value of a link record.
@@ -40,10 +40,10 @@ void SetRecordPicPayload(quint8 picType, quint8 number, quint8 state, qint32 fra
 // stored size, 32 bits per pixel and the stored pixels. A kind other than 5
 // consumes only the kind byte. A wrong kind, short data or a damaged payload
 // sets BinError, leaves bitmap unchanged and returns false (the payload
-// reader's reason stays in UBmpArray::LastPayloadError). A link record (frame
+// reader's reason stays in BmpArrays::LastPayloadError). A link record (frame
 // -1: three 32-bit values, a 32-bit name length and the name's bytes) is
 // skipped and leaves bitmap unchanged; a link with a negative or oversized
 // name length is damage.
 bool GetRecordPic(QImage& bitmap, bool raw);
 
-} // namespace mdlfilebin
+} // namespace RecordStream

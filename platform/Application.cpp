@@ -4,7 +4,7 @@
 
 #include <exception>
 
-namespace platform {
+namespace Platform {
 
 void showUnhandledError(const QString& message) {
     MessageRequest r;
@@ -27,4 +27,4 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     return false;
 }
 
-} // namespace platform
+} // namespace Platform

@@ -5,7 +5,7 @@
 
 #include <QApplication>
 
-namespace platform {
+namespace Platform {
 
 class Application : public QApplication {
 public:
@@ -16,4 +16,4 @@ public:
 // Shows an escaped error the way the application's handler does.
 void showUnhandledError(const QString& message);
 
-} // namespace platform
+} // namespace Platform

@@ -4,7 +4,7 @@
 
 Q_LOGGING_CATEGORY(qsTrace, "qs.trace", QtWarningMsg)
 
-namespace platform {
+namespace Platform {
 namespace {
 
 class LogDebugOutput final : public DebugOutput {
@@ -25,4 +25,4 @@ void setDebugOutput(DebugOutput* out) {
     g_out = out;
 }
 
-} // namespace platform
+} // namespace Platform

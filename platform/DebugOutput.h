@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace platform {
+namespace Platform {
 
 class DebugOutput {
 public:
@@ -26,4 +26,4 @@ public:
     QStringList lines;
 };
 
-} // namespace platform
+} // namespace Platform

@@ -14,7 +14,7 @@
 
 class QWidget;
 
-namespace platform {
+namespace Platform {
 
 struct FileDialogRequest {
     enum Kind { Open, Save };
@@ -73,4 +73,4 @@ public:
     std::deque<std::optional<QString>> script;
 };
 
-} // namespace platform
+} // namespace Platform

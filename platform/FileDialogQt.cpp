@@ -7,7 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
-namespace platform {
+namespace Platform {
 namespace {
 
 class QtFileDialog final : public FileDialog {
@@ -70,4 +70,4 @@ void setFileDialog(FileDialog* dialog) {
     g_dialog = dialog;
 }
 
-} // namespace platform
+} // namespace Platform

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 
-namespace platform {
+namespace Platform {
 namespace {
 
 class QtFolderBrowser final : public FolderBrowser {
@@ -30,4 +30,4 @@ void setFolderBrowser(FolderBrowser* browser) {
     g_browser = browser;
 }
 
-} // namespace platform
+} // namespace Platform

@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace platform {
+namespace Platform {
 
 class FolderBrowser {
 public:
@@ -32,4 +32,4 @@ public:
     QString lastTitle, lastInitial;
 };
 
-} // namespace platform
+} // namespace Platform

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-namespace platform {
+namespace Platform {
 
 // Box types and results use the numbers callers compare against.
 enum MsgDlgType { mtWarning = 0, mtError = 1, mtInformation = 2, mtConfirmation = 3 };
@@ -40,4 +40,4 @@ void setMessageBox(MessageBox* box);
 // The platform's caption for a box type, used when a caller passes none.
 QString defaultCaption(int type);
 
-} // namespace platform
+} // namespace Platform

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <vector>
 
-namespace platform {
+namespace Platform {
 namespace {
 
 class QtMessageBox final : public MessageBox {
@@ -71,4 +71,4 @@ QString defaultCaption(int type) {
     }
 }
 
-} // namespace platform
+} // namespace Platform

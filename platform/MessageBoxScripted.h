@@ -7,7 +7,7 @@
 #include <deque>
 #include <vector>
 
-namespace platform {
+namespace Platform {
 
 class ScriptedMessageBox final : public MessageBox {
 public:
@@ -37,4 +37,4 @@ public:
     std::deque<int> script;
 };
 
-} // namespace platform
+} // namespace Platform

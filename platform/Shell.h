@@ -13,7 +13,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace platform {
+namespace Platform {
 
 // Window state of a started target, numbered as the callers store it.
 enum ShellShow { shHide = 0, shNormal = 1, shMaximized = 3 };
@@ -89,4 +89,4 @@ private:
     XdgDirs dirs_;
 };
 
-} // namespace platform
+} // namespace Platform

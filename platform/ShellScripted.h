@@ -9,7 +9,7 @@
 #include <deque>
 #include <vector>
 
-namespace platform {
+namespace Platform {
 
 class ScriptedShell final : public Shell {
 public:
@@ -41,4 +41,4 @@ public:
     std::vector<QString> associationQueries;
 };
 
-} // namespace platform
+} // namespace Platform

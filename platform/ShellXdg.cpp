@@ -18,7 +18,7 @@
 #include <QTextStream>
 #include <QUrl>
 
-namespace platform {
+namespace Platform {
 namespace {
 
 using IniGroups = QMap<QString, QMap<QString, QString>>;
@@ -457,4 +457,4 @@ void setShell(Shell* s) {
     g_shell = s;
 }
 
-} // namespace platform
+} // namespace Platform

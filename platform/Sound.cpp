@@ -19,7 +19,7 @@
 #include <mutex>
 #include <thread>
 
-namespace platform {
+namespace Platform {
 
 namespace {
 
@@ -236,4 +236,4 @@ std::unique_ptr<Sound> makeAlsaSound(const QString& device) {
     return std::make_unique<AlsaSound>(device.toLocal8Bit());
 }
 
-} // namespace platform
+} // namespace Platform

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-namespace platform {
+namespace Platform {
 
 // The playable content of a WAVE file: PCM (8, 16, 24 or 32 bits) or IEEE
 // float (32 or 64 bits), 1 to 8 channels, interleaved as stored.
@@ -78,4 +78,4 @@ public:
     int stops = 0;
 };
 
-} // namespace platform
+} // namespace Platform

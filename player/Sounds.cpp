@@ -29,7 +29,7 @@ void PlayFileOrBuiltIn(const QString& folder, const QStringList& names, bool hid
                        int kind) {
     const QString file = FindSoundFile(folder, names, hiddenCounts);
     if (!file.isEmpty())
-        platform::sound().playFile(file, synchronous);
+        Platform::sound().playFile(file, synchronous);
     else if (kind > 0)
         PlayMenuSound(kind);
 }
@@ -64,7 +64,7 @@ void PlayMenuSound(int kind) {
     case kChange: index = 3; break;
     case kExit: index = 4; break;
     }
-    if (!MenuSounds[index].isEmpty()) platform::sound().playData(MenuSounds[index], false);
+    if (!MenuSounds[index].isEmpty()) Platform::sound().playData(MenuSounds[index], false);
 }
 
 QString MenuBase(const QString& menuName) {
@@ -131,7 +131,7 @@ void PlayChangeSound(const QString& folder, const QString& menuName) {
 bool PlayNoActionSound(const QString& folder) {
     const QString file = FindSoundFile(folder, {QStringLiteral("noaction.wav")}, false);
     if (file.isEmpty()) return false;
-    platform::sound().playFile(file, true);
+    Platform::sound().playFile(file, true);
     return true;
 }
 

@@ -5,7 +5,7 @@
 // button it is for and the menu's SoundsOn, so the menu window and the
 // command code call them with what they hold. File names are matched without
 // regard to letter case, since discs are often made on other systems.
-// Everything plays through platform::sound(), one sound at a time.
+// Everything plays through Platform::sound(), one sound at a time.
 #pragma once
 
 #include <QByteArray>

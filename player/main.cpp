@@ -3,9 +3,9 @@
 // Wayland session the player asks Qt for its X11 platform (XWayland) first,
 // because Wayland does not let a program place its own window and the menu's
 // placement is part of its design; Wayland stays the fallback.
-#include "menudoc/VantrelUtils.h"
+#include "menudoc/Utils.h"
 #include "platform/Application.h"
-#include "player/frmmenu.h"
+#include "player/MenuWindow.h"
 
 #include <QDir>
 #include <exception>
@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
         !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb;wayland");
 
-    platform::Application app(argc, argv);
+    Platform::Application app(argc, argv);
     // The title goes in as the application's name, not as Qt's display name:
     // the platform appends a display name to the caption of every window
     // (message boxes, About, search), which must show their own captions.
@@ -23,13 +23,13 @@ int main(int argc, char** argv) {
     // Relative targets of commands are beside the player, as when a disc starts
     // it; set before start-up, since a click may come during the entrance animation.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
-    TfrmMenuCls frmMenu;
+    MenuWindow frmMenu;
     try {
         frmMenu.Form_Load(QCoreApplication::applicationFilePath());
     } catch (const std::exception& e) {
         // A start-up step failed: its error is shown and the program ends,
         // since a borderless window without a menu could not be closed.
-        platform::showUnhandledError(QString::fromLocal8Bit(e.what()));
+        Platform::showUnhandledError(QString::fromLocal8Bit(e.what()));
         frmMenu.Form_Unload();
         return 1;
     }

@@ -1,14 +1,13 @@
 // Program entry of Quorlin Studio Software Setup.
-#include "menudoc/VantrelUtils.h"
+#include "menudoc/Utils.h"
 #include "platform/Application.h"
 
 #include <QDir>
 
 int main(int argc, char** argv) {
-    platform::Application app(argc, argv);
-    VantrelUtils::AppTitle = QStringLiteral("Quorlin Studio Software Setup");
-    VantrelUtils::AppPath =
-        QDir::toNativeSeparators(QCoreApplication::applicationDirPath()) + QDir::separator();
-    QGuiApplication::setApplicationDisplayName(VantrelUtils::AppTitle);
+    Platform::Application app(argc, argv);
+    Utils::AppTitle = QStringLiteral("Quorlin Studio Software Setup");
+    Utils::AppPath = QDir::toNativeSeparators(QCoreApplication::applicationDirPath()) + QDir::separator();
+    QGuiApplication::setApplicationDisplayName(Utils::AppTitle);
     return 0;
 }

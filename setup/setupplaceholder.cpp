@@ -1,4 +1,4 @@
 // Keeps the setup library non-empty until its first unit lands.
-namespace setup_placeholder {
+namespace SetupPlaceholder {
 int unused = 0;
 }

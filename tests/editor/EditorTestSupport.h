@@ -6,7 +6,7 @@
 #pragma once
 
 #include "editor/CoreGraphics.h"
-#include "editor/Unit1.h"
+#include "editor/MainWindow.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -15,14 +15,14 @@
 #include <QTimer>
 #include <memory>
 
-namespace editortest {
+namespace EditorTest {
 
 // Shows the window (and, with `activate`, makes it the active window so keys
 // reach it) and processes events until its deferred start-up has ended:
 // Timer1 running is the start-up's last step, waited for 10 s at most.
 // Timer1 is then stopped, so nothing renders unless a test ticks it. Returns
 // whether the start-up ended; the caller states what that failure means.
-inline bool StartUp(TForm1& f, bool activate = true) {
+inline bool StartUp(MainWindow& f, bool activate = true) {
     f.show();
     if (activate) {
         f.activateWindow();
@@ -40,20 +40,20 @@ inline bool StartUp(TForm1& f, bool activate = true) {
 // Resets the editor's globals and the resize cache before each test; after
 // it, closes `form` (if any) before the globals are reset again, so the
 // window's close handling still sees the test's state.
-class EditorWindowTest : public testsupport::QsTest {
+class EditorWindowTest : public TestSupport::QsTest {
 protected:
     void SetUp() override {
         QsTest::SetUp();
-        Unit1::ResetEditorGlobals();
+        Editor::ResetEditorGlobals();
         CoreGraphics::ResetResizeCache();
     }
     void TearDown() override {
         form.reset();
-        Unit1::ResetEditorGlobals();
+        Editor::ResetEditorGlobals();
         QsTest::TearDown();
     }
 
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
 };
 
-} // namespace editortest
+} // namespace EditorTest

@@ -5,36 +5,39 @@
 // title click under "My Background", the splash wait, and the controls the
 // window is built from. Widgets are driven with real events; the countdown
 // timer is stopped and ticked by hand so nothing depends on timing.
+#include "editor/MainWindow.h"
 #include "editor/CoreGraphics.h"
-#include "editor/Unit1.h"
 #include "platform/FileDialog.h"
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFontDatabase>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <memory>
 
-using namespace Unit1;
+using namespace Editor;
 
 namespace {
 
-class MainWindowTest : public editortest::EditorWindowTest {
+class MainWindowTest : public EditorTest::EditorWindowTest {
 protected:
     // Creates the window with a command-line argument, shows it and lets the
     // deferred start-up run to its end (Timer1 running is its step 8; the rest
     // follows in the same handler).
-    TForm1& Start(const QString& argument = QString()) {
-        form = std::make_unique<TForm1>(argument);
-        EXPECT_TRUE(editortest::StartUp(*form)) << "start-up did not finish";
+    MainWindow& Start(const QString& argument = QString()) {
+        form = std::make_unique<MainWindow>(argument);
+        EXPECT_TRUE(EditorTest::StartUp(*form)) << "start-up did not finish";
         return *form;
     }
 
@@ -66,7 +69,11 @@ protected:
         for (int i = 0; i < n; ++i) form->Timer1Timer();
     }
 
-    platform::ScriptedFileDialog dialogs;
+    // The glyph cell of the palette sprite: closed 0, closed pressed 17, open
+    // 34, open pressed 51.
+    QImage SpriteCell(const MainWindow& f, int x) const { return f.Image4->Picture().copy(x, 0, 17, 13); }
+
+    Platform::ScriptedFileDialog dialogs;
 };
 
 // ---- Start-up -------------------------------------------------------------
@@ -86,12 +93,12 @@ TEST_P(StartupTest, EndsWithRenderedUnmodifiedNewMenu) {
     case StartCase::EmptyQuotes: argument = QStringLiteral("\"\""); break;
     case StartCase::Unreadable:
         file = path(QStringLiteral("broken.qmf"));
-        testsupport::WriteFile(file, QByteArray("not a menu file"));
+        TestSupport::WriteFile(file, QByteArray("not a menu file"));
         argument = file;
         break;
     case StartCase::Missing: file = argument = path(QStringLiteral("gone.qmf")); break;
     }
-    TForm1& f = Start(argument);
+    MainWindow& f = Start(argument);
 
     EXPECT_EQ(EditorBusy, 0);
     EXPECT_GE(f.RenderCount, 1);
@@ -126,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Table, StartupTest,
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(MainWindowTest, SplashClosedWithoutItsTimerDoesNotHoldStartup) {
-    form = std::make_unique<TForm1>();
+    form = std::make_unique<MainWindow>();
     // A splash that never fires its timer and is closed another way.
     auto* splash = new QWidget;
     splash->show();
@@ -145,7 +152,7 @@ TEST_F(MainWindowTest, SplashClosedWithoutItsTimerDoesNotHoldStartup) {
 }
 
 TEST_F(MainWindowTest, WindowStructure) {
-    TForm1& f = Start();
+    MainWindow& f = Start();
     // Every slot has its named, self-sizing picture control.
     for (int i = 0; i < kSlotCount; ++i) {
         const QString name = QStringLiteral("ImgBtn%1").arg(i, 3, 10, QLatin1Char('0'));
@@ -176,7 +183,7 @@ TEST_F(MainWindowTest, WindowStructure) {
     EXPECT_EQ(f.LastTitleBoxVisibility, 100);
     EXPECT_TRUE(FastScaling);
     EXPECT_EQ(f.cmbTB001->currentText(), QStringLiteral("12"));
-    EXPECT_EQ(f.windowTitle(), VantrelUtils::AppTitle);
+    EXPECT_EQ(f.windowTitle(), Utils::AppTitle);
     for (const char* name :
          {"ToolBar1",    "ToolBar3",     "ScrollBox1",    "ScrollBox2",  "pnlMenuShd",   "pnlMenuBack",
           "imgMenuBack", "lblMenuText",  "lblMenuTxtShd", "imgTitleSel", "imgMinEx",     "shpSelection",
@@ -196,7 +203,7 @@ TEST_F(MainWindowTest, WindowStructure) {
 // ---- Redraw countdown ----------------------------------------------------------
 
 TEST_F(MainWindowTest, FiveEditsWithinASecondGiveOneRender) {
-    TForm1& f = Start();
+    MainWindow& f = Start();
     const int before = f.RenderCount;
     f.Edit1->setFocus();
     QTest::mouseClick(f.Edit1, Qt::LeftButton);
@@ -222,7 +229,7 @@ TEST_F(MainWindowTest, CountdownRebuildsPhotoMaskOnlyWhenVisibilityMoved) {
     dialogs.answer(WritePhoto());
     Start();
     SelectStyle(QStringLiteral("MyPhoto Smooth"));
-    TForm1& f = *form;
+    MainWindow& f = *form;
     ASSERT_EQ(f.ComboBox1->currentText(), QStringLiteral("MyPhoto Smooth"));
     ASSERT_EQ(f.PhotoStyle, 1);
     const QImage maskBefore = f.MaskArray.Bitmap;
@@ -249,18 +256,18 @@ struct CloseCase {
 class CloseTest : public MainWindowTest, public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(CloseTest, AsksAboutModifiedDocument) {
-    TForm1& f = Start();
+    MainWindow& f = Start();
     f.Modified = 1;
     box.answer(GetParam().answer);
     const bool closed = f.close();
     EXPECT_EQ(closed, GetParam().closes);
     EXPECT_EQ(f.isVisible(), !GetParam().closes);
     ASSERT_EQ(box.asked.size(), 1u);
-    const platform::MessageRequest& q = box.asked.back();
+    const Platform::MessageRequest& q = box.asked.back();
     EXPECT_EQ(q.text, QStringLiteral("Do you want to save the changes you made to New Menu"));
-    EXPECT_EQ(q.type, platform::mtWarning);
-    EXPECT_EQ(q.buttons, unsigned(platform::mbYesNoCancel));
-    EXPECT_EQ(q.caption, VantrelUtils::AppTitle);
+    EXPECT_EQ(q.type, Platform::mtWarning);
+    EXPECT_EQ(q.buttons, unsigned(Platform::mbYesNoCancel));
+    EXPECT_EQ(q.caption, Utils::AppTitle);
     EXPECT_EQ(q.defaultIndex, -1);
     if (GetParam().closes) {
         EXPECT_EQ(f.Doc.Buttons[1].ImageControl, nullptr); // pictures released
@@ -268,13 +275,13 @@ TEST_P(CloseTest, AsksAboutModifiedDocument) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CloseTest,
-                         ::testing::Values(CloseCase{"No", platform::mrNo, true},
-                                           CloseCase{"Cancel", platform::mrCancel, false},
-                                           CloseCase{"Yes", platform::mrYes, true}),
+                         ::testing::Values(CloseCase{"No", Platform::mrNo, true},
+                                           CloseCase{"Cancel", Platform::mrCancel, false},
+                                           CloseCase{"Yes", Platform::mrYes, true}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(MainWindowTest, UnmodifiedDocumentClosesWithoutQuestion) {
-    TForm1& f = Start();
+    MainWindow& f = Start();
     EXPECT_TRUE(f.close());
     EXPECT_TRUE(box.asked.empty());
 }
@@ -293,7 +300,7 @@ class StyleDepthTest : public MainWindowTest, public ::testing::WithParamInterfa
 
 TEST_P(StyleDepthTest, SetsDepthsFontsAndAnimation) {
     const StyleCase& c = GetParam();
-    TForm1& f = Start();
+    MainWindow& f = Start();
     const int before = f.RenderCount;
     f.CheckBox1->setChecked(false);
     SelectStyle(QString::fromLatin1(c.name));
@@ -302,8 +309,8 @@ TEST_P(StyleDepthTest, SetsDepthsFontsAndAnimation) {
     EXPECT_EQ(f.Doc.TextShadowDepth, c.text);
     EXPECT_EQ(f.Doc.ButtonShadowDepth, c.button);
     EXPECT_EQ(f.ComboBox3->currentIndex(), c.animation);
-    EXPECT_EQ(f.lblTitle->FontInfo().Name, QString::fromLatin1(c.titleFont));
-    EXPECT_EQ(f.lblTitle->FontInfo().Size, c.titleSize);
+    EXPECT_EQ(f.lblTitle->StoredFont().Name, QString::fromLatin1(c.titleFont));
+    EXPECT_EQ(f.lblTitle->StoredFont().Size, c.titleSize);
     EXPECT_TRUE(f.CheckBox1->isChecked()); // Auto Adjust back on
     EXPECT_EQ(f.Doc.Selection, 0);
     EXPECT_EQ(f.PhotoStyle, 0);
@@ -323,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(Table, StyleDepthTest,
                          });
 
 TEST_F(MainWindowTest, PhotoStyleWithDialogCancelledFallsBackToProfessional) {
-    TForm1& f = Start();
+    MainWindow& f = Start();
     SelectStyle(QStringLiteral("MyPhoto Sharp")); // the scripted dialog cancels
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(dialogs.asked[0].title, QStringLiteral("Open Photo..."));
@@ -342,7 +349,7 @@ TEST_F(MainWindowTest, PhotoStyleWithDialogCancelledFallsBackToProfessional) {
 TEST_F(MainWindowTest, PhotoStyleWithPhotoChosenKeepsIt) {
     const QString photo = WritePhoto();
     dialogs.answer(photo);
-    TForm1& f = Start();
+    MainWindow& f = Start();
     SelectStyle(QStringLiteral("MyPhoto Sharp"));
     EXPECT_EQ(f.ComboBox1->currentText(), QStringLiteral("MyPhoto Sharp"));
     EXPECT_EQ(f.PhotoStyle, 1);
@@ -355,12 +362,12 @@ TEST_F(MainWindowTest, PhotoStyleWithPhotoChosenKeepsIt) {
 
 TEST_F(MainWindowTest, UndecodablePhotoIsReportedAndChangesNothing) {
     const QString bad = path(QStringLiteral("bad.jpg"));
-    testsupport::WriteFile(bad, QByteArray("this is no jpeg"));
+    TestSupport::WriteFile(bad, QByteArray("this is no jpeg"));
     dialogs.answer(bad);
-    TForm1& f = Start();
+    MainWindow& f = Start();
     SelectStyle(QStringLiteral("MyPhoto Light"));
     ASSERT_EQ(box.asked.size(), 1u);
-    EXPECT_EQ(box.asked[0].type, platform::mtError);
+    EXPECT_EQ(box.asked[0].type, Platform::mtError);
     EXPECT_TRUE(f.Doc.PhotoPath.isEmpty());
     EXPECT_TRUE(f.PhotoBitmap.isNull());
     EXPECT_EQ(f.ComboBox1->currentText(), QStringLiteral("Professional"));
@@ -377,7 +384,7 @@ class TitleClickTest : public MainWindowTest, public ::testing::WithParamInterfa
 
 TEST_P(TitleClickTest, SelectsTitleUnlessMyBackground) {
     dialogs.answer(WritePhoto());
-    TForm1& f = Start();
+    MainWindow& f = Start();
     SelectStyle(QString::fromLatin1(GetParam().style));
     ASSERT_EQ(f.ComboBox1->currentText(), QString::fromLatin1(GetParam().style));
     ASSERT_EQ(f.Doc.Selection, 0);
@@ -401,5 +408,88 @@ INSTANTIATE_TEST_SUITE_P(Table, TitleClickTest,
                              s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
                              return s;
                          });
+
+// The window asks to be maximised and, before it is shown, already covers the
+// work area of its screen: without a window manager that honours the
+// maximised state it used to open at its 600 x 400 minimum.
+TEST_F(MainWindowTest, MainWindowCoversScreenWithoutWindowManager) {
+    form = std::make_unique<MainWindow>();
+    const QScreen* screen = form->screen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(form->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(form->geometry(), screen->availableGeometry());
+    EXPECT_EQ(form->minimumSize(), QSize(600, 400));
+}
+
+// The font box lists the twelve most common fonts, a separator of twelve em
+// dashes, "Impact", then every installed font; "Arial" is chosen.
+TEST_F(MainWindowTest, FontBoxListsCommonFontsFirstWithArialChosen) {
+    form = std::make_unique<MainWindow>();
+    const QComboBox* box = form->cmbTB000;
+    const char* const common[12] = {"Arial",      "Times New Roman", "Arial Black",  "Courier New",
+                                    "Verdana",    "Comic Sans MS",   "Courier",      "Monospace",
+                                    "Sans-Serif", "Serif",           "Trebuchet MS", "Georgia"};
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(box->itemText(i), QString::fromLatin1(common[i])) << "item " << i;
+    EXPECT_EQ(box->itemText(12), QString(12, QChar(0x2014)));
+    EXPECT_EQ(box->itemText(13), QStringLiteral("Impact"));
+    const QStringList installed = QFontDatabase::families();
+    ASSERT_EQ(box->count(), 14 + installed.size());
+    for (int i = 0; i < installed.size(); ++i) EXPECT_EQ(box->itemText(14 + i), installed[i]);
+    EXPECT_EQ(box->currentIndex(), 0);
+    EXPECT_EQ(box->currentText(), QStringLiteral("Arial"));
+}
+
+// A palette's glyph opens and closes it: pressed cell while the button is
+// down, the palettes below pushed down or pulled up, the View item's tick
+// following; a release outside the glyph toggles nothing.
+TEST_F(MainWindowTest, PaletteGlyphOpensAndClosesItsPalette) {
+    MainWindow& f = Start();
+    PictureControl* glyph = f.PalButtons[3];
+    ASSERT_EQ(PalState[3], 0) << "the Menu Style palette starts closed";
+    const QPoint inside(8, 6);
+
+    QTest::mousePress(glyph, Qt::LeftButton, {}, inside);
+    EXPECT_EQ(glyph->Picture(), SpriteCell(f, 17)) << "closed, pressed";
+    QTest::mouseRelease(glyph, Qt::LeftButton, {}, inside);
+    EXPECT_EQ(PalState[3], 1);
+    EXPECT_TRUE(f.PalBodies[3]->isVisible());
+    EXPECT_EQ(f.PalContainers[3]->height(), PalHeight[3]);
+    EXPECT_EQ(f.PalContainers[4]->y(), f.PalContainers[3]->y() + PalHeight[3] + 1);
+    EXPECT_TRUE(f.ViewItems[3]->isChecked());
+    EXPECT_EQ(glyph->Picture(), SpriteCell(f, 34)) << "open, released";
+    EXPECT_TRUE(f.ComboBox1->isVisible()) << "the style list is now within reach";
+
+    // Pressed, then released outside: no click, the palette stays open.
+    QTest::mousePress(glyph, Qt::LeftButton, {}, inside);
+    EXPECT_EQ(glyph->Picture(), SpriteCell(f, 51));
+    QTest::mouseRelease(glyph, Qt::LeftButton, {}, QPoint(-20, -20));
+    EXPECT_EQ(PalState[3], 1);
+    EXPECT_EQ(glyph->Picture(), SpriteCell(f, 34));
+
+    QTest::mouseClick(glyph, Qt::LeftButton, {}, inside);
+    EXPECT_EQ(PalState[3], 0);
+    EXPECT_FALSE(f.PalBodies[3]->isVisible());
+    EXPECT_EQ(f.PalContainers[3]->height(), 21);
+    EXPECT_EQ(f.PalContainers[4]->y(), f.PalContainers[3]->y() + 21 + 1);
+    EXPECT_FALSE(f.ViewItems[3]->isChecked());
+    EXPECT_EQ(glyph->Picture(), SpriteCell(f, 0));
+}
+
+// The View items open and close their palettes the same way.
+TEST_F(MainWindowTest, ViewItemOpensAndClosesItsPalette) {
+    MainWindow& f = Start();
+    for (int n : {2, 4}) {
+        ASSERT_EQ(PalState[n], 0) << n;
+        f.ViewItems[n]->trigger();
+        EXPECT_EQ(PalState[n], 1) << n;
+        EXPECT_TRUE(f.PalBodies[n]->isVisible()) << n;
+        EXPECT_TRUE(f.ViewItems[n]->isChecked()) << n;
+        EXPECT_EQ(f.PalButtons[n]->Picture(), SpriteCell(f, 34)) << n;
+        f.ViewItems[n]->trigger();
+        EXPECT_EQ(PalState[n], 0) << n;
+        EXPECT_FALSE(f.ViewItems[n]->isChecked()) << n;
+        EXPECT_EQ(f.PalButtons[n]->Picture(), SpriteCell(f, 0)) << n;
+    }
+}
 
 } // namespace

@@ -223,7 +223,7 @@ TEST(SkinButtons, StylesWithoutPhotoShareTheArtAcrossButtons) {
 // The Qt engine places the text cell's top-left corner, not the baseline.
 TEST(SkinText, QtEnginePlacesTheCellTopLeft) {
     SkinText::QtTextEngine qt;
-    TFontInfo font;
+    FontInfo font;
     font.Name = QStringLiteral("Arial");
     font.Size = 10;
     const SkinText::TextExtent e = qt.Measure(font, QStringLiteral("X"));

@@ -39,8 +39,8 @@ int SrcY(const QImage& img, int x, int y) {
     return (p >> 16) == 0x40 ? int(p & 0xFF) : -1;
 }
 
-TFontInfo Font(int size) {
-    TFontInfo f;
+FontInfo Font(int size) {
+    FontInfo f;
     f.Size = size;
     return f;
 }

@@ -11,8 +11,8 @@ using SkinRenderer::SkinLayout;
 
 namespace {
 
-TFontInfo Font(int size) {
-    TFontInfo f;
+FontInfo Font(int size) {
+    FontInfo f;
     f.Size = size;
     return f;
 }

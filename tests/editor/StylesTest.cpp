@@ -330,7 +330,7 @@ TEST(FontMap, StyleFontsMapToInstalledFamilies) {
 }
 
 TEST(FontMap, MakeFontKeepsSizeAndStylesAndThickensArialBlack) {
-    TFontInfo info;
+    FontInfo info;
     info.Name = "Times New Roman";
     info.Size = 20;
     info.Bold = true;

@@ -1,7 +1,7 @@
 // Bitmap arrays and pixel payloads: grid and bitmap conversions, the payload
 // bytes (checked against system zlib), the split deflate of large pictures,
 // and a table of damaged payloads that must each fail cleanly.
-#include "menudoc/UBmpArray.h"
+#include "menudoc/BmpArray.h"
 #include "tests/support/TestSupport.h"
 
 #include <QBuffer>
@@ -10,8 +10,8 @@
 
 #include <random>
 
-using namespace UBmpArray;
-using testsupport::Hex;
+using namespace BmpArrays;
+using TestSupport::Hex;
 
 namespace {
 
@@ -55,7 +55,7 @@ QByteArray zlibInflate(const QByteArray& stream, qsizetype size) {
 }
 
 QByteArray zipPayloadOf(const QImage& img) {
-    TBmpArray a;
+    BmpArray a;
     a.Bitmap = img;
     BitmapToBmpArray(a);
     QBuffer buf;
@@ -64,9 +64,9 @@ QByteArray zipPayloadOf(const QImage& img) {
     return buf.data();
 }
 
-class BmpArray : public testsupport::QsTest {};
+class BmpArrayTest : public TestSupport::QsTest {};
 
-TEST_F(BmpArray, TwoPixelPictureRoundTripAndBlockBytes) {
+TEST_F(BmpArrayTest, TwoPixelPictureRoundTripAndBlockBytes) {
     QImage img(2, 1, QImage::Format_RGB32);
     reinterpret_cast<quint32*>(img.scanLine(0))[0] = 0x000000FF;
     reinterpret_cast<quint32*>(img.scanLine(0))[1] = 0x0000FF00;
@@ -80,7 +80,7 @@ TEST_F(BmpArray, TwoPixelPictureRoundTripAndBlockBytes) {
     QBuffer in;
     in.setData(payload);
     in.open(QIODevice::ReadOnly);
-    TBmpArray b;
+    BmpArray b;
     ASSERT_TRUE(BitmapZipBinaryRead(in, b)) << LastPayloadError.toStdString();
     EXPECT_EQ(b.Pixels(0, 0), 0x000000FFu);
     EXPECT_EQ(b.Pixels(1, 0), 0x0000FF00u);
@@ -90,11 +90,11 @@ TEST_F(BmpArray, TwoPixelPictureRoundTripAndBlockBytes) {
     EXPECT_EQ(reinterpret_cast<const quint32*>(b.Bitmap.constScanLine(0))[0], 0x000000FFu);
 }
 
-TEST_F(BmpArray, BitmapToArrayAddsSpareColumnAndRowAndConvertsDepth) {
+TEST_F(BmpArrayTest, BitmapToArrayAddsSpareColumnAndRowAndConvertsDepth) {
     QImage rgb24(3, 2, QImage::Format_RGB888);
     rgb24.fill(QColor(0x11, 0x22, 0x33));
     rgb24.setPixelColor(2, 1, QColor(0xAA, 0xBB, 0xCC));
-    TBmpArray a;
+    BmpArray a;
     a.Bitmap = rgb24;
     BitmapToBmpArray(a);
     EXPECT_EQ(a.Width, 3);
@@ -113,11 +113,11 @@ TEST_F(BmpArray, BitmapToArrayAddsSpareColumnAndRowAndConvertsDepth) {
     EXPECT_EQ(reinterpret_cast<const quint32*>(a.Bitmap.constScanLine(0))[1], 0x00010203u);
 }
 
-TEST_F(BmpArray, InitGivesGreyBitmapOrNone) {
-    TBmpArray a;
+TEST_F(BmpArrayTest, InitGivesGreyBitmapOrNone) {
+    BmpArray a;
     InitBmpArray(a);
     EXPECT_TRUE(a.Bitmap.isNull());
-    TBmpArray b;
+    BmpArray b;
     b.Width = 3;
     b.Height = 2;
     InitBmpArray(b);
@@ -127,14 +127,14 @@ TEST_F(BmpArray, InitGivesGreyBitmapOrNone) {
     EXPECT_EQ(b.Pixels.Rows(), 2);
 }
 
-TEST_F(BmpArray, ZipReadSizesGridExactlyAndStopsBehindPayload) {
+TEST_F(BmpArrayTest, ZipReadSizesGridExactlyAndStopsBehindPayload) {
     const QImage img = photoLike(443, 310, 7);
     const QByteArray payload = zipPayloadOf(img);
     QBuffer in;
     in.setData(QByteArray("ab") + payload + QByteArray("tail"));
     in.open(QIODevice::ReadOnly);
     in.seek(2);
-    TBmpArray a;
+    BmpArray a;
     ASSERT_TRUE(BitmapZipBinaryRead(in, a)) << LastPayloadError.toStdString();
     EXPECT_EQ(a.Pixels.Cols(), 443);
     EXPECT_EQ(a.Pixels.Rows(), 310);
@@ -146,7 +146,7 @@ TEST_F(BmpArray, ZipReadSizesGridExactlyAndStopsBehindPayload) {
 // Small pictures are one deflate run: the exact bytes of compress2 at level 9.
 // Large ones are split into runs; system zlib must still inflate the block as
 // one stream to the same words.
-TEST_F(BmpArray, PayloadIsOneLevel9ZlibStreamCheckedBySystemZlib) {
+TEST_F(BmpArrayTest, PayloadIsOneLevel9ZlibStreamCheckedBySystemZlib) {
     struct Case {
         const char* label;
         int w, h;
@@ -173,7 +173,7 @@ TEST_F(BmpArray, PayloadIsOneLevel9ZlibStreamCheckedBySystemZlib) {
     }
 }
 
-TEST_F(BmpArray, SideBySidePayloadsEqualOneByOne) {
+TEST_F(BmpArrayTest, SideBySidePayloadsEqualOneByOne) {
     std::vector<QImage> pics = {photoLike(1024, 768, 1), QImage(), photoLike(21, 9, 2),
                                 photoLike(240, 120, 3)};
     const std::vector<QByteArray> batch = ZipPayloads(pics);
@@ -184,15 +184,15 @@ TEST_F(BmpArray, SideBySidePayloadsEqualOneByOne) {
     QBuffer in;
     in.setData(batch[1]);
     in.open(QIODevice::ReadOnly);
-    TBmpArray a;
+    BmpArray a;
     ASSERT_TRUE(BitmapZipBinaryRead(in, a)) << LastPayloadError.toStdString();
     BmpArrayToBitmap(a);
     EXPECT_TRUE(a.Bitmap.isNull());
 }
 
-TEST_F(BmpArray, RawPayloadRoundTripAndShortData) {
+TEST_F(BmpArrayTest, RawPayloadRoundTripAndShortData) {
     const QImage img = photoLike(5, 3, 4);
-    TBmpArray a;
+    BmpArray a;
     a.Bitmap = img;
     BitmapToBmpArray(a);
     QBuffer out;
@@ -205,7 +205,7 @@ TEST_F(BmpArray, RawPayloadRoundTripAndShortData) {
     QBuffer in;
     in.setData(raw);
     in.open(QIODevice::ReadOnly);
-    TBmpArray b;
+    BmpArray b;
     ASSERT_TRUE(BitmapBinaryRead(in, b));
     EXPECT_EQ(b.Pixels.Cols(), 5);
     BmpArrayToBitmap(b);
@@ -218,7 +218,7 @@ TEST_F(BmpArray, RawPayloadRoundTripAndShortData) {
     EXPECT_FALSE(LastPayloadError.isEmpty());
 }
 
-TEST_F(BmpArray, CompressAndDecompressStream) {
+TEST_F(BmpArrayTest, CompressAndDecompressStream) {
     QByteArray data = wordsOf(photoLike(50, 40, 5));
     QBuffer src(&data);
     src.open(QIODevice::ReadOnly);
@@ -249,7 +249,7 @@ struct DamageCase {
     std::function<void(QByteArray&)> damage;
 };
 
-TEST_F(BmpArray, DamagedPayloadsFailCleanly) {
+TEST_F(BmpArrayTest, DamagedPayloadsFailCleanly) {
     const QByteArray good = ZipPayload(photoLike(16, 8, 9));
     const qint32 l = qint32(le32(good, 8));
     auto put = [](QByteArray& p, int at, quint32 v) { qToLittleEndian(v, p.data() + at); };
@@ -299,7 +299,7 @@ TEST_F(BmpArray, DamagedPayloadsFailCleanly) {
         c.damage(p);
         QBuffer in(&p);
         in.open(QIODevice::ReadOnly);
-        TBmpArray a;
+        BmpArray a;
         a.Pixels.SetSize(2, 2);
         a.Pixels(1, 1) = 42;
         a.Width = 2;
@@ -311,13 +311,13 @@ TEST_F(BmpArray, DamagedPayloadsFailCleanly) {
     }
 }
 
-TEST_F(BmpArray, PayloadCutAtEveryByteFails) {
+TEST_F(BmpArrayTest, PayloadCutAtEveryByteFails) {
     const QByteArray good = ZipPayload(photoLike(6, 5, 11));
     for (qsizetype n = 0; n < good.size(); ++n) {
         QByteArray p = good.left(n);
         QBuffer in(&p);
         in.open(QIODevice::ReadOnly);
-        TBmpArray a;
+        BmpArray a;
         EXPECT_FALSE(BitmapZipBinaryRead(in, a)) << "cut at " << n;
     }
 }

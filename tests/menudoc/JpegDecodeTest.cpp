@@ -16,7 +16,7 @@
 
 #include <jpeglib.h>
 
-using JpegDecode::TJpegStatus;
+using JpegDecode::JpegStatus;
 
 namespace {
 
@@ -91,7 +91,7 @@ bool AllOpaque(const QImage& img) {
     return true;
 }
 
-class JpegDecodeTest : public testsupport::QsTest {};
+class JpegDecodeTest : public TestSupport::QsTest {};
 
 struct KindCase {
     const char* label;
@@ -129,7 +129,7 @@ class JpegKindTest : public JpegDecodeTest, public ::testing::WithParamInterface
 TEST_P(JpegKindTest, DecodesToOpaquePixelWordsNearTheEncodedColours) {
     const KindCase& c = GetParam();
     QImage picture;
-    ASSERT_EQ(JpegDecode::DecodeJpeg(c.make(), picture), TJpegStatus::Ok);
+    ASSERT_EQ(JpegDecode::DecodeJpeg(c.make(), picture), JpegStatus::Ok);
     EXPECT_EQ(picture.size(), QSize(64, 32));
     EXPECT_EQ(picture.format(), QImage::Format_RGB32);
     EXPECT_TRUE(AllOpaque(picture));
@@ -144,7 +144,7 @@ TEST_F(JpegDecodeTest, OddSizeKeepsEveryRowAndColumn) {
     // Sizes that are no multiple of the 8 x 8 blocks or of the 2 x 2 chroma cells.
     QImage picture;
     ASSERT_EQ(JpegDecode::DecodeJpeg(TwoColourRgb(17, 9, qRgb(0, 0, 0), qRgb(255, 255, 255)), picture),
-              TJpegStatus::Ok);
+              JpegStatus::Ok);
     EXPECT_EQ(picture.size(), QSize(17, 9));
     EXPECT_LE(Distance(picture.pixel(16, 8), qRgb(255, 255, 255)), 8);
 }
@@ -152,7 +152,7 @@ TEST_F(JpegDecodeTest, OddSizeKeepsEveryRowAndColumn) {
 struct BadCase {
     const char* label;
     QByteArray data;
-    TJpegStatus expected;
+    JpegStatus expected;
 };
 
 TEST_F(JpegDecodeTest, GarbageIsRefusedAndLeavesThePictureAlone) {
@@ -161,11 +161,11 @@ TEST_F(JpegDecodeTest, GarbageIsRefusedAndLeavesThePictureAlone) {
     badPrecision[good.indexOf(QByteArray("\xFF\xC0", 2)) + 4] = char(7);
     QByteArray onlyTables = good.left(2) + QByteArray("\xFF\xD9", 2); // SOI EOI, no image
     const BadCase cases[] = {
-        {"Empty", QByteArray(), TJpegStatus::NotJpeg},
-        {"Text", QByteArray("this is no jpeg"), TJpegStatus::NotJpeg},
-        {"SoiOnly", QByteArray("\xFF\xD8", 2), TJpegStatus::NotJpeg},
-        {"SoiEoi", onlyTables, TJpegStatus::NotJpeg},
-        {"BadPrecision", badPrecision, TJpegStatus::NotJpeg},
+        {"Empty", QByteArray(), JpegStatus::NotJpeg},
+        {"Text", QByteArray("this is no jpeg"), JpegStatus::NotJpeg},
+        {"SoiOnly", QByteArray("\xFF\xD8", 2), JpegStatus::NotJpeg},
+        {"SoiEoi", onlyTables, JpegStatus::NotJpeg},
+        {"BadPrecision", badPrecision, JpegStatus::NotJpeg},
     };
     for (const BadCase& c : cases) {
         QImage picture = Sentinel();
@@ -178,9 +178,9 @@ TEST_F(JpegDecodeTest, EveryCutOfAValidStreamFailsCleanlyOrDecodes) {
     const QByteArray good = TwoColourRgb(40, 24, qRgb(200, 10, 10), qRgb(10, 10, 200), true);
     for (qsizetype n = 0; n < good.size(); ++n) {
         QImage picture = Sentinel();
-        const TJpegStatus status = JpegDecode::DecodeJpeg(good.left(n), picture);
-        ASSERT_TRUE(status == TJpegStatus::Ok || status == TJpegStatus::NotJpeg) << n;
-        if (status == TJpegStatus::Ok)
+        const JpegStatus status = JpegDecode::DecodeJpeg(good.left(n), picture);
+        ASSERT_TRUE(status == JpegStatus::Ok || status == JpegStatus::NotJpeg) << n;
+        if (status == JpegStatus::Ok)
             // A stream cut inside the scan data decodes with the rest filled in.
             EXPECT_EQ(picture.size(), QSize(40, 24)) << n;
         else
@@ -191,9 +191,9 @@ TEST_F(JpegDecodeTest, EveryCutOfAValidStreamFailsCleanlyOrDecodes) {
 TEST_F(JpegDecodeTest, SizeLimitRefusesBeforeDecoding) {
     const QByteArray small = TwoColourRgb(300, 200, qRgb(1, 1, 1), qRgb(2, 2, 2));
     QImage picture = Sentinel();
-    EXPECT_EQ(JpegDecode::DecodeJpeg(small, picture, 300 * 200 - 1), TJpegStatus::TooLarge);
+    EXPECT_EQ(JpegDecode::DecodeJpeg(small, picture, 300 * 200 - 1), JpegStatus::TooLarge);
     EXPECT_EQ(picture, Sentinel());
-    EXPECT_EQ(JpegDecode::DecodeJpeg(small, picture, 300 * 200), TJpegStatus::Ok);
+    EXPECT_EQ(JpegDecode::DecodeJpeg(small, picture, 300 * 200), JpegStatus::Ok);
     EXPECT_EQ(picture.size(), QSize(300, 200));
 
     // A header claiming 60000 x 60000 (far above the limit): patch the frame
@@ -206,31 +206,31 @@ TEST_F(JpegDecodeTest, SizeLimitRefusesBeforeDecoding) {
         huge[at + 1] = char(0x60);
     }
     picture = Sentinel();
-    EXPECT_EQ(JpegDecode::DecodeJpeg(huge, picture), TJpegStatus::TooLarge);
+    EXPECT_EQ(JpegDecode::DecodeJpeg(huge, picture), JpegStatus::TooLarge);
     EXPECT_EQ(picture, Sentinel());
     // Within the side limit but above the pixel limit: 9000 x 9000.
     for (qsizetype at : {sof + 5, sof + 7}) {
         huge[at] = char(0x23); // 0x2328 = 9000
         huge[at + 1] = char(0x28);
     }
-    EXPECT_EQ(JpegDecode::DecodeJpeg(huge, picture), TJpegStatus::TooLarge);
+    EXPECT_EQ(JpegDecode::DecodeJpeg(huge, picture), JpegStatus::TooLarge);
     EXPECT_EQ(picture, Sentinel());
 }
 
 TEST_F(JpegDecodeTest, FilesAreReadOrReportedUnreadable) {
     const QString good = path(QStringLiteral("photo.jpg"));
-    testsupport::WriteFile(good, TwoColourRgb(20, 10, qRgb(0, 255, 0), qRgb(255, 0, 255)));
+    TestSupport::WriteFile(good, TwoColourRgb(20, 10, qRgb(0, 255, 0), qRgb(255, 0, 255)));
     QImage picture;
-    EXPECT_EQ(JpegDecode::DecodeJpegFile(good, picture), TJpegStatus::Ok);
+    EXPECT_EQ(JpegDecode::DecodeJpegFile(good, picture), JpegStatus::Ok);
     EXPECT_EQ(picture.size(), QSize(20, 10));
 
     picture = Sentinel();
     EXPECT_EQ(JpegDecode::DecodeJpegFile(path(QStringLiteral("missing.jpg")), picture),
-              TJpegStatus::Unreadable);
-    EXPECT_EQ(JpegDecode::DecodeJpegFile(dir(), picture), TJpegStatus::Unreadable); // a folder
+              JpegStatus::Unreadable);
+    EXPECT_EQ(JpegDecode::DecodeJpegFile(dir(), picture), JpegStatus::Unreadable); // a folder
     const QString text = path(QStringLiteral("text.jpg"));
-    testsupport::WriteFile(text, QByteArray("this is no jpeg"));
-    EXPECT_EQ(JpegDecode::DecodeJpegFile(text, picture), TJpegStatus::NotJpeg);
+    TestSupport::WriteFile(text, QByteArray("this is no jpeg"));
+    EXPECT_EQ(JpegDecode::DecodeJpegFile(text, picture), JpegStatus::NotJpeg);
     EXPECT_EQ(picture, Sentinel());
 }
 

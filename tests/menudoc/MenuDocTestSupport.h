@@ -4,7 +4,7 @@
 // opens given bytes for reading through the shared record stream.
 #pragma once
 
-#include "menudoc/mdlfilebin.h"
+#include "menudoc/RecordStream.h"
 #include "tests/support/TestSupport.h"
 
 #include <QByteArray>
@@ -12,7 +12,7 @@
 #include <cstring>
 #include <functional>
 
-namespace menudoctest {
+namespace MenuDocTest {
 
 // A Format_RGB32 picture whose word at (x, y) is word(x, y).
 template <class Word> QImage wordPicture(int w, int h, Word word) {
@@ -35,20 +35,20 @@ inline bool sameWords(const QImage& a, const QImage& b) {
 }
 
 // Writes and reads records through the shared stream in the scratch folder.
-class RecordFileTest : public testsupport::QsTest {
+class RecordFileTest : public TestSupport::QsTest {
 protected:
     // The bytes that body writes into a new stream file `name`.
     QByteArray writeRecords(const std::function<void()>& body, const char* name = "r.bin") {
-        EXPECT_TRUE(mdlfilebin::BinFileOpen(name, dir(), 1, false));
+        EXPECT_TRUE(RecordStream::BinFileOpen(name, dir(), 1, false));
         body();
-        mdlfilebin::BinFileClose();
-        return testsupport::ReadFile(path(QString::fromLatin1(name)));
+        RecordStream::BinFileClose();
+        return TestSupport::ReadFile(path(QString::fromLatin1(name)));
     }
     // Opens `bytes` as the stream to read from (the file "in.bin").
     void openForReading(const QByteArray& bytes) {
-        testsupport::WriteFile(path("in.bin"), bytes);
-        ASSERT_TRUE(mdlfilebin::BinFileOpen("in.bin", dir(), 0, false));
+        TestSupport::WriteFile(path("in.bin"), bytes);
+        ASSERT_TRUE(RecordStream::BinFileOpen("in.bin", dir(), 0, false));
     }
 };
 
-} // namespace menudoctest
+} // namespace MenuDocTest

@@ -8,10 +8,10 @@
 
 #include <QtEndian>
 
-using namespace mdlfilebin;
-using testsupport::Hex;
-using testsupport::ReadFile;
-using testsupport::WriteFile;
+using namespace RecordStream;
+using TestSupport::Hex;
+using TestSupport::ReadFile;
+using TestSupport::WriteFile;
 
 namespace {
 
@@ -24,18 +24,18 @@ const char kFixedKinds[] = "SISIILIISIIIIIIII"
                            "ILILILIIIIIIIIIIS";
 const char kButtonKinds[] = "SSSSIISIII";
 
-using menudoctest::sameWords;
+using MenuDocTest::sameWords;
 
 QImage picture(int w, int h, quint32 seed) {
-    return menudoctest::wordPicture(
+    return MenuDocTest::wordPicture(
         w, h, [seed](int x, int y) { return (seed * 0x9E3779B9u) ^ quint32(x * 0x10101 + y * 0x30201); });
 }
 
 // Every field gets a value that names its record: integers 100 + n, colours
 // 0xC000 + n, texts "rN"; a font block starting at b: name "fB", size b + 1,
 // bold and underline on, italic off, alignment 2, colour b + 6.
-TMenuFileFields numberedFields(int buttons) {
-    TMenuFileFields f;
+MenuFileFields numberedFields(int buttons) {
+    MenuFileFields f;
     f.Title = "r1";
     f.AnimateTitle = 102;
     f.DefaultText = "r3";
@@ -76,7 +76,7 @@ TMenuFileFields numberedFields(int buttons) {
     f.ButtonCount = buttons;
     f.Buttons[0].Pics[0] = picture(64, 48, 1);
     for (int i = 1; i <= buttons; ++i) {
-        TMenuFileButton& b = f.Buttons[size_t(i)];
+        MenuFileButton& b = f.Buttons[size_t(i)];
         b.Caption = QStringLiteral("b%1 &cap").arg(i);
         b.Command = QStringLiteral("b%1c").arg(i);
         b.Argument = QStringLiteral("b%1a").arg(i);
@@ -147,13 +147,13 @@ QStringList expectedFixed() {
     return out;
 }
 
-class MenuFile : public testsupport::QsTest {
+class MenuFile : public TestSupport::QsTest {
 protected:
-    QByteArray save(TMenuFileFields f, bool noPictures, const QString& name = "m.qmf") {
+    QByteArray save(MenuFileFields f, bool noPictures, const QString& name = "m.qmf") {
         EXPECT_TRUE(SaveMenuFile(path(name), f, noPictures));
         return ReadFile(path(name));
     }
-    TMenuReadResult load(const QByteArray& bytes, TMenuFileFields& f, bool pictures) {
+    MenuReadResult load(const QByteArray& bytes, MenuFileFields& f, bool pictures) {
         WriteFile(path("in.qmf"), bytes);
         return LoadMenuFile(path("in.qmf"), f, pictures);
     }
@@ -197,8 +197,8 @@ TEST_F(MenuFile, HeaderRefusalsShowTheMessage) {
         } else {
             ASSERT_EQ(box.asked.size(), 1u);
             EXPECT_EQ(box.asked[0].text, NotVersion8Message);
-            EXPECT_EQ(box.asked[0].type, VantrelUtils::mtInformation);
-            EXPECT_EQ(box.asked[0].buttons, unsigned(VantrelUtils::mbOK));
+            EXPECT_EQ(box.asked[0].type, Utils::mtInformation);
+            EXPECT_EQ(box.asked[0].buttons, unsigned(Utils::mbOK));
             EXPECT_EQ(box.asked[0].caption, "Test Title");
         }
     }
@@ -262,26 +262,26 @@ TEST_F(MenuFile, RecordOrderAndKindsFollowTheFormat) {
     EXPECT_EQ(at, bytes.size() - 1) << "only the closing byte follows the buttons in no-picture mode";
     // The description tables agree with the format's list of kinds.
     QString kinds;
-    for (const TFixedRecord& r : FixedRecords) {
-        kinds += r.Type == TFieldType::Font     ? QStringLiteral("SLIIIIL")
-                 : r.Type == TFieldType::Color  ? QStringLiteral("L")
-                 : r.Type == TFieldType::String ? QStringLiteral("S")
-                                                : QStringLiteral("I");
+    for (const FixedRecord& r : FixedRecords) {
+        kinds += r.Type == FieldType::Font     ? QStringLiteral("SLIIIIL")
+                 : r.Type == FieldType::Color  ? QStringLiteral("L")
+                 : r.Type == FieldType::String ? QStringLiteral("S")
+                                               : QStringLiteral("I");
         EXPECT_EQ(r.NeedsMajor9, r.Number >= 52) << r.Name;
     }
     EXPECT_EQ(kinds, QString::fromLatin1(kFixedKinds));
     QString buttonKinds;
-    for (const TButtonRecord& r : ButtonRecords) buttonKinds += r.Type == TFieldType::String ? 'S' : 'I';
+    for (const ButtonRecord& r : ButtonRecords) buttonKinds += r.Type == FieldType::String ? 'S' : 'I';
     EXPECT_EQ(buttonKinds, QString::fromLatin1(kButtonKinds));
 }
 
 TEST_F(MenuFile, FiveButtonFileHoldsNineteenPictureRecords) {
-    const TMenuFileFields f = numberedFields(5);
+    const MenuFileFields f = numberedFields(5);
     const QByteArray bytes = save(f, false);
     EXPECT_EQ(bytes.mid(8, 3).toHex(), QByteArray("051000")); // 5 buttons, "16 pictures"
     WriteFile(path("in.qmf"), bytes);
     ASSERT_TRUE(BinFileOpen("in.qmf", dir(), 0, false));
-    TMenuFileFields g;
+    MenuFileFields g;
     ASSERT_TRUE(ReadMenuFile(g, false).ok());
     int pictures = 0;
     QImage pic;
@@ -292,11 +292,11 @@ TEST_F(MenuFile, FiveButtonFileHoldsNineteenPictureRecords) {
 }
 
 TEST_F(MenuFile, FullFileRoundTrip) {
-    const TMenuFileFields f = numberedFields(5);
+    const MenuFileFields f = numberedFields(5);
     const QByteArray bytes = save(f, false);
-    TMenuFileFields g;
+    MenuFileFields g;
     g.TextFont.Alignment = 1;
-    const TMenuReadResult r = load(bytes, g, true);
+    const MenuReadResult r = load(bytes, g, true);
     ASSERT_TRUE(r.ok());
     EXPECT_TRUE(r.HasExtendedRecords);
     EXPECT_TRUE(r.BoxPicturesRead);
@@ -323,14 +323,14 @@ TEST_F(MenuFile, FullFileRoundTrip) {
 }
 
 TEST_F(MenuFile, NoPictureModeReadsLikeTheFullFile) {
-    const TMenuFileFields f = numberedFields(3);
+    const MenuFileFields f = numberedFields(3);
     const QByteArray full = save(f, false, "full.qmf");
     const QByteArray bare = save(f, true, "bare.qmf");
     EXPECT_EQ(bare.mid(9, 2).toHex(), QByteArray("ffff"));
     EXPECT_EQ(full.mid(9, 2).toHex(), QByteArray("0a00"));
     EXPECT_EQ(bare.mid(11, bare.size() - 12), full.mid(11, bare.size() - 12))
         << "same records up to the pictures";
-    TMenuFileFields a, b;
+    MenuFileFields a, b;
     ASSERT_TRUE(load(full, a, false).ok());
     ASSERT_TRUE(load(bare, b, false).ok());
     EXPECT_EQ(save(a, true, "a.qmf"), save(b, true, "b.qmf"));
@@ -338,12 +338,12 @@ TEST_F(MenuFile, NoPictureModeReadsLikeTheFullFile) {
 
 // Records 52 to 55 cut out and the major version set to 8.
 TEST_F(MenuFile, VersionEightFileEndsFixedPartAtRecord51) {
-    const TMenuFileFields f = numberedFields(2);
+    const MenuFileFields f = numberedFields(2);
     QByteArray bytes = save(f, false);
     WriteFile(path("v9.qmf"), bytes);
     ASSERT_TRUE(BinFileOpen("v9.qmf", dir(), 0, false));
     ASSERT_TRUE(BinReadHeader());
-    TMenuFileFields scratch;
+    MenuFileFields scratch;
     ReadFixedRecords(scratch, 8);
     const qint64 from = MenuStream->pos();
     BinReadInteger();
@@ -356,11 +356,11 @@ TEST_F(MenuFile, VersionEightFileEndsFixedPartAtRecord51) {
     bytes.remove(from, to - from);
     bytes[5] = 8;
 
-    TMenuFileFields g;
+    MenuFileFields g;
     g.DisableSounds = 0;
     g.TitleBoxVisibility = 77;
     g.TextBoxVisibility = 66;
-    const TMenuReadResult r = load(bytes, g, true);
+    const MenuReadResult r = load(bytes, g, true);
     ASSERT_TRUE(r.ok());
     EXPECT_FALSE(r.HasExtendedRecords);
     EXPECT_EQ(g.TextBoundsHeight, 150);
@@ -379,7 +379,7 @@ TEST_F(MenuFile, ShortcutIsRecomputedOnWritingOnly) {
     } cases[] = {{"E&xit", "x"}, {"Exit&", ""}, {"Exit", ""}, {"&Go", "G"}, {"a&b&c", "b"}, {"&&x", "&"}};
     for (const auto& c : cases) EXPECT_EQ(ShortcutOf(c.caption), QString(c.shortcut)) << c.caption;
 
-    TMenuFileFields f = numberedFields(1);
+    MenuFileFields f = numberedFields(1);
     f.Buttons[1].Caption = "&Go";
     f.Buttons[1].Shortcut = "x";
     ASSERT_TRUE(BinFileOpen("s.qmf", dir(), 1, false));
@@ -401,23 +401,23 @@ TEST_F(MenuFile, ShortcutIsRecomputedOnWritingOnly) {
     }
     BinWriteEnd();
     BinFileClose();
-    TMenuFileFields g;
+    MenuFileFields g;
     ASSERT_TRUE(LoadMenuFile(path("x.qmf"), g, false).ok());
     EXPECT_EQ(g.Buttons[1].Shortcut, "x");
 }
 
 TEST_F(MenuFile, PhotoStyleFlagIsMinusOneAndSkipsBoxPictures) {
-    TMenuFileFields f = numberedFields(1);
+    MenuFileFields f = numberedFields(1);
     f.PhotoStyleFlag = 1;
     const QByteArray bytes = save(f, false);
     qsizetype at = 11;
     const QStringList records = parseRecords(bytes, at, 55);
     EXPECT_EQ(records.value(50), "I:-1");
 
-    TMenuFileFields g;
+    MenuFileFields g;
     const QImage keep = picture(5, 5, 5);
     g.Buttons[kBoxSlot].Pics[0] = keep;
-    const TMenuReadResult r = load(bytes, g, true);
+    const MenuReadResult r = load(bytes, g, true);
     ASSERT_TRUE(r.ok());
     EXPECT_FALSE(r.BoxPicturesRead);
     EXPECT_EQ(g.PhotoStyleFlag, -1);
@@ -429,13 +429,13 @@ TEST_F(MenuFile, PhotoStyleFlagIsMinusOneAndSkipsBoxPictures) {
     qsizetype pos = 11;
     parseRecords(one, pos = 11, 50);
     qToLittleEndian<qint32>(1, one.data() + pos + 5);
-    TMenuFileFields h;
+    MenuFileFields h;
     ASSERT_TRUE(load(one, h, true).ok());
     EXPECT_EQ(h.PhotoStyleFlag, 1);
 }
 
 TEST_F(MenuFile, EveryTruncationFailsCleanly) {
-    TMenuFileFields f = numberedFields(1);
+    MenuFileFields f = numberedFields(1);
     f.Buttons[0].Pics[0] = picture(8, 6, 3);
     for (int s = 0; s < 3; ++s) f.Buttons[1].Pics[size_t(s)] = picture(4, 3, quint32(s));
     const QByteArray bytes = save(f, false);
@@ -443,11 +443,11 @@ TEST_F(MenuFile, EveryTruncationFailsCleanly) {
     for (qsizetype n = 0; n < bytes.size(); ++n) {
         QFile file(path("cut.qmf"));
         ASSERT_TRUE(file.resize(n));
-        TMenuFileFields g;
-        const TMenuReadResult r = LoadMenuFile(path("cut.qmf"), g, true);
-        const TMenuReadStatus expected = n == bytes.size() - 1 ? TMenuReadStatus::Ok
-                                         : n < 11              ? TMenuReadStatus::Refused
-                                                               : TMenuReadStatus::Damaged;
+        MenuFileFields g;
+        const MenuReadResult r = LoadMenuFile(path("cut.qmf"), g, true);
+        const MenuReadStatus expected = n == bytes.size() - 1 ? MenuReadStatus::Ok
+                                        : n < 11              ? MenuReadStatus::Refused
+                                                              : MenuReadStatus::Damaged;
         EXPECT_EQ(int(r.Status), int(expected)) << "cut at " << n;
         if (n == 0) {
             EXPECT_EQ(box.asked.size(), 1u);
@@ -460,7 +460,7 @@ TEST_F(MenuFile, EveryTruncationFailsCleanly) {
 // behind it: BinError stands from then on, yet every later picture record is
 // still read (the error flag must not stop the picture reader).
 TEST_F(MenuFile, DamagedPictureDoesNotStopTheLaterPictures) {
-    const TMenuFileFields f = numberedFields(2);
+    const MenuFileFields f = numberedFields(2);
     const QByteArray bare = save(f, true, "bare.qmf");
     const QByteArray full = save(f, false, "full.qmf");
     const qsizetype background = bare.size() - 1; // where the closing byte of the bare file stands
@@ -477,9 +477,9 @@ TEST_F(MenuFile, DamagedPictureDoesNotStopTheLaterPictures) {
         SCOPED_TRACE(c.label);
         QByteArray damaged = full;
         damaged[background + c.offset] = char(damaged[background + c.offset] ^ 0x5A);
-        TMenuFileFields g;
-        const TMenuReadResult r = load(damaged, g, true);
-        EXPECT_EQ(int(r.Status), int(TMenuReadStatus::Damaged));
+        MenuFileFields g;
+        const MenuReadResult r = load(damaged, g, true);
+        EXPECT_EQ(int(r.Status), int(MenuReadStatus::Damaged));
         EXPECT_TRUE(g.Buttons[0].Pics[0].isNull()) << "the damaged picture is left as it was";
         for (int i = 1; i <= 2; ++i) {
             for (int s = 0; s < 3; ++s) {
@@ -496,7 +496,7 @@ TEST_F(MenuFile, DamagedPictureDoesNotStopTheLaterPictures) {
 TEST_F(MenuFile, SaveRefusesAButtonCountOutsideTheFormat) {
     WriteFile(path("old.qmf"), "old");
     for (int count : {0, 31}) {
-        TMenuFileFields f = numberedFields(1);
+        MenuFileFields f = numberedFields(1);
         f.ButtonCount = count;
         EXPECT_FALSE(SaveMenuFile(path("old.qmf"), f, true));
         EXPECT_EQ(BinError, 1);
@@ -505,15 +505,15 @@ TEST_F(MenuFile, SaveRefusesAButtonCountOutsideTheFormat) {
 }
 
 TEST_F(MenuFile, ButtonsMoveBetweenFieldsAndMenu) {
-    const TMenuFileFields f = numberedFields(4);
-    TQSMenu menu;
+    const MenuFileFields f = numberedFields(4);
+    MenuDocument menu;
     ButtonsToMenu(f, menu, true);
     EXPECT_EQ(menu.ButtonCount, 4);
     EXPECT_EQ(menu.Buttons[4].Argument, "b4a");
     EXPECT_EQ(menu.Buttons[2].Left, 2009);
     EXPECT_TRUE(sameWords(menu.Buttons[kBoxSlot].Pics[1], f.Buttons[kBoxSlot].Pics[1]));
     EXPECT_TRUE(menu.Buttons[5].Caption.isEmpty());
-    TMenuFileFields g;
+    MenuFileFields g;
     ButtonsFromMenu(menu, g, true);
     g.Title = f.Title;
     EXPECT_EQ(g.ButtonCount, 4);

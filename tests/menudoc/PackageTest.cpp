@@ -10,10 +10,10 @@
 #include <QtEndian>
 #include <stdexcept>
 
-using namespace mdlfilebin;
-using testsupport::Hex;
-using testsupport::ReadFile;
-using testsupport::WriteFile;
+using namespace RecordStream;
+using TestSupport::Hex;
+using TestSupport::ReadFile;
+using TestSupport::WriteFile;
 
 namespace {
 
@@ -33,18 +33,18 @@ QByteArray pattern(qint64 size, int seed) {
     return b;
 }
 
-class Package : public testsupport::QsTest {
+class Package : public TestSupport::QsTest {
 protected:
     void SetUp() override {
         QsTest::SetUp();
-        savedAppPath = VantrelUtils::AppPath;
-        VantrelUtils::AppPath = dir() + "app" + QDir::separator();
+        savedAppPath = Utils::AppPath;
+        Utils::AppPath = dir() + "app" + QDir::separator();
         player = pattern(1000, 1);
         fresh();
     }
     void TearDown() override {
         PackageMenuList.fill(QString());
-        VantrelUtils::AppPath = savedAppPath;
+        Utils::AppPath = savedAppPath;
         QsTest::TearDown();
     }
 
@@ -60,11 +60,11 @@ protected:
         QDir(dir() + "out").removeRecursively();
         ASSERT_TRUE(QDir().mkpath(dir() + "out"));
         QDir(editorPath()).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(VantrelUtils::AppPath));
+        ASSERT_TRUE(QDir().mkpath(Utils::AppPath));
         writeEditor(pattern(37, 2) + "MnEX" + player + le32(37));
     }
 
-    QString editorPath() const { return VantrelUtils::AppPath + EditorExeName; }
+    QString editorPath() const { return Utils::AppPath + EditorExeName; }
     void writeEditor(const QByteArray& bytes) const { WriteFile(editorPath(), bytes); }
     QString outDir() const { return dir() + "out" + QDir::separator(); }
     QString outPath() const { return outDir() + "Autorun"; }
@@ -92,8 +92,8 @@ protected:
     void expectOneError(const QString& text) {
         ASSERT_EQ(box.asked.size(), 1u);
         EXPECT_EQ(box.asked[0].text, text);
-        EXPECT_EQ(box.asked[0].type, VantrelUtils::mtError);
-        EXPECT_EQ(box.asked[0].buttons, VantrelUtils::mbOK);
+        EXPECT_EQ(box.asked[0].type, Utils::mtError);
+        EXPECT_EQ(box.asked[0].buttons, Utils::mbOK);
         EXPECT_EQ(box.asked[0].caption, "Test Title");
         EXPECT_EQ(BinError, 1);
         EXPECT_EQ(MenuStream, nullptr);
@@ -239,7 +239,7 @@ TEST_F(Package, RefusalsShowTheirMessageAndWriteNothing) {
          {},
          "Could not find all files."},
         {"listed folder", [&] { PackageMenuList[2] = dir() + "out"; }, {}, {}, "Could not find all files."},
-        {"output is the editor file", [] {}, VantrelUtils::AppPath, EditorExeName,
+        {"output is the editor file", [] {}, Utils::AppPath, EditorExeName,
          "The autorun application cannot be saved over the Menu Editor (Quorlin Studio Menu Editor)."},
         {"output is the editor by another spelling", [] {},
          dir() + "out" + QDir::separator() + ".." + QDir::separator() + "app" + QDir::separator(),
@@ -291,7 +291,7 @@ TEST_F(Package, JustUnderTwoGiBIsAccepted) {
     ASSERT_TRUE(big.open(QIODevice::ReadWrite));
     ASSERT_TRUE(big.resize(PackageSizeLimit - player.size() - 19 - 2 * 260 - 4 - 4));
     WriteFile(outPath(), "old");
-    box.answer(VantrelUtils::mrNo);
+    box.answer(Utils::mrNo);
     build();
     ASSERT_EQ(box.asked.size(), 1u);
     EXPECT_EQ(box.asked[0].text, "File exists, do you wish to overwrite it?");
@@ -302,7 +302,7 @@ TEST_F(Package, OverwriteQuestion) {
     struct Case {
         const char* label;
         int answer;
-    } declined[] = {{"No", VantrelUtils::mrNo}, {"Cancel", VantrelUtils::mrCancel}};
+    } declined[] = {{"No", Utils::mrNo}, {"Cancel", Utils::mrCancel}};
     const QByteArray old = pattern(100000, 9);
     for (const Case& c : declined) {
         SCOPED_TRACE(c.label);
@@ -313,8 +313,8 @@ TEST_F(Package, OverwriteQuestion) {
         EXPECT_EQ(build(), old);
         ASSERT_EQ(box.asked.size(), 1u);
         EXPECT_EQ(box.asked[0].text, "File exists, do you wish to overwrite it?");
-        EXPECT_EQ(box.asked[0].type, VantrelUtils::mtConfirmation);
-        EXPECT_EQ(box.asked[0].buttons, VantrelUtils::mbYesNoCancel);
+        EXPECT_EQ(box.asked[0].type, Utils::mtConfirmation);
+        EXPECT_EQ(box.asked[0].buttons, Utils::mbYesNoCancel);
         EXPECT_EQ(box.asked[0].caption, "Test Title");
         EXPECT_EQ(BinError, 1);
         EXPECT_EQ(outFiles(), QStringList{"Autorun"});
@@ -322,7 +322,7 @@ TEST_F(Package, OverwriteQuestion) {
 
     // Yes replaces the longer old file completely: no stale tail.
     box.asked.clear();
-    box.answer(VantrelUtils::mrYes);
+    box.answer(Utils::mrYes);
     BinError = 0;
     const QByteArray out = build();
     EXPECT_EQ(BinError, 0);
@@ -351,7 +351,7 @@ TEST_F(Package, ReadErrorsKeepTheEarlierProgram) {
         fresh();
         list(1, "Sample.qmf", "menu");
         WriteFile(outPath(), old);
-        box.answer(VantrelUtils::mrYes);
+        box.answer(Utils::mrYes);
         c.arrange();
         EXPECT_THROW(BuildAutorunExe(outDir(), "Autorun"), std::runtime_error);
         EXPECT_EQ(BinError, 1);

@@ -6,21 +6,21 @@
 
 #include <QtEndian>
 
-using namespace mdlfilebin;
-using testsupport::Hex;
-using testsupport::ReadFile;
-using testsupport::WriteFile;
+using namespace RecordStream;
+using TestSupport::Hex;
+using TestSupport::ReadFile;
+using TestSupport::WriteFile;
 
 namespace {
 
-using menudoctest::sameWords;
+using MenuDocTest::sameWords;
 
 QImage filled(int w, int h, quint32 seed) {
-    return menudoctest::wordPicture(
+    return MenuDocTest::wordPicture(
         w, h, [seed](int x, int y) { return (seed * 2654435761u) ^ quint32(x * 977 + y * 131); });
 }
 
-class PictureRecord : public menudoctest::RecordFileTest {
+class PictureRecord : public MenuDocTest::RecordFileTest {
 protected:
     QByteArray write(const std::function<void()>& body) { return writeRecords(body, "p.bin"); }
 };
@@ -45,7 +45,7 @@ TEST_F(PictureRecord, PrecomputedPayloadWritesTheSameRecord) {
         const QStringList traceOne = trace.lines;
         trace.lines.clear();
         const QByteArray two =
-            write([&] { SetRecordPicPayload(1, 4, 1, 0, img, UBmpArray::ZipPayload(img)); });
+            write([&] { SetRecordPicPayload(1, 4, 1, 0, img, BmpArrays::ZipPayload(img)); });
         EXPECT_EQ(one, two);
         EXPECT_EQ(traceOne, trace.lines);
         trace.lines.clear();

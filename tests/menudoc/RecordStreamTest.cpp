@@ -8,15 +8,15 @@
 #include <csignal>
 #include <sys/resource.h>
 
-using namespace mdlfilebin;
-using testsupport::Hex;
-using testsupport::ReadFile;
-using testsupport::WriteFile;
+using namespace RecordStream;
+using TestSupport::Hex;
+using TestSupport::ReadFile;
+using TestSupport::WriteFile;
 
 namespace {
 
 // writeRecords() writes into "r.bin", which some tests reopen by name.
-class RecordStream : public menudoctest::RecordFileTest {};
+class RecordStreamTest : public MenuDocTest::RecordFileTest {};
 
 struct RecordCase {
     const char* label;
@@ -26,7 +26,7 @@ struct RecordCase {
     const char* bytes;
 };
 
-TEST_F(RecordStream, RecordBytesByKind) {
+TEST_F(RecordStreamTest, RecordBytesByKind) {
     const RecordCase cases[] = {
         {"integer -1", rkInteger, -1, "", "02 02000000 FFFFFFFF"},
         {"long 10", rkLong, 10, "", "03 04000000 0A000000"},
@@ -45,7 +45,7 @@ TEST_F(RecordStream, RecordBytesByKind) {
     }
 }
 
-TEST_F(RecordStream, ReadsBackEveryKind) {
+TEST_F(RecordStreamTest, ReadsBackEveryKind) {
     writeRecords([] {
         BinWriteRecord(rkInteger, -123456);
         BinWriteRecord(rkLong, 0x00FF8040);
@@ -64,7 +64,7 @@ TEST_F(RecordStream, ReadsBackEveryKind) {
     EXPECT_EQ(BinError, 0);
 }
 
-TEST_F(RecordStream, WrongKindConsumesOneByteAndSetsError) {
+TEST_F(RecordStreamTest, WrongKindConsumesOneByteAndSetsError) {
     openForReading(Hex("04 03000000 414243"));
     EXPECT_EQ(BinReadInteger(), 0);
     EXPECT_EQ(BinError, 1);
@@ -76,7 +76,7 @@ TEST_F(RecordStream, WrongKindConsumesOneByteAndSetsError) {
     EXPECT_EQ(BinError, 1);
 }
 
-TEST_F(RecordStream, ShortAndDamagedRecordsGiveEmptyValues) {
+TEST_F(RecordStreamTest, ShortAndDamagedRecordsGiveEmptyValues) {
     struct Case {
         const char* label;
         const char* bytes;
@@ -105,8 +105,8 @@ TEST_F(RecordStream, ShortAndDamagedRecordsGiveEmptyValues) {
     }
 }
 
-TEST_F(RecordStream, FontBlockRoundTripAndAlignmentRule) {
-    TFontInfo written;
+TEST_F(RecordStreamTest, FontBlockRoundTripAndAlignmentRule) {
+    FontInfo written;
     written.Name = "Verdana";
     written.Size = 14;
     written.Bold = true;
@@ -115,7 +115,7 @@ TEST_F(RecordStream, FontBlockRoundTripAndAlignmentRule) {
     written.Color = 0x00336699;
     writeRecords([&] { BinWriteFont(written); });
     ASSERT_TRUE(BinFileOpen("r.bin", dir(), 0, false));
-    TFontInfo read;
+    FontInfo read;
     read.Italic = true; // cleared by the block's 0
     BinReadFont(read);
     EXPECT_EQ(BinError, 0);
@@ -139,7 +139,7 @@ TEST_F(RecordStream, FontBlockRoundTripAndAlignmentRule) {
         BinWriteRecord(rkLong, 0);
     });
     ASSERT_TRUE(BinFileOpen("r.bin", dir(), 0, false));
-    TFontInfo other;
+    FontInfo other;
     other.Alignment = 2;
     BinReadFont(other);
     EXPECT_FALSE(other.Bold);
@@ -147,7 +147,7 @@ TEST_F(RecordStream, FontBlockRoundTripAndAlignmentRule) {
     EXPECT_EQ(other.Alignment, 2);
 }
 
-TEST_F(RecordStream, OverwriteQuestions) {
+TEST_F(RecordStreamTest, OverwriteQuestions) {
     const QByteArray old = "old content";
     struct Case {
         const char* label;
@@ -158,13 +158,13 @@ TEST_F(RecordStream, OverwriteQuestions) {
         size_t questions;
     };
     const Case cases[] = {
-        {"confirm, Yes", false, true, {VantrelUtils::mrYes}, true, 1},
-        {"confirm, No", false, true, {VantrelUtils::mrNo}, false, 1},
-        {"confirm, Cancel", false, true, {VantrelUtils::mrCancel}, false, 1},
+        {"confirm, Yes", false, true, {Utils::mrYes}, true, 1},
+        {"confirm, No", false, true, {Utils::mrNo}, false, 1},
+        {"confirm, Cancel", false, true, {Utils::mrCancel}, false, 1},
         {"no confirm, writable", false, false, {}, true, 0},
-        {"no confirm, read-only asks anyway, No", true, false, {VantrelUtils::mrNo}, false, 1},
-        {"no confirm, read-only, Yes", true, false, {VantrelUtils::mrYes}, true, 1},
-        {"confirm and read-only, Yes Yes", true, true, {VantrelUtils::mrYes, VantrelUtils::mrYes}, true, 2},
+        {"no confirm, read-only asks anyway, No", true, false, {Utils::mrNo}, false, 1},
+        {"no confirm, read-only, Yes", true, false, {Utils::mrYes}, true, 1},
+        {"confirm and read-only, Yes Yes", true, true, {Utils::mrYes, Utils::mrYes}, true, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -194,23 +194,23 @@ TEST_F(RecordStream, OverwriteQuestions) {
     EXPECT_EQ(box.asked.back().caption, "Test Title");
 }
 
-TEST_F(RecordStream, QuestionsUseTheExactTexts) {
+TEST_F(RecordStreamTest, QuestionsUseTheExactTexts) {
     const QString p = path("m.qmf");
     WriteFile(p, "x");
     QFile::setPermissions(p, QFile::ReadOwner);
-    box.answer(VantrelUtils::mrYes);
-    box.answer(VantrelUtils::mrNo);
+    box.answer(Utils::mrYes);
+    box.answer(Utils::mrNo);
     EXPECT_FALSE(BinFileOpen("m.qmf", dir(), 1, true));
     ASSERT_EQ(box.asked.size(), 2u);
     EXPECT_EQ(box.asked[0].text, "File exists, do you wish to overwrite it?");
-    EXPECT_EQ(box.asked[0].type, VantrelUtils::mtConfirmation);
-    EXPECT_EQ(box.asked[0].buttons, VantrelUtils::mbYesNoCancel);
+    EXPECT_EQ(box.asked[0].type, Utils::mtConfirmation);
+    EXPECT_EQ(box.asked[0].buttons, Utils::mbYesNoCancel);
     EXPECT_EQ(box.asked[1].text,
               "The menu file is marked as Read Only, would you like to save to it anyway?");
     QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner);
 }
 
-TEST_F(RecordStream, FailedSaveLeavesTheOldFileWhole) {
+TEST_F(RecordStreamTest, FailedSaveLeavesTheOldFileWhole) {
     const QString p = path("m.qmf");
     const QByteArray old = QByteArray(5000, 'k');
     WriteFile(p, old);
@@ -231,7 +231,7 @@ TEST_F(RecordStream, FailedSaveLeavesTheOldFileWhole) {
     EXPECT_EQ(QDir(dir()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
-TEST_F(RecordStream, WriteStreamSeeksBackForPatching) {
+TEST_F(RecordStreamTest, WriteStreamSeeksBackForPatching) {
     ASSERT_TRUE(BinFileOpen("p.bin", dir(), 1, false));
     BinWriteRecord(rkLong, 0);
     BinWriteRecord(rkLong, 2);
@@ -243,7 +243,7 @@ TEST_F(RecordStream, WriteStreamSeeksBackForPatching) {
     EXPECT_EQ(ReadFile(path("p.bin")).toHex(), Hex("03 04000000 4D000000 03 04000000 02000000 00").toHex());
 }
 
-TEST_F(RecordStream, CloseTwiceAndMissingFile) {
+TEST_F(RecordStreamTest, CloseTwiceAndMissingFile) {
     BinFileClose();
     BinFileClose();
     EXPECT_EQ(BinError, 0);

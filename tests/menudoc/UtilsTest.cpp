@@ -1,6 +1,6 @@
 // Message box, trace, integer test, folder browser, version blocks, records.
 #include "menudoc/FlagGuard.h"
-#include "menudoc/MenuType.h"
+#include "menudoc/MenuModel.h"
 #include "platform/FolderBrowser.h"
 #include "tests/support/TestSupport.h"
 
@@ -9,12 +9,12 @@
 #include <QPushButton>
 #include <QTimer>
 
-using namespace VantrelUtils;
-using testsupport::WriteFile;
+using namespace Utils;
+using TestSupport::WriteFile;
 
 namespace {
 
-class Utils : public testsupport::QsTest {};
+class Utils : public TestSupport::QsTest {};
 
 TEST_F(Utils, DebugMsgFormat) {
     DebugMsg("", 42);
@@ -63,7 +63,7 @@ TEST_F(Utils, ShowMessageDlgPassesArgumentsAndCaptionRule) {
 
 // The real Qt box: index 1 of Yes + No + Cancel makes No the default button.
 TEST(MessageBoxQt, DefaultIndexCountsYesNoCancel) {
-    platform::setMessageBox(nullptr);
+    Platform::setMessageBox(nullptr);
     QString defaultText;
     QTimer::singleShot(0, [&] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -80,7 +80,7 @@ TEST(MessageBoxQt, DefaultIndexCountsYesNoCancel) {
 }
 
 TEST_F(Utils, BrowseForFolder) {
-    platform::ScriptedFolderBrowser browser;
+    Platform::ScriptedFolderBrowser browser;
     QString folder = "/start";
     EXPECT_FALSE(BrowseForFolder(nullptr, "Create Autorun EXE in...", folder));
     EXPECT_EQ(folder, "/start");
@@ -94,7 +94,7 @@ TEST_F(Utils, BrowseForFolder) {
 }
 
 TEST_F(Utils, GetFileVersionStr) {
-    using namespace mdlfilebin;
+    using namespace RecordStream;
     const QString self = QCoreApplication::applicationFilePath();
     struct Case {
         qint32 mode;
@@ -118,9 +118,9 @@ TEST_F(Utils, GetFileVersionStr) {
 }
 
 TEST(MenuRecords, CopyButtonCopiesContentOnly) {
-    TQSMenu menu;
-    TQSButton& a = menu.Buttons[1];
-    TQSButton& b = menu.Buttons[2];
+    MenuDocument menu;
+    MenuButton& a = menu.Buttons[1];
+    MenuButton& b = menu.Buttons[2];
     for (int i = 0; i < 3; ++i) {
         a.Pics[i] = QImage(4 + i, 3, QImage::Format_RGB32);
         a.Pics[i].fill(0xFF112233u + i);
@@ -141,7 +141,7 @@ TEST(MenuRecords, CopyButtonCopiesContentOnly) {
     QWidget* marker = reinterpret_cast<QWidget*>(0x1000);
     b.ImageControl = marker;
 
-    MenuType::CopyButton(a, b);
+    MenuModel::CopyButton(a, b);
     EXPECT_EQ(b.Caption, "E&xit");
     EXPECT_EQ(b.Command, "*");
     EXPECT_EQ(b.Argument, "-q");
@@ -159,7 +159,7 @@ TEST(MenuRecords, CopyButtonCopiesContentOnly) {
     a.Pics[0].fill(0xFF000000u);
     EXPECT_EQ(b.Pics[0].pixel(0, 0), 0xFF112233u);
     // Onto itself: unchanged.
-    MenuType::CopyButton(a, a);
+    MenuModel::CopyButton(a, a);
     EXPECT_EQ(a.Caption, "E&xit");
     EXPECT_EQ(a.Pics[0].pixel(0, 0), 0xFF000000u);
 }

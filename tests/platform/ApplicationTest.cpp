@@ -8,7 +8,7 @@
 
 namespace {
 
-class AppErrors : public testsupport::QsTest {};
+class AppErrors : public TestSupport::QsTest {};
 
 TEST_F(AppErrors, EscapedExceptionReachesTheErrorBox) {
     QGuiApplication::setApplicationDisplayName("Quorlin Studio");
@@ -20,7 +20,7 @@ TEST_F(AppErrors, EscapedExceptionReachesTheErrorBox) {
     QCoreApplication::processEvents();
     ASSERT_EQ(box.asked.size(), 1u);
     EXPECT_EQ(box.asked[0].text, "Disk is full.");
-    EXPECT_EQ(box.asked[0].type, platform::mtError);
+    EXPECT_EQ(box.asked[0].type, Platform::mtError);
     EXPECT_EQ(box.asked[0].caption, "Quorlin Studio");
     EXPECT_TRUE(ranAfter);
 }

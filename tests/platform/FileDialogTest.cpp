@@ -22,18 +22,18 @@ TEST(FileDialog, QtNameFilters) {
         {"Description without patterns", {}},
     };
     for (const FilterCase& c : cases)
-        EXPECT_EQ(platform::QtNameFilters(QString::fromLatin1(c.filter)), c.expected) << c.filter;
+        EXPECT_EQ(Platform::QtNameFilters(QString::fromLatin1(c.filter)), c.expected) << c.filter;
 }
 
 TEST(FileDialog, ScriptedDoubleAnswersInOrderThenCancels) {
-    platform::ScriptedFileDialog dialogs;
+    Platform::ScriptedFileDialog dialogs;
     dialogs.answer(QStringLiteral("/a/b.qmf"));
     dialogs.answer(std::nullopt);
-    platform::FileDialogRequest r;
+    Platform::FileDialogRequest r;
     r.title = QStringLiteral("Open Menu...");
-    EXPECT_EQ(platform::fileDialog().show(nullptr, r), std::optional<QString>(QStringLiteral("/a/b.qmf")));
-    EXPECT_EQ(platform::fileDialog().show(nullptr, r), std::nullopt);
-    EXPECT_EQ(platform::fileDialog().show(nullptr, r), std::nullopt); // script empty: Cancel
+    EXPECT_EQ(Platform::fileDialog().show(nullptr, r), std::optional<QString>(QStringLiteral("/a/b.qmf")));
+    EXPECT_EQ(Platform::fileDialog().show(nullptr, r), std::nullopt);
+    EXPECT_EQ(Platform::fileDialog().show(nullptr, r), std::nullopt); // script empty: Cancel
     ASSERT_EQ(dialogs.asked.size(), 3u);
     EXPECT_EQ(dialogs.asked[0].title, QStringLiteral("Open Menu..."));
 }

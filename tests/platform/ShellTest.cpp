@@ -10,11 +10,11 @@
 #include <QFileInfo>
 #include <QThread>
 
-using platform::LaunchPlan;
-using platform::ShellRequest;
-using platform::XdgDirs;
-using platform::XdgShell;
-using testsupport::WriteFile;
+using Platform::LaunchPlan;
+using Platform::ShellRequest;
+using Platform::XdgDirs;
+using Platform::XdgShell;
+using TestSupport::WriteFile;
 
 namespace {
 
@@ -45,7 +45,7 @@ TEST(ShellExec, ExecLinesBecomeArgumentLists) {
     }
 }
 
-class Shell : public testsupport::QsTest {
+class Shell : public TestSupport::QsTest {
 protected:
     void SetUp() override {
         QsTest::SetUp();
@@ -136,68 +136,68 @@ TEST_F(Shell, PlansForEachKindOfTarget) {
     } rows[] = {
         {"document to its handler, parameters dropped",
          {"open", path("docs/read me.txt"), "-p", "", 1},
-         platform::seOk,
+         Platform::seOk,
          viewer,
          {"--open", path("docs/read me.txt")},
          path("docs")},
         {"the request's folder wins over the entry's",
          {"open", path("docs/read me.txt"), "", path("bin"), 1},
-         platform::seOk,
+         Platform::seOk,
          viewer,
          {"--open", path("docs/read me.txt")},
          path("bin")},
-        {"missing file", {"open", path("docs/none.txt"), "", "", 1}, platform::seFileNotFound, "", {}, ""},
+        {"missing file", {"open", path("docs/none.txt"), "", "", 1}, Platform::seFileNotFound, "", {}, ""},
         {"type without handler",
          {"open", path("docs/data.qstbtn"), "", "", 1},
-         platform::seNoAssociation,
+         Platform::seNoAssociation,
          "",
          {},
          ""},
         {"program with a quoted argument",
          {"open", tool, "\"a b\" -c", path("docs"), 1},
-         platform::seOk,
+         Platform::seOk,
          tool,
          {"a b", "-c"},
          path("docs")},
         {"folder opened",
          {"open", path("docs"), "", "", 1},
-         platform::seOk,
+         Platform::seOk,
          other,
          {"--folder", path("docs")},
          ""},
         {"folder explored",
          {"explore", path("docs") + "/", "", "", 1},
-         platform::seOk,
+         Platform::seOk,
          other,
          {"--folder", path("docs")},
          ""},
         {"explore of a file",
          {"explore", path("docs/read me.txt"), "", "", 1},
-         platform::seFileNotFound,
+         Platform::seFileNotFound,
          "",
          {},
          ""},
         {"www address",
          {"open", "www.example.com", "", "", 1},
-         platform::seOk,
+         Platform::seOk,
          other,
          {"http://www.example.com"},
          ""},
         {"mail address",
          {"open", "mailto:a@example.com", "", "", 1},
-         platform::seOk,
+         Platform::seOk,
          other,
          {"mailto:a@example.com"},
          ""},
         {"scheme without handler",
          {"open", "gopher://example.com", "", "", 1},
-         platform::seNoAssociation,
+         Platform::seNoAssociation,
          "",
          {},
          ""},
         {"installed entry started like a program",
          {"open", path("home/applications/browser.desktop"), "\"http://example.com/a b\"", "", 1},
-         platform::seOk,
+         Platform::seOk,
          other,
          {"http://example.com/a b"},
          ""},
@@ -215,7 +215,7 @@ TEST_F(Shell, PlansForEachKindOfTarget) {
     QFile::setPermissions(path("docs/read me.txt"),
                           QFile::permissions(path("docs/read me.txt")) | QFile::ExeOwner);
     LaunchPlan plan;
-    EXPECT_EQ(shell().plan({"open", path("docs/read me.txt"), "", "", 1}, plan), platform::seOk);
+    EXPECT_EQ(shell().plan({"open", path("docs/read me.txt"), "", "", 1}, plan), Platform::seOk);
     EXPECT_EQ(plan.program, viewer);
 
     // The program for a type, as something execute can start.
@@ -230,13 +230,13 @@ TEST_F(Shell, ExecuteStartsTheHandlerDetached) {
     list("config/mimeapps.list", "[Default Applications]\ntext/plain=viewer.desktop\n");
     WriteFile(path("docs/note.txt"), "hello");
     XdgShell s = shell();
-    ASSERT_EQ(s.execute({"open", path("docs/note.txt"), "", path("docs"), 1}), platform::seOk);
+    ASSERT_EQ(s.execute({"open", path("docs/note.txt"), "", path("docs"), 1}), Platform::seOk);
     // The handler writes its arguments beside itself; wait for it briefly.
     QElapsedTimer t;
     t.start();
     while (!QFileInfo::exists(viewer + ".out") && t.elapsed() < 5000) QThread::msleep(10);
     QThread::msleep(20);
-    EXPECT_EQ(testsupport::ReadFile(viewer + ".out"), ("--open\n" + path("docs/note.txt") + "\n").toUtf8());
+    EXPECT_EQ(TestSupport::ReadFile(viewer + ".out"), ("--open\n" + path("docs/note.txt") + "\n").toUtf8());
 }
 
 TEST(ShellDirs, EnvironmentDefaultsAndRelativeEntries) {

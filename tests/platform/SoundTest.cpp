@@ -6,8 +6,8 @@
 
 #include <QtEndian>
 
-using namespace platform;
-using testsupport::QsTest;
+using namespace Platform;
+using TestSupport::QsTest;
 
 namespace {
 
@@ -98,10 +98,10 @@ TEST_F(SoundDevice, NullDevicePlaysSynchronouslyAsynchronouslyAndStops) {
     EXPECT_TRUE(player->playData(wave, false));
     EXPECT_TRUE(player->playData(wave, false)) << "a new sound replaces the one playing";
     player->stop();
-    testsupport::WriteFile(path("s.wav"), wave);
+    TestSupport::WriteFile(path("s.wav"), wave);
     EXPECT_TRUE(player->playFile(path("s.wav"), true));
     EXPECT_FALSE(player->playFile(path("missing.wav"), true));
-    testsupport::WriteFile(path("bad.wav"), "not a wave file");
+    TestSupport::WriteFile(path("bad.wav"), "not a wave file");
     EXPECT_FALSE(player->playFile(path("bad.wav"), false));
     EXPECT_TRUE(player->playData(wave, false)); // still playing when the player goes away
 }

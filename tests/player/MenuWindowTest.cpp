@@ -1,9 +1,9 @@
 // The menu window: start-up, loading packaged menus into the reused
 // controls, and placing the window.
+#include "player/MenuWindow.h"
 #include "platform/ShellScripted.h"
-#include "player/frmmenu.h"
-#include "player/launch.h"
-#include "player/mdlfilebin_player.h"
+#include "player/ButtonCommand.h"
+#include "player/PackageReader.h"
 #include "tests/player/PlayerTestSupport.h"
 #include "tests/player/PlayerWindowTest.h"
 
@@ -15,27 +15,27 @@
 #include <memory>
 #include <stdexcept>
 
-using namespace mdlfilebin;
-using playertest::Autorun;
-using playertest::MakeMenu;
-using playertest::MenuBytes;
-using playertest::PackedFile;
-using testsupport::WriteFile;
+using namespace RecordStream;
+using PlayerTest::Autorun;
+using PlayerTest::MakeMenu;
+using PlayerTest::MenuBytes;
+using PlayerTest::PackedFile;
+using TestSupport::WriteFile;
 
 namespace {
 
 const QByteArray kPlayer(64, 'P');
 
-class MenuWindow : public playertest::PlayerWindowTest {
+class MenuWindowTest : public PlayerTest::PlayerWindowTest {
 protected:
     void SetUp() override {
         QsTest::SetUp();
         QGuiApplication::setApplicationDisplayName("Quorlin Studio");
-        VantrelUtils::AppPath = dir();
+        Utils::AppPath = dir();
         ExeName = "Disc";
         ClearPackage();
-        launch::FindMissingTargetHook = [](const QString& p) { return p; };
-        win = std::make_unique<TfrmMenuCls>();
+        ButtonCommand::FindMissingTargetHook = [](const QString& p) { return p; };
+        win = std::make_unique<MenuWindow>();
     }
     // Writes the autorun program "Disc" and reads its directory.
     void pack(const QVector<PackedFile>& files) {
@@ -57,15 +57,15 @@ QByteArray AsVersion8(QByteArray bytes) {
     return bytes;
 }
 
-TEST_F(MenuWindow, StartUpShowsDirectoryEntryZero) {
+TEST_F(MenuWindowTest, StartUpShowsDirectoryEntryZero) {
     auto first = MakeMenu(2, 180, 120, 7);
     WriteFile(path("Disc"),
               Autorun(kPlayer, {{"Zeta.qmf", MenuBytes(first)}, {"alpha.qmf", MenuBytes(MakeMenu(1))}}));
     win->Form_Load(path("Disc"));
     EXPECT_FALSE(win->StartupFailed);
     EXPECT_TRUE(box.asked.empty()) << Messages().join("|").toStdString();
-    EXPECT_EQ(VantrelUtils::AppPath, dir());
-    EXPECT_EQ(VantrelUtils::AppTitle, "Quorlin Studio");
+    EXPECT_EQ(Utils::AppPath, dir());
+    EXPECT_EQ(Utils::AppTitle, "Quorlin Studio");
     EXPECT_EQ(ExeName, "Disc");
     EXPECT_EQ(win->CurrentMenuName, "zeta.qmf");
     EXPECT_TRUE(win->isVisible());
@@ -81,7 +81,7 @@ TEST_F(MenuWindow, StartUpShowsDirectoryEntryZero) {
     EXPECT_EQ(win->KeyControl(1)->geometry(), QRect(-40, -40, 20, 20));
 }
 
-TEST_F(MenuWindow, RunTimeControlsAreCreatedOnceWithTheirNames) {
+TEST_F(MenuWindowTest, RunTimeControlsAreCreatedOnceWithTheirNames) {
     win->CreateButtonControls();
     QLabel* first = win->ImageControl(1);
     win->CreateButtonControls();
@@ -89,11 +89,11 @@ TEST_F(MenuWindow, RunTimeControlsAreCreatedOnceWithTheirNames) {
     EXPECT_EQ(win->findChildren<QPushButton*>().size(), 31);
     EXPECT_EQ(win->ImageControl(1)->objectName(), "ImgBtn001");
     EXPECT_EQ(win->KeyControl(31)->objectName(), "KeyBtn031");
-    EXPECT_EQ(frmmenu::SlotOf(win->KeyControl(17)), 17);
+    EXPECT_EQ(Player::SlotOf(win->KeyControl(17)), 17);
     EXPECT_FALSE(win->ImageControl(5)->isVisibleTo(win.get()));
 }
 
-TEST_F(MenuWindow, DamagedPackageEndsStartUpAfterTheMessages) {
+TEST_F(MenuWindowTest, DamagedPackageEndsStartUpAfterTheMessages) {
     QByteArray bytes = Autorun(kPlayer, {{"a.qmf", MenuBytes(MakeMenu(1))}});
     qToLittleEndian<qint32>(1, bytes.data() + bytes.size() - 4);
     WriteFile(path("Disc"), bytes);
@@ -101,11 +101,11 @@ TEST_F(MenuWindow, DamagedPackageEndsStartUpAfterTheMessages) {
     EXPECT_TRUE(win->StartupFailed);
     EXPECT_FALSE(win->isVisible());
     EXPECT_EQ(Messages(), (QStringList{"Invalid menu address.", "Error in loading internal menu."}));
-    EXPECT_EQ(box.asked[1].type, platform::mtError);
+    EXPECT_EQ(box.asked[1].type, Platform::mtError);
     EXPECT_EQ(box.asked[1].caption, "Quorlin Studio");
 }
 
-TEST_F(MenuWindow, StartMenuThatCannotBeReadEndsStartUp) {
+TEST_F(MenuWindowTest, StartMenuThatCannotBeReadEndsStartUp) {
     QByteArray menu = MenuBytes(MakeMenu(1));
     menu[4] = 2; // kind 2: not a menu file
     WriteFile(path("Disc"), Autorun(kPlayer, {{"a.qmf", menu}}));
@@ -115,23 +115,23 @@ TEST_F(MenuWindow, StartMenuThatCannotBeReadEndsStartUp) {
     EXPECT_EQ(Messages(), (QStringList{NotVersion8Message, "Menu could not be read."}));
 }
 
-TEST_F(MenuWindow, IconFileNamedAfterTheProgram) {
+TEST_F(MenuWindowTest, IconFileNamedAfterTheProgram) {
     WriteFile(path("My Disc"), Autorun(kPlayer, {{"a.qmf", MenuBytes(MakeMenu(1))}}));
     // "My Disc.exe.ico" belongs to another name and is never looked at.
     WriteFile(path("My Disc.exe.ico"), "not an icon");
-    ASSERT_TRUE(playertest::Picture(32, 32, 3).save(path("My Disc.ico"), "ICO"));
+    ASSERT_TRUE(PlayerTest::Picture(32, 32, 3).save(path("My Disc.ico"), "ICO"));
     win->Form_Load(path("My Disc"));
     EXPECT_FALSE(win->StartupFailed);
     EXPECT_FALSE(win->windowIcon().isNull());
 }
 
-TEST_F(MenuWindow, UnreadableIconFileIsAnError) {
+TEST_F(MenuWindowTest, UnreadableIconFileIsAnError) {
     WriteFile(path("Disc"), Autorun(kPlayer, {{"a.qmf", MenuBytes(MakeMenu(1))}}));
     WriteFile(path("Disc.ico"), "not an icon");
     EXPECT_THROW(win->Form_Load(path("Disc")), std::runtime_error);
 }
 
-TEST_F(MenuWindow, PlacementTable) {
+TEST_F(MenuWindowTest, PlacementTable) {
     const struct {
         qint32 placement;
         int W, H, w, h;
@@ -162,12 +162,12 @@ TEST_F(MenuWindow, PlacementTable) {
         {10, 1000, 700, 996, 100, {2, 125}}, // 4 / 1.66 = 2.4
     };
     for (const auto& r : rows) {
-        EXPECT_EQ(frmmenu::PlacementPosition(r.placement, r.W, r.H, r.w, r.h), r.expected)
+        EXPECT_EQ(Player::PlacementPosition(r.placement, r.W, r.H, r.w, r.h), r.expected)
             << "placement " << r.placement << " on " << r.W << "x" << r.H << " for " << r.w << "x" << r.h;
     }
 }
 
-TEST_F(MenuWindow, WindowTakesThePlacementOnItsScreen) {
+TEST_F(MenuWindowTest, WindowTakesThePlacementOnItsScreen) {
     auto f = MakeMenu(1, 300, 200);
     f.Placement = 4;
     pack({{"a.qmf", MenuBytes(f)}});
@@ -180,7 +180,7 @@ TEST_F(MenuWindow, WindowTakesThePlacementOnItsScreen) {
 
 // Version 8 files end their fixed part at record 51 and have sounds on;
 // version 9 files carry DisableSounds.
-TEST_F(MenuWindow, MajorVersionDecidesSoundsAndRecords) {
+TEST_F(MenuWindowTest, MajorVersionDecidesSoundsAndRecords) {
     auto quiet = MakeMenu(2, 200, 150, 2);
     quiet.DisableSounds = -1;
     auto loud = MakeMenu(2, 200, 150, 3);
@@ -201,12 +201,12 @@ TEST_F(MenuWindow, MajorVersionDecidesSoundsAndRecords) {
         EXPECT_EQ(win->Menu.SoundsOn, r.sounds);
         EXPECT_EQ(win->Menu.Buttons[2].Command, "cmd2");
         EXPECT_EQ(win->Menu.Buttons[2].Top, 32);
-        EXPECT_EQ(shown(win->ImageControl(2)), playertest::Picture(40, 20, r.seed * 100 + 6));
+        EXPECT_EQ(shown(win->ImageControl(2)), PlayerTest::Picture(40, 20, r.seed * 100 + 6));
         EXPECT_EQ(win->windowTitle(), QStringLiteral("Menu %1").arg(r.seed));
     }
 }
 
-TEST_F(MenuWindow, PhotoMenuReadsNoBoxPictures) {
+TEST_F(MenuWindowTest, PhotoMenuReadsNoBoxPictures) {
     auto photo = MakeMenu(1, 200, 150, 5);
     photo.PhotoStyleFlag = -1;
     auto plain = MakeMenu(1, 200, 150, 6);
@@ -223,8 +223,8 @@ TEST_F(MenuWindow, PhotoMenuReadsNoBoxPictures) {
     EXPECT_TRUE(win->Menu.Buttons[kBoxSlot].Pics[0].isNull()); // nothing read into slot 31
 }
 
-TEST_F(MenuWindow, FewerButtonsClearTheSlotsAbove) {
-    platform::ScriptedShell shell;
+TEST_F(MenuWindowTest, FewerButtonsClearTheSlotsAbove) {
+    Platform::ScriptedShell shell;
     pack({{"five.qmf", MenuBytes(MakeMenu(5))}, {"three.qmf", MenuBytes(MakeMenu(3, 200, 150, 9))}});
     ASSERT_TRUE(win->LoadMenu("five.qmf"));
     EXPECT_EQ(win->KeyControl(4)->text(), "&d");
@@ -256,18 +256,18 @@ TEST_F(MenuWindow, FewerButtonsClearTheSlotsAbove) {
     // Button 4's old accelerator and a click on its keyboard control do nothing.
     QTest::keyClick(win.get(), Qt::Key_D, Qt::AltModifier);
     QTest::qWait(200);
-    launch::LaunchButton(4, *win);
+    ButtonCommand::LaunchButton(4, *win);
     EXPECT_TRUE(shell.requests.empty());
 }
 
-TEST_F(MenuWindow, DamagedRecordsAreReportedOnceAndTheMenuShown) {
+TEST_F(MenuWindowTest, DamagedRecordsAreReportedOnceAndTheMenuShown) {
     auto f = MakeMenu(2, 160, 100, 8);
     QByteArray full = MenuBytes(f);
-    mdlfilebin::TMenuFileFields copy = f;
+    RecordStream::MenuFileFields copy = f;
     // The picture records start where a no-picture file has its closing byte.
     const QString noPicPath = path("nopic.qmf");
     ASSERT_TRUE(SaveMenuFile(noPicPath, copy, true));
-    const qsizetype firstPicture = testsupport::ReadFile(noPicPath).size() - 1;
+    const qsizetype firstPicture = TestSupport::ReadFile(noPicPath).size() - 1;
     ASSERT_EQ(full.at(firstPicture), 5);
 
     QByteArray wrongKind = full;
@@ -283,15 +283,15 @@ TEST_F(MenuWindow, DamagedRecordsAreReportedOnceAndTheMenuShown) {
         win->hide();
         ASSERT_TRUE(win->LoadMenu(name));
         EXPECT_EQ(Messages(), QStringList{"Error loading binary menu data."});
-        EXPECT_EQ(box.asked[0].type, platform::mtWarning);
-        EXPECT_EQ(box.asked[0].caption, platform::defaultCaption(platform::mtWarning));
+        EXPECT_EQ(box.asked[0].type, Platform::mtWarning);
+        EXPECT_EQ(box.asked[0].caption, Platform::defaultCaption(Platform::mtWarning));
         EXPECT_TRUE(win->isVisible());
         EXPECT_FALSE(MenuStream);
     }
 }
 
 // A menu that cannot be read leaves the menu shown before on the screen.
-TEST_F(MenuWindow, FailedSwitchKeepsThePreviousMenu) {
+TEST_F(MenuWindowTest, FailedSwitchKeepsThePreviousMenu) {
     QByteArray noButtons = MenuBytes(MakeMenu(1));
     noButtons[8] = 0;
     QByteArray tooMany = MenuBytes(MakeMenu(1));
@@ -318,7 +318,7 @@ TEST_F(MenuWindow, FailedSwitchKeepsThePreviousMenu) {
         box.asked.clear();
         EXPECT_FALSE(win->LoadMenu(r.name));
         EXPECT_EQ(Messages(), r.messages);
-        EXPECT_EQ(box.asked.back().type, platform::mtError);
+        EXPECT_EQ(box.asked.back().type, Platform::mtError);
         EXPECT_FALSE(MenuStream);
         EXPECT_TRUE(win->isVisible());
         EXPECT_EQ(win->CurrentMenuName, "a.qmf");
@@ -327,7 +327,7 @@ TEST_F(MenuWindow, FailedSwitchKeepsThePreviousMenu) {
     }
 }
 
-TEST_F(MenuWindow, AccessoryTextTakesFontBoundsAndShadow) {
+TEST_F(MenuWindowTest, AccessoryTextTakesFontBoundsAndShadow) {
     auto f = MakeMenu(1, 200, 150);
     f.DefaultText = "Line one\r\nLine two";
     f.TextFont.Bold = true;

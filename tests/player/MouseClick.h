@@ -6,7 +6,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-namespace playertest {
+namespace PlayerTest {
 
 inline void LeftClick(QWidget* w, QPoint at = QPoint(-1, -1)) {
     if (at == QPoint(-1, -1)) at = w->rect().center();
@@ -20,4 +20,4 @@ inline void LeftClick(QWidget* w, QPoint at = QPoint(-1, -1)) {
     QApplication::sendEvent(w, &release);
 }
 
-} // namespace playertest
+} // namespace PlayerTest

@@ -1,28 +1,28 @@
 // The package reader at the end of the player's own file, the "err.txt"
 // switches, and a package made by the real builder read back.
+#include "player/PackageReader.h"
 #include "menudoc/Package.h"
-#include "player/launch.h"
-#include "player/mdlfilebin_player.h"
+#include "player/ButtonCommand.h"
 #include "tests/player/PlayerTestSupport.h"
 
 #include <QFile>
 #include <stdexcept>
 
-using namespace mdlfilebin;
-using playertest::Autorun;
-using playertest::PackedFile;
-using testsupport::ReadFile;
-using testsupport::WriteFile;
+using namespace RecordStream;
+using PlayerTest::Autorun;
+using PlayerTest::PackedFile;
+using TestSupport::ReadFile;
+using TestSupport::WriteFile;
 
 namespace {
 
 const QByteArray kPlayer(1000, '\x90');
 
-class PackageReader : public testsupport::QsTest {
+class PackageReader : public TestSupport::QsTest {
 protected:
     void SetUp() override {
         QsTest::SetUp();
-        VantrelUtils::AppPath = dir();
+        Utils::AppPath = dir();
         ClearPackage();
     }
     void TearDown() override {
@@ -74,7 +74,7 @@ TEST_F(PackageReader, SeekPositionsTheStreamAtTheNamedFile) {
     EXPECT_EQ(MenuStream->pos(), before);
     ASSERT_EQ(box.asked.size(), 1u);
     EXPECT_EQ(box.asked[0].text, "Could not locate specified package:\r\rgone.qmf");
-    EXPECT_EQ(box.asked[0].type, platform::mtWarning);
+    EXPECT_EQ(box.asked[0].type, Platform::mtWarning);
     EXPECT_EQ(box.asked[0].caption, "Test Title");
 }
 
@@ -96,7 +96,7 @@ TEST_F(PackageReader, DamagedPackagesAreRefusedWithTheirMessage) {
     const QString invalid = "Invalid menu address.";
     const QString noPack = "Could not retrieve packed files";
     const qint32 countAt = kPlayer.size() + 18;
-    const qint32 offsetAt = playertest::EntryOffset(kPlayer.size(), 0) + 256;
+    const qint32 offsetAt = PlayerTest::EntryOffset(kPlayer.size(), 0) + 256;
     const struct {
         const char* label;
         QByteArray bytes;
@@ -125,7 +125,7 @@ TEST_F(PackageReader, DamagedPackagesAreRefusedWithTheirMessage) {
         EXPECT_FALSE(MenuStream);
         EXPECT_EQ(Messages(), QStringList{row.message});
         if (!box.asked.empty()) {
-            EXPECT_EQ(box.asked[0].type, platform::mtError);
+            EXPECT_EQ(box.asked[0].type, Platform::mtError);
             EXPECT_EQ(box.asked[0].caption, "Test Title");
         }
         EXPECT_EQ(PackageNames[0], "");
@@ -157,7 +157,7 @@ TEST_F(PackageReader, PackageMadeByTheBuilder) {
     const qint32 marker = editor.size();
     editor += "MnEX";
     editor += kPlayer;
-    playertest::AppendLE32(editor, marker);
+    PlayerTest::AppendLE32(editor, marker);
     WriteFile(path(EditorExeName), editor);
 
     WriteFile(path("Main Menu.qmf"), "main menu bytes");
@@ -199,11 +199,11 @@ TEST_F(ErrorSwitches, LinesSetTheTwoSwitches) {
         SCOPED_TRACE(row.text ? row.text : "no file");
         QFile::remove(path("err.txt"));
         if (row.text) WriteFile(path("err.txt"), row.text);
-        launch::ShowNotFoundMessage = !row.notFound;
-        launch::ShowNoViewerMessage = !row.noViewer;
-        launch::ReadErrorSwitches();
-        EXPECT_EQ(launch::ShowNotFoundMessage, row.notFound);
-        EXPECT_EQ(launch::ShowNoViewerMessage, row.noViewer);
+        ButtonCommand::ShowNotFoundMessage = !row.notFound;
+        ButtonCommand::ShowNoViewerMessage = !row.noViewer;
+        ButtonCommand::ReadErrorSwitches();
+        EXPECT_EQ(ButtonCommand::ShowNotFoundMessage, row.notFound);
+        EXPECT_EQ(ButtonCommand::ShowNoViewerMessage, row.noViewer);
     }
 }
 
@@ -211,14 +211,14 @@ TEST_F(ErrorSwitches, ALineThatIsNoBooleanIsAnError) {
     for (const char* text : {"true\nfalse\n", "true\nyes\nfalse\n", "\ntrue\ntrue\n"}) {
         SCOPED_TRACE(text);
         WriteFile(path("err.txt"), text);
-        EXPECT_THROW(launch::ReadErrorSwitches(), std::runtime_error);
+        EXPECT_THROW(ButtonCommand::ReadErrorSwitches(), std::runtime_error);
     }
     // The lines before the bad one took effect.
     WriteFile(path("err.txt"), "false\nfalse\n");
-    EXPECT_THROW(launch::ReadErrorSwitches(), std::runtime_error);
-    EXPECT_FALSE(launch::ShowNotFoundMessage);
-    EXPECT_FALSE(launch::ShowNoViewerMessage);
-    launch::ShowNotFoundMessage = launch::ShowNoViewerMessage = true;
+    EXPECT_THROW(ButtonCommand::ReadErrorSwitches(), std::runtime_error);
+    EXPECT_FALSE(ButtonCommand::ShowNotFoundMessage);
+    EXPECT_FALSE(ButtonCommand::ShowNoViewerMessage);
+    ButtonCommand::ShowNotFoundMessage = ButtonCommand::ShowNoViewerMessage = true;
 }
 
 } // namespace

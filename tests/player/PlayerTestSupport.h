@@ -6,7 +6,7 @@
 
 #include "menudoc/AnsiCodePage.h"
 #include "menudoc/MenuFile.h"
-#include "menudoc/mdlfilebin.h"
+#include "menudoc/RecordStream.h"
 #include "tests/support/TestSupport.h"
 
 #include <QImage>
@@ -15,7 +15,7 @@
 #include <QtEndian>
 #include <utility>
 
-namespace playertest {
+namespace PlayerTest {
 
 // A picture whose pixels depend on seed, position and size (no two alike).
 inline QImage Picture(int w, int h, quint32 seed) {
@@ -32,8 +32,8 @@ inline QImage Picture(int w, int h, quint32 seed) {
 // A menu of `buttons` buttons with pictures: background w x h, buttons
 // 40 x 20 placed in a column, box pictures 21 x 9. Button i has the command
 // "cmd<i>", the caption "Button &<letter>" (letters a, b, c, ...).
-inline mdlfilebin::TMenuFileFields MakeMenu(int buttons, int w = 200, int h = 150, quint32 seed = 1) {
-    mdlfilebin::TMenuFileFields f;
+inline RecordStream::MenuFileFields MakeMenu(int buttons, int w = 200, int h = 150, quint32 seed = 1) {
+    RecordStream::MenuFileFields f;
     f.Title = QStringLiteral("Menu %1").arg(seed);
     f.DefaultText = QStringLiteral("Welcome");
     f.TextFont.Name = QStringLiteral("DejaVu Sans");
@@ -61,11 +61,11 @@ inline mdlfilebin::TMenuFileFields MakeMenu(int buttons, int w = 200, int h = 15
 
 // The bytes of a menu file written by the shared writer (the file goes
 // through a scratch folder of its own).
-inline QByteArray MenuBytes(mdlfilebin::TMenuFileFields f) {
+inline QByteArray MenuBytes(RecordStream::MenuFileFields f) {
     QTemporaryDir tmp;
     const QString path = tmp.filePath(QStringLiteral("menu.qmf"));
-    if (!mdlfilebin::SaveMenuFile(path, f, false)) return {};
-    return testsupport::ReadFile(path);
+    if (!RecordStream::SaveMenuFile(path, f, false)) return {};
+    return TestSupport::ReadFile(path);
 }
 
 inline void AppendLE32(QByteArray& out, qint32 v) {
@@ -108,4 +108,4 @@ inline qint32 EntryOffset(qint32 playerSize, int i) {
     return playerSize + 19 + 260 * i;
 }
 
-} // namespace playertest
+} // namespace PlayerTest

@@ -5,23 +5,23 @@
 // another's.
 #pragma once
 
-#include "player/frmmenu.h"
-#include "player/launch.h"
-#include "player/mdlfilebin_player.h"
+#include "player/ButtonCommand.h"
+#include "player/MenuWindow.h"
+#include "player/PackageReader.h"
 #include "tests/support/TestSupport.h"
 
 #include <QImage>
 #include <QLabel>
 #include <memory>
 
-namespace playertest {
+namespace PlayerTest {
 
-class PlayerWindowTest : public testsupport::QsTest {
+class PlayerWindowTest : public TestSupport::QsTest {
 protected:
     void TearDown() override {
         win.reset();
-        launch::FindMissingTargetHook = nullptr;
-        mdlfilebin::ClearPackage();
+        ButtonCommand::FindMissingTargetHook = nullptr;
+        RecordStream::ClearPackage();
         QsTest::TearDown();
     }
 
@@ -30,7 +30,7 @@ protected:
         return label->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
     }
 
-    std::unique_ptr<TfrmMenuCls> win;
+    std::unique_ptr<MenuWindow> win;
 };
 
-} // namespace playertest
+} // namespace PlayerTest

@@ -3,7 +3,7 @@
 // sound per command around a missing-target search.
 #include "player/Sounds.h"
 #include "platform/Sound.h"
-#include "player/frmsearch.h"
+#include "player/SearchWindow.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -12,8 +12,8 @@
 #include <functional>
 
 using namespace Sounds;
-using platform::RecordingSound;
-using testsupport::QsTest;
+using Platform::RecordingSound;
+using TestSupport::QsTest;
 
 namespace {
 
@@ -25,7 +25,7 @@ protected:
     }
     QString folder() const { return QDir(tmp.path()).absolutePath() + QLatin1Char('/'); }
     void Put(const QStringList& names) {
-        for (const QString& n : names) testsupport::WriteFile(folder() + n, "RIFF");
+        for (const QString& n : names) TestSupport::WriteFile(folder() + n, "RIFF");
     }
     // What was played last: a file name, "built-in <kind>", or "" for nothing.
     QString Last(int* count = nullptr, bool* sync = nullptr) const {
@@ -46,8 +46,8 @@ protected:
 TEST(BuiltInSounds, FiveShortWaveResourcesInTheFormat) {
     LoadMenuSounds();
     for (const QByteArray& data : MenuSounds) {
-        platform::WaveData w;
-        ASSERT_TRUE(platform::ParseWave(data, w));
+        Platform::WaveData w;
+        ASSERT_TRUE(Platform::ParseWave(data, w));
         EXPECT_EQ(w.FormatTag, 1);
         EXPECT_EQ(w.Channels, 1);
         EXPECT_EQ(w.BitsPerSample, 8);
@@ -118,7 +118,7 @@ TEST_F(PlayerSounds, FileLookupOrder) {
     for (const auto& row : rows) {
         const QString sub = folder() + QString::number(n++) + QLatin1Char('/');
         QDir().mkpath(sub);
-        for (const QString& f : row.files) testsupport::WriteFile(sub + f, "RIFF");
+        for (const QString& f : row.files) TestSupport::WriteFile(sub + f, "RIFF");
         rec.calls.clear();
         row.play(sub);
         int count = 0;
@@ -191,7 +191,7 @@ TEST_F(PlayerSounds, OneClickSoundAroundASearch) {
     quint8 clickPlayed = 0; // cleared by the command as it starts
     PlayClickSound(folder(), QStringLiteral("m.qmf"), 2, true, true, clickPlayed);
     EXPECT_EQ(
-        frmsearch::FindMissingTarget(QStringLiteral("C:\\Setup\\setup.exe"), folder(), folder().chopped(1)),
+        Search::FindMissingTarget(QStringLiteral("C:\\Setup\\setup.exe"), folder(), folder().chopped(1)),
         folder() + QStringLiteral("setup.exe"));
     PlayClickSound(folder(), QStringLiteral("m.qmf"), 2, true, true, clickPlayed);
     EXPECT_EQ(rec.calls.size(), 1u);

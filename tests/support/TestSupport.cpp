@@ -2,18 +2,18 @@
 
 #include <QFile>
 
-namespace testsupport {
+namespace TestSupport {
 
 void QsTest::SetUp() {
-    mdlfilebin::BinFileClose();
-    mdlfilebin::BinError = 0;
-    VantrelUtils::AppTitle = QStringLiteral("Test Title");
+    RecordStream::BinFileClose();
+    RecordStream::BinError = 0;
+    Utils::AppTitle = QStringLiteral("Test Title");
     ASSERT_TRUE(tmp.isValid());
 }
 
 void QsTest::TearDown() {
-    mdlfilebin::BinFileClose();
-    mdlfilebin::BinError = 0;
+    RecordStream::BinFileClose();
+    RecordStream::BinError = 0;
 }
 
 QStringList QsTest::Messages() const {
@@ -37,4 +37,4 @@ QByteArray Hex(const char* text) {
     return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
 }
 
-} // namespace testsupport
+} // namespace TestSupport

@@ -2,8 +2,8 @@
 // every message box from a script, and a scratch folder per test.
 #pragma once
 
-#include "menudoc/VantrelUtils.h"
-#include "menudoc/mdlfilebin.h"
+#include "menudoc/RecordStream.h"
+#include "menudoc/Utils.h"
 #include "platform/DebugOutput.h"
 #include "platform/MessageBoxScripted.h"
 
@@ -14,7 +14,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace testsupport {
+namespace TestSupport {
 
 // Resets BinError, closes any stream, sets AppTitle, installs the scripted
 // message box and a recording trace, and gives each test a scratch folder.
@@ -29,8 +29,8 @@ protected:
     // The texts of the message boxes asked so far, in order.
     QStringList Messages() const;
 
-    platform::ScriptedMessageBox box;
-    platform::RecordingDebugOutput trace;
+    Platform::ScriptedMessageBox box;
+    Platform::RecordingDebugOutput trace;
     QTemporaryDir tmp;
 };
 
@@ -39,4 +39,4 @@ void WriteFile(const QString& path, const QByteArray& bytes);
 // Bytes from a hex text such as "02 02 00 00 00".
 QByteArray Hex(const char* text);
 
-} // namespace testsupport
+} // namespace TestSupport

@@ -5,9 +5,9 @@
 // Xvfb, and the screen, read back through xcb, must show the editor's
 // rendered background with its button and box pictures exactly. Skipped,
 // saying why, where Xvfb, the xcb headers or the built editor are missing.
+#include "editor/AutorunWizard.h"
 #include "editor/CoreGraphics.h"
-#include "editor/Unit1.h"
-#include "editor/frmexewiz.h"
+#include "editor/MainWindow.h"
 #include "menudoc/MenuFile.h"
 #include "menudoc/Package.h"
 #include "platform/FileDialog.h"
@@ -30,23 +30,23 @@
 #include <QToolButton>
 #include <memory>
 
-using namespace xvfbtest;
+using namespace XvfbTest;
 
 namespace {
 
-class EditorToPlayerOnX : public editortest::EditorWindowTest {
+class EditorToPlayerOnX : public EditorTest::EditorWindowTest {
 protected:
     void TearDown() override {
         stopProcesses({&program, &xserver});
         EditorWindowTest::TearDown();
-        mdlfilebin::PackageMenuList.fill(QString());
-        VantrelUtils::AppPath = savedAppPath;
+        RecordStream::PackageMenuList.fill(QString());
+        Utils::AppPath = savedAppPath;
     }
 
     // The editor window with its deferred start-up run to its end.
-    TForm1& StartEditor() {
-        form = std::make_unique<TForm1>();
-        EXPECT_TRUE(editortest::StartUp(*form, false)) << "the editor's start-up did not finish";
+    MainWindow& StartEditor() {
+        form = std::make_unique<MainWindow>();
+        EXPECT_TRUE(EditorTest::StartUp(*form, false)) << "the editor's start-up did not finish";
         return *form;
     }
 
@@ -58,19 +58,19 @@ protected:
         auto busy = std::make_shared<bool>(false);
         QObject::connect(timer.get(), &QTimer::timeout, [program, finished, busy] {
             if (*busy) return;
-            TfrmEXEWizCls* wiz = nullptr;
+            AutorunWizard* wiz = nullptr;
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<TfrmEXEWizCls*>(w); d && d->isVisible()) wiz = d;
+                if (auto* d = qobject_cast<AutorunWizard*>(w); d && d->isVisible()) wiz = d;
             if (!wiz || wiz->Building) return;
             *busy = true;
             switch (wiz->WizardPage) {
-            case TfrmEXEWizCls::pgProgram:
+            case AutorunWizard::pgProgram:
                 wiz->Text11->setText(program);
                 QTest::mouseClick(wiz->Command3001, Qt::LeftButton);
                 break;
-            case TfrmEXEWizCls::pgMenus:
-            case TfrmEXEWizCls::pgDefault: QTest::mouseClick(wiz->Command3001, Qt::LeftButton); break;
-            case TfrmEXEWizCls::pgDone:
+            case AutorunWizard::pgMenus:
+            case AutorunWizard::pgDefault: QTest::mouseClick(wiz->Command3001, Qt::LeftButton); break;
+            case AutorunWizard::pgDone:
                 *finished = true;
                 QTest::mouseClick(wiz->Command1, Qt::LeftButton);
                 break;
@@ -81,9 +81,9 @@ protected:
         return timer;
     }
 
-    platform::ScriptedFileDialog dialogs;
+    Platform::ScriptedFileDialog dialogs;
     QProcess program, xserver;
-    QString savedAppPath = VantrelUtils::AppPath;
+    QString savedAppPath = Utils::AppPath;
 };
 
 TEST_F(EditorToPlayerOnX, AutorunProgramShowsTheEditorsMenu) {
@@ -92,12 +92,12 @@ TEST_F(EditorToPlayerOnX, AutorunProgramShowsTheEditorsMenu) {
 #else
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (xvfb.isEmpty()) GTEST_SKIP() << kNoXvfb;
-    const QString editorFile = QStringLiteral(QS_BIN_DIR) + QDir::separator() + mdlfilebin::EditorExeName;
+    const QString editorFile = QStringLiteral(QS_BIN_DIR) + QDir::separator() + RecordStream::EditorExeName;
     ASSERT_TRUE(QFileInfo::exists(editorFile)) << "the built editor is missing: " << editorFile.toStdString();
 
     // The editor: a new menu with a title, no accessory text (the player
     // draws that text itself) and no entrance animation, two buttons.
-    TForm1& f = StartEditor();
+    MainWindow& f = StartEditor();
     QTest::mouseClick(f.ToolButton1, Qt::LeftButton); // New
     f.Edit1->setText(QStringLiteral("End To End"));
     f.Memo1->setPlainText(QString());
@@ -114,7 +114,7 @@ TEST_F(EditorToPlayerOnX, AutorunProgramShowsTheEditorsMenu) {
     ASSERT_EQ(f.Modified, 0);
 
     // The autorun program, built by the wizard from the built editor file.
-    VantrelUtils::AppPath = QStringLiteral(QS_BIN_DIR) + QDir::separator();
+    Utils::AppPath = QStringLiteral(QS_BIN_DIR) + QDir::separator();
     bool finished = false;
     {
         const auto drive = DriveWizard(path("Disc"), &finished);
@@ -122,7 +122,7 @@ TEST_F(EditorToPlayerOnX, AutorunProgramShowsTheEditorsMenu) {
     }
     ASSERT_TRUE(finished) << "the wizard did not reach its last page";
     ASSERT_TRUE(QFileInfo(path("Disc")).isExecutable());
-    EXPECT_EQ(testsupport::ReadFile(path("Autorun.inf")),
+    EXPECT_EQ(TestSupport::ReadFile(path("Autorun.inf")),
               QByteArray("[autorun]\r\nopen=Disc\r\nicon=Disc\r\n"));
 
     // What the editor rendered: the background, each button's normal picture
@@ -131,7 +131,7 @@ TEST_F(EditorToPlayerOnX, AutorunProgramShowsTheEditorsMenu) {
     QImage expected = f.MenuPicture.convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(expected.isNull());
     for (int i = 1; i <= f.Doc.ButtonCount; ++i) {
-        const TQSButton& b = f.Doc.Buttons[i];
+        const MenuButton& b = f.Doc.Buttons[i];
         paintAt(expected, b.Pics[0].convertToFormat(QImage::Format_RGB32), QPoint(b.Left, b.Top));
     }
     if (f.imgMinEx->isVisibleTo(f.pnlMenuBack))

@@ -4,7 +4,7 @@
 // finds what the builder packed.
 #include "menudoc/Package.h"
 #include "menudoc/PlayerOverlay.h"
-#include "player/mdlfilebin_player.h"
+#include "player/PackageReader.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -12,15 +12,15 @@
 #include <QFileInfo>
 #include <QtEndian>
 
-using namespace mdlfilebin;
-using testsupport::ReadFile;
-using testsupport::WriteFile;
+using namespace RecordStream;
+using TestSupport::ReadFile;
+using TestSupport::WriteFile;
 
 namespace {
 
 const QString kBin = QStringLiteral(QS_BIN_DIR);
 
-class Overlay : public testsupport::QsTest {
+class Overlay : public TestSupport::QsTest {
 protected:
     QString editorFile() const { return kBin + "/" + EditorExeName; }
     QString playerFile() const { return kBin + "/Quorlin Studio"; }
@@ -51,14 +51,14 @@ TEST_F(Overlay, EditorCarriesTheBuiltPlayer) {
 }
 
 TEST_F(Overlay, AutorunProgramFromTheRealEditor) {
-    const QString saved = VantrelUtils::AppPath;
-    VantrelUtils::AppPath = kBin + QDir::separator();
+    const QString saved = Utils::AppPath;
+    Utils::AppPath = kBin + QDir::separator();
     PackageMenuList.fill(QString());
     WriteFile(path("Sample.qmf"), "menu bytes");
     PackageMenuList[1] = path("Sample.qmf");
     BuildAutorunExe(dir(), "Autorun");
     BinFileClose();
-    VantrelUtils::AppPath = saved;
+    Utils::AppPath = saved;
     PackageMenuList.fill(QString());
 
     ASSERT_EQ(BinError, 0);
@@ -71,9 +71,9 @@ TEST_F(Overlay, AutorunProgramFromTheRealEditor) {
     EXPECT_TRUE(QFileInfo(path("Autorun")).isExecutable());
 
     // The player's reader, on the program it would run as.
-    VantrelUtils::AppPath = dir();
+    Utils::AppPath = dir();
     OpenPackage("Autorun");
-    VantrelUtils::AppPath = saved;
+    Utils::AppPath = saved;
     EXPECT_EQ(BinError, 0);
     EXPECT_TRUE(box.asked.empty());
     EXPECT_EQ(PackageNames[0], "sample.qmf");

@@ -16,12 +16,12 @@
 #include <cstdlib>
 #include <unistd.h>
 
-using namespace mdlfilebin;
-using namespace xvfbtest;
+using namespace RecordStream;
+using namespace XvfbTest;
 
 namespace {
 
-class PlayerOnX : public testsupport::QsTest {
+class PlayerOnX : public TestSupport::QsTest {
 protected:
     void TearDown() override {
         stopProcesses({&player, &xserver});
@@ -38,20 +38,20 @@ TEST_F(PlayerOnX, MenuShowsBorderlessAtTheCentreWithItsStoredPictures) {
     if (xvfb.isEmpty()) GTEST_SKIP() << kNoXvfb;
 
     // An autorun program from the real editor: its player, one menu.
-    auto f = playertest::MakeMenu(2, 240, 160, 11);
+    auto f = PlayerTest::MakeMenu(2, 240, 160, 11);
     f.Title = QStringLiteral("Xvfb Menu");
     f.DefaultText.clear();
     f.Placement = 0;
     f.Animation = 0;
     ASSERT_TRUE(SaveMenuFile(path("Start.qmf"), f, false));
-    const QString saved = VantrelUtils::AppPath;
-    VantrelUtils::AppPath = QStringLiteral(QS_BIN_DIR) + QDir::separator();
+    const QString saved = Utils::AppPath;
+    Utils::AppPath = QStringLiteral(QS_BIN_DIR) + QDir::separator();
     PackageMenuList.fill(QString());
     PackageMenuList[1] = path("Start.qmf");
     BuildAutorunExe(dir(), QStringLiteral("Disc"));
     BinFileClose();
     PackageMenuList.fill(QString());
-    VantrelUtils::AppPath = saved;
+    Utils::AppPath = saved;
     ASSERT_EQ(BinError, 0) << "the builder could not make the autorun program";
 
     // The X server.

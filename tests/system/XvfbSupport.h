@@ -26,7 +26,7 @@
 #include <xcb/xcb.h>
 #endif
 
-namespace xvfbtest {
+namespace XvfbTest {
 
 // Why an X server test skips, in the words the tests give.
 inline constexpr const char* kNoXcb =
@@ -178,4 +178,4 @@ inline int differingPixels(const QImage& got, const QImage& want) {
     return differing;
 }
 
-} // namespace xvfbtest
+} // namespace XvfbTest

@@ -3,7 +3,7 @@
 // message box that answers OK without showing anything.
 #pragma once
 
-#include "menudoc/mdlfilebin.h"
+#include "menudoc/RecordStream.h"
 #include "platform/MessageBox.h"
 
 #include <QFile>
@@ -13,18 +13,18 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-namespace fuzzsupport {
+namespace FuzzSupport {
 
-class SilentBox final : public platform::MessageBox {
+class SilentBox final : public Platform::MessageBox {
 public:
-    int show(const platform::MessageRequest&) override { return platform::mrOk; }
+    int show(const Platform::MessageRequest&) override { return Platform::mrOk; }
 };
 
 // Installs the silent box once and returns the memory file's descriptor.
 inline int memoryFile() {
     static SilentBox box;
     static const int fd = [] {
-        platform::setMessageBox(&box);
+        Platform::setMessageBox(&box);
         return memfd_create("qs-fuzz", 0);
     }();
     return fd;
@@ -33,8 +33,8 @@ inline int memoryFile() {
 // Makes the input the content of MenuStream, positioned at its start, and
 // clears BinError. False when the memory file cannot be prepared.
 inline bool openInput(const uint8_t* data, size_t size) {
-    mdlfilebin::BinFileClose();
-    mdlfilebin::BinError = 0;
+    RecordStream::BinFileClose();
+    RecordStream::BinError = 0;
     const int fd = memoryFile();
     if (fd < 0 || ftruncate(fd, 0) != 0) return false;
     size_t done = 0;
@@ -46,8 +46,8 @@ inline bool openInput(const uint8_t* data, size_t size) {
     if (lseek(fd, 0, SEEK_SET) != 0) return false;
     auto file = std::make_unique<QFile>();
     if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) return false;
-    mdlfilebin::MenuStream = std::move(file);
+    RecordStream::MenuStream = std::move(file);
     return true;
 }
 
-} // namespace fuzzsupport
+} // namespace FuzzSupport

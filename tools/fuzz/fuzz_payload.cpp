@@ -2,7 +2,7 @@
 // compressed or the raw payload reader or DecompressStream, the rest is the
 // data. A payload that is accepted must describe exactly the grid it filled;
 // anything else must be refused with a reason.
-#include "menudoc/UBmpArray.h"
+#include "menudoc/BmpArray.h"
 
 #include <QBuffer>
 #include <cstddef>
@@ -13,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     QBuffer in(&bytes);
     in.open(QIODevice::ReadOnly);
-    using namespace UBmpArray;
-    static TBmpArray a; // reused like the programs' work array
+    using namespace BmpArrays;
+    static BmpArray a; // reused like the programs' work array
     switch (data[0] % 3) {
     case 0:
     case 1: {
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             out.open(QIODevice::ReadWrite);
             if (!BitmapZipBinaryWrite(out, a)) __builtin_trap();
             out.seek(0);
-            TBmpArray b;
+            BmpArray b;
             if (!BitmapZipBinaryRead(out, b) || b.Width != a.Width || b.Height != a.Height) __builtin_trap();
         } else if (LastPayloadError.isEmpty()) {
             __builtin_trap();

@@ -10,9 +10,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     constexpr size_t kProgram = 8;
     if (size < kProgram) return 0;
-    if (!fuzzsupport::openInput(data + kProgram, size - kProgram)) return 0;
-    using namespace mdlfilebin;
-    TFontInfo font;
+    if (!FuzzSupport::openInput(data + kProgram, size - kProgram)) return 0;
+    using namespace RecordStream;
+    FontInfo font;
     QImage picture;
     // The program runs up to four times: a reader that fails must leave the
     // stream where the next one can go on.

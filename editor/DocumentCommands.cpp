@@ -1,0 +1,250 @@
+// Document routines of the main window that its start-up and its style
+// application stand on: the new-menu template, Open Photo and the palette
+// frame (opening, closing and stacking the five palettes, by their glyphs,
+// the View items or the editor itself). The selection, the button list and
+// the property fields are in ButtonEditing.cpp.
+#include "editor/MainWindow.h"
+
+#include "editor/CoreGraphics.h"
+#include "menudoc/JpegDecode.h"
+#include "menudoc/Utils.h"
+#include "platform/FileDialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+
+using Utils::AppTitle;
+using namespace Editor;
+
+namespace {
+constexpr int kClosedPaletteHeight = 21;
+constexpr int kPaletteWidth = 217;
+// Menu Style list positions used by Open Photo.
+constexpr int kFirstPhotoPosition = 11;
+constexpr int kMyPhotoSharpPosition = 12;
+} // namespace
+
+// ============================================================================
+// New-menu template
+
+void MainWindow::NewMenu() {
+    // 1. Cleared again in step 11.
+    Updating = 1;
+    pnlMenuBack->hide();
+    pnlMenuShd->hide();
+    EditorBusy = 1;
+
+    // 2.
+    for (int i = 1; i <= kMaxButtons; ++i) {
+        QWidget* ctl = Doc.Buttons[i].ImageControl;
+        if (!ctl) continue;
+        ctl->hide();
+        ctl->move(-400, -400);
+    }
+
+    // 3.
+    Doc.HasFile = 0;
+    setWindowTitle(AppTitle);
+
+    // 4.
+    SetMemoText(Memo1, QStringLiteral("Welcome to my menu, here you can access the contents of my disc."));
+    Edit1->setText(QStringLiteral("My Disc Menu"));
+
+    // 5.
+    Doc.FileName = QStringLiteral("New Menu");
+    Doc.Folder.clear();
+    Doc.Placement = 0;
+    UsingCustomButtons = 0;
+
+    // 6. One exit button.
+    MenuButton& b = Doc.Buttons[1];
+    b.Caption = QStringLiteral("&Close Menu");
+    b.Command.clear();
+    b.Argument.clear();
+    b.Shortcut.clear();
+    b.Description.clear();
+    b.MinimizeMenu = 0;
+    b.MaximizeTarget = 0;
+    b.ExitMenu = -1;
+    Doc.ButtonCount = 1;
+
+    // 7. "XP Style", automatic sizes, photo aspect, middle of the screen, gap 8.
+    ComboBox1->setCurrentIndex(5);
+    CheckBox5->setChecked(true);
+    CheckBox6->setChecked(true);
+    CheckBox2->setChecked(true);
+    PositionOptions[0]->setChecked(true);
+    ScrollBar3->setValue(8);
+
+    // 8. The style and its own buttons.
+    Updating = 0;
+    ComboBox1Select();
+    ComboBox2->setCurrentIndex(0);
+    ComboBox2Select();
+
+    // 9.
+    Panel5->SetColor(Panel6->Color());
+
+    // 10. Button 1 selected; the field handlers run (Updating clear).
+    Doc.Selection = 1;
+    ShowButtonProps();
+
+    // 11.
+    Updating = 0;
+    RedrawCountdown = -1;
+    EditorBusy = 0;
+    Loading = 0;
+    AspectSync = 0;
+
+    // 12.
+    ColorSkin(true);
+    CreateSkin();
+
+    // 13.
+    pnlMenuBack->show();
+    pnlMenuShd->show();
+    RedrawCountdown = -1;
+}
+
+// ============================================================================
+// Open Photo
+
+bool MainWindow::LoadPhotoPicture(const QString& path, QImage& picture) {
+    // The format follows the file's extension, as the dialog offers them:
+    // JPEG through libjpeg, BMP through Qt, both within the decoding limits.
+    const QString ext = QFileInfo(path).suffix().toLower();
+    if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg"))
+        return JpegDecode::DecodeJpegFile(path, picture) == JpegDecode::JpegStatus::Ok;
+    if (ext != QLatin1String("bmp")) return false;
+    QImageReader reader(path, "bmp");
+    reader.setDecideFormatFromContent(false);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > JpegDecode::kMaxDecodeSide ||
+        size.height() > JpegDecode::kMaxDecodeSide ||
+        qint64(size.width()) * size.height() > JpegDecode::kMaxDecodePixels)
+        return false;
+    QImage img;
+    if (!reader.read(&img) || img.isNull()) return false;
+    picture = img.convertToFormat(QImage::Format_RGB32);
+    return true;
+}
+
+void MainWindow::Button1Click() {
+    // 1.
+    ProcessMessages();
+
+    // 2.-3. A picture that cannot be decoded is reported and changes nothing.
+    Platform::FileDialogRequest request;
+    request.kind = Platform::FileDialogRequest::Open;
+    request.title = QStringLiteral("Open Photo...");
+    request.filter = QStringLiteral("Photo or Image (*.jpg;*.jpeg;*.bmp)|*.JPG;*.JPEG;*.BMP");
+    const std::optional<QString> chosen = Platform::fileDialog().show(this, request);
+    if (chosen && !chosen->isEmpty()) {
+        QImage photo;
+        if (!LoadPhotoPicture(*chosen, photo)) {
+            Utils::ShowMessageDlg(QStringLiteral("The picture \"") + *chosen +
+                                      QStringLiteral("\" could not be loaded."),
+                                  Utils::mtError, Utils::mbOK, AppTitle);
+        } else {
+            UndoMake();
+            Doc.PhotoPath = *chosen;
+            Image1->SetPicture(photo);
+            PhotoBitmap = photo;
+            CoreGraphics::ResizeCacheDirty = 1;
+        }
+    }
+
+    // 4. A built-in style without photo gives way to "MyPhoto Sharp".
+    if (ComboBox1->currentIndex() < kFirstPhotoPosition) {
+        ComboBox1->setCurrentIndex(kMyPhotoSharpPosition);
+        ComboBox1Select();
+    }
+
+    // 5.
+    if (!Updating) CreateSkin();
+}
+
+// ============================================================================
+// Palette frame
+
+void MainWindow::ConnectPaletteCommands() {
+    // Glyph: the pressed cell on mouse down; the click (delivered before the
+    // mouse up) pumps messages and toggles; the mouse up, also one outside
+    // the glyph that made no click, draws the released cell of the state.
+    for (int n = 1; n <= 5; ++n) {
+        PictureControl* glyph = PalButtons[n];
+        connect(glyph, &PictureControl::mouseDown, this, [this, n](Qt::MouseButton button, QPoint) {
+            if (button == Qt::LeftButton) CopyPalBtn(n, 1);
+        });
+        connect(glyph, &PictureControl::clicked, this, [this, n] {
+            ProcessMessages();
+            TogglePalState(n);
+        });
+        connect(glyph, &PictureControl::mouseUp, this, [this, n](Qt::MouseButton button, QPoint) {
+            if (button == Qt::LeftButton) CopyPalBtn(n, 0);
+        });
+        connect(ViewItems[n], &QAction::triggered, this, [this, n] {
+            ProcessMessages();
+            TogglePalState(n);
+            CopyPalBtn(n, 0);
+        });
+    }
+}
+
+void MainWindow::OpenPalette(int N) {
+    if (N < 1 || N > 5 || PalState[N] != 0) return;
+    TogglePalState(N);
+    CopyPalBtn(N, 0);
+}
+
+void MainWindow::TogglePalState(int N) {
+    if (N < 1 || N > 5) return;
+    PalState[N] = 1 - PalState[N];
+    if (OnePaletteAtATime) {
+        for (int i = 1; i <= 5; ++i) {
+            if (i == N || PalState[i] != 1) continue;
+            PalState[i] = 0;
+            PalContainers[i]->resize(kPaletteWidth, kClosedPaletteHeight);
+            PalBodies[i]->hide();
+            CopyPalBtn(i, 0);
+            ViewItems[i]->setChecked(false);
+        }
+    }
+    PalBodies[N]->setVisible(PalState[N] == 1);
+    PalContainers[N]->resize(kPaletteWidth, PalState[N] == 1 ? PalHeight[N] : kClosedPaletteHeight);
+    StackPalettes(N);
+    ViewItems[N]->setChecked(PalState[N] == 1);
+}
+
+void MainWindow::StackPalettes(int N) {
+    for (int i = 2; i <= 5; ++i)
+        PalContainers[i]->move(0, PalContainers[i - 1]->y() + PalContainers[i - 1]->height() + 1);
+    if (QWidget* column = ScrollBox2->widget())
+        column->resize(kPaletteWidth, PalContainers[5]->y() + PalContainers[5]->height() + 1);
+    if (N > 0 && N <= 5) ScrollBox2->ensureWidgetVisible(PalContainers[N], 0, 0);
+    ScrollBox2Resize();
+}
+
+void MainWindow::CopyPalBtn(int N, int Pressed) {
+    if (N < 1 || N > 5) return;
+    const int x = PalState[N] * 34 + Pressed * 17;
+    PalButtons[N]->SetPicture(Image4->Picture().copy(x, 0, 17, 13));
+}
+
+void MainWindow::ScrollBox2Resize() {
+    const QScrollBar* bar = ScrollBox2->verticalScrollBar();
+    if (bar && bar->isVisible())
+        ScrollBox2->setFixedWidth(ScrollBox2->width() - ScrollBox2->viewport()->width() + kPaletteWidth);
+    else
+        ScrollBox2->setFixedWidth(221);
+}

@@ -1,0 +1,519 @@
+// Bitmap arrays and pixel payloads. Pixels move a whole scan line at a time;
+// the compressed payload is one zlib stream at level 9 (78 DA). Large
+// pictures are deflated as runs of whole scan lines, each run primed with the
+// 32 KiB before it and ended with a sync flush, then joined behind one zlib
+// header with the combined Adler-32: still one ordinary level-9 zlib stream,
+// which lets a save deflate many runs side by side. A picture of one run
+// gives exactly the bytes of zlib's compress2 at level 9.
+#include "menudoc/BmpArray.h"
+
+#include "menudoc/Utils.h"
+
+#include <QColor>
+#include <QIODevice>
+#include <QtEndian>
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
+
+namespace BmpArrays {
+
+namespace {
+
+static_assert(sizeof(PixelWord) == 4);
+
+// Bytes of picture data deflated as one run. Whole scan lines are added until
+// the run reaches this size; a picture smaller than this is one run.
+constexpr size_t kRunBytes = 256 * 1024;
+// Deflate never makes more than about 1032 bytes out of one input byte (a
+// 258-byte match in two bits), so a larger stored size cannot be honest.
+constexpr quint64 kMaxInflateRatio = 1032;
+
+// Reused by the readers and the single-thread writer (main thread only).
+std::vector<PixelWord> g_flat;
+std::vector<unsigned char> g_block;
+
+bool fail(const QString& why) {
+    LastPayloadError = why;
+    return false;
+}
+
+qint64 bytesLeft(QIODevice& s) {
+    if (s.isSequential()) return s.bytesAvailable();
+    const qint64 left = s.size() - s.pos();
+    return left > 0 ? left : 0;
+}
+
+bool readExact(QIODevice& s, void* data, qint64 size) {
+    if (size == 0) return true;
+    return s.read(static_cast<char*>(data), size) == size;
+}
+
+bool writeAll(QIODevice& s, const void* data, qint64 size) {
+    if (size == 0) return true;
+    return s.write(static_cast<const char*>(data), size) == size;
+}
+
+void putLE32(unsigned char* p, quint32 v) {
+    qToLittleEndian(v, p);
+}
+quint32 getLE32(const unsigned char* p) {
+    return qFromLittleEndian<quint32>(p);
+}
+
+// The picture as 32-bit pixel words: the three formats whose scan lines are
+// already B, G, R, x words are taken as they are (fourth byte untouched),
+// any other depth is converted.
+QImage as32(const QImage& img) {
+    switch (img.format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+    case QImage::Format_Invalid: return img;
+    default: return img.convertToFormat(QImage::Format_RGB32);
+    }
+}
+
+// Little-endian pixel words of a picture, W x H, rows from the top, in one
+// contiguous run. Uses the picture's own memory when it already is that run
+// (the usual case), otherwise fills `copy`.
+const unsigned char* pictureWords(const QImage& img32, std::vector<PixelWord>& copy) {
+    const qsizetype rowBytes = qsizetype(img32.width()) * 4;
+    if (img32.isNull() || rowBytes == 0) return nullptr;
+    if (QSysInfo::ByteOrder == QSysInfo::LittleEndian && img32.bytesPerLine() == rowBytes) {
+        return img32.constBits();
+    }
+    copy.resize(size_t(img32.width()) * size_t(img32.height()));
+    for (int y = 0; y < img32.height(); ++y) {
+        const auto* line = reinterpret_cast<const PixelWord*>(img32.constScanLine(y));
+        PixelWord* out = copy.data() + size_t(y) * size_t(img32.width());
+        for (int x = 0; x < img32.width(); ++x) out[x] = qToLittleEndian(line[x]);
+    }
+    return reinterpret_cast<const unsigned char*>(copy.data());
+}
+
+struct Run {
+    size_t Begin = 0;
+    size_t End = 0;
+};
+
+// Splits size bytes of rowBytes-long scan lines into runs of whole lines.
+std::vector<Run> splitRuns(size_t size, size_t rowBytes) {
+    std::vector<Run> runs;
+    if (size == 0 || rowBytes == 0) {
+        runs.push_back({0, 0});
+        return runs;
+    }
+    const size_t linesPerRun = std::max<size_t>(1, kRunBytes / rowBytes);
+    const size_t step = linesPerRun * rowBytes;
+    for (size_t begin = 0; begin < size; begin += step) runs.push_back({begin, std::min(size, begin + step)});
+    return runs;
+}
+
+struct RunOut {
+    QByteArray Bytes; // raw deflate data of the run
+    uLong Adler = 1;  // Adler-32 of the run's input
+    bool Ok = false;
+};
+
+// Deflates one run as raw level-9 data: primed with up to 32 KiB of the data
+// before it; the last run finishes the stream, the others end on a byte
+// boundary with a sync flush so the runs can be joined.
+RunOut deflateRun(const unsigned char* data, Run run, bool last) {
+    RunOut out;
+    z_stream z{};
+    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return out;
+    const size_t len = run.End - run.Begin;
+    if (run.Begin > 0) {
+        const size_t dict = std::min<size_t>(32768, run.Begin);
+        deflateSetDictionary(&z, data + run.Begin - dict, uInt(dict));
+    }
+    out.Bytes.resize(qsizetype(deflateBound(&z, uLong(len)) + 64));
+    static const unsigned char kNothing = 0;
+    z.next_in = const_cast<Bytef*>(len ? data + run.Begin : &kNothing);
+    z.avail_in = uInt(len);
+    z.next_out = reinterpret_cast<Bytef*>(out.Bytes.data());
+    z.avail_out = uInt(out.Bytes.size());
+    const int flush = last ? Z_FINISH : Z_SYNC_FLUSH;
+    int rc = Z_OK;
+    while (true) {
+        rc = deflate(&z, flush);
+        if (last ? rc == Z_STREAM_END : (rc == Z_OK && z.avail_in == 0 && z.avail_out > 0)) break;
+        if (rc != Z_OK && !(rc == Z_BUF_ERROR && z.avail_out == 0)) break;
+        // Out of room (never expected with deflateBound): grow and go on.
+        const qsizetype used = out.Bytes.size() - qsizetype(z.avail_out);
+        out.Bytes.resize(out.Bytes.size() * 2);
+        z.next_out = reinterpret_cast<Bytef*>(out.Bytes.data()) + used;
+        z.avail_out = uInt(out.Bytes.size() - used);
+    }
+    out.Ok = last ? rc == Z_STREAM_END : rc == Z_OK;
+    out.Bytes.resize(out.Bytes.size() - qsizetype(z.avail_out));
+    deflateEnd(&z);
+    out.Adler = adler32_z(1, len ? data + run.Begin : nullptr, len);
+    return out;
+}
+
+// Joins the runs into the block: U, the zlib header 78 DA (32 KiB window,
+// level 9), the runs, the Adler-32 of all data (big-endian).
+QByteArray joinBlock(quint32 size, const std::vector<Run>& runs, const std::vector<RunOut>& outs) {
+    qsizetype total = 4 + 2 + 4;
+    for (const RunOut& o : outs) total += o.Bytes.size();
+    QByteArray block;
+    block.reserve(total);
+    unsigned char u[4];
+    putLE32(u, size);
+    block.append(reinterpret_cast<const char*>(u), 4);
+    block.append(char(0x78));
+    block.append(char(0xDA));
+    uLong adler = 1;
+    for (size_t i = 0; i < outs.size(); ++i) {
+        block.append(outs[i].Bytes);
+        adler = adler32_combine(adler, outs[i].Adler, z_off_t(runs[i].End - runs[i].Begin));
+    }
+    unsigned char a[4];
+    qToBigEndian(quint32(adler), a);
+    block.append(reinterpret_cast<const char*>(a), 4);
+    return block;
+}
+
+// The compressed block of size bytes of scan lines (single thread).
+QByteArray compressBlock(const unsigned char* data, size_t size, size_t rowBytes) {
+    const std::vector<Run> runs = splitRuns(size, rowBytes);
+    std::vector<RunOut> outs;
+    outs.reserve(runs.size());
+    for (size_t i = 0; i < runs.size(); ++i) {
+        outs.push_back(deflateRun(data, runs[i], i + 1 == runs.size()));
+        if (!outs.back().Ok) throw std::runtime_error("Picture compression failed.");
+    }
+    return joinBlock(quint32(size), runs, outs);
+}
+
+QByteArray payloadHead(qint32 w, qint32 h, qint32 blockLength) {
+    unsigned char head[12];
+    putLE32(head, quint32(w));
+    putLE32(head + 4, quint32(h));
+    putLE32(head + 8, quint32(blockLength));
+    return QByteArray(reinterpret_cast<const char*>(head), 12);
+}
+
+// Inflates one zlib stream of inLen bytes into exactly u bytes at out.
+bool inflateExact(const unsigned char* in, size_t inLen, unsigned char* out, size_t u) {
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return fail(QStringLiteral("picture data could not be unpacked"));
+    unsigned char spare = 0;
+    z.next_in = const_cast<Bytef*>(inLen ? in : &spare);
+    z.avail_in = uInt(inLen);
+    z.next_out = u ? out : &spare; // zlib refuses a null output even for 0 bytes
+    z.avail_out = uInt(u);
+    const int rc = inflate(&z, Z_FINISH);
+    const bool full = z.avail_out == 0;
+    const QString msg = z.msg ? QString::fromLatin1(z.msg) : QString();
+    inflateEnd(&z);
+    if (rc == Z_STREAM_END) {
+        return full ? true
+                    : fail(QStringLiteral("compressed picture data holds fewer bytes than its stored size"));
+    }
+    if (rc == Z_BUF_ERROR && full) {
+        return fail(QStringLiteral("compressed picture data holds more bytes than its stored size"));
+    }
+    if (rc == Z_BUF_ERROR) return fail(QStringLiteral("compressed picture data ends early"));
+    return fail(QStringLiteral("compressed picture data is damaged (%1)").arg(msg));
+}
+
+// Grid words of the bitmap's size, rows from the top, little-endian, in one
+// run: the grid itself when it is exactly that size, otherwise g_flat.
+const unsigned char* gridWords(const BmpArray& a, qint32 w, qint32 h) {
+    const bool exact = a.Pixels.Cols() == w && a.Pixels.Rows() >= h;
+    if (exact && QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        return reinterpret_cast<const unsigned char*>(a.Pixels.Row(0));
+    }
+    g_flat.assign(size_t(w) * size_t(h), 0);
+    const qint32 cols = std::min(w, a.Pixels.Cols());
+    const qint32 rows = std::min(h, a.Pixels.Rows());
+    for (qint32 y = 0; y < rows; ++y) {
+        PixelWord* out = g_flat.data() + size_t(y) * size_t(w);
+        std::memcpy(out, a.Pixels.Row(y), size_t(cols) * 4);
+        if (QSysInfo::ByteOrder != QSysInfo::LittleEndian) {
+            for (qint32 x = 0; x < cols; ++x) out[x] = qToLittleEndian(out[x]);
+        }
+    }
+    return reinterpret_cast<const unsigned char*>(g_flat.data());
+}
+
+bool sizeInRange(qint32 w, qint32 h) {
+    if (w < 0 || h < 0 || w > kMaxSide || h > kMaxSide) {
+        return fail(QStringLiteral("picture size %1 x %2 is out of range").arg(w).arg(h));
+    }
+    return true;
+}
+
+void fromLittleEndianWords(std::vector<PixelWord>& words) {
+    if (QSysInfo::ByteOrder == QSysInfo::LittleEndian) return;
+    for (PixelWord& v : words) v = qFromLittleEndian(v);
+}
+
+} // namespace
+
+void PixelGrid::SetSize(qint32 cols, qint32 rows) {
+    cols_ = std::max(0, cols);
+    rows_ = std::max(0, rows);
+    words_.assign(size_t(cols_) * size_t(rows_), 0);
+}
+
+void PixelGrid::Adopt(std::vector<PixelWord>& words, qint32 cols, qint32 rows) {
+    words_.swap(words);
+    cols_ = cols;
+    rows_ = rows;
+}
+
+void InitBmpArray(BmpArray& a) {
+    a.Bitmap = QImage();
+    if (a.Width > 0 && a.Height > 0) {
+        a.Bitmap = QImage(a.Width, a.Height, QImage::Format_RGB32);
+        a.Bitmap.fill(QColor(128, 128, 128));
+        a.Pixels.SetSize(a.Width, a.Height);
+    }
+}
+
+void BmpArrayToBitmap(BmpArray& a) {
+    const qint32 w = std::max(0, a.Width);
+    const qint32 h = std::max(0, a.Height);
+    QImage img;
+    if (w > 0 && h > 0) img = QImage(w, h, QImage::Format_RGB32);
+    if (!img.isNull()) {
+        const qint32 cols = std::min(w, a.Pixels.Cols());
+        for (qint32 y = 0; y < h; ++y) {
+            auto* line = reinterpret_cast<PixelWord*>(img.scanLine(y));
+            if (y < a.Pixels.Rows() && cols > 0) {
+                std::memcpy(line, a.Pixels.Row(y), size_t(cols) * 4);
+                std::fill(line + cols, line + w, 0);
+            } else {
+                std::fill(line, line + w, 0);
+            }
+        }
+    }
+    a.Bitmap = img;
+    a.Width = img.width();
+    a.Height = img.height();
+}
+
+void BitmapToBmpArray(BmpArray& a) {
+    const QImage src = as32(a.Bitmap);
+    a.Width = src.width();
+    a.Height = src.height();
+    a.Pixels.SetSize(a.Width + 1, a.Height + 1);
+    for (qint32 y = 0; y < a.Height; ++y) {
+        std::memcpy(a.Pixels.Row(y), src.constScanLine(y), size_t(a.Width) * 4);
+    }
+}
+
+bool BitmapBinaryWrite(QIODevice& s, const BmpArray& a) {
+    const qint32 w = a.Bitmap.width();
+    const qint32 h = a.Bitmap.height();
+    unsigned char head[8];
+    putLE32(head, quint32(w));
+    putLE32(head + 4, quint32(h));
+    if (!writeAll(s, head, 8)) return false;
+    if (w == 0 || h == 0) return true;
+    return writeAll(s, gridWords(a, w, h), qint64(w) * h * 4);
+}
+
+bool BitmapBinaryRead(QIODevice& s, BmpArray& a) {
+    LastPayloadError.clear();
+    unsigned char head[8];
+    if (!readExact(s, head, 8)) return fail(QStringLiteral("picture data is cut short"));
+    const qint32 w = qint32(getLE32(head));
+    const qint32 h = qint32(getLE32(head + 4));
+    if (!sizeInRange(w, h)) return false;
+    const qint64 bytes = qint64(w) * h * 4;
+    if (bytes > bytesLeft(s)) return fail(QStringLiteral("picture data is cut short"));
+    g_flat.resize(size_t(w) * size_t(h));
+    if (!readExact(s, g_flat.data(), bytes)) return fail(QStringLiteral("picture data is cut short"));
+    fromLittleEndianWords(g_flat);
+    a.Pixels.Adopt(g_flat, w, h);
+    a.Width = w;
+    a.Height = h;
+    return true;
+}
+
+bool BitmapZipBinaryWrite(QIODevice& s, const BmpArray& a) {
+    using Utils::DebugMsg;
+    DebugMsg(QStringLiteral("BitmapZipBinaryWrite Called, Reading Width and Height"));
+    const qint32 w = a.Bitmap.width();
+    const qint32 h = a.Bitmap.height();
+    DebugMsg(QStringLiteral("LWidth: ") + QString::number(w));
+    DebugMsg(QStringLiteral("LHeight: ") + QString::number(h));
+    const size_t size = size_t(w) * size_t(h) * 4;
+    const QByteArray block = compressBlock(size ? gridWords(a, w, h) : nullptr, size, size_t(w) * 4);
+    const QByteArray head = payloadHead(w, h, qint32(block.size()));
+    return writeAll(s, head.constData(), head.size()) && writeAll(s, block.constData(), block.size());
+}
+
+bool BitmapZipBinaryRead(QIODevice& s, BmpArray& a) {
+    LastPayloadError.clear();
+    unsigned char head[12];
+    if (!readExact(s, head, 12)) return fail(QStringLiteral("picture data is cut short"));
+    const qint32 w = qint32(getLE32(head));     // width
+    const qint32 h = qint32(getLE32(head + 4)); // height
+    const qint32 l = qint32(getLE32(head + 8)); // block length
+    if (!sizeInRange(w, h)) return false;
+    if (l < 4 || l > bytesLeft(s)) {
+        return fail(QStringLiteral("picture block length %1 does not fit the data").arg(l));
+    }
+    g_block.resize(size_t(l));
+    if (!readExact(s, g_block.data(), l)) return fail(QStringLiteral("picture data is cut short"));
+    const quint64 u = getLE32(g_block.data()); // uncompressed size
+    const quint64 expected = quint64(w) * quint64(h) * 4;
+    if (u != expected) {
+        return fail(QStringLiteral("stored picture size %1 does not match %2 x %3").arg(u).arg(w).arg(h));
+    }
+    if (u > quint64(l) * kMaxInflateRatio + 1024) {
+        return fail(QStringLiteral("stored picture size %1 is more than its data can hold").arg(u));
+    }
+    g_flat.resize(size_t(w) * size_t(h));
+    if (!inflateExact(g_block.data() + 4, size_t(l) - 4, reinterpret_cast<unsigned char*>(g_flat.data()),
+                      size_t(u))) {
+        return false;
+    }
+    fromLittleEndianWords(g_flat);
+    a.Pixels.Adopt(g_flat, w, h);
+    a.Width = w;
+    a.Height = h;
+    return true;
+}
+
+bool CompressStream(QIODevice& source, QIODevice& dest) {
+    if (!source.seek(0)) return false;
+    const QByteArray data = source.readAll();
+    const QByteArray block = compressBlock(reinterpret_cast<const unsigned char*>(data.constData()),
+                                           size_t(data.size()), size_t(data.size()));
+    return writeAll(dest, block.constData(), block.size());
+}
+
+bool DecompressStream(QIODevice& source, QIODevice& dest) {
+    LastPayloadError.clear();
+    if (!source.seek(0)) return fail(QStringLiteral("compressed data could not be read"));
+    const QByteArray data = source.readAll();
+    if (data.size() < 4) return fail(QStringLiteral("compressed data is cut short"));
+    const auto* p = reinterpret_cast<const unsigned char*>(data.constData());
+    const quint64 u = getLE32(p);
+    if (u > quint64(data.size()) * kMaxInflateRatio + 1024) {
+        return fail(QStringLiteral("stored size %1 is more than its data can hold").arg(u));
+    }
+    QByteArray out(qsizetype(u), Qt::Uninitialized);
+    if (!inflateExact(p + 4, size_t(data.size()) - 4, reinterpret_cast<unsigned char*>(out.data()),
+                      size_t(u))) {
+        return false;
+    }
+    if (!writeAll(dest, out.constData(), out.size()))
+        return fail(QStringLiteral("unpacked data could not be written"));
+    return true;
+}
+
+QByteArray ZipPayload(const QImage& picture) {
+    const QImage img = as32(picture);
+    std::vector<PixelWord> copy;
+    const unsigned char* words = pictureWords(img, copy);
+    const size_t size = words ? size_t(img.width()) * size_t(img.height()) * 4 : 0;
+    const QByteArray block = compressBlock(words, size, size_t(img.width()) * 4);
+    const qint32 w = words ? img.width() : picture.width();
+    const qint32 h = words ? img.height() : picture.height();
+    return payloadHead(w, h, qint32(block.size())) + block;
+}
+
+void ZipPayloadsInOrder(const std::vector<QImage>& pictures,
+                        const std::function<void(size_t, const QByteArray&)>& ready) {
+    struct Picture {
+        QImage Img;
+        std::vector<PixelWord> Copy;
+        const unsigned char* Words = nullptr;
+        size_t Size = 0;
+        std::vector<Run> Runs;
+        std::vector<RunOut> Outs;
+        std::atomic<size_t> Left{0}; // runs still to deflate
+    };
+    struct Task {
+        size_t Pic;
+        size_t Run;
+    };
+    std::vector<Picture> pics(pictures.size());
+    std::vector<Task> tasks; // in file order, so the first pictures are done first
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        Picture& p = pics[i];
+        p.Img = as32(pictures[i]);
+        p.Words = pictureWords(p.Img, p.Copy);
+        p.Size = p.Words ? size_t(p.Img.width()) * size_t(p.Img.height()) * 4 : 0;
+        p.Runs = splitRuns(p.Size, size_t(p.Img.width()) * 4);
+        p.Outs.resize(p.Runs.size());
+        p.Left = p.Runs.size();
+        for (size_t r = 0; r < p.Runs.size(); ++r) tasks.push_back({i, r});
+    }
+    std::atomic<size_t> next{0};
+    std::mutex doneLock;
+    std::condition_variable doneSignal;
+    auto work = [&] {
+        for (size_t t = next++; t < tasks.size(); t = next++) {
+            Picture& p = pics[tasks[t].Pic];
+            const size_t r = tasks[t].Run;
+            p.Outs[r] = deflateRun(p.Words, p.Runs[r], r + 1 == p.Runs.size());
+            if (--p.Left == 0) {
+                std::lock_guard<std::mutex> hold(doneLock);
+                doneSignal.notify_one();
+            }
+        }
+    };
+    // Helpers deflate; this thread hands the finished payloads out in order
+    // meanwhile, so writing overlaps compressing.
+    const size_t helpers = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), tasks.size());
+    std::vector<std::thread> pool;
+    for (size_t i = 0; i < helpers; ++i) {
+        try {
+            pool.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    struct Joiner {
+        std::vector<std::thread>& threads;
+        std::atomic<size_t>& next;
+        size_t count;
+        ~Joiner() {
+            next = count; // an early way out leaves the remaining tasks undone
+            for (std::thread& t : threads) t.join();
+        }
+    } joiner{pool, next, tasks.size()};
+    if (pool.empty()) work(); // no thread could be started: do it all here
+
+    for (size_t i = 0; i < pics.size(); ++i) {
+        Picture& p = pics[i];
+        {
+            std::unique_lock<std::mutex> hold(doneLock);
+            doneSignal.wait(hold, [&] { return p.Left.load() == 0; });
+        }
+        for (const RunOut& o : p.Outs) {
+            if (!o.Ok) throw std::runtime_error("Picture compression failed.");
+        }
+        const QByteArray block = joinBlock(quint32(p.Size), p.Runs, p.Outs);
+        const qint32 w = p.Words ? p.Img.width() : pictures[i].width();
+        const qint32 h = p.Words ? p.Img.height() : pictures[i].height();
+        ready(i, payloadHead(w, h, qint32(block.size())) + block);
+        p.Outs.clear(); // its memory is no longer needed
+    }
+}
+
+std::vector<QByteArray> ZipPayloads(const std::vector<QImage>& pictures) {
+    std::vector<QByteArray> payloads(pictures.size());
+    ZipPayloadsInOrder(pictures, [&](size_t i, const QByteArray& payload) { payloads[i] = payload; });
+    return payloads;
+}
+
+} // namespace BmpArrays

@@ -1,0 +1,121 @@
+// Bitmap arrays: a picture held twice, as a grid of 32-bit pixel words
+// addressed by column and row and as the bitmap (QImage, 32 bits per pixel)
+// that mirrors it, plus the pixel payloads of picture records, raw or as one
+// zlib stream at level 9. The readers take sizes from other people's files,
+// so every size is checked before anything is allocated: a damaged payload
+// yields false and a description in LastPayloadError, never a crash or a huge
+// allocation. Pixel words keep blue in the low byte (B, G, R, x in memory and
+// in files), the byte order of QImage::Format_RGB32 scan lines; the fourth
+// byte is carried through untouched.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <functional>
+#include <vector>
+
+class QIODevice;
+
+namespace BmpArrays {
+
+// A pixel as a 32-bit scan line holds it: B, G, R, x from the low byte. Not a
+// colour value (those keep red in the low byte).
+using PixelWord = quint32;
+
+// The grid: addressed as (column, row) but stored row by row, so a whole scan
+// line is one contiguous run of Cols() words.
+class PixelGrid {
+public:
+    // Resizes to cols x rows words, all 0 (negative sizes count as 0).
+    void SetSize(qint32 cols, qint32 rows);
+    qint32 Cols() const { return cols_; }
+    qint32 Rows() const { return rows_; }
+    PixelWord& operator()(qint32 x, qint32 y) { return words_[size_t(y) * size_t(cols_) + size_t(x)]; }
+    PixelWord operator()(qint32 x, qint32 y) const { return words_[size_t(y) * size_t(cols_) + size_t(x)]; }
+    PixelWord* Row(qint32 y) { return words_.data() + size_t(y) * size_t(cols_); }
+    const PixelWord* Row(qint32 y) const { return words_.data() + size_t(y) * size_t(cols_); }
+    // Takes cols x rows words (row by row) by swapping storage with `words`,
+    // which gets the old storage back for reuse.
+    void Adopt(std::vector<PixelWord>& words, qint32 cols, qint32 rows);
+
+private:
+    std::vector<PixelWord> words_;
+    qint32 cols_ = 0;
+    qint32 rows_ = 0;
+};
+
+struct BmpArray {
+    PixelGrid Pixels;  // column, row
+    qint32 Width = 0;  // columns of picture data
+    qint32 Height = 0; // rows of picture data
+    QImage Bitmap;     // the mirrored picture, Format_RGB32
+};
+
+// Largest width or height a payload reader accepts.
+inline constexpr qint32 kMaxSide = 16384;
+
+// Why the last payload reader returned false (empty after a success).
+inline QString LastPayloadError;
+
+// Creates A's bitmap. When Width > 0 it gets Width x Height pixels of mid
+// grey (808080) and the grid exactly Width x Height words; otherwise the
+// bitmap is empty.
+void InitBmpArray(BmpArray& a);
+
+// Builds A's bitmap from the grid: Width x Height pixels, each (x, y) from
+// grid word (x, y). Grid words outside the grid read as 0.
+void BmpArrayToBitmap(BmpArray& a);
+
+// Fills the grid from A's bitmap (converted to 32 bits per pixel when it is
+// another depth): Width and Height become the bitmap's size and the grid gets
+// one spare column and row (Width + 1 by Height + 1, spare words 0).
+void BitmapToBmpArray(BmpArray& a);
+
+// Raw payload: W, H, then W x H words, rows from the top. False when the
+// stream refused a write.
+bool BitmapBinaryWrite(QIODevice& s, const BmpArray& a);
+// Reads a raw payload into the grid (exactly W x H) with Width and Height. A
+// size out of range or more words than the stream holds: false,
+// LastPayloadError set, the array unchanged.
+bool BitmapBinaryRead(QIODevice& s, BmpArray& a);
+
+// Compressed payload: W, H, block length L, then the block (U = 4 x W x H as
+// 32 bits, then one zlib stream at level 9 of the words). Sends the three
+// traces "BitmapZipBinaryWrite Called, Reading Width and Height",
+// "LWidth: " + W and "LHeight: " + H. False when the stream refused a write.
+bool BitmapZipBinaryWrite(QIODevice& s, const BmpArray& a);
+// Reads a compressed payload into the grid (exactly W x H). Refused, with
+// false and LastPayloadError: W or H negative or above kMaxSide, L below 4 or
+// past the end of the stream, U other than 4 x W x H (or larger than deflate
+// can produce from L bytes), a zlib stream that is damaged, ends early,
+// yields a byte count other than U or does not reach its own end. The stream
+// is then left somewhere inside the payload and the array unchanged; on
+// success it stands just behind the payload.
+bool BitmapZipBinaryRead(QIODevice& s, BmpArray& a);
+
+// Writes the source's size as 32 bits, then the whole source (from its start)
+// as one zlib stream at level 9, to dest. False on a write failure.
+bool CompressStream(QIODevice& source, QIODevice& dest);
+// From the start of source reads U and inflates exactly U bytes from the zlib
+// stream behind it into dest at its position. False (LastPayloadError set,
+// nothing written) when the stream is damaged, ends early, holds more or
+// fewer than U bytes, or U is larger than deflate can produce from the data.
+bool DecompressStream(QIODevice& source, QIODevice& dest);
+
+// The compressed payload of one picture (W, H, L, block) as bytes, from the
+// picture's 32-bit words. Thread-safe: touches no module state.
+QByteArray ZipPayload(const QImage& picture);
+// The compressed payloads of many pictures, computed side by side on worker
+// threads; element i belongs to pictures[i] and equals ZipPayload of it.
+// Large pictures are split into runs of whole scan lines that are deflated
+// in parallel and joined into one level-9 zlib stream.
+std::vector<QByteArray> ZipPayloads(const std::vector<QImage>& pictures);
+// The same, handing each payload to `ready` (on the calling thread, in the
+// pictures' order) as soon as it and every one before it are done, so the
+// caller can write while later pictures are still being compressed. An
+// exception from `ready` stops the workers and passes on.
+void ZipPayloadsInOrder(const std::vector<QImage>& pictures,
+                        const std::function<void(size_t, const QByteArray&)>& ready);
+
+} // namespace BmpArrays

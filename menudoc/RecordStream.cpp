@@ -1,0 +1,258 @@
+#include "menudoc/RecordStream.h"
+
+#include "menudoc/AnsiCodePage.h"
+#include "menudoc/Utils.h"
+#include "menudoc/VersionInfo.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QtEndian>
+
+namespace RecordStream {
+
+using Utils::AppTitle;
+using Utils::ShowMessageDlg;
+
+namespace {
+
+// Set when a write into the current stream failed; the close then discards.
+bool g_writeFailed = false;
+
+} // namespace
+
+void SetBinError() {
+    BinError = 1;
+}
+
+bool BinFileOpenPath(const QString& path, quint8 mode, bool confirm) {
+    if (mode == 1) {
+        QFileInfo info(path);
+        if (info.exists()) {
+            if (confirm && ShowMessageDlg(QStringLiteral("File exists, do you wish to overwrite it?"),
+                                          Utils::mtConfirmation, Utils::mbYesNoCancel, AppTitle, -1,
+                                          0) != Utils::mrYes) {
+                SetBinError();
+                return false;
+            }
+            // Read-only as the file's own attributes say (root may write it anyway).
+            if (!(QFile::permissions(path) & QFile::WriteOwner)) {
+                if (ShowMessageDlg(
+                        QStringLiteral(
+                            "The menu file is marked as Read Only, would you like to save to it anyway?"),
+                        Utils::mtConfirmation, Utils::mbYesNoCancel, AppTitle, -1, 0) != Utils::mrYes) {
+                    SetBinError();
+                    return false;
+                }
+                QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner | QFile::ReadOwner);
+            }
+        }
+        auto file = std::make_unique<QSaveFile>(path);
+        // Unbuffered, so a failing write is seen at once and never slips through a
+        // late flush into a committed, truncated file.
+        if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            SetBinError();
+            return false;
+        }
+        g_writeFailed = false;
+        MenuStream = std::move(file);
+        return true;
+    }
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly)) {
+        SetBinError();
+        return false;
+    }
+    g_writeFailed = false;
+    MenuStream = std::move(file);
+    return true;
+}
+
+bool BinFileOpen(const QString& fileName, const QString& folder, quint8 mode, bool confirm) {
+    return BinFileOpenPath(folder + fileName, mode, confirm);
+}
+
+void BinFileClose() {
+    if (!MenuStream) return;
+    if (auto* save = qobject_cast<QSaveFile*>(MenuStream.get())) {
+        if (g_writeFailed) {
+            save->cancelWriting();
+            save->commit();
+            SetBinError();
+        } else if (!save->flush() || !save->commit()) {
+            SetBinError();
+        }
+    } else {
+        MenuStream->close();
+    }
+    MenuStream.reset();
+    g_writeFailed = false;
+}
+
+void WriteRaw(const void* data, qint64 size) {
+    if (!MenuStream || size <= 0) {
+        if (!MenuStream) SetBinError();
+        return;
+    }
+    if (MenuStream->write(static_cast<const char*>(data), size) != size) {
+        g_writeFailed = true;
+        SetBinError();
+    }
+}
+
+void WriteLE32(qint32 value) {
+    const qint32 le = qToLittleEndian(value);
+    WriteRaw(&le, 4);
+}
+
+bool ReadRaw(void* data, qint64 size) {
+    if (size < 0 || !MenuStream) {
+        SetBinError();
+        return false;
+    }
+    if (size == 0) return true;
+    if (MenuStream->read(static_cast<char*>(data), size) != size) {
+        SetBinError();
+        return false;
+    }
+    return true;
+}
+
+qint32 ReadLE32() {
+    unsigned char b[4];
+    if (!ReadRaw(b, 4)) return 0;
+    return qint32(quint32(b[0]) | (quint32(b[1]) << 8) | (quint32(b[2]) << 16) | (quint32(b[3]) << 24));
+}
+
+qint64 BytesLeft() {
+    if (!MenuStream) return 0;
+    const qint64 left = MenuStream->size() - MenuStream->pos();
+    return left > 0 ? left : 0;
+}
+
+void BinWriteRecord(quint8 kind, qint32 value, const QString& text) {
+    switch (kind) {
+    case rkByte: {
+        const unsigned char b[6] = {rkByte, 1, 0, 0, 0, static_cast<unsigned char>(value & 0xFF)};
+        WriteRaw(b, 6);
+        break;
+    }
+    case rkInteger:
+    case rkLong: {
+        const unsigned char k = kind;
+        WriteRaw(&k, 1);
+        WriteLE32(kind == rkInteger ? 2 : 4); // the integer's size word is 2, not 4
+        WriteLE32(value);
+        break;
+    }
+    case rkString: {
+        const QByteArray bytes = AnsiCodePage::FromUnicode(text);
+        const unsigned char k = rkString;
+        WriteRaw(&k, 1);
+        WriteLE32(qint32(bytes.size()));
+        WriteRaw(bytes.constData(), bytes.size());
+        break;
+    }
+    default: SetBinError(); break;
+    }
+}
+
+void BinWriteEnd() {
+    const unsigned char end = 0;
+    WriteRaw(&end, 1);
+}
+
+namespace {
+
+// Reads the kind byte; on a mismatch (or the end of the stream) sets BinError.
+bool expectKind(quint8 kind) {
+    unsigned char k = 0;
+    if (!ReadRaw(&k, 1)) return false;
+    if (k != kind) {
+        SetBinError();
+        return false;
+    }
+    return true;
+}
+
+qint32 readNumber(quint8 kind) {
+    if (!expectKind(kind)) return 0;
+    unsigned char b[8];
+    if (!ReadRaw(b, 8)) return 0; // size word (unused) and value
+    return qint32(quint32(b[4]) | (quint32(b[5]) << 8) | (quint32(b[6]) << 16) | (quint32(b[7]) << 24));
+}
+
+} // namespace
+
+qint32 BinReadInteger() {
+    return readNumber(rkInteger);
+}
+qint32 BinReadLong() {
+    return readNumber(rkLong);
+}
+
+quint8 BinReadByte() {
+    if (!expectKind(rkByte)) return 0;
+    unsigned char b[5];
+    if (!ReadRaw(b, 5)) return 0;
+    return b[4];
+}
+
+QString BinReadString() {
+    if (!expectKind(rkString)) return QString();
+    unsigned char b[4];
+    if (!ReadRaw(b, 4)) return QString();
+    const qint32 n =
+        qint32(quint32(b[0]) | (quint32(b[1]) << 8) | (quint32(b[2]) << 16) | (quint32(b[3]) << 24));
+    if (n <= 0) return QString();
+    if (qint64(n) > BytesLeft()) {
+        // Checked before allocating: a damaged length never reads past the end.
+        SetBinError();
+        return QString();
+    }
+    QByteArray bytes(n, Qt::Uninitialized);
+    if (!ReadRaw(bytes.data(), n)) return QString();
+    return AnsiCodePage::ToUnicode(bytes);
+}
+
+void BinWriteFont(const FontInfo& font) {
+    BinWriteRecord(rkString, 0, font.Name);
+    BinWriteRecord(rkLong, font.Size);
+    BinWriteRecord(rkInteger, font.Bold ? -1 : 0);
+    BinWriteRecord(rkInteger, font.Italic ? -1 : 0);
+    BinWriteRecord(rkInteger, font.Underline ? -1 : 0);
+    BinWriteRecord(rkInteger, font.Alignment);
+    BinWriteRecord(rkLong, qint32(font.Color));
+}
+
+void BinReadFont(FontInfo& font) {
+    font.Name = BinReadString();
+    font.Size = BinReadLong();
+    font.Bold = BinReadInteger() == -1;
+    font.Italic = BinReadInteger() == -1;
+    font.Underline = BinReadInteger() == -1;
+    const qint32 alignment = BinReadInteger();
+    if (alignment >= 0 && alignment <= 2) font.Alignment = alignment;
+    font.Color = quint32(BinReadLong());
+}
+
+void GetFileVersionStr(const QString& path, qint32 mode, QString& s) {
+    s.clear();
+    const std::optional<VersionInfo::Version> v = VersionInfo::ReadFileVersion(path);
+    if (!v) return;
+    FileVersionMajor = v->Major;
+    FileVersionMinor = v->Minor;
+    FileVersionRelease = v->Release;
+    FileVersionBuild = v->Build;
+    switch (mode) {
+    case 1:
+        s = QStringLiteral("%1.%2.%3.%4").arg(v->Major).arg(v->Minor).arg(v->Release).arg(v->Build);
+        break;
+    case 2: s = QString::number(v->Major); break;
+    case 3: s = QStringLiteral("%1.%2").arg(v->Major).arg(v->Minor); break;
+    case 4: s = QString::number(v->Minor); break;
+    default: break;
+    }
+}
+
+} // namespace RecordStream

@@ -1,0 +1,287 @@
+// Carrying out a button's command (see ButtonCommand.h). The shell layer reports its
+// failures as the numbers the messages depend on: 2 (not found) and 31 (no
+// program for the type); any other failure is treated like a start.
+#include "player/ButtonCommand.h"
+
+#include "menudoc/FlagGuard.h"
+#include "menudoc/Utils.h"
+#include "platform/Shell.h"
+#include "player/MenuWindow.h"
+#include "player/PackageReader.h"
+#include "player/Sounds.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QStorageInfo>
+#include <QTextStream>
+#include <QTimer>
+#include <stdexcept>
+
+namespace ButtonCommand {
+
+using Utils::AppPath;
+using Utils::AppTitle;
+using Utils::ShowMessageDlg;
+
+namespace {
+
+void pumpMessages() {
+    QCoreApplication::processEvents();
+}
+
+// True, false, or throws the conversion error of the switch text.
+bool toBoolean(const QString& line) {
+    if (line.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
+    if (line.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return false;
+    qint32 n = 0;
+    if (Utils::ParseInt32(line, n)) return n != 0;
+    bool ok = false;
+    const double d = line.trimmed().isEmpty() ? 0.0 : line.toDouble(&ok);
+    if (ok) return d != 0.0;
+    throw std::runtime_error(
+        QStringLiteral("'%1' is not a valid boolean value").arg(line).toLocal8Bit().constData());
+}
+
+bool startsWithCi(const QString& s, const char* prefix) {
+    return s.startsWith(QLatin1String(prefix), Qt::CaseInsensitive);
+}
+
+// The path up to and including its last separator; "" when there is none.
+QString folderOf(const QString& path) {
+    const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    return cut < 0 ? QString() : path.left(cut + 1);
+}
+
+QString findTarget(const QString& path) {
+    return FindMissingTargetHook ? FindMissingTargetHook(path) : FindMissingTarget(path);
+}
+
+// Exit or minimise after a command, as the button's flags ask.
+void applyMenuFlags(const MenuButton& b, MenuWindow& form) {
+    pumpMessages();
+    if (b.ExitMenu != 0) {
+        form.hide();
+        pumpMessages();
+        LaunchBusy = 0;
+        form.Timer2->start(200); // its first tick ends the application
+        form.close();
+    } else if (b.MinimizeMenu != 0) {
+        form.showMinimized();
+        pumpMessages();
+        LaunchBusy = 0;
+    }
+}
+
+// Switches to a packaged menu after a command led there.
+void switchMenu(MenuWindow& form, const QString& name) {
+    form.LoadMenu(name);
+    pumpMessages();
+    PlayChangeSound(name);
+}
+
+} // namespace
+
+void ReadErrorSwitches() {
+    ShowNotFoundMessage = true;
+    ShowNoViewerMessage = true;
+    QFile f(AppPath + QStringLiteral("err.txt"));
+    if (!f.exists()) return;
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2")
+                                     .arg(f.fileName(), f.errorString())
+                                     .toLocal8Bit()
+                                     .constData());
+    QTextStream in(&f);
+    auto nextLine = [&in] { return in.atEnd() ? QString() : in.readLine(); };
+    ShowNotFoundMessage = toBoolean(nextLine());
+    ShowNoViewerMessage = toBoolean(nextLine());
+    toBoolean(nextLine());
+}
+
+QString DecodeMessageBreaks(const QString& text) {
+    QString out = text;
+    out.replace(QChar(0x00B6), QChar(13));
+    return out;
+}
+
+QString SlashesToBackslashes(const QString& path) {
+    QString out = path;
+    out.replace(u'\\', QDir::separator());
+    out.replace(u'/', QDir::separator());
+    return out;
+}
+
+QString PlayerDrive() {
+    const QStorageInfo info(AppPath);
+    QString root = info.isValid() ? info.rootPath() : QDir::rootPath();
+    root = QDir::toNativeSeparators(root);
+    while (root.endsWith(QDir::separator())) root.chop(1);
+    return root;
+}
+
+QString ReplaceDrive(const QString& text) {
+    if (!text.contains(QLatin1String("%CD%"))) return text;
+    const QString drive = PlayerDrive();
+    QString out = text;
+    out.replace(QLatin1String("%CD%:"), drive);
+    out.replace(QLatin1String("%CD%"), drive);
+    return out;
+}
+
+QString GetBrowserExe() {
+    return Platform::shell().associatedProgram(QStringLiteral(".htm"));
+}
+
+QString GetAssociatedExe(const QString& file) {
+    return Platform::shell().associatedProgram(file);
+}
+
+void LaunchButton(int n, MenuWindow& form) {
+    // 1. One command at a time.
+    pumpMessages();
+    if (LaunchBusy) return;
+    if (n < 1 || n > form.Menu.ButtonCount || n > kMaxButtons) return;
+    FlagGuard<quint8> busy(LaunchBusy, 1);
+    ClickPlayed = 0;
+    const MenuButton& b = form.Menu.Buttons[n];
+    const QString C = b.Command;
+    const QString menuName = form.CurrentMenuName;
+
+    Platform::ShellRequest req;
+    bool fileTarget = false;
+
+    if (C.startsWith(QLatin1String("%NOPROC%"))) {
+        // 2. Form 1: the rest is the target, started without a window.
+        req.file = SlashesToBackslashes(ReplaceDrive(C.mid(8)));
+        req.directory = folderOf(req.file);
+        req.show = Platform::shHide;
+        fileTarget = true;
+    } else if (C == QLatin1String("*")) {
+        // 3. Form 2: no action but the no-action sound; no menu flags.
+        Sounds::PlayNoActionSound(AppPath);
+        return;
+    } else if (C.startsWith(u'$')) {
+        // 4. Form 3: a message.
+        const QString text = DecodeMessageBreaks(C).mid(1);
+        PlayClickSound(menuName, n, true);
+        ShowMessageDlg(text, Utils::mtInformation, Utils::mbOK, AppTitle, -1, 0);
+        applyMenuFlags(b, form);
+        return;
+    } else if (C.right(4).compare(QLatin1String(".qmf"), Qt::CaseInsensitive) == 0 && !C.contains(u'/') &&
+               !C.contains(u'\\')) {
+        // 5. Form 4: another packaged menu; no menu flags.
+        PlayClickSound(menuName, n, true);
+        QString name = C;
+        if (RecordStream::PackageHasFile(name)) {
+            form.LoadMenu(name);
+            LaunchBusy = 0;
+            pumpMessages();
+            PlayChangeSound(name);
+        } else {
+            ShowMessageDlg(QStringLiteral("Could not find menu:\r") + name, Utils::mtWarning, Utils::mbOK,
+                           AppTitle, -1, 0);
+        }
+        return;
+    } else if (C.isEmpty()) {
+        // 6. Form 5: nothing but the click sound and the menu flags.
+        PlayClickSound(menuName, n, false);
+        applyMenuFlags(b, form);
+        return;
+    } else {
+        // 7. Form 6: a target for the shell.
+        QString P = ReplaceDrive(b.Argument);
+        QString T = C;
+        QString F;
+        bool targetAsParameter = false; // P is a target path or address, not the author's argument
+        // A leading "\" (or "/", which stands for it) is on the player's drive.
+        const bool onPlayerDrive = C.startsWith(u'\\') || C.startsWith(u'/');
+        // 8. "%" + path: beside the player.
+        if (T.startsWith(u'%')) T = AppPath + T.mid(1);
+        // 9. Anything but an address is a file target.
+        fileTarget = !(startsWithCi(T, "http") || startsWithCi(T, "www") || startsWithCi(T, "mailto") ||
+                       startsWithCi(T, "ftp"));
+        if (fileTarget) T = SlashesToBackslashes(T);
+        // 10.
+        if (fileTarget && onPlayerDrive) T = PlayerDrive() + T;
+        // 11. A missing file is searched for (folders never are).
+        if (fileTarget) {
+            if (!T.endsWith(QDir::separator()) && !QFileInfo(T).isFile()) {
+                PlayClickSound(menuName, n, true);
+                T = findTarget(T);
+            }
+            F = folderOf(T);
+        }
+        // 12. A web address goes to the browser when one is registered.
+        if (startsWithCi(T, "http") || startsWithCi(T, "www") || startsWithCi(T, "ftp")) {
+            const QString B = GetBrowserExe();
+            if (!B.isEmpty()) {
+                P = T;
+                targetAsParameter = true;
+                T = B;
+                F.clear();
+            } else {
+                P.clear();
+            }
+        }
+        // 13.
+        if (T.right(3).compare(QLatin1String("pdx"), Qt::CaseInsensitive) == 0) {
+            const QString A = GetAssociatedExe(T);
+            if (!A.isEmpty()) {
+                P = T;
+                targetAsParameter = true;
+                T = A;
+                F = folderOf(A);
+            } else {
+                P.clear();
+            }
+        }
+        // 14. Parameters that do not look like switches are one quoted argument.
+        // A target handed on as the parameter is always one argument: here an
+        // absolute path begins with "/", which would otherwise read as a switch.
+        const bool switchLike =
+            P.startsWith(u'\\') || P.startsWith(u'/') || P.startsWith(u' ') || P.startsWith(u'-');
+        if (!P.isEmpty() && !T.startsWith(u'"') && (targetAsParameter || !switchLike)) P = u'"' + P + u'"';
+        const bool folder = T.endsWith(u'\\') || (fileTarget && T.endsWith(QDir::separator()));
+        req.verb = folder ? QStringLiteral("explore") : QStringLiteral("open");
+        req.file = T;
+        req.parameters = P;
+        req.directory = F;
+        req.show = b.MaximizeTarget == 0                               ? Platform::shNormal
+                   : (b.MaximizeTarget == 1 || b.MaximizeTarget == -1) ? Platform::shMaximized
+                                                                       : Platform::shHide;
+    }
+
+    // 15. Start it.
+    const int rc = Platform::shell().execute(req);
+    pumpMessages();
+    PlayClickSound(menuName, n, true);
+
+    // 16. Failures that the user is told about; no menu flags after them.
+    if (rc == Platform::seFileNotFound) {
+        if (ShowNotFoundMessage)
+            ShowMessageDlg(AppTitle + QStringLiteral(" cannot find the specified file:\r\r") + C,
+                           Utils::mtInformation, Utils::mbOK, AppTitle, -1, 0);
+        return;
+    }
+    if (rc == Platform::seNoAssociation) {
+        const QString& T = req.file;
+        const qsizetype dot = T.lastIndexOf(u'.');
+        QString name = (dot < 0 ? T.mid(1) : T.mid(dot + 1)) + QStringLiteral(".qmf");
+        if (RecordStream::PackageHasFile(name)) {
+            switchMenu(form, name);
+        } else if (ShowNoViewerMessage) {
+            ShowMessageDlg(QStringLiteral("You do not appear to have a suitable viewer (or version) able to "
+                                          "open the file:\r\n\r\n") +
+                               C,
+                           Utils::mtWarning, Utils::mbOK, AppTitle, -1, 0);
+        }
+        return;
+    }
+    // 17.
+    applyMenuFlags(b, form);
+}
+
+} // namespace ButtonCommand

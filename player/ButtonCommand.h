@@ -1,0 +1,79 @@
+// Carrying out a button's command (ButtonCommand.cpp), with the routines it leans
+// on: the menu sounds (ButtonCommandSounds.cpp) and the search for a missing file
+// target (ButtonCommandSearch.cpp). A command string takes one of six forms, tested
+// in this order: "%NOPROC%" + target (start it without a window), "*" (no
+// action, "noaction.wav"), "$" + text (a message), a bare "<name>.qmf" (switch
+// to a packaged menu), "" (nothing but the click sound and the menu flags),
+// and anything else: a file, folder, program, web or mail address opened
+// through the shell layer (platform/Shell.h), never through a command shell.
+//
+// On this platform the "drive" of a stored command is the root of the file
+// system that holds the player (a disc's mount point): "\docs\a.pdf" and
+// "%CD%:\docs\a.pdf" both name <mount point>/docs/a.pdf, and stored
+// backslashes become the platform separator.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class MenuWindow;
+
+namespace ButtonCommand {
+
+// A command is under way; further clicks are ignored until it ends.
+inline quint8 LaunchBusy = 0;
+// The click sound of the command under way has played.
+inline quint8 ClickPlayed = 0;
+// "err.txt" switches: report missing targets (line 1), report targets
+// without a viewer (line 2).
+inline bool ShowNotFoundMessage = true;
+inline bool ShowNoViewerMessage = true;
+
+// Sets both switches, then reads AppPath + "err.txt" when it exists: line 1
+// and line 2 replace the switches, line 3 is read and dropped. Each line must
+// be "True" or "False" in any letter case or a number (0 false); anything
+// else, an empty or a missing line throws std::runtime_error ("'x' is not a
+// valid boolean value") after the lines before it took effect.
+void ReadErrorSwitches();
+
+// Each "¶" becomes a carriage return; nothing else changes.
+QString DecodeMessageBreaks(const QString& text);
+// Each "/" and "\" becomes the platform separator.
+QString SlashesToBackslashes(const QString& path);
+// The player's drive: the root of the file system holding AppPath, without a
+// trailing separator ("" when that is the root of the whole tree).
+QString PlayerDrive();
+// text with each "%CD%:" and then each "%CD%" replaced by PlayerDrive().
+QString ReplaceDrive(const QString& text);
+// The program that opens ".htm" files, empty when none (the shell layer's
+// association lookup).
+QString GetBrowserExe();
+// The program that opens this file's type, empty when none.
+QString GetAssociatedExe(const QString& file);
+
+// Carries out the command of button n of the menu shown in form; the menu
+// flags (exit, minimise) follow where the command form asks for them. Never
+// runs twice at once: LaunchBusy is cleared on every way out, exceptions
+// included.
+void LaunchButton(int n, MenuWindow& form);
+
+// ---- Missing-target search (ButtonCommandSearch.cpp) ----
+
+// The path of a file found for a missing target, or path unchanged.
+QString FindMissingTarget(const QString& path);
+// Tests replace the search; when empty LaunchButton calls FindMissingTarget.
+inline std::function<QString(const QString&)> FindMissingTargetHook;
+
+// ---- Menu sounds (ButtonCommandSounds.cpp) ----
+
+// Built-in sound by kind: 1 start, 3 click, 4 change, 5 exit, else select.
+void PlayMenuSound(int kind);
+// The click sound of button n of menuName, at most once per command
+// (ClickPlayed), only when the menu's sounds are on; synchronous waits.
+void PlayClickSound(const QString& menuName, int n, bool synchronous);
+// The change sound after switching to menuName; always played.
+void PlayChangeSound(const QString& menuName);
+// Plays a sound file from beside the player (the no-action sound).
+void PlaySoundFile(const QString& path, bool synchronous);
+
+} // namespace ButtonCommand

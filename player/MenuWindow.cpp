@@ -1,0 +1,456 @@
+// The menu window: its controls, start-up, menu loading and placement (see
+// MenuWindow.h). The menu is read through the shared menu file description
+// (menudoc/MenuFile.h); this file only decides what the player does with each
+// value. Pictures are shown as stored; the player renders nothing itself.
+#include "player/MenuWindow.h"
+
+#include "menudoc/MenuFile.h"
+#include "menudoc/Utils.h"
+#include "player/ButtonCommand.h"
+#include "player/PackageReader.h"
+#include "player/Sounds.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QImageReader>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <cmath>
+#include <stdexcept>
+
+using Utils::AppPath;
+using Utils::AppTitle;
+using Utils::ShowMessageDlg;
+
+namespace Player {
+
+QPoint PlacementPosition(qint32 placement, int W, int H, int w, int h) {
+    // Integer division truncates toward zero, as the placements are defined.
+    int left, top;
+    switch (placement) {
+    case 1:
+        left = 0;
+        top = 0;
+        break;
+    case 2:
+        left = W - w;
+        top = 0;
+        break;
+    case 3:
+        left = 0;
+        top = H - h;
+        break;
+    case 4:
+        left = W - w;
+        top = H - h;
+        break;
+    case 5:
+        left = (W / 2 - w) / 2;
+        top = (H / 2 - h) / 2;
+        break;
+    case 6:
+        left = W / 2 + (W / 2 - w) / 2;
+        top = (H / 2 - h) / 2;
+        break;
+    case 7:
+        left = (W / 2 - w) / 2;
+        top = H / 2 + (H / 2 - h) / 2;
+        break;
+    case 8:
+        left = W / 2 + (W / 2 - w) / 2;
+        top = H / 2 + (H / 2 - h) / 2;
+        break;
+    case 9:
+        left = (W - w) / 3;
+        top = (H / 2 - h) / 2;
+        break;
+    case 10:
+        left = int(std::trunc(double(W - w) / 1.66));
+        top = (H / 2 - h) / 2;
+        break;
+    default:
+        left = (W - w) / 2;
+        top = (H - h) / 2;
+        break;
+    }
+    if (left < 0) left = 0;
+    if (top < 0) top = 0;
+    if (left + w > W) left = W - w;
+    if (top + h > H) top = H - h;
+    return {left, top};
+}
+
+int SlotOf(const QObject* control) {
+    if (!control) return 0;
+    return control->objectName().right(3).toInt();
+}
+
+} // namespace Player
+
+namespace {
+
+// A picture control sizes itself to its picture.
+void showPicture(QLabel* label, const QImage& image) {
+    label->setPixmap(QPixmap::fromImage(image));
+    label->resize(image.size());
+}
+
+QColor colorOf(quint32 colorValue) {
+    return QColor(int(colorValue & 0xFF), int((colorValue >> 8) & 0xFF), int((colorValue >> 16) & 0xFF));
+}
+
+void setTextColor(QLabel* label, quint32 colorValue) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, colorOf(colorValue));
+    label->setPalette(p);
+}
+
+// 0 left, 1 right, 2 centre; anything else leaves the alignment as it is.
+void setTextAlignment(QLabel* label, qint32 alignment) {
+    const Qt::Alignment v = alignment == 0   ? Qt::AlignLeft
+                            : alignment == 1 ? Qt::AlignRight
+                            : alignment == 2 ? Qt::AlignHCenter
+                                             : Qt::Alignment();
+    if (v) label->setAlignment(v | Qt::AlignTop);
+}
+
+qint32 alignmentCode(const QLabel* label) {
+    const Qt::Alignment a = label->alignment();
+    if (a & Qt::AlignRight) return 1;
+    if (a & Qt::AlignHCenter) return 2;
+    return 0;
+}
+
+QLabel* makeTextLabel(QWidget* parent, const char* name) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setWordWrap(true);
+    l->setTextFormat(Qt::PlainText);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    l->setAutoFillBackground(false);
+    return l;
+}
+
+void endApplication() {
+    QMetaObject::invokeMethod(
+        qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+}
+
+} // namespace
+
+MenuWindow::MenuWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("frmMenu"));
+    if (!Player::frmMenu) Player::frmMenu = this;
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPixelSize(11);
+    setFont(f);
+
+    // Creation order is the stacking order: background, shadow, text, box.
+    imgMenuBack = new QLabel(this);
+    imgMenuBack->setObjectName(QStringLiteral("imgMenuBack"));
+    imgMenuBack->move(0, 0);
+    imgMenuBack->setMouseTracking(true);
+    lblMenuTxtShd = makeTextLabel(this, "lblMenuTxtShd");
+    setTextColor(lblMenuTxtShd, 0x000000);
+    lblMenuText = makeTextLabel(this, "lblMenuText");
+    setTextColor(lblMenuText, 0xFFFFFF);
+    imgMinEx = new QLabel(this);
+    imgMinEx->setObjectName(QStringLiteral("imgMinEx"));
+    imgMinEx->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    imgMinEx->hide();
+    imgAboutIcon = new QLabel(this);
+    imgAboutIcon->setObjectName(QStringLiteral("imgAboutIcon"));
+    imgAboutIcon->resize(32, 32);
+    imgAboutIcon->hide();
+
+    Timer4 = new QTimer(this);
+    Timer4->setObjectName(QStringLiteral("Timer4"));
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    About1 = PopupMenu1->addAction(QStringLiteral("About"));
+    About1->setObjectName(QStringLiteral("About1"));
+
+    ImgState.fill(-1);
+}
+
+MenuWindow::~MenuWindow() {
+    if (loadRan_) Form_Unload();
+    if (Player::frmMenu == this) Player::frmMenu = nullptr;
+}
+
+QLabel* MenuWindow::ImageControl(int n) const {
+    return n >= 1 && n <= kBoxSlot ? static_cast<QLabel*>(Menu.Buttons[n].ImageControl) : nullptr;
+}
+
+QPushButton* MenuWindow::KeyControl(int n) const {
+    return n >= 1 && n <= kBoxSlot ? static_cast<QPushButton*>(Menu.Buttons[n].KeyControl) : nullptr;
+}
+
+void MenuWindow::SetAccessoryText(const QString& text) {
+    AccessoryText = text;
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    lblMenuText->setText(shown);
+    lblMenuTxtShd->setText(shown);
+}
+
+void MenuWindow::CreateButtonControls() {
+    if (controlsCreated_) return;
+    controlsCreated_ = true;
+    Menu.Buttons[0].Pics[0] = QImage();
+    for (int n = 1; n <= kBoxSlot; ++n) {
+        MenuButton& b = Menu.Buttons[n];
+        const QString digits = QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+
+        auto* img = new QLabel(this);
+        img->setObjectName(QStringLiteral("ImgBtn") + digits);
+        img->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        img->setMouseTracking(true);
+        img->hide();
+        b.ImageControl = img;
+
+        // Off-screen, but a tab stop that takes the focus and the accelerator.
+        auto* key = new QPushButton(this);
+        key->setObjectName(QStringLiteral("KeyBtn") + digits);
+        key->setFocusPolicy(Qt::StrongFocus);
+        key->setAutoDefault(false);
+        key->setGeometry(-40, -40, 20, 20);
+        key->raise();
+        key->show();
+        b.KeyControl = key;
+
+        for (QImage& pic : b.Pics) pic = QImage();
+        b.Shortcut.clear();
+    }
+    InstallInputHandlers();
+}
+
+void MenuWindow::ResetSlot(int n) {
+    MenuButton& b = Menu.Buttons[n];
+    b.Caption.clear();
+    b.Command.clear();
+    b.Argument.clear();
+    b.Description.clear();
+    b.Shortcut.clear();
+    b.MinimizeMenu = 0;
+    b.ExitMenu = 0;
+    b.MaximizeTarget = 0;
+    b.Left = 0;
+    b.Top = 0;
+    if (QPushButton* key = KeyControl(n)) key->setText(QString());
+}
+
+void MenuWindow::Form_Load(const QString& programFile) {
+    if (loadRan_) return;
+    loadRan_ = true;
+
+    const QFileInfo program(programFile);
+    AppPath = QDir::toNativeSeparators(program.absolutePath());
+    if (!AppPath.endsWith(QDir::separator())) AppPath += QDir::separator();
+    AppTitle = QGuiApplication::applicationDisplayName();
+    RecordStream::ExeName = program.fileName();
+
+    // The icon file is named after the program ("Disc" or "Disc.exe" -> "Disc.ico").
+    QString base = RecordStream::ExeName;
+    if (base.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive)) base.chop(4);
+    const QString iconPath = AppPath + base + QStringLiteral(".ico");
+    if (QFileInfo::exists(iconPath)) {
+        QImageReader reader(iconPath);
+        if (!reader.canRead())
+            throw std::runtime_error(QStringLiteral("Cannot load icon \"%1\". %2")
+                                         .arg(iconPath, reader.errorString())
+                                         .toLocal8Bit()
+                                         .constData());
+        const QIcon icon(iconPath);
+        QApplication::setWindowIcon(icon);
+        setWindowIcon(icon);
+    }
+
+    SetAccessoryText(QString());
+    CreateButtonControls();
+    MarqueeText.clear();
+    RecordStream::LoadMenuSounds();
+
+    RecordStream::OpenPackage(RecordStream::ExeName);
+    if (RecordStream::BinError) {
+        ShowMessageDlg(QStringLiteral("Error in loading internal menu."), Utils::mtError, Utils::mbOK,
+                       AppTitle, -1, 0);
+        StartupFailed = true;
+        Form_Unload();
+        endApplication();
+        return;
+    }
+    ButtonCommand::ReadErrorSwitches();
+
+    // A start menu that cannot be shown would leave a window without any way
+    // to close it: the program ends after the messages instead.
+    if (!LoadMenu(RecordStream::PackageNames[0])) {
+        StartupFailed = true;
+        Form_Unload();
+        endApplication();
+        return;
+    }
+    QCoreApplication::processEvents();
+    Sounds::PlayStartSound(AppPath, Menu.SoundsOn != 0);
+}
+
+void MenuWindow::Form_Unload() {
+    if (unloadRan_) return;
+    unloadRan_ = true;
+    Sounds::PlayExitSound(AppPath, Menu.SoundsOn != 0);
+}
+
+bool MenuWindow::LoadMenu(const QString& name) {
+    using namespace RecordStream;
+    const QString previousName = CurrentMenuName;
+
+    // 1.
+    HighlightedButton = 0;
+    CurrentMenuName = name;
+    Timer4->stop();
+    Timer4->setInterval(0);
+
+    // 2-4. The program file, at the packaged menu.
+    BinError = 0;
+    const bool opened = BinFileOpen(ExeName, AppPath, 0, false);
+    hide();
+    QString seekName = name;
+    if (opened) SeekPackageFile(seekName);
+
+    MenuFileFields f;
+    f.TextFont.Alignment = alignmentCode(lblMenuText); // an alignment outside 0-2 keeps this
+    bool readable = opened && !BinError;
+    MenuReadResult result;
+    if (readable) {
+        result = ReadMenuFile(f, true); // 5-8
+        readable = result.Status != MenuReadStatus::Refused;
+    }
+    if (!readable) {
+        ShowMessageDlg(QStringLiteral("Menu could not be read."), Utils::mtError, Utils::mbOK, AppTitle, -1,
+                       0);
+        BinFileClose();
+        // A menu shown before comes back rather than leaving a hidden program.
+        CurrentMenuName = previousName;
+        if (MenuReady) {
+            if (Menu.AnimateTitle) Timer4->start(160);
+            show();
+        }
+        return false;
+    }
+    // 9.
+    const bool damaged = BinError || result.Status == MenuReadStatus::Damaged;
+    BinFileClose();
+
+    // 6. Button controls out of sight; slots above the new count emptied.
+    Menu.ButtonCount = f.ButtonCount;
+    for (int n = 1; n <= kMaxButtons; ++n) {
+        QLabel* img = ImageControl(n);
+        img->hide();
+        img->move(-400, -400);
+        if (n > Menu.ButtonCount) ResetSlot(n);
+    }
+
+    // 7. What the player keeps of the fixed records.
+    Menu.Title = f.Title;
+    // The caption is the application title as well: on this platform the
+    // task bar shows the window's caption. Qt's display name stays untouched,
+    // since the platform would append it to every other window's caption.
+    setWindowTitle(f.Title);
+    MarqueeText.clear();
+    Menu.AnimateTitle = f.AnimateTitle != 0 ? 1 : 0;
+    Menu.DefaultText = f.DefaultText;
+    Menu.Placement = f.Placement;
+    Menu.Animation = f.Animation;
+    Menu.PhotoPath = f.PhotoPath;
+    Menu.ButtonGap = f.ButtonGap;
+    Menu.FirstButtonLeft = f.FirstButtonLeft;
+    Menu.FirstButtonTop = f.FirstButtonTop;
+
+    QFont textFont(f.TextFont.Name);
+    if (f.TextFont.Size > 0) textFont.setPointSize(f.TextFont.Size);
+    textFont.setBold(f.TextFont.Bold);
+    textFont.setItalic(f.TextFont.Italic);
+    textFont.setUnderline(f.TextFont.Underline);
+    lblMenuText->setFont(textFont);
+    lblMenuTxtShd->setFont(textFont);
+    setTextAlignment(lblMenuText, f.TextFont.Alignment);
+    setTextAlignment(lblMenuTxtShd, f.TextFont.Alignment);
+    setTextColor(lblMenuText, f.TextFont.Color);
+
+    const qint32 d = f.TextShadowDepth;
+    Menu.TextShadowDepth = d;
+    setTextColor(lblMenuTxtShd, f.TextShadowColor);
+    lblMenuText->setGeometry(f.TextBoundsLeft, f.TextBoundsTop, std::max(0, f.TextBoundsWidth),
+                             std::max(0, f.TextBoundsHeight));
+    lblMenuText->show();
+    lblMenuTxtShd->setGeometry(lblMenuText->geometry().translated(d, d));
+    lblMenuTxtShd->setVisible(d > 0);
+
+    const bool photoStyle = f.PhotoStyleFlag != 0;
+    Menu.SoundsOn = HeaderMajor > 8 ? (f.DisableSounds == 0 ? 1 : 0) : 1;
+
+    // Buttons: the ten records and (8.) the pictures.
+    ButtonsToMenu(f, Menu, true);
+    for (int n = 1; n <= Menu.ButtonCount; ++n)
+        KeyControl(n)->setText(QStringLiteral("&") + Menu.Buttons[n].Shortcut);
+
+    // 10-11.
+    const QImage& back = Menu.Buttons[0].Pics[0];
+    showPicture(imgMenuBack, back);
+    if (!photoStyle) {
+        imgMinEx->setPixmap(QPixmap::fromImage(Menu.Buttons[kBoxSlot].Pics[0]));
+        imgMinEx->setGeometry(back.width() - 22, 5, 17, 9);
+        imgMinEx->show();
+        imgMinEx->raise();
+    } else {
+        imgMinEx->hide();
+    }
+
+    // 12.
+    if (damaged)
+        ShowMessageDlg(QStringLiteral("Error loading binary menu data."), Utils::mtWarning, Utils::mbOK,
+                       QString(), -1, 0);
+
+    // 13-14.
+    PositionWindow(Menu.Placement);
+    for (int n = 1; n <= Menu.ButtonCount; ++n) {
+        QLabel* img = ImageControl(n);
+        showPicture(img, Menu.Buttons[n].Pics[0]);
+        ImgState[n] = 0;
+        img->show();
+    }
+
+    // 15-16.
+    show();
+    QCoreApplication::processEvents();
+    MenuReady = 1;
+    QCoreApplication::processEvents();
+    ShowAccessoryText(-1);
+    AnimateButtonsIn();
+    if (Menu.AnimateTitle) Timer4->start(160);
+    return true;
+}
+
+void MenuWindow::PositionWindow(qint32 placement) {
+    QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QSize size = Menu.Buttons[0].Pics[0].size();
+    QRect origin(0, 0, 1024, 768);
+    QRect work = origin;
+    if (s) {
+        origin = s->geometry();
+        work = s->availableGeometry();
+    }
+    // The work area measured from the screen's top-left corner.
+    const int W = work.right() + 1 - origin.left();
+    const int H = work.bottom() + 1 - origin.top();
+    const QPoint pos = Player::PlacementPosition(placement, W, H, size.width(), size.height());
+    setGeometry(QRect(origin.topLeft() + pos, size));
+}

@@ -1,0 +1,225 @@
+// Missing-target search. Passes 1 to 3 try a handful of candidate paths; each
+// candidate is resolved one folder at a time without regard to letter case,
+// so a command written in another case on another system still finds its
+// file. Passes 4 and 5 walk folders breadth first with the POSIX directory
+// calls, which give the entries in the file system's own order; the first
+// match in that order wins. Entries are examined with lstat, so a symbolic
+// link is neither entered nor matched, and a folder on another file system
+// (a mount point inside the walk) is skipped.
+#include "player/SearchWindow.h"
+
+#include "menudoc/Utils.h"
+#include "player/ButtonCommand.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+
+#include <deque>
+#include <memory>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+SearchWindow::SearchWindow(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setObjectName(QStringLiteral("frmSearch"));
+    setWindowTitle(QStringLiteral(" Target not found... searching:"));
+    setFixedSize(466, 58);
+    lblDir = new QLabel(this);
+    lblDir->setObjectName(QStringLiteral("lblDir"));
+    lblDir->setGeometry(8, 8, 450, 16);
+    Command1 = new QPushButton(QStringLiteral("&Cancel"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(357, 27, 101, 26);
+    connect(Command1, &QPushButton::clicked, this, &SearchWindow::Command1_Click);
+}
+
+void SearchWindow::Command1_Click() {
+    Command1->setEnabled(false);
+    Command1->setText(QStringLiteral("Wait..."));
+    Search::SearchCancelled = 1;
+}
+
+namespace Search {
+
+namespace {
+
+const QLatin1Char kSep('/');
+const QLatin1String kDoubleSep("//");
+
+bool Hidden(const QString& name) {
+    return name.startsWith(QLatin1Char('.'));
+}
+
+// The path with every "\" of a stored Windows-style command turned into "/".
+QString Normalised(const QString& path) {
+    QString p = path;
+    p.replace(QLatin1Char('\\'), kSep);
+    return p;
+}
+
+// The candidate as it stands on disk, each folder and the name matched
+// without regard to case where the exact spelling does not exist; "" when
+// some part is missing. Relative candidates are only tried as written.
+QString ResolveNoCase(const QString& candidate) {
+    if (QFileInfo::exists(candidate)) return candidate;
+    if (!candidate.startsWith(kSep)) return {};
+    const QStringList parts = candidate.split(kSep, Qt::SkipEmptyParts);
+    QString current = QStringLiteral("/");
+    for (int i = 0; i < parts.size(); ++i) {
+        QString next = current + parts[i];
+        if (!QFileInfo::exists(next)) {
+            const QStringList entries = QDir(current).entryList(
+                QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+            next.clear();
+            for (const QString& entry : entries) {
+                if (entry.compare(parts[i], Qt::CaseInsensitive) == 0) {
+                    next = current + entry;
+                    break;
+                }
+            }
+            if (next.isEmpty()) return {};
+        }
+        current = i + 1 < parts.size() ? next + kSep : next;
+    }
+    return current;
+}
+
+// A candidate counts when it is a file (not a folder) and not hidden.
+QString ExistingNormalFile(const QString& candidate) {
+    const QString found = ResolveNoCase(candidate);
+    if (found.isEmpty()) return {};
+    const QFileInfo info(found);
+    return info.isFile() && !Hidden(info.fileName()) ? found : QString();
+}
+
+// Lists one folder: the first entry named `name` gives the answer; folders on
+// the starting file system join the queue.
+bool ListFolder(const QString& folder, const QString& name, bool haveDev, dev_t dev,
+                std::deque<QString>& queue, QString& answer) {
+    DIR* d = ::opendir(QFile::encodeName(folder).constData());
+    if (!d) return false;
+    bool found = false;
+    while (const dirent* e = ::readdir(d)) {
+        const QString entry = QFile::decodeName(e->d_name);
+        // Also skips "." and "..".
+        if (entry.isEmpty() || Hidden(entry)) continue;
+        const QString path = folder + entry;
+        if (path.contains(kDoubleSep)) continue;
+        struct stat st;
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0) continue;
+        if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) continue; // links and devices
+        if (haveDev && st.st_dev != dev) continue;
+        if (entry.toLower() == name) {
+            answer = path;
+            found = true;
+            break;
+        }
+        if (S_ISDIR(st.st_mode)) queue.push_back(path + kSep);
+    }
+    ::closedir(d);
+    return found;
+}
+
+} // namespace
+
+int LastPos(int start, const QString& s, const QString& sub) {
+    if (start == -1) start = int(s.size());
+    if (sub.isEmpty()) return 0;
+    for (int p = std::min<qsizetype>(start - 1, s.size() - sub.size() + 1); p >= 1; --p) {
+        bool same = true;
+        for (int k = 0; k < sub.size() && same; ++k) {
+            QChar a = s[p - 1 + k], b = sub[k];
+            if (a >= QLatin1Char('A') && a <= QLatin1Char('Z')) a = QChar(a.unicode() + 32);
+            if (b >= QLatin1Char('A') && b <= QLatin1Char('Z')) b = QChar(b.unicode() + 32);
+            same = a == b;
+        }
+        if (same) return p;
+    }
+    return 0;
+}
+
+QStringList CandidatePaths(const QString& path, const QString& appPath, const QString& drive) {
+    const QString p = Normalised(path);
+    const int slash = int(p.lastIndexOf(kSep));
+    const QString name = p.mid(slash + 1).toLower();
+    // The folder keeps its separator only when it is a root ("/" or "c:/").
+    QString dir = slash < 0 ? QString() : p.left(slash);
+    if (slash >= 0 && (dir.isEmpty() || dir.endsWith(QLatin1Char(':')))) dir += kSep;
+    const QString folder = dir.toLower() + kSep;
+
+    QStringList all;
+    all << Normalised(appPath) + name;        // pass 1
+    for (int i = 0; i < folder.size(); ++i) { // pass 2
+        if (folder[i] == kSep) all << drive + folder.mid(i) + name;
+    }
+    for (int at = LastPos(-1, p, QStringLiteral("/")); at > 0; at = LastPos(at, p, QStringLiteral("/")))
+        all << p.left(at) + name; // pass 3
+
+    QStringList out;
+    for (const QString& c : all)
+        if (!c.contains(kDoubleSep)) out << c;
+    return out;
+}
+
+QString SearchTree(const QString& name, bool showWindow, const QString& root) {
+    SearchCancelled = 0;
+    std::unique_ptr<SearchWindow> window;
+    std::deque<QString> queue{root};
+    struct stat st;
+    const bool haveDev = ::stat(QFile::encodeName(root).constData(), &st) == 0;
+    const dev_t dev = haveDev ? st.st_dev : 0;
+    QString answer;
+    for (int taken = 1;; ++taken) {
+        if (queue.empty()) {
+            answer = QStringLiteral("-1");
+            break;
+        }
+        const QString folder = queue.front();
+        queue.pop_front();
+        if (SearchCancelled) {
+            answer = name;
+            break;
+        }
+        if (showWindow && taken >= 21) {
+            if (!window) {
+                window = std::make_unique<SearchWindow>();
+                window->show();
+                QCoreApplication::processEvents();
+            }
+            window->lblDir->setText(folder);
+        }
+        QCoreApplication::processEvents();
+        if (ListFolder(folder, name, haveDev, dev, queue, answer)) break;
+    }
+    if (window) window->close();
+    return answer;
+}
+
+QString FindMissingTarget(const QString& path, const QString& appPath, const QString& drive) {
+    QCoreApplication::processEvents();
+    for (const QString& candidate : CandidatePaths(path, appPath, drive)) {
+        const QString found = ExistingNormalFile(candidate);
+        if (!found.isEmpty()) return found;
+    }
+    const QString p = Normalised(path);
+    const QString name = p.mid(p.lastIndexOf(kSep) + 1).toLower();
+    if (name.isEmpty()) return path; // a folder is never searched for
+    QString answer = SearchTree(name, false, Normalised(appPath));
+    if (answer != QLatin1String("-1")) return answer;
+    answer = SearchTree(name, true, drive + kSep);
+    // A cancelled search counts as not found: the caller then reports the
+    // missing file instead of handing the bare name to the shell.
+    if (answer == QLatin1String("-1") || SearchCancelled) return path;
+    return answer;
+}
+
+QString FindMissingTarget(const QString& path) {
+    return FindMissingTarget(path, Utils::AppPath, ButtonCommand::PlayerDrive());
+}
+
+} // namespace Search

@@ -1,0 +1,273 @@
+// Carrying out button commands, through the shell layer's test double: what
+// each command form gives the shell (file, parameters, folder, verb, window
+// state), the messages of the two shell errors, the sub-menu forms and the
+// menu flags.
+#include "player/ButtonCommand.h"
+#include "platform/ShellScripted.h"
+#include "player/MenuWindow.h"
+#include "player/PackageReader.h"
+#include "tests/player/PlayerTestSupport.h"
+#include "tests/player/PlayerWindowTest.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QTimer>
+#include <memory>
+#include <stdexcept>
+
+using namespace RecordStream;
+using PlayerTest::Autorun;
+using PlayerTest::MakeMenu;
+using PlayerTest::MenuBytes;
+using TestSupport::WriteFile;
+
+namespace {
+
+const QString S = QDir::separator();
+
+class Launch : public PlayerTest::PlayerWindowTest {
+protected:
+    void SetUp() override {
+        QsTest::SetUp();
+        Utils::AppPath = dir();
+        ExeName = "Disc";
+        ButtonCommand::ShowNotFoundMessage = ButtonCommand::ShowNoViewerMessage = true;
+        ButtonCommand::LaunchBusy = 0;
+        ButtonCommand::FindMissingTargetHook = [this](const QString& p) {
+            searched << p;
+            return found.isEmpty() ? p : found;
+        };
+        auto menu = MakeMenu(1);
+        WriteFile(path("Disc"),
+                  Autorun(QByteArray(32, 'P'), {{"main.qmf", MenuBytes(menu)},
+                                                {"products.qmf", MenuBytes(MakeMenu(2, 200, 150, 2))},
+                                                {"xyz.qmf", MenuBytes(MakeMenu(3, 200, 150, 3))}}));
+        OpenPackage("Disc");
+        ASSERT_EQ(BinError, 0);
+        win = std::make_unique<MenuWindow>();
+        win->CreateButtonControls();
+        ASSERT_TRUE(win->LoadMenu("main.qmf"));
+        drive = ButtonCommand::PlayerDrive();
+    }
+    // Button 1 gets the command, the argument and the flags, then is clicked.
+    void run(const QString& command, const QString& argument = {}, qint32 maximize = 0, qint32 exitMenu = 0,
+             qint32 minimize = 0) {
+        MenuButton& b = win->Menu.Buttons[1];
+        b.Command = command;
+        b.Argument = argument;
+        b.MaximizeTarget = maximize;
+        b.ExitMenu = exitMenu;
+        b.MinimizeMenu = minimize;
+        ButtonCommand::LaunchButton(1, *win);
+    }
+
+    Platform::ScriptedShell shell;
+    QStringList searched;
+    QString found;
+    QString drive;
+};
+
+struct ShellRow {
+    const char* label;
+    QString command, argument;
+    qint32 maximize;
+    QString file, parameters, folder, verb;
+    int show;
+};
+
+TEST_F(Launch, CommandTable) {
+    WriteFile(path("readme.txt"), "x");
+    const QString A = dir();
+    const QString D = drive;
+    shell.associations[".htm"] = "/usr/bin/browser";
+    shell.associations[".pdx"] = "/opt/viewer/pdxview";
+    const ShellRow rows[] = {
+        {"hidden start on the player's drive", "%NOPROC%%CD%:\\tools\\setup.exe", "", 0,
+         D + S + "tools" + S + "setup.exe", "", D + S + "tools" + S, "open", Platform::shHide},
+        {"hidden start: the rest is the file name as a whole", "%NOPROC%setup.exe -s", "-x", 0,
+         "setup.exe -s", "", "", "open", Platform::shHide},
+        {"%noproc% is not the prefix", "%noproc%setup.exe", "", 0, A + "noproc%setup.exe", "", A, "open",
+         Platform::shNormal},
+        {"% is the player's folder", "%docs\\manual.pdf", "", 0, A + "docs" + S + "manual.pdf", "",
+         A + "docs" + S, "open", Platform::shNormal},
+        {"\\ is the player's drive, / stands for \\", "\\docs/manual.pdf", "", 0,
+         D + S + "docs" + S + "manual.pdf", "", D + S + "docs" + S, "open", Platform::shNormal},
+        {"a folder is explored", "\\Data\\", "", 0, D + S + "Data" + S, "", D + S + "Data" + S, "explore",
+         Platform::shNormal},
+        {"existing file, switch argument unquoted", "%readme.txt", "-silent", 1, A + "readme.txt", "-silent",
+         A, "open", Platform::shMaximized},
+        {"argument with a blank is quoted", "%readme.txt", "My File.txt", -1, A + "readme.txt",
+         "\"My File.txt\"", A, "open", Platform::shMaximized},
+        {"%CD% in the argument, also at its end", "%readme.txt", "x=%CD%:\\setup.ini %CD%", 2,
+         A + "readme.txt", "\"x=" + D + "\\setup.ini " + D + "\"", A, "open", Platform::shHide},
+        {"slash and blank start keep the argument bare", "%readme.txt", "/q", 0, A + "readme.txt", "/q", A,
+         "open", Platform::shNormal},
+        {"web address to the registered browser", "www.example.com", "ignored", 0, "/usr/bin/browser",
+         "\"www.example.com\"", "", "open", Platform::shNormal},
+        {"http and ftp too, in any case", "HTTP://example.com/a b", "", 0, "/usr/bin/browser",
+         "\"HTTP://example.com/a b\"", "", "open", Platform::shNormal},
+        {"mail address to the shell as it is", "mailto:someone@example.com", "", 0,
+         "mailto:someone@example.com", "", "", "open", Platform::shNormal},
+        {"pdx goes to its associated program", "%readme.pdx", "", 0, "/opt/viewer/pdxview",
+         "\"" + A + "readme.pdx\"", "/opt/viewer/", "open", Platform::shNormal},
+        {"a path with a folder is no sub-menu", "menus\\Products.qmf", "", 0, "menus" + S + "Products.qmf",
+         "", "menus" + S, "open", Platform::shNormal},
+    };
+    for (const ShellRow& r : rows) {
+        SCOPED_TRACE(r.label);
+        shell.requests.clear();
+        run(r.command, r.argument, r.maximize);
+        ASSERT_EQ(shell.requests.size(), 1u);
+        const Platform::ShellRequest& q = shell.requests[0];
+        EXPECT_EQ(q.file, r.file);
+        EXPECT_EQ(q.parameters, r.parameters);
+        EXPECT_EQ(q.directory, r.folder);
+        EXPECT_EQ(q.verb, r.verb);
+        EXPECT_EQ(q.show, r.show);
+        EXPECT_TRUE(box.asked.empty()) << Messages().join("|").toStdString();
+        EXPECT_EQ(ButtonCommand::LaunchBusy, 0);
+    }
+}
+
+TEST_F(Launch, WebAddressWithoutBrowserGoesToTheShellBare) {
+    run("www.example.com", "-x");
+    ASSERT_EQ(shell.requests.size(), 1u);
+    EXPECT_EQ(shell.requests[0].file, "www.example.com");
+    EXPECT_EQ(shell.requests[0].parameters, "");
+    EXPECT_EQ(shell.requests[0].directory, "");
+}
+
+TEST_F(Launch, MissingFileIsSearchedForFoldersNever) {
+    found = path("found.pdf");
+    run("%missing.pdf");
+    EXPECT_EQ(searched, QStringList{dir() + "missing.pdf"});
+    ASSERT_EQ(shell.requests.size(), 1u);
+    EXPECT_EQ(shell.requests[0].file, found);
+    EXPECT_EQ(shell.requests[0].directory, dir());
+    EXPECT_EQ(ButtonCommand::ClickPlayed, 1); // the click played before the search, once
+
+    searched.clear();
+    run("\\Data\\");
+    run("www.example.com");
+    EXPECT_TRUE(searched.isEmpty());
+}
+
+TEST_F(Launch, NotFoundMessageObeysItsSwitch) {
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        box.asked.clear();
+        ButtonCommand::ShowNotFoundMessage = on;
+        shell.answer(Platform::seFileNotFound);
+        run("%docs/Missing.pdf", "", 0, -1);
+        if (on) {
+            ASSERT_EQ(Messages(),
+                      QStringList{"Test Title cannot find the specified file:\r\r%docs/Missing.pdf"});
+            EXPECT_EQ(box.asked[0].type, Platform::mtInformation);
+            EXPECT_EQ(box.asked[0].caption, "Test Title");
+        } else {
+            EXPECT_TRUE(box.asked.empty());
+        }
+        // No menu flags after a failure: the exit flag did nothing.
+        EXPECT_TRUE(win->isVisible());
+        EXPECT_FALSE(win->Timer2->isActive());
+    }
+}
+
+TEST_F(Launch, NoViewerFallsBackToAPackagedMenu) {
+    WriteFile(path("data.xyz"), "x");
+    shell.answer(Platform::seNoAssociation);
+    run("%data.XYZ");
+    EXPECT_EQ(win->CurrentMenuName, "xyz.qmf");
+    EXPECT_EQ(win->Menu.ButtonCount, 3);
+    EXPECT_TRUE(box.asked.empty());
+
+    // No such menu: the message, unless switched off.
+    WriteFile(path("data.abc"), "x");
+    for (bool on : {true, false}) {
+        box.asked.clear();
+        ButtonCommand::ShowNoViewerMessage = on;
+        shell.answer(Platform::seNoAssociation);
+        run("%data.abc", "", 0, -1);
+        if (on) {
+            ASSERT_EQ(Messages(),
+                      QStringList{"You do not appear to have a suitable viewer (or version) able to open "
+                                  "the file:\r\n\r\n%data.abc"});
+            EXPECT_EQ(box.asked[0].type, Platform::mtWarning);
+        } else {
+            EXPECT_TRUE(box.asked.empty());
+        }
+        EXPECT_EQ(win->CurrentMenuName, "xyz.qmf");
+        EXPECT_FALSE(win->Timer2->isActive());
+    }
+}
+
+TEST_F(Launch, OtherShellFailuresGoOnLikeAStart) {
+    shell.answer(Platform::seStartFailed);
+    run("%readme", "", 0, 0, -1);
+    EXPECT_TRUE(box.asked.empty());
+    EXPECT_TRUE(win->windowState() & Qt::WindowMinimized);
+}
+
+TEST_F(Launch, MessageCommandThenTheExitFlag) {
+    run(QStringLiteral("$Welcome\u00B6to the disc"), "", 0, -1);
+    ASSERT_EQ(Messages(), QStringList{"Welcome\rto the disc"});
+    EXPECT_EQ(box.asked[0].type, Platform::mtInformation);
+    EXPECT_EQ(box.asked[0].caption, "Test Title");
+    EXPECT_TRUE(shell.requests.empty());
+    EXPECT_FALSE(win->isVisible());
+    EXPECT_TRUE(win->Timer2->isActive());
+    EXPECT_EQ(win->Timer2->interval(), 200);
+}
+
+TEST_F(Launch, SubMenuForms) {
+    run("Products.QMF", "", 0, -1);
+    EXPECT_EQ(win->CurrentMenuName, "products.qmf");
+    EXPECT_EQ(win->Menu.ButtonCount, 2);
+    EXPECT_TRUE(win->isVisible()); // no menu flags after a switch
+    EXPECT_TRUE(shell.requests.empty());
+
+    run("Missing.qmf");
+    EXPECT_EQ(Messages(), QStringList{"Could not find menu:\rmissing.qmf"});
+    EXPECT_EQ(box.asked[0].type, Platform::mtWarning);
+    EXPECT_EQ(win->CurrentMenuName, "products.qmf");
+}
+
+TEST_F(Launch, NoActionAndEmptyCommands) {
+    run("*", "", 0, -1);
+    EXPECT_TRUE(shell.requests.empty());
+    EXPECT_TRUE(win->isVisible()); // "*" applies no flags
+    EXPECT_FALSE(win->Timer2->isActive());
+
+    run("", "", 0, 0, 1);
+    EXPECT_TRUE(shell.requests.empty());
+    EXPECT_TRUE(win->windowState() & Qt::WindowMinimized);
+
+    run("", "", 0, 1);
+    EXPECT_FALSE(win->isVisible());
+    EXPECT_TRUE(win->Timer2->isActive());
+}
+
+TEST_F(Launch, CommandUnderWayIgnoresFurtherClicks) {
+    // The search lets messages run; a click arriving then is ignored.
+    ButtonCommand::FindMissingTargetHook = [this](const QString& p) {
+        ButtonCommand::LaunchButton(1, *win);
+        return p;
+    };
+    run("%missing.pdf");
+    EXPECT_EQ(shell.requests.size(), 1u);
+    EXPECT_EQ(ButtonCommand::LaunchBusy, 0);
+
+    // An error escaping the command still ends it.
+    ButtonCommand::FindMissingTargetHook = [](const QString&) -> QString {
+        throw std::runtime_error("search failed");
+    };
+    EXPECT_THROW(run("%missing.pdf"), std::runtime_error);
+    EXPECT_EQ(ButtonCommand::LaunchBusy, 0);
+}
+
+TEST(LaunchHelpers, TextAndPathHelpers) {
+    EXPECT_EQ(ButtonCommand::DecodeMessageBreaks(QStringLiteral("a\u00B6b\u00B6")), "a\rb\r");
+    EXPECT_EQ(ButtonCommand::SlashesToBackslashes("a/b\\c"), "a" + S + "b" + S + "c");
+}
+
+} // namespace

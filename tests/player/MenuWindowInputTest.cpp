@@ -1,0 +1,760 @@
+// The running menu window under real input: mouse events through its
+// platform window (so Qt picks the child under the pointer and keeps the
+// pressed control's grab), keys through the focus, wheel events on the
+// control under the pointer. The sounds go to the recording double, commands
+// to the scripted shell, message boxes to the scripted responder.
+#include "menudoc/ButtonAnimation.h"
+#include "menudoc/Utils.h"
+#include "platform/MessageBoxScripted.h"
+#include "platform/ShellScripted.h"
+#include "platform/Sound.h"
+#include "player/AboutBox.h"
+#include "player/ButtonCommand.h"
+#include "player/MenuWindow.h"
+#include "player/PackageReader.h"
+#include "player/SearchWindow.h"
+#include "player/Sounds.h"
+#include "tests/player/PlayerTestSupport.h"
+#include "tests/player/PlayerWindowTest.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QWindow>
+#include <functional>
+#include <memory>
+
+using namespace RecordStream;
+using PlayerTest::Autorun;
+using PlayerTest::MakeMenu;
+using PlayerTest::MenuBytes;
+using PlayerTest::PackedFile;
+using TestSupport::WriteFile;
+
+namespace {
+
+const QByteArray kPlayer(48, 'P');
+const QString S = QDir::separator();
+
+// A message box that runs a step of the test while it is "open", as a user
+// acting during a command would.
+class ActingMessageBox final : public Platform::MessageBox {
+public:
+    explicit ActingMessageBox(std::function<void()> act) : act_(std::move(act)) {
+        Platform::setMessageBox(this);
+    }
+    ~ActingMessageBox() override { Platform::setMessageBox(nullptr); }
+    int show(const Platform::MessageRequest& request) override {
+        asked.push_back(request.text);
+        if (act_) act_();
+        return Platform::mrOk;
+    }
+    QStringList asked;
+
+private:
+    std::function<void()> act_;
+};
+
+class Input : public PlayerTest::PlayerWindowTest {
+protected:
+    void SetUp() override {
+        QsTest::SetUp();
+        QGuiApplication::setApplicationDisplayName("Quorlin Studio");
+        ClearPackage();
+        ButtonCommand::LaunchBusy = 0;
+        ButtonCommand::ShowNotFoundMessage = ButtonCommand::ShowNoViewerMessage = true;
+        // Commands name files that do not exist; none is searched for unless a test says so.
+        ButtonCommand::FindMissingTargetHook = [](const QString& p) { return p; };
+        QDir().mkpath(playerDir());
+        win = std::make_unique<MenuWindow>();
+    }
+    void TearDown() override {
+        win.reset();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<AboutBox*>(w)) delete w;
+        PlayerWindowTest::TearDown();
+    }
+    QString playerDir() const { return dir() + "player" + S; }
+
+    // Starts the player on a package of these menus and makes its window active.
+    void start(const QVector<PackedFile>& files) {
+        WriteFile(playerDir() + "Disc", Autorun(kPlayer, files));
+        win->Form_Load(playerDir() + "Disc");
+        ASSERT_FALSE(win->StartupFailed) << box.lastText().toStdString();
+        win->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(win.get()));
+        // Qt drops a move to where the pointer already is, and an earlier
+        // test may have left it on the point the next move goes to.
+        moveTo({-50, -50});
+        rec.calls.clear();
+    }
+
+    QWindow* window() const { return win->windowHandle(); }
+    // A point of button n's picture in window coordinates.
+    QPoint onButton(int n, QPoint offset = {20, 10}) const { return win->ImageControl(n)->pos() + offset; }
+    QPoint onBox(int x, int y) const { return win->imgMinEx->pos() + QPoint(x, y); }
+    static QPoint background() { return {150, 60}; }
+
+    void moveTo(QPoint p) { QTest::mouseMove(window(), p); }
+    void press(QPoint p, Qt::MouseButton b = Qt::LeftButton) { QTest::mousePress(window(), b, {}, p); }
+    void release(QPoint p, Qt::MouseButton b = Qt::LeftButton) { QTest::mouseRelease(window(), b, {}, p); }
+    void click(QPoint p) {
+        moveTo(p);
+        press(p);
+        release(p);
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(window(), k, m); }
+    void type(char c) { QTest::keyClick(window(), c); }
+    // One wheel event of `delta` (120 a notch, negative turned down) on the control under p.
+    void wheel(QPoint p, int delta) {
+        QWidget* target = win->childAt(p);
+        if (!target) target = win.get();
+        const QPoint local = target->mapFrom(win.get(), p);
+        QWheelEvent e(local, win->mapToGlobal(p), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &e);
+    }
+
+    QImage pic(int n, int state) const { return win->Menu.Buttons[size_t(n)].Pics[size_t(state)]; }
+    // How many times the built-in sound of kind (Sounds::Kind) was played.
+    int builtIn(int kind) const {
+        const int index[] = {0, 0, 1, 2, 3, 4};
+        int count = 0;
+        for (const auto& c : rec.calls)
+            if (!c.FromFile && c.Data == Sounds::MenuSounds[size_t(index[kind])]) ++count;
+        return count;
+    }
+    QStringList launched() const {
+        QStringList files;
+        for (const auto& r : shell.requests) files << r.file;
+        return files;
+    }
+
+    // A mouse event of the given type, at `at` in the picture of button n.
+    QMouseEvent* mouseEvent(QEvent::Type type, int n, QPoint at) const {
+        QLabel* img = win->ImageControl(n);
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        return new QMouseEvent(type, QPointF(at), QPointF(img->mapToGlobal(at)), button, held,
+                               Qt::NoModifier);
+    }
+    void send(QEvent::Type type, int n, QPoint at = {20, 10}) {
+        std::unique_ptr<QMouseEvent> e(mouseEvent(type, n, at));
+        QApplication::sendEvent(win->ImageControl(n), e.get());
+    }
+
+    // The buttons drawn highlighted.
+    QList<int> highlighted() const {
+        QList<int> out;
+        for (int n = 1; n <= win->Menu.ButtonCount; ++n)
+            if (win->ImgState[size_t(n)] == 1) out << n;
+        return out;
+    }
+
+    Platform::RecordingSound rec;
+    Platform::ScriptedShell shell;
+};
+
+// A menu of `buttons` buttons whose captions carry the given accelerator letters.
+RecordStream::MenuFileFields MenuWithLetters(const QStringList& captions) {
+    auto f = MakeMenu(int(captions.size()));
+    for (int i = 0; i < captions.size(); ++i) f.Buttons[size_t(i + 1)].Caption = captions[i];
+    return f;
+}
+
+TEST_F(Input, HoverHighlightsSelectsAndFollowsTheMouse) {
+    auto main = MakeMenu(3);
+    main.Buttons[2].Command = "sub.qmf";
+    main.Buttons[3].Description = ""; // shows the default text while hovered
+    start({{"main.qmf", MenuBytes(main)}, {"sub.qmf", MenuBytes(MakeMenu(3, 200, 150, 2))}});
+    ASSERT_EQ(win->lblMenuText->text(), "Welcome");
+
+    moveTo(onButton(2));
+    EXPECT_EQ(win->HighlightedButton, 2);
+    EXPECT_EQ(win->ActiveButton, 2);
+    EXPECT_EQ(win->ImgState[2], 1);
+    EXPECT_EQ(shown(win->ImageControl(2)), pic(2, 1));
+    EXPECT_EQ(win->lblMenuText->text(), "Button 2");
+    EXPECT_EQ(builtIn(Sounds::kSelect), 1);
+
+    // Moving within the same button does nothing more.
+    moveTo(onButton(2, {30, 12}));
+    EXPECT_EQ(builtIn(Sounds::kSelect), 1);
+
+    moveTo(background());
+    EXPECT_EQ(win->HighlightedButton, -1);
+    EXPECT_EQ(win->ImgState[2], 0);
+    EXPECT_EQ(shown(win->ImageControl(2)), pic(2, 0));
+    EXPECT_EQ(win->lblMenuText->text(), "Welcome");
+    EXPECT_EQ(builtIn(Sounds::kSelect), 1); // the background plays nothing
+
+    moveTo(onButton(3));
+    EXPECT_EQ(win->ImgState[3], 1);
+    EXPECT_EQ(win->lblMenuText->text(), "Welcome");
+    EXPECT_EQ(builtIn(Sounds::kSelect), 2);
+
+    // The accessory text counts as background.
+    moveTo(win->lblMenuText->geometry().center());
+    EXPECT_EQ(win->HighlightedButton, -1);
+    EXPECT_EQ(win->ImgState[3], 0);
+
+    // Button 2 opens a sub-menu; hovering button 2 of the new menu highlights it.
+    click(onButton(2));
+    ASSERT_EQ(win->CurrentMenuName, "sub.qmf");
+    EXPECT_EQ(builtIn(Sounds::kChange), 1);
+    moveTo(onButton(2, {22, 11}));
+    EXPECT_EQ(win->HighlightedButton, 2);
+    EXPECT_EQ(win->ImgState[2], 1);
+    EXPECT_EQ(shown(win->ImageControl(2)), pic(2, 1));
+}
+
+TEST_F(Input, ReleaseLaunchesOnlyStrictlyInsideThePicture) {
+    start({{"main.qmf", MenuBytes(MakeMenu(2))}});
+    const QSize size = win->ImageControl(1)->size();
+    ASSERT_EQ(size, QSize(40, 20));
+    const struct {
+        QPoint release; // in button 1's picture
+        Qt::MouseButton button;
+        bool launches;
+    } rows[] = {
+        {{20, 10}, Qt::LeftButton, true},  {{1, 1}, Qt::LeftButton, true},
+        {{38, 18}, Qt::LeftButton, true},  {{0, 10}, Qt::LeftButton, false},
+        {{39, 10}, Qt::LeftButton, false},                                    // the last column
+        {{20, 19}, Qt::LeftButton, false},                                    // the last row
+        {{20, 0}, Qt::LeftButton, false},  {{60, 10}, Qt::LeftButton, false}, // over the background
+        {{20, 30}, Qt::LeftButton, false},                                    // over button 2
+        {{20, 10}, Qt::RightButton, true},                                    // any mouse button
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.release.x() << "," << r.release.y() << " button " << r.button);
+        shell.requests.clear();
+        moveTo(onButton(1));
+        press(onButton(1), r.button);
+        EXPECT_EQ(win->ImgState[1], 2);
+        EXPECT_EQ(shown(win->ImageControl(1)), pic(1, 2));
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        release(onButton(1, r.release), r.button);
+        EXPECT_EQ(win->ImgState[1], 1);
+        EXPECT_EQ(launched(), r.launches ? QStringList{"cmd1"} : QStringList{});
+    }
+}
+
+TEST_F(Input, ArrowsAndWheelWrapAround) {
+    start({{"main.qmf", MenuBytes(MakeMenu(3))}});
+    enum Action { Left, Right, Up, Down, WheelDown, WheelUp };
+    const struct {
+        int active;
+        Action action;
+        int expected;
+    } rows[] = {
+        {0, Down, 1},      {1, Right, 2},     {3, Right, 1},     {1, Left, 3},       {2, Up, 1},
+        {0, Left, 3},      {5, Left, 3},      {5, Right, 1}, // out of range after a larger menu
+        {1, WheelDown, 2}, {3, WheelDown, 1}, {7, WheelDown, 1}, {-1, WheelDown, 1}, {2, WheelUp, 1},
+        {1, WheelUp, 3},   {0, WheelUp, 3},   {9, WheelUp, 3},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "from " << r.active << " action " << r.action);
+        win->ActiveButton = r.active;
+        switch (r.action) {
+        case Left: key(Qt::Key_Left); break;
+        case Right: key(Qt::Key_Right); break;
+        case Up: key(Qt::Key_Up); break;
+        case Down: key(Qt::Key_Down); break;
+        case WheelDown: wheel(onButton(2), -120); break;
+        case WheelUp: wheel(background(), 120); break;
+        }
+        EXPECT_EQ(win->ActiveButton, r.expected);
+        EXPECT_EQ(QApplication::focusWidget(), win->KeyControl(r.expected));
+        EXPECT_EQ(win->HighlightedButton, r.expected);
+        EXPECT_EQ(win->ImgState[r.expected], 1);
+        EXPECT_EQ(win->lblMenuText->text(), QStringLiteral("Button %1").arg(r.expected));
+    }
+    // Half a notch at a time: the second half moves on.
+    win->ActiveButton = 1;
+    wheel(background(), -60);
+    EXPECT_EQ(win->ActiveButton, 1);
+    wheel(background(), -60);
+    EXPECT_EQ(win->ActiveButton, 2);
+    EXPECT_TRUE(shell.requests.empty());
+}
+
+TEST_F(Input, BoxHalvesMinimiseAndClose) {
+    start({{"main.qmf", MenuBytes(MakeMenu(1))}});
+    const struct {
+        int pressX, releaseX, releaseY;
+        int pressedPicture;
+        bool minimises, closes;
+    } rows[] = {
+        {4, 4, 4, 1, true, false},   {8, 8, 9, 1, true, false},    {12, 12, 4, 2, false, true},
+        {9, 17, 1, 2, false, true},  {12, 4, 4, 2, false, false},  // close half pressed, released on minimise
+        {4, 12, 4, 1, false, false}, {12, 12, 0, 2, false, false}, // above the box
+        {4, 4, 10, 1, false, false}, {12, 18, 4, 2, false, false}, // beside it
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.pressX << " -> " << r.releaseX << "," << r.releaseY);
+        press(onBox(r.pressX, 4));
+        EXPECT_EQ(win->BoxState, r.pressedPicture);
+        EXPECT_EQ(shown(win->imgMinEx), win->Menu.Buttons[kBoxSlot].Pics[size_t(r.pressedPicture)]);
+        release(onBox(r.releaseX, r.releaseY));
+        EXPECT_EQ(shown(win->imgMinEx), win->Menu.Buttons[kBoxSlot].Pics[0]);
+        EXPECT_EQ(win->isMinimized(), r.minimises);
+        EXPECT_EQ(win->Timer2->isActive(), r.closes);
+        if (r.closes) {
+            EXPECT_EQ(win->Timer2->interval(), 200);
+        }
+        win->Timer2->stop();
+        if (win->isMinimized()) win->showNormal();
+    }
+}
+
+TEST_F(Input, TitleMarqueeScrollsInCaptionAndTaskBar) {
+    auto menu = MakeMenu(1);
+    menu.Title = "Menu";
+    menu.AnimateTitle = -1;
+    auto other = MakeMenu(1, 200, 150, 2);
+    other.Title = "Ab";
+    other.AnimateTitle = -1;
+    auto still = MakeMenu(1, 200, 150, 3);
+    start({{"main.qmf", MenuBytes(menu)}, {"other.qmf", MenuBytes(other)}, {"still.qmf", MenuBytes(still)}});
+    ASSERT_TRUE(win->Timer4->isActive());
+    EXPECT_EQ(win->Timer4->interval(), 160);
+
+    // The first tick comes from the window's own timer.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return win->windowTitle() != "Menu"; }, 5000));
+    win->Timer4->stop();
+    QStringList seen{win->windowTitle()};
+    // The caption is the task-bar text here; Qt's display name, which would
+    // be appended to every other window's caption, stays as it was.
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Quorlin Studio");
+    for (int i = 0; i < 9; ++i) {
+        win->Timer4_Timer();
+        seen << win->windowTitle();
+    }
+    EXPECT_EQ(seen[0], "Menu     M");
+    EXPECT_EQ(seen[1], "enu     Me");
+    EXPECT_EQ(seen[2], "nu     Men");
+    EXPECT_EQ(seen[8], " Menu     "); // position 9, the last blank, shows twice
+    EXPECT_EQ(seen[9], "Menu     M"); // and round again
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Quorlin Studio");
+
+    // A load starts the text afresh but keeps the position.
+    ASSERT_TRUE(win->LoadMenu("other.qmf"));
+    EXPECT_TRUE(win->Timer4->isActive());
+    win->Timer4->stop();
+    win->Timer4_Timer();
+    EXPECT_EQ(win->windowTitle(), "b     Ab");
+    ASSERT_TRUE(win->LoadMenu("still.qmf"));
+    EXPECT_FALSE(win->Timer4->isActive());
+}
+
+TEST_F(Input, DigitsFocusAndAcceleratorLettersClick) {
+    // Button 2's accelerator is the digit 2; buttons 3 and 4 share the letter x.
+    start({{"main.qmf", MenuBytes(MenuWithLetters({"&Start", "Button &2", "&Xtra", "Mi&x"}))}});
+    struct Row {
+        const char* label;
+        std::function<void()> input;
+        int active;         // ActiveButton and the highlighted button afterwards
+        int focused;        // keyboard control with the focus afterwards
+        QStringList clicks; // commands started
+    };
+    const Row rows[] = {
+        {"digit 1 focuses button 1", [&] { type('1'); }, 1, 1, {}},
+        {"digit 2 is button 2's letter: a click", [&] { type('2'); }, 2, 1, {"cmd2"}},
+        {"digit 3 focuses button 3", [&] { type('3'); }, 3, 3, {}},
+        {"digit 7 names no button", [&] { type('7'); }, 3, 3, {}},
+        {"Enter clicks the focused button", [&] { key(Qt::Key_Return); }, 3, 3, {"cmd3"}},
+        {"the space bar too", [&] { key(Qt::Key_Space); }, 3, 3, {"cmd3"}},
+        {"a bare letter clicks", [&] { type('s'); }, 1, 3, {"cmd1"}},
+        {"in either case", [&] { key(Qt::Key_S, Qt::ShiftModifier); }, 1, 3, {"cmd1"}},
+        {"a shared letter moves the focus on", [&] { type('x'); }, 4, 4, {}},
+        {"to the next button that has it", [&] { type('x'); }, 3, 3, {}},
+        {"Alt and the letter click",
+         [&] {
+             key(Qt::Key_S, Qt::AltModifier);
+             EXPECT_TRUE(QTest::qWaitFor([&] { return !shell.requests.empty(); }, 5000));
+         },
+         1,
+         3,
+         {"cmd1"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.label);
+        shell.requests.clear();
+        r.input();
+        EXPECT_EQ(QApplication::focusWidget(), win->KeyControl(r.focused));
+        EXPECT_EQ(win->ActiveButton, r.active);
+        EXPECT_EQ(win->HighlightedButton, r.active);
+        EXPECT_EQ(win->ImgState[r.active], 1);
+        EXPECT_EQ(launched(), r.clicks);
+    }
+}
+
+// One click sound per command, also when the target is searched for; a
+// cancelled search runs nothing and reports the file as not found.
+TEST_F(Input, OneClickSoundAroundTheSearch) {
+    const QString disc = dir() + "disc" + S;
+    for (int i = 0; i < 30; ++i)
+        QDir().mkpath(disc + QStringLiteral("folder%1").arg(i, 2, 10, QLatin1Char('0')));
+    QDir().mkpath(playerDir() + "docs" + S + "deep");
+    WriteFile(playerDir() + "tool.bin", "x");
+    WriteFile(playerDir() + "docs" + S + "deep" + S + "manual.pdf", "x");
+    auto menu = MakeMenu(1);
+    start({{"main.qmf", MenuBytes(menu)}});
+    const QString drive = ButtonCommand::PlayerDrive();
+
+    // Cancels the drive search as soon as its window shows.
+    bool cancelled = false;
+    QTimer canceller;
+    QObject::connect(&canceller, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* s = qobject_cast<SearchWindow*>(w); s && s->isVisible() && s->Command1->isEnabled()) {
+                QTest::mouseClick(s->Command1, Qt::LeftButton);
+                cancelled = true;
+            }
+    });
+
+    const struct {
+        const char* label;
+        QString command;
+        bool searchDrive; // the search walks `disc` as the player's drive
+        int shellAnswer;
+        QString started;
+        QString message;
+    } rows[] = {
+        {"found beside the player", "C:\\Elsewhere\\Tool.BIN", false, Platform::seOk,
+         playerDir() + "tool.bin", ""},
+        {"found under the player's folder", "\\manuals\\Manual.pdf", true, Platform::seOk,
+         playerDir() + "docs" + S + "deep" + S + "manual.pdf", ""},
+        {"cancelled", "\\gone\\missing-target.bin", true, Platform::seFileNotFound,
+         drive + S + "gone" + S + "missing-target.bin",
+         "Quorlin Studio cannot find the specified file:\r\r\\gone\\missing-target.bin"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.label);
+        rec.calls.clear();
+        shell.requests.clear();
+        box.asked.clear();
+        if (r.searchDrive)
+            ButtonCommand::FindMissingTargetHook = [&](const QString& p) {
+                return Search::FindMissingTarget(p, Utils::AppPath, disc.chopped(1));
+            };
+        else
+            ButtonCommand::FindMissingTargetHook = nullptr; // the player's own search
+        shell.answer(r.shellAnswer);
+        win->Menu.Buttons[1].Command = r.command;
+        canceller.start(0);
+        click(onButton(1));
+        canceller.stop();
+        EXPECT_EQ(builtIn(Sounds::kClick), 1);
+        ASSERT_EQ(shell.requests.size(), 1u);
+        EXPECT_EQ(shell.requests[0].file, r.started);
+        EXPECT_EQ(box.lastText(), r.message);
+    }
+    EXPECT_TRUE(cancelled);
+}
+
+TEST_F(Input, AnimationsEndAtTheButtonsPlaces) {
+    const int modes[] = {0, 1, 5, 13, 14, 15};
+    QVector<PackedFile> files;
+    for (int mode : modes) {
+        auto f = MakeMenu(3);
+        f.Animation = mode;
+        // Button 1 is 31 pixels high at top 10.
+        for (int s = 0; s < 3; ++s)
+            f.Buttons[1].Pics[size_t(s)] = PlayerTest::Picture(40, 31, 90 + quint32(s));
+        files.push_back({QStringLiteral("m%1.qmf").arg(mode), MenuBytes(f)});
+    }
+    start(files);
+
+    // The window plays the glide from the top frame by frame.
+    struct MoveRecorder : QObject {
+        QVector<QPoint> seen;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Move) seen << static_cast<QWidget*>(o)->pos();
+            return false;
+        }
+    } recorder;
+    win->ImageControl(1)->installEventFilter(&recorder);
+    ASSERT_TRUE(win->LoadMenu("m1.qmf"));
+    win->ImageControl(1)->removeEventFilter(&recorder);
+    const qsizetype first = recorder.seen.indexOf(QPoint(200, -31));
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(recorder.seen.mid(first),
+              (QVector<QPoint>{{200, -31}, {10, -31}, {10, -19}, {10, -7}, {10, 5}, {10, 10}}));
+
+    for (int mode : modes) {
+        SCOPED_TRACE(mode);
+        ASSERT_TRUE(win->LoadMenu(QStringLiteral("m%1.qmf").arg(mode)));
+        for (int n = 1; n <= 3; ++n) {
+            QLabel* img = win->ImageControl(n);
+            EXPECT_TRUE(img->isVisible()) << n;
+            const QPoint place(win->Menu.Buttons[size_t(n)].Left, win->Menu.Buttons[size_t(n)].Top);
+            // A mode the editor never writes leaves every picture where it waited.
+            EXPECT_EQ(img->pos(), mode < 15 ? place : QPoint(win->width(), -img->height())) << n;
+        }
+    }
+}
+
+// A command carried out while the buttons still glide in loads another menu;
+// the first animation stops instead of moving the new menu's pictures.
+TEST_F(Input, MenuLoadedDuringAnAnimationKeepsItsPlaces) {
+    auto gliding = MakeMenu(3);
+    gliding.Animation = 1;
+    gliding.Buttons[1].Command = "other.qmf";
+    auto other = MakeMenu(3, 200, 150, 2);
+    for (int n = 1; n <= 3; ++n) other.Buttons[size_t(n)].Left = 100;
+    start({{"still.qmf", MenuBytes(MakeMenu(1))},
+           {"gliding.qmf", MenuBytes(gliding)},
+           {"other.qmf", MenuBytes(other)}});
+
+    // Button 1 has arrived when button 2 takes its first frame: click button 1 then.
+    struct ClickDuringFrame : QObject {
+        MenuWindow* win = nullptr;
+        bool clicked = false;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Move && !clicked && static_cast<QWidget*>(o)->x() == 10) {
+                clicked = true;
+                ButtonCommand::LaunchButton(1, *win);
+            }
+            return false;
+        }
+    } clicker;
+    clicker.win = win.get();
+    win->ImageControl(2)->installEventFilter(&clicker);
+    ASSERT_TRUE(win->LoadMenu("gliding.qmf"));
+    win->ImageControl(2)->removeEventFilter(&clicker);
+    ASSERT_TRUE(clicker.clicked);
+    EXPECT_EQ(win->CurrentMenuName, "other.qmf");
+    for (int n = 1; n <= 3; ++n) EXPECT_EQ(win->ImageControl(n)->pos(), QPoint(100, 10 + (n - 1) * 22)) << n;
+}
+
+TEST_F(Input, StartSelectAndExitSoundsFollowTheMenu) {
+    WriteFile(playerDir() + "start.wav", "RIFF");
+    for (int disable : {0, -1}) {
+        SCOPED_TRACE(disable);
+        win.reset();
+        win = std::make_unique<MenuWindow>();
+        auto f = MakeMenu(2);
+        f.DisableSounds = disable;
+        WriteFile(playerDir() + "Disc", Autorun(kPlayer, {{"main.qmf", MenuBytes(f)}}));
+        rec.calls.clear();
+        win->Form_Load(playerDir() + "Disc");
+        ASSERT_FALSE(win->StartupFailed);
+        const bool on = disable == 0;
+        moveTo(background()); // the pointer may already stand where the next move goes
+        ASSERT_EQ(rec.calls.size(), on ? 1u : 0u);
+        if (on) {
+            EXPECT_EQ(rec.calls[0].Path, playerDir() + "start.wav");
+        }
+        moveTo(onButton(1));
+        EXPECT_EQ(win->HighlightedButton, 1);
+        EXPECT_EQ(builtIn(Sounds::kSelect), on ? 1 : 0);
+        win.reset(); // the window is destroyed: the exit sound
+        EXPECT_EQ(builtIn(Sounds::kExit), on ? 1 : 0);
+    }
+}
+
+TEST_F(Input, BackgroundDragsTheWindow) {
+    start({{"main.qmf", MenuBytes(MakeMenu(1))}});
+    const QPoint origin = win->pos();
+    press(background());
+    EXPECT_TRUE(win->Dragging);
+    EXPECT_EQ(win->cursor().shape(), Qt::SizeAllCursor);
+    // The pointer 30 right and 15 down: the window follows.
+    moveTo(background() + QPoint(30, 15));
+    EXPECT_EQ(win->pos(), origin + QPoint(30, 15));
+    // The same place on the screen, now measured in the moved window.
+    const QPoint screenPoint = origin + background() + QPoint(50, 40);
+    moveTo(screenPoint - win->pos());
+    EXPECT_EQ(win->pos(), origin + QPoint(50, 40));
+    release(screenPoint - win->pos());
+    EXPECT_FALSE(win->Dragging);
+    EXPECT_EQ(win->cursor().shape(), Qt::ArrowCursor);
+    moveTo(screenPoint - win->pos() + QPoint(5, 5));
+    EXPECT_EQ(win->pos(), origin + QPoint(50, 40));
+}
+
+TEST_F(Input, PopupMenuOpensAboutWindows) {
+    start({{"main.qmf", MenuBytes(MakeMenu(2))}});
+    const auto aboutWindows = [] {
+        QList<AboutBox*> found;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* a = qobject_cast<AboutBox*>(w); a && a->isVisible()) found << a;
+        return found;
+    };
+    // The right mouse button on the background opens the pop-up menu.
+    press(background(), Qt::RightButton);
+    release(background(), Qt::RightButton);
+    ASSERT_EQ(QApplication::activePopupWidget(), win->PopupMenu1);
+    EXPECT_EQ(win->PopupMenu1->actions().value(0)->text(), "About");
+    win->PopupMenu1->close();
+
+    win->About1->trigger();
+    win->About1->trigger();
+    ASSERT_EQ(aboutWindows().size(), 2);
+    aboutWindows().first()->Command1_Click();
+    QTest::qWait(0);
+    EXPECT_EQ(aboutWindows().size(), 1);
+    EXPECT_TRUE(win->isVisible());
+    EXPECT_EQ(win->CurrentMenuName, "main.qmf");
+}
+
+// The menu title and the title marquee stay out of Qt's display name, which
+// the platform appends to the caption of every other window: message boxes
+// read "Quorlin Studio", not "Quorlin Studio — Menu     M", and a menu
+// switched to after a scrolling one keeps its own caption.
+TEST_F(Input, MenuTitleStaysOutOfOtherWindowsCaptions) {
+    auto scrolling = MakeMenu(2);
+    scrolling.Title = "Menu";
+    scrolling.AnimateTitle = -1;
+    scrolling.Buttons[1].Command = "plain.qmf";
+    auto plain = MakeMenu(2, 200, 150, 2);
+    plain.Title = "Products";
+    start({{"main.qmf", MenuBytes(scrolling)}, {"plain.qmf", MenuBytes(plain)}});
+    ASSERT_TRUE(win->Timer4->isActive());
+    win->Timer4->stop();
+    win->Timer4_Timer();
+    EXPECT_EQ(win->windowTitle(), "Menu     M");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Quorlin Studio");
+
+    win->btnShortcut_Click(1);
+    EXPECT_EQ(win->CurrentMenuName, "plain.qmf");
+    EXPECT_EQ(win->windowTitle(), "Products");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Quorlin Studio");
+    EXPECT_EQ(Utils::AppTitle, "Quorlin Studio");
+}
+
+// A quick click: its release is already queued when the press lets messages
+// run, so the release (and the command) is handled inside the press. The
+// press must not then draw the pressed picture over the finished command.
+TEST_F(Input, QuickClickDoesNotLeaveItsButtonPressed) {
+    auto menu = MakeMenu(2);
+    menu.Buttons[1].Command = "$Hello";
+    start({{"main.qmf", MenuBytes(menu)}});
+    send(QEvent::MouseMove, 1);
+    ASSERT_EQ(win->HighlightedButton, 1);
+
+    QCoreApplication::postEvent(win->ImageControl(1), mouseEvent(QEvent::MouseButtonRelease, 1, {20, 10}));
+    send(QEvent::MouseButtonPress, 1);
+    ASSERT_EQ(box.asked.size(), 1u);
+    EXPECT_EQ(box.lastText(), "Hello");
+    EXPECT_EQ(win->ImgState[1], 1);
+    EXPECT_EQ(win->ImageControl(1)->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+              win->Menu.Buttons[1].Pics[1]);
+
+    // A press held while messages run still shows the pressed picture.
+    send(QEvent::MouseButtonPress, 1);
+    EXPECT_EQ(win->ImgState[1], 2);
+    send(QEvent::MouseButtonRelease, 1);
+    EXPECT_EQ(win->ImgState[1], 1);
+    EXPECT_EQ(box.asked.size(), 2u);
+}
+
+// A keyboard click ends by drawing its button highlighted again, but only
+// while that button is still the selection; otherwise two buttons would show
+// highlighted at once.
+TEST_F(Input, KeyboardClickLeavesNoSecondHighlightedButton) {
+    auto main = MakeMenu(3);
+    main.Buttons[2].Command = "sub.qmf";
+    main.Buttons[3].Command = "$Moving on";
+    start({{"main.qmf", MenuBytes(main)}, {"sub.qmf", MenuBytes(MakeMenu(3, 200, 150, 2))}});
+
+    // Button 2's letter switches menus: the new menu selects nothing, so its
+    // button 2 (in the same slot) stays normal.
+    QTest::keyClick(win->windowHandle(), 'b');
+    ASSERT_EQ(win->CurrentMenuName, "sub.qmf");
+    EXPECT_EQ(win->HighlightedButton, 0);
+    EXPECT_TRUE(highlighted().isEmpty()) << highlighted().size();
+    send(QEvent::MouseMove, 1);
+    EXPECT_EQ(highlighted(), QList<int>{1});
+
+    // The mouse moves onto another button while the command's message is up.
+    ASSERT_TRUE(win->LoadMenu("main.qmf"));
+    {
+        ActingMessageBox acting([this] { send(QEvent::MouseMove, 1); });
+        win->btnShortcut_Click(3);
+        EXPECT_EQ(acting.asked, QStringList{"Moving on"});
+    }
+    Platform::setMessageBox(&box);
+    EXPECT_EQ(win->HighlightedButton, 1);
+    EXPECT_EQ(highlighted(), QList<int>{1});
+    EXPECT_EQ(win->ImgState[3], 0);
+
+    // Without such a move the clicked button ends highlighted, as before.
+    win->btnShortcut_Click(3);
+    EXPECT_EQ(highlighted(), QList<int>{3});
+}
+
+// Exit and the close box end the program through the delayed exit. During
+// start-up (the start menu's animation lets clicks in) no message loop runs
+// yet, and a quit finds nothing to end: the request must stay visible to the
+// program entry, or the program would run on without a menu (Exit) or ignore
+// the close box.
+TEST_F(Input, ExitAskedForBeforeTheMessageLoopIsKept) {
+    auto menu = MakeMenu(2);
+    menu.Buttons[2].Command = "";
+    menu.Buttons[2].ExitMenu = -1;
+    start({{"main.qmf", MenuBytes(menu)}});
+    EXPECT_FALSE(win->ExitRequested);
+
+    // The close box: pressed and released on its close half.
+    QLabel* boxPicture = win->imgMinEx;
+    QTest::mousePress(win->windowHandle(), Qt::LeftButton, {}, boxPicture->pos() + QPoint(12, 4));
+    QTest::mouseRelease(win->windowHandle(), Qt::LeftButton, {}, boxPicture->pos() + QPoint(12, 4));
+    ASSERT_TRUE(win->Timer2->isActive());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return win->ExitRequested; }, 5000));
+    EXPECT_FALSE(win->Timer2->isActive());
+
+    // The Exit button, on a fresh window.
+    win.reset();
+    win = std::make_unique<MenuWindow>();
+    start({{"main.qmf", MenuBytes(menu)}});
+    win->btnShortcut_Click(2);
+    EXPECT_FALSE(win->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return win->ExitRequested; }, 5000));
+}
+
+// Spill out: top down each button slides out from under the one before it,
+// bottom up over it. The stacking it leaves behind shows which way it went.
+TEST_F(Input, SpillOutSlidesFromUnderTopDownAndOverBottomUp) {
+    QVector<PackedFile> files;
+    for (int mode : {6, 13}) {
+        auto f = MakeMenu(3);
+        f.Animation = mode;
+        files.push_back({QStringLiteral("m%1.qmf").arg(mode), MenuBytes(f)});
+    }
+    start(files);
+    const auto stackIndex = [&](int n) {
+        return win->ImageControl(n)->parentWidget()->children().indexOf(win->ImageControl(n));
+    };
+    ASSERT_TRUE(win->LoadMenu("m6.qmf"));
+    EXPECT_LT(stackIndex(2), stackIndex(1));
+    EXPECT_LT(stackIndex(3), stackIndex(2));
+    ASSERT_TRUE(win->LoadMenu("m13.qmf"));
+    EXPECT_GT(stackIndex(2), stackIndex(3));
+    EXPECT_GT(stackIndex(1), stackIndex(2));
+}
+
+// The About box copies the menu window's icon picture; without an icon file
+// beside the player that picture is the product's own, never an empty square.
+TEST_F(Input, AboutBoxShowsAnIconWithoutAnIconFile) {
+    start({{"main.qmf", MenuBytes(MakeMenu(1))}});
+    win->About1Click();
+    AboutBox* about = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* a = qobject_cast<AboutBox*>(w); a && a->isVisible()) about = a;
+    ASSERT_NE(about, nullptr);
+    const QImage icon = about->Image1->pixmap().toImage();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.size(), QSize(32, 32));
+    EXPECT_EQ(icon.convertToFormat(QImage::Format_ARGB32),
+              About::IconPicture().convertToFormat(QImage::Format_ARGB32));
+    EXPECT_EQ(about->windowTitle(), "About");
+}
+
+} // namespace
