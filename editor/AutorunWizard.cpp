@@ -207,7 +207,7 @@ AutorunWizard::AutorunWizard(QWidget* owner, const QString& menuFileName, const 
     Label4 = makeLabel(pnlEXE04, QStringLiteral("Autorun") + Autorun::ExeSuffix, {24, 60, 244, 16}, true);
     Label4->setObjectName(QStringLiteral("Label4"));
     Label4->setWordWrap(false);
-    makeLabel(pnlEXE04, QStringLiteral("autorun.inf"), {24, 80, 244, 16}, true);
+    makeLabel(pnlEXE04, QStringLiteral("Autorun.inf"), {24, 80, 244, 16}, true);
     makeLabel(
         pnlEXE04,
         QStringLiteral("Just copy these files to the base (root) directory of your CD. They should not be "
@@ -342,7 +342,10 @@ bool AutorunWizard::LeaveProgramPage() {
     const auto confirm = [](const QString& text) {
         return box(text, Utils::mtConfirmation, Utils::mbYesNoCancel) == Utils::mrYes;
     };
-    if (name.size() > 8 + Autorun::ExeSuffix.size() &&
+    // The eight characters are meant for the name alone, without a typed ".exe".
+    QString bareName = name;
+    if (bareName.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive)) bareName.chop(4);
+    if (bareName.size() > 8 &&
         !confirm(advice + QStringLiteral("the application name is no longer than eight characters.\r\r"
                                          "Would you like to continue?")))
         return false;
@@ -395,17 +398,23 @@ bool AutorunWizard::LeaveMenusPage() {
 
 void AutorunWizard::EnterMenusPage() {
     // The open menu comes first and ticked; the list's first file takes its
-    // place. A menu never saved, or one that is not among the listed files,
-    // makes the list's first file the current one, so no listed menu is lost.
+    // place. An open menu that the folder's list does not hold (its name
+    // differs in case from the list's pattern) still comes first and ticked,
+    // ahead of every listed file, so neither it nor a listed menu is lost. A
+    // menu never saved makes the list's first file the current one.
+    QStringList files = File3;
     QString current = File3.value(0);
-    if (MenuFileName != NewMenuName && File3.contains(MenuFileName)) current = MenuFileName;
+    if (MenuFileName != NewMenuName) {
+        current = MenuFileName;
+        if (!files.contains(current)) files.prepend(current);
+    }
 
     for (QCheckBox* c : MenuChecks) delete c;
-    MenuChecks.assign(File3.size(), nullptr);
+    MenuChecks.assign(files.size(), nullptr);
     CheckFiles.clear();
-    for (int i = 0; i < File3.size(); ++i) {
+    for (int i = 0; i < files.size(); ++i) {
         const int k = i + 1;
-        const QString file = k == 1 ? current : (File3[i] == current ? File3[0] : File3[i]);
+        const QString file = k == 1 ? current : (files[i] == current ? files[0] : files[i]);
         auto* c = new QCheckBox(caption(file.chopped(4)), pnlChkCon);
         c->setObjectName(QStringLiteral("ChkOptn") + QString::number(k));
         c->setGeometry(8, 20 * k - 10, pnlChkCon->width() - 12, 18);

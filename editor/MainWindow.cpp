@@ -1040,19 +1040,10 @@ void MainWindow::Timer1Timer() {
 // Closing
 
 bool MainWindow::FormCloseQuery() {
-    if (Modified != 1) return true;
-    const int answer =
-        Utils::ShowMessageDlg(QStringLiteral("Do you want to save the changes you made to ") + Doc.FileName,
-                              Utils::mtWarning, Utils::mbYesNoCancel, AppTitle);
-    if (answer == Utils::mrCancel) return false;
-    if (answer == Utils::mrYes) {
-        if (Doc.HasFile == 0)
-            SaveAs1Click();
-        else
-            ToolButton3Click();
-    }
-    // Yes closes whatever the save did; No closes without saving.
-    return true;
+    // Yes closes once the save has been made or its name dialog cancelled; a
+    // save that failed (a declined read-only question, a full disc) keeps the
+    // window open with its changes, as New and Open do.
+    return AskToSaveChanges(false);
 }
 
 void MainWindow::FormClose() {
@@ -1088,6 +1079,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+// Lets paint, timer and posted events run inside a handler. The author's
+// clicks and keys wait in the queue until the handler has returned, so no
+// input re-enters a half-done handler (a save inside an opening, a slider's
+// release before its press).
 void MainWindow::ProcessMessages() {
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

@@ -128,10 +128,11 @@ public:
     ~MainWindow() override;
 
     // ---- Private state of the window (declaration order of the design) ------
-    quint8 Loading = 0;    // a menu file is being read; blocks undo snapshots
-    quint8 InUndo = 0;     // an undo or redo step reloads a snapshot
-    quint8 Updating = 0;   // code fills controls; field change handlers stay silent
-    quint8 AspectSync = 0; // the width and height bars follow each other
+    quint8 Loading = 0;     // a menu file is being read; blocks undo snapshots
+    quint8 InUndo = 0;      // an undo or redo step reloads a snapshot
+    quint8 ReadingMenu = 0; // BinMenuOpen is reading a menu or snapshot; BinMenuSave refuses meanwhile
+    quint8 Updating = 0;    // code fills controls; field change handlers stay silent
+    quint8 AspectSync = 0;  // the width and height bars follow each other
     quint8 OnePaletteAtATime = 0;
     quint8 UsingCustomButtons = 0;
     qint32 LastTextBoxVisibility = 0; // visibility last applied to the photo mask
@@ -484,6 +485,9 @@ public:
     // when the file was written; false when the stream could not be opened
     // (a declined question) or a write failed (the old file stays whole). An
     // exception closes the stream, dropping what was written, and passes on.
+    // Lets pending paint, timer and posted events run; the author's input
+    // waits until the running handler has returned.
+    static void ProcessMessages();
     bool BinMenuSave(quint8 mode, bool askOverwrite, const QString& fileName, const QString& folder,
                      bool quiet, bool noPictures);
 
@@ -541,7 +545,6 @@ private:
     void ApplyStyleToDocument(int p);
     void ResetFontColours();
     void PrepareTemplate();
-    void ProcessMessages();
 
     bool rendering_ = false;
     bool renderAgain_ = false;

@@ -14,6 +14,7 @@
 #include "editor/CoreGraphics.h"
 #include "editor/StatusToast.h"
 #include "editor/StyleTemplate.h"
+#include "menudoc/FlagGuard.h"
 #include "menudoc/MenuFile.h"
 #include "menudoc/PictureRecords.h"
 #include "menudoc/RecordStream.h"
@@ -108,7 +109,7 @@ StatusToast* ShowToast(QWidget* owner, const QString& text) {
     auto* toast = new StatusToast(owner);
     toast->SetText(text);
     toast->show();
-    QCoreApplication::processEvents();
+    MainWindow::ProcessMessages();
     return toast;
 }
 
@@ -200,6 +201,9 @@ MenuFileFields FieldsFromWindow(const MainWindow& w, bool pictures) {
 
 bool MainWindow::BinMenuSave(quint8 mode, bool askOverwrite, const QString& fileName, const QString& folder,
                              bool quiet, bool noPictures) {
+    // Half-read texts and the previous menu's pictures must never reach a
+    // file: a save asked for while a menu or snapshot is read does nothing.
+    if (ReadingMenu) return false;
     if (quiet) noPictures = true;
     // The stored pictures must show what the texts say now.
     if (!quiet) FlushRedraw();
@@ -277,6 +281,7 @@ bool MainWindow::BinMenuSave(quint8 mode, bool askOverwrite, const QString& file
 bool MainWindow::BinMenuOpen(const QString& fileName, const QString& folder, bool fromUndo) {
     // 1. No nested opening (a menu-list click delivered during a pump).
     if (Loading) return false;
+    FlagGuard<quint8> reading(ReadingMenu, 1);
 
     // 2. Cleared again in step 19 and 23; on any other way out the guard
     // clears them, closes the file and shows the design surface again.
@@ -453,7 +458,7 @@ bool MainWindow::BinMenuOpen(const QString& fileName, const QString& folder, boo
                        Utils::mtInformation, Utils::mbOK, AppTitle);
         if (PhotoBitmap.isNull()) {
             Button1Click();
-            QCoreApplication::processEvents();
+            ProcessMessages();
         }
         if (!PhotoBitmap.isNull()) break;
         ComboBox1->setCurrentIndex(0);
@@ -492,7 +497,7 @@ bool MainWindow::BinMenuOpen(const QString& fileName, const QString& folder, boo
 
     // 23.
     Loading = 0;
-    QCoreApplication::processEvents();
+    ProcessMessages();
     pnlMenuBack->show();
     pnlMenuShd->show();
     return true;
@@ -563,7 +568,7 @@ void MainWindow::ImportStyleFile(const QString& signature, const QString& fileNa
 
     // 6.
     endInNewMenu();
-    QCoreApplication::processEvents();
+    ProcessMessages();
     if (added) {
         ComboBox1->setCurrentIndex(ComboBox1->count() - 1);
         ComboBox1Select();
@@ -743,7 +748,7 @@ MainWindow::SaveResult MainWindow::SaveMenuAs() {
     }
 
     // 6.
-    QCoreApplication::processEvents();
+    ProcessMessages();
     GetMenus();
     return result;
 }
@@ -833,7 +838,7 @@ void MainWindow::ToolButton23Click() {
 }
 
 void MainWindow::Exit1Click() {
-    QCoreApplication::processEvents();
+    ProcessMessages();
     close();
 }
 

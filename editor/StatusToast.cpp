@@ -1,6 +1,8 @@
 // The status toast (see StatusToast.h).
 #include "editor/StatusToast.h"
+#include "menudoc/Utils.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -14,6 +16,8 @@ StatusToast::StatusToast(QWidget* owner)
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(153, 49);
+    Utils::BeforeMessageBox = &StatusToast::HideAllForMessageBox;
+    Utils::AfterMessageBox = &StatusToast::ShowAllAfterMessageBox;
 
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("Panel1"));
@@ -49,14 +53,30 @@ QString StatusToast::Text() const {
 
 void StatusToast::SetInterval(int ms) {
     Timer1->setInterval(ms);
-    if (isVisible()) Timer1->start();
+    if (isVisible() || hiddenForBox_) Timer1->start();
 }
 
 void StatusToast::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    Timer1->start();
+    if (!Timer1->isActive()) Timer1->start();
 }
 
 void StatusToast::Timer1_Timer() {
     close();
+}
+
+void StatusToast::HideAllForMessageBox() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* toast = qobject_cast<StatusToast*>(w); toast && toast->isVisible()) {
+            toast->hiddenForBox_ = true;
+            toast->hide();
+        }
+}
+
+void StatusToast::ShowAllAfterMessageBox() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* toast = qobject_cast<StatusToast*>(w); toast && toast->hiddenForBox_) {
+            toast->hiddenForBox_ = false;
+            toast->show();
+        }
 }

@@ -22,6 +22,11 @@ public:
     // Closes the toast `ms` milliseconds from now (from the showing when it is
     // not shown yet).
     void SetInterval(int ms);
+    // Hide every shown status toast while a message box is open, so that no
+    // toast covers the box, and show them again once it has closed (a toast
+    // whose time ran out meanwhile has closed itself).
+    static void HideAllForMessageBox();
+    static void ShowAllAfterMessageBox();
 
     QLabel* Label1 = nullptr;
     QTimer* Timer1 = nullptr;
@@ -31,4 +36,6 @@ protected:
 
 private:
     void Timer1_Timer();
+
+    bool hiddenForBox_ = false;
 };

@@ -123,7 +123,7 @@ static void StepBetweenStacks(MainWindow& f, qint32& fromDepth, const char* from
 
     // 2. Cleared on every way out.
     FlagGuard<quint8> stepping(f.InUndo, 1);
-    QCoreApplication::processEvents();
+    MainWindow::ProcessMessages();
     f.Doc.Selection = -1;
 
     // 3.

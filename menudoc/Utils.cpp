@@ -11,6 +11,7 @@ namespace Utils {
 int ShowMessageDlg(const QString& text, int type, unsigned buttons, const QString& caption, int defaultIndex,
                    int helpContext) {
     VersionInfo::KeepVersionBlock();
+    if (BeforeMessageBox) BeforeMessageBox();
     Platform::MessageRequest r;
     r.text = text;
     r.type = type;
@@ -18,7 +19,9 @@ int ShowMessageDlg(const QString& text, int type, unsigned buttons, const QStrin
     r.caption = caption.isEmpty() ? Platform::defaultCaption(type) : caption;
     r.defaultIndex = defaultIndex;
     r.helpContext = helpContext;
-    return Platform::messageBox().show(r);
+    const int result = Platform::messageBox().show(r);
+    if (AfterMessageBox) AfterMessageBox();
+    return result;
 }
 
 void DebugMsg(const QString& text, qint32 number) {

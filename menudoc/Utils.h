@@ -3,6 +3,8 @@
 // program's AppPath and AppTitle (every program has its own copy).
 #pragma once
 
+#include <functional>
+
 #include "platform/MessageBox.h"
 
 #include <QString>
@@ -29,6 +31,12 @@ using Platform::mtWarning;
 // The running program's folder (with a trailing separator) and title.
 inline QString AppPath;
 inline QString AppTitle;
+
+// Run before every message box opens and after it has closed (the editor
+// hides its status toast during the box, so that no toast covers it).
+// Empty: nothing runs.
+inline std::function<void()> BeforeMessageBox;
+inline std::function<void()> AfterMessageBox;
 
 // Shows a modal box: text, box type (mt*), buttons (mb*), caption (empty gives
 // the platform's caption for the type), index of the default button counted

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build and the tests need, if any is missing.
 set -euo pipefail
-PKGS=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev zlib1g-dev libjpeg62-turbo-dev
+PKGS=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-private-dev libgl-dev zlib1g-dev libjpeg62-turbo-dev
       libgtest-dev libasound2-dev fonts-liberation fonts-dejavu-core fonts-dejavu-extra xvfb xauth x11-utils libxcb1-dev clang
       libclang-rt-14-dev)
 missing=()

@@ -164,7 +164,8 @@ TEST_F(ExeWizard, BuildsDefaultMenuFirstAndWritesAutorunInf) {
 }
 
 // Page 2's order: the open menu first and ticked, the list's first file in
-// its place; a menu that is not among the files leaves the list as it is.
+// its place; an open menu that is not among the files still comes first and
+// ticked, ahead of every listed file.
 TEST_F(ExeWizard, MenuListPutsTheOpenMenuFirst) {
     struct Row {
         const char* label;
@@ -176,7 +177,7 @@ TEST_F(ExeWizard, MenuListPutsTheOpenMenuFirst) {
         {"middle file open", {"a.qmf", "b.qmf", "c.qmf"}, "b.qmf", {"b", "a", "c"}},
         {"first file open", {"a.qmf", "b.qmf", "c.qmf"}, "a.qmf", {"a", "b", "c"}},
         {"never saved", {"a.qmf", "b.qmf"}, "New Menu", {"a", "b"}},
-        {"open menu not in the folder", {"a.qmf", "b.qmf"}, "gone.qmf", {"a", "b"}},
+        {"open menu not in the folder", {"a.qmf", "b.qmf"}, "gone.qmf", {"gone", "a", "b"}},
         {"capital extension, mixed-case order", {"B.QMF", "a.qmf", "notes.txt"}, "B.QMF", {"B", "a"}},
         {"ampersand shown as itself", {"Tom & Jerry.qmf", "z.qmf"}, "z.qmf", {"z", "Tom && Jerry"}},
     };
@@ -193,6 +194,8 @@ TEST_F(ExeWizard, MenuListPutsTheOpenMenuFirst) {
         EXPECT_EQ(Texts(Checks()), r.expected);
         ASSERT_FALSE(Checks().isEmpty());
         EXPECT_TRUE(Checks()[0]->isChecked());
+        for (int k = 1; k < Checks().size(); ++k) EXPECT_FALSE(Checks()[k]->isChecked()) << k;
+        if (r.open == "gone.qmf") continue; // nothing to pack: its file has gone
         // The ticked menu is packed under its real file name.
         Next();
         Next();
@@ -222,6 +225,8 @@ TEST_F(ExeWizard, ProgramPageChecks) {
         {"empty path", "", {}, {noName}, false},
         {"folder without a name", out(), {}, {noName}, false},
         {"eight characters", out() + "Autorun8", {}, {}, true},
+        {"eight characters and a typed .exe", out() + "Autorun8.EXE", {}, {}, true},
+        {"nine characters and a typed .exe, No", out() + "Autorun89.exe", {Platform::mrNo}, {tooLong}, false},
         {"nine characters, No", out() + "Autorun89", {Platform::mrNo}, {tooLong}, false},
         {"nine characters, Cancel", out() + "Autorun89", {Platform::mrCancel}, {tooLong}, false},
         {"thirteen characters, Yes", out() + "MyMenuProgram", {Platform::mrYes}, {tooLong}, true},

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QScreen>
@@ -279,6 +280,26 @@ INSTANTIATE_TEST_SUITE_P(Table, CloseTest,
                                            CloseCase{"Cancel", Platform::mrCancel, false},
                                            CloseCase{"Yes", Platform::mrYes, true}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// Yes, then a save that fails: the window stays open with its changes.
+TEST_F(MainWindowTest, FailedSaveAfterYesKeepsTheWindowOpen) {
+    MainWindow& f = Start();
+    dialogs.answer(path(QStringLiteral("kept.qmf")));
+    f.SaveAs1->trigger();
+    ASSERT_TRUE(QFile::exists(path(QStringLiteral("kept.qmf"))));
+    QFile::setPermissions(path(QStringLiteral("kept.qmf")), QFile::ReadOwner | QFile::ReadGroup);
+    f.Modified = 1;
+    box.asked.clear();
+    box.answer(Platform::mrYes); // save the changes?
+    box.answer(Platform::mrNo);  // the file is read-only: overwrite it?
+    EXPECT_FALSE(f.close());
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.Modified, 1);
+    EXPECT_NE(f.Doc.Buttons[1].ImageControl, nullptr);
+    ASSERT_GE(box.asked.size(), 2u);
+    EXPECT_TRUE(box.asked[0].text.startsWith(QStringLiteral("Do you want to save the changes")));
+    f.Modified = 0;
+}
 
 TEST_F(MainWindowTest, UnmodifiedDocumentClosesWithoutQuestion) {
     MainWindow& f = Start();

@@ -350,6 +350,29 @@ TEST_F(EditorFiles, SaveNotesAMissingExitButton) {
     }
 }
 
+// The "Saving..." toast is gone before a message that follows the save opens;
+// both are centred, and the toast used to cover the box.
+TEST_F(EditorFiles, ToastClosesBeforeTheMessageThatFollowsASave) {
+    MainWindow& f = Start();
+    f.Doc.Buttons[1].Command = QStringLiteral("setup.exe");
+    f.Doc.Buttons[1].ExitMenu = 0;
+    struct Watching final : Platform::MessageBox {
+        int shown = 0, toastsInTheWay = 0;
+        int show(const Platform::MessageRequest&) override {
+            ++shown;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (qobject_cast<StatusToast*>(w) && w->isVisible()) ++toastsInTheWay;
+            return Platform::mrOk;
+        }
+    } watching;
+    Platform::setMessageBox(&watching);
+    const bool saved = f.BinMenuSave(1, false, QStringLiteral("mymenu.qmf"), dir(), false, false);
+    Platform::setMessageBox(&box);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(watching.shown, 1);
+    EXPECT_EQ(watching.toastsInTheWay, 0);
+}
+
 // ---- Opening ---------------------------------------------------------------------
 
 // What a saved menu holds comes back in the controls and the document; the
