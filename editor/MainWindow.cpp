@@ -9,6 +9,7 @@
 
 #include "editor/CoreGraphics.h"
 #include "editor/FontMap.h"
+#include "editor/Icons.h"
 #include "menudoc/Utils.h"
 
 #include <QAbstractButton>
@@ -376,6 +377,25 @@ void MainWindow::BuildMenus() {
     AboutQuorlinStudio1 =
         MakeAction(this, help, "AboutQuorlinStudio1", QStringLiteral("&About Quorlin Studio"));
 
+    // The menu items that share a tool button's action show its glyph.
+    const std::pair<QAction*, QIcon> itemIcons[] = {
+        {New1, Icons::EditorIcon("new", "document-new")},
+        {Open1, Icons::EditorIcon("open", "document-open")},
+        {Save1, Icons::EditorIcon("save", "document-save")},
+        {SaveAs1, Icons::EditorIcon("save", "document-save-as")},
+        {CreateAutorunEXE1, Icons::EditorIcon("autorun")},
+        {Exit1, Icons::EditorIcon("exit", "application-exit")},
+        {Undo1, Icons::EditorIcon("undo", "edit-undo")},
+        {Redo1, Icons::EditorIcon("redo", "edit-redo")},
+        {Cut1, Icons::EditorIcon("cut", "edit-cut")},
+        {Copy1, Icons::EditorIcon("copy", "edit-copy")},
+        {Paste1, Icons::EditorIcon("paste", "edit-paste")},
+        {AddButton1, Icons::EditorIcon("button-add")},
+        {Delete1, Icons::EditorIcon("button-delete")},
+        {QuorlinStudioHelp1, Icons::EditorIcon("help", "help-contents")},
+    };
+    for (const auto& [item, icon] : itemIcons) item->setIcon(icon);
+
     // Pop-up menus.
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -412,35 +432,34 @@ void MainWindow::BuildMenus() {
 }
 
 void MainWindow::BuildToolBars() {
-    QStyle* st = style();
     ToolBar1 = new QToolBar(QStringLiteral("Main"), this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setMovable(false);
     addToolBar(Qt::TopToolBarArea, ToolBar1);
-    ToolButton1 =
-        MakeToolButton(ToolBar1, "ToolButton1", QStringLiteral("New"), st->standardIcon(QStyle::SP_FileIcon));
+    ToolButton1 = MakeToolButton(ToolBar1, "ToolButton1", QStringLiteral("New"),
+                                 Icons::EditorIcon("new", "document-new"));
     ToolButton2 = MakeToolButton(ToolBar1, "ToolButton2", QStringLiteral("Open"),
-                                 st->standardIcon(QStyle::SP_DialogOpenButton));
+                                 Icons::EditorIcon("open", "document-open"));
     ToolButton3 = MakeToolButton(ToolBar1, "ToolButton3", QStringLiteral("Save"),
-                                 st->standardIcon(QStyle::SP_DialogSaveButton));
+                                 Icons::EditorIcon("save", "document-save"));
     ToolBar1->addSeparator();
-    ToolButton23 = MakeToolButton(ToolBar1, "ToolButton23", QStringLiteral("Create Autorun EXE"), QIcon(),
-                                  QStringLiteral("EXE"));
+    ToolButton23 = MakeToolButton(ToolBar1, "ToolButton23", QStringLiteral("Create Autorun EXE"),
+                                  Icons::EditorIcon("autorun"));
     ToolBar1->addSeparator();
-    ToolButton5 = MakeToolButton(ToolBar1, "ToolButton5", QStringLiteral("Cut (Button)"), QIcon(),
-                                 QStringLiteral("Cut"));
-    ToolButton6 = MakeToolButton(ToolBar1, "ToolButton6", QStringLiteral("Copy (Button)"), QIcon(),
-                                 QStringLiteral("Copy"));
-    ToolButton7 = MakeToolButton(ToolBar1, "ToolButton7", QStringLiteral("Paste (Button)"), QIcon(),
-                                 QStringLiteral("Paste"));
+    ToolButton5 = MakeToolButton(ToolBar1, "ToolButton5", QStringLiteral("Cut (Button)"),
+                                 Icons::EditorIcon("cut", "edit-cut"));
+    ToolButton6 = MakeToolButton(ToolBar1, "ToolButton6", QStringLiteral("Copy (Button)"),
+                                 Icons::EditorIcon("copy", "edit-copy"));
+    ToolButton7 = MakeToolButton(ToolBar1, "ToolButton7", QStringLiteral("Paste (Button)"),
+                                 Icons::EditorIcon("paste", "edit-paste"));
     ToolBar1->addSeparator();
     ToolButton9 = MakeToolButton(ToolBar1, "ToolButton9", QStringLiteral("Undo"),
-                                 st->standardIcon(QStyle::SP_ArrowBack));
+                                 Icons::EditorIcon("undo", "edit-undo"));
     ToolButton10 = MakeToolButton(ToolBar1, "ToolButton10", QStringLiteral("Redo"),
-                                  st->standardIcon(QStyle::SP_ArrowForward));
+                                  Icons::EditorIcon("redo", "edit-redo"));
     ToolBar1->addSeparator();
     ToolButton28 = MakeToolButton(ToolBar1, "ToolButton28", QStringLiteral("Help"),
-                                  st->standardIcon(QStyle::SP_DialogHelpButton));
+                                  Icons::EditorIcon("help", "help-contents"));
     ToolButton28->setMenu(PopupMenu3);
     ToolButton28->setPopupMode(QToolButton::MenuButtonPopup);
 
@@ -449,8 +468,8 @@ void MainWindow::BuildToolBars() {
     ToolBar3->setObjectName(QStringLiteral("ToolBar3"));
     ToolBar3->setMovable(false);
     addToolBar(Qt::TopToolBarArea, ToolBar3);
-    ToolButton37 = MakeToolButton(ToolBar3, "ToolButton37", QStringLiteral("Font Availability"), QIcon(),
-                                  QStringLiteral("%"));
+    ToolButton37 = MakeToolButton(ToolBar3, "ToolButton37", QStringLiteral("Font Availability"),
+                                  Icons::EditorIcon("font-popularity"));
     cmbTB000 = new QComboBox(ToolBar3);
     cmbTB000->setObjectName(QStringLiteral("cmbTB000"));
     cmbTB000->setEditable(true);
@@ -466,25 +485,25 @@ void MainWindow::BuildToolBars() {
     cmbTB001->setMinimumWidth(56);
     ToolBar3->addWidget(cmbTB001);
     ToolBar3->addSeparator();
-    ToolButton51 =
-        MakeToolButton(ToolBar3, "ToolButton51", QStringLiteral("Font Color"), QIcon(), QStringLiteral("A"));
+    ToolButton51 = MakeToolButton(ToolBar3, "ToolButton51", QStringLiteral("Font Color"),
+                                  Icons::EditorIcon("text-color"));
     ToolButton51->setMenu(PopupMenu4);
     ToolButton51->setPopupMode(QToolButton::MenuButtonPopup);
     ToolBar3->addSeparator();
     ToolButton53 =
-        MakeToolButton(ToolBar3, "ToolButton53", QStringLiteral("Bold"), QIcon(), QStringLiteral("B"));
+        MakeToolButton(ToolBar3, "ToolButton53", QStringLiteral("Bold"), Icons::EditorIcon("bold"));
     ToolButton54 =
-        MakeToolButton(ToolBar3, "ToolButton54", QStringLiteral("Italic"), QIcon(), QStringLiteral("I"));
+        MakeToolButton(ToolBar3, "ToolButton54", QStringLiteral("Italic"), Icons::EditorIcon("italic"));
     ToolButton55 =
-        MakeToolButton(ToolBar3, "ToolButton55", QStringLiteral("Underline"), QIcon(), QStringLiteral("U"));
+        MakeToolButton(ToolBar3, "ToolButton55", QStringLiteral("Underline"), Icons::EditorIcon("underline"));
     for (QToolButton* b : {ToolButton53, ToolButton54, ToolButton55}) b->setCheckable(true);
     ToolBar3->addSeparator();
-    ToolButton57 =
-        MakeToolButton(ToolBar3, "ToolButton57", QStringLiteral("Align Left"), QIcon(), QStringLiteral("L"));
+    ToolButton57 = MakeToolButton(ToolBar3, "ToolButton57", QStringLiteral("Align Left"),
+                                  Icons::EditorIcon("align-left"));
     ToolButton58 =
-        MakeToolButton(ToolBar3, "ToolButton58", QStringLiteral("Center"), QIcon(), QStringLiteral("C"));
-    ToolButton59 =
-        MakeToolButton(ToolBar3, "ToolButton59", QStringLiteral("Align Right"), QIcon(), QStringLiteral("R"));
+        MakeToolButton(ToolBar3, "ToolButton58", QStringLiteral("Center"), Icons::EditorIcon("align-center"));
+    ToolButton59 = MakeToolButton(ToolBar3, "ToolButton59", QStringLiteral("Align Right"),
+                                  Icons::EditorIcon("align-right"));
     auto* align = new QButtonGroup(this);
     align->setObjectName(QStringLiteral("AlignGroup"));
     for (QToolButton* b : {ToolButton57, ToolButton58, ToolButton59}) {
@@ -493,12 +512,12 @@ void MainWindow::BuildToolBars() {
     }
     ToolButton57->setChecked(true);
     ToolBar3->addSeparator();
-    ToolButton61 = MakeToolButton(ToolBar3, "ToolButton61", QStringLiteral("Shadow Color"), QIcon(),
-                                  QStringLiteral("S"));
+    ToolButton61 = MakeToolButton(ToolBar3, "ToolButton61", QStringLiteral("Shadow Color"),
+                                  Icons::EditorIcon("shadow-color"));
     ToolButton61->setMenu(PopupMenu1);
     ToolButton61->setPopupMode(QToolButton::MenuButtonPopup);
-    ToolButton62 = MakeToolButton(ToolBar3, "ToolButton62", QStringLiteral("Shadow Depth"), QIcon(),
-                                  QStringLiteral("D"));
+    ToolButton62 = MakeToolButton(ToolBar3, "ToolButton62", QStringLiteral("Shadow Depth"),
+                                  Icons::EditorIcon("shadow-depth"));
     ToolButton62->setMenu(PopupMenu2);
     ToolButton62->setPopupMode(QToolButton::MenuButtonPopup);
 }
@@ -687,19 +706,18 @@ void MainWindow::BuildPalette5(QWidget* body) {
     ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
     ToolBar2->setGeometry(4, 8, 207, 26);
     ToolBar2->setIconSize(QSize(16, 16));
-    QStyle* st = style();
-    ToolButton29 = MakeToolButton(ToolBar2, "ToolButton29", QStringLiteral("Previous"),
-                                  st->standardIcon(QStyle::SP_ArrowLeft));
-    ToolButton30 = MakeToolButton(ToolBar2, "ToolButton30", QStringLiteral("Next"),
-                                  st->standardIcon(QStyle::SP_ArrowRight));
-    ToolButton32 = MakeToolButton(ToolBar2, "ToolButton32", QStringLiteral("Move Up"),
-                                  st->standardIcon(QStyle::SP_ArrowUp));
-    ToolButton33 = MakeToolButton(ToolBar2, "ToolButton33", QStringLiteral("Move Down"),
-                                  st->standardIcon(QStyle::SP_ArrowDown));
-    ToolButton35 = MakeToolButton(ToolBar2, "ToolButton35", QStringLiteral("Add New Button"), QIcon(),
-                                  QStringLiteral("+"));
-    ToolButton36 = MakeToolButton(ToolBar2, "ToolButton36", QStringLiteral("Delete Button"), QIcon(),
-                                  QStringLiteral("-"));
+    ToolButton29 =
+        MakeToolButton(ToolBar2, "ToolButton29", QStringLiteral("Previous"), Icons::EditorIcon("previous"));
+    ToolButton30 =
+        MakeToolButton(ToolBar2, "ToolButton30", QStringLiteral("Next"), Icons::EditorIcon("next"));
+    ToolButton32 =
+        MakeToolButton(ToolBar2, "ToolButton32", QStringLiteral("Move Up"), Icons::EditorIcon("move-up"));
+    ToolButton33 =
+        MakeToolButton(ToolBar2, "ToolButton33", QStringLiteral("Move Down"), Icons::EditorIcon("move-down"));
+    ToolButton35 = MakeToolButton(ToolBar2, "ToolButton35", QStringLiteral("Add New Button"),
+                                  Icons::EditorIcon("button-add"));
+    ToolButton36 = MakeToolButton(ToolBar2, "ToolButton36", QStringLiteral("Delete Button"),
+                                  Icons::EditorIcon("button-delete"));
 
     MakeLabel(body, "Label18", QStringLiteral("Caption"), 8, 40);
     Edit2 = new QLineEdit(body);

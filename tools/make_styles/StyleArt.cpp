@@ -275,7 +275,9 @@ Pictures Professional() {
         if (s == 2)
             p.setBrush(VGrad(r, {{0, Green(40, 230)}, {0.5, Green(58, 230)}, {1, Green(74, 230)}}));
         else {
-            const int l = s == 1 ? 30 : 0;
+            // The highlight shows in its ring and a deeper gloss, not in a
+            // lighter face, so the white caption keeps its contrast.
+            const int l = s == 1 ? -12 : 0;
             p.setBrush(VGrad(r, {{0, Green(128 + l, 210)},
                                  {0.47, Green(96 + l, 225)},
                                  {0.49, Green(72 + l, 235)},
@@ -284,7 +286,8 @@ Pictures Professional() {
         p.drawPath(Rounded(r, 5));
         p.setPen(Qt::NoPen);
         if (s != 2) {
-            p.setBrush(VGrad(QRectF(1, 1, 21, 10), {{0, White(s == 1 ? 110 : 80)}, {1, White(20)}}));
+            p.setBrush(
+                VGrad(QRectF(1, 1, 21, 10), {{0, White(s == 1 ? 70 : 80)}, {1, White(s == 1 ? 10 : 20)}}));
             p.drawPath(Rounded(QRectF(1.5, 1.5, 20, 9.5), 4));
         } else {
             p.fillRect(QRectF(2, 1.5, 19, 1), Black(60));
@@ -483,9 +486,10 @@ Pictures NeoTribal() {
     p.scale(-1, 1);
     TribalWing(p, ink);
     p.restore();
-    // Text panel: a double frame with tribal hooks at two corners.
+    // Text panel: white in a double frame with tribal hooks at two corners;
+    // the text's colour reads on white whatever the menu colour.
     p.setPen(QPen(ink, 2));
-    p.setBrush(Qt::NoBrush);
+    p.setBrush(White());
     p.drawPath(Rounded(QRectF(9, 86, 60, 66), 3));
     p.setPen(QPen(Green(110, 150), 1));
     p.drawPath(Rounded(QRectF(12.5, 89.5, 53, 59), 2));
@@ -493,28 +497,28 @@ Pictures NeoTribal() {
     p.setBrush(ink);
     p.drawPath(Blade({8, 96}, {2, 86}, {8, 78}, {26, 79}, 5, true));
     p.drawPath(Blade({70, 142}, {76, 152}, {70, 160}, {52, 159}, 5, true));
-    // Button column: a tribal spine on the right with a thorn beside each button.
+    // Button column: a tribal spine on the right (plain, since the column is
+    // stretched and repeated along the buttons).
     p.fillRect(QRect(128, 80, 3, 78), ink);
-    p.drawPath(Blade({130, 96}, {122, 100}, {121, 110}, {124, 118}, 4, true));
     p.fillRect(QRect(0, 157, 136, 3), ink);
     p.end();
 
     DrawCells(t, paper, [ink](QPainter& p, int s) {
+        // White stones in an ink rim: white is the face on which the
+        // caption's colour reads best over all of the style's menu colours.
+        // The highlight gilds the inner rim, the press sinks the face.
         const QRectF r(1, 1, 21, 21);
         QPainterPath stone = Chamfered(r, 5);
-        if (s == 0) p.setBrush(VGrad(r, {{0, Green(246, 90)}, {0.5, Green(228, 80)}, {1, Green(210, 70)}}));
-        if (s == 1)
-            p.setBrush(VGrad(r, {{0, Green(222, 160)}, {0.5, Green(198, 150)}, {1, Green(180, 140)}}));
-        if (s == 2) p.setBrush(VGrad(r, {{0, Green(190, 90)}, {1, Green(220, 80)}}));
+        p.setBrush(White());
         p.setPen(QPen(ink, 1.6));
         p.drawPath(stone);
-        p.setPen(QPen(s == 2 ? Black(50) : White(150), 1));
         p.setBrush(Qt::NoBrush);
-        p.drawLine(QPointF(6, 2.5), QPointF(17, 2.5));
-        // A small flame at the left.
-        p.setPen(Qt::NoPen);
-        p.setBrush(ink);
-        p.drawPath(Blade({1, 13}, {3, 11.5}, {5, 10.5}, {8, 11.5}, 3.5, true));
+        p.setPen(QPen(s == 1 ? Green(120, 200) : Green(170, 110), s == 1 ? 1.6 : 1));
+        p.drawPath(Chamfered(r.adjusted(1.5, 1.5, -1.5, -1.5), 4));
+        if (s == 2) {
+            p.setPen(QPen(Grey(150), 1));
+            p.drawLine(QPointF(4, 3.5), QPointF(19, 3.5));
+        }
     });
     DrawBoxCells(t,
                  [ink](QPainter& p, int s) { BoxButtons(p, s, Green(236, 80), Green(190, 100), ink, ink); });
@@ -579,7 +583,7 @@ Pictures Underground() {
     DrawCells(t, Grey(43), [](QPainter& p, int s) {
         const QRectF r(0.5, 0.5, 22, 22);
         p.setPen(QPen(Grey(12), 1));
-        if (s == 0) p.setBrush(VGrad(r, {{0, Grey(96)}, {0.5, Grey(66)}, {1, Grey(50)}}));
+        if (s == 0) p.setBrush(VGrad(r, {{0, Grey(74)}, {0.5, Grey(50)}, {1, Grey(40)}}));
         if (s == 1) p.setBrush(VGrad(r, {{0, Green(84, 110)}, {0.5, Green(56, 120)}, {1, Green(42, 120)}}));
         if (s == 2) p.setBrush(VGrad(r, {{0, Grey(34)}, {1, Grey(58)}}));
         p.drawPath(Rounded(r, 2));
@@ -646,7 +650,8 @@ Pictures PanelTablet() {
         p.setPen(Qt::NoPen);
         p.setBrush(Black(80));
         p.drawPath(Rounded(QRectF(1, 1.5, 22, 21.5), 5));
-        const int l = s == 1 ? 24 : 0;
+        // The highlight lightens the tile a little and its rim a lot.
+        const int l = s == 1 ? 8 : 0;
         if (s == 2)
             p.setBrush(VGrad(r, {{0, Green(54, 160)}, {1, Green(76, 160)}}));
         else
@@ -916,13 +921,15 @@ Pictures Headlines() {
     AddRowNoise(t, QRect(0, 2, 136, 43), 2, 808);
 
     DrawCells(t, paper, [](QPainter& p, int s) {
+        // A white column under the caption in every state: the caption colours
+        // of all presets stay readable on it. The state shows in the bar and
+        // the rules around it.
         const QRectF r(0, 0, 23, 23);
-        if (s == 1) p.fillRect(r, Green(236, 160));
-        if (s == 2) p.fillRect(r, Green(214, 140));
+        p.fillRect(r, White());
         // Heavy left bar and a hairline under the caption.
-        p.fillRect(QRectF(0, 2, 3, 19), s == 0 ? Grey(30) : Green(50, 220));
-        p.fillRect(QRectF(0, 21, 23, 1), Grey(s == 2 ? 30 : 140));
-        p.fillRect(QRectF(0, 1, 23, 1), Grey(s == 2 ? 140 : 210));
+        p.fillRect(QRectF(0, 2, s == 0 ? 3 : 5, 19), s == 0 ? Grey(30) : Green(50, 220));
+        p.fillRect(QRectF(0, 21, 23, s == 0 ? 1 : 2), s == 0 ? Grey(140) : Green(50, 220));
+        p.fillRect(QRectF(0, 1, 23, 1), Grey(s == 2 ? 30 : 210));
     });
     DrawBoxCells(
         t, [](QPainter& p, int s) { BoxButtons(p, s, Green(90, 200), Green(30, 220), White(170), White()); });
@@ -995,7 +1002,9 @@ Pictures Forum() {
         if (s == 2)
             p.setBrush(VGrad(r, {{0, Green(42, 230)}, {1, Green(70, 220)}}));
         else {
-            const int l = s == 1 ? 26 : 0;
+            // The highlight deepens the pill's glow only; its face stays dark
+            // enough for the white caption.
+            const int l = s == 1 ? -10 : 0;
             p.setBrush(VGrad(r, {{0, Green(120 + l, 200)},
                                  {0.48, Green(88 + l, 220)},
                                  {0.5, Green(74 + l, 230)},
@@ -1146,12 +1155,15 @@ Pictures CushionStyle() {
         p.setBrush(White(120));
         p.drawEllipse(c - QPointF(0.6, 0.6), 0.9, 0.9);
     }
-    Cushion(p, QRectF(6, 80, 67, 76), 14, Green(84, 150), true);
+    // The text cushion is deep enough for the white text with every menu colour.
+    Cushion(p, QRectF(6, 80, 67, 76), 14, Green(52, 170), true);
     p.end();
 
     DrawCells(t, Grey(222), [](QPainter& p, int s) {
         const QRectF r(0.5, 0.5, 22, 21);
-        const QColor base = s == 0 ? Green(90, 150) : (s == 1 ? Green(116, 160) : Green(72, 150));
+        // Deep cushions, so that the white captions read on them; the
+        // highlight is a little lighter and glossier, the press deeper.
+        const QColor base = s == 0 ? Green(58, 170) : (s == 1 ? Green(62, 190) : Green(46, 170));
         p.setPen(Qt::NoPen);
         p.setBrush(Black(s == 2 ? 25 : 50));
         p.drawPath(Rounded(QRectF(1, 2, 22, 21), 9));
@@ -1163,7 +1175,7 @@ Pictures CushionStyle() {
         } else {
             p.setBrush(base);
             p.drawPath(Rounded(r.adjusted(1.5, 1.5, -1.5, -1.5), 8));
-            p.setBrush(VGrad(r, {{0, White(110)}, {0.45, White(10)}}));
+            p.setBrush(VGrad(r, {{0, White(s == 1 ? 80 : 70)}, {0.4, White(0)}}));
             p.drawPath(Rounded(QRectF(3, 2, 17, 9), 4.5));
         }
     });
@@ -1480,7 +1492,10 @@ Pictures PhotoFashion() {
     q.end();
     DrawCells(pp.t, Grey(128), [](QPainter& p, int s) {
         p.setRenderHint(QPainter::Antialiasing, false);
-        p.fillRect(QRect(0, 0, 23, 23), s == 1 ? Green(90, 230) : (s == 2 ? Green(60, 230) : Green(250, 60)));
+        // Light tints in every state, so the dark caption reads; the state
+        // shows in the depth of the tint and in the bar at the left.
+        p.fillRect(QRect(0, 0, 23, 23),
+                   s == 1 ? Green(222, 200) : (s == 2 ? Green(200, 200) : Green(250, 60)));
         p.fillRect(QRect(0, 0, 4, 23), s == 0 ? Green(70, 230) : Grey(20));
         p.fillRect(QRect(4, 22, 19, 1), Grey(20));
     });
