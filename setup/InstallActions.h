@@ -40,6 +40,10 @@ inline constexpr char SampleMenuName[] = "Sample Menu";
 inline constexpr char HelpFileName[] = "Quorlin Studio Help.html";
 inline constexpr char WebLinkName[] = "Quorlin Studio Online.desktop";
 inline constexpr char InstallLogName[] = "setup.log";
+// Icons packed after the programs (Linux programs carry none of their own).
+inline constexpr char EditorIconName[] = "Quorlin Studio Menu Editor.png";
+inline constexpr char PlayerIconName[] = "Quorlin Studio.png";
+inline constexpr char MenuFileIconName[] = "Quorlin Studio Menu.png";
 
 // What stages 1 to 4 collected, read from the controls when stage 5 is entered.
 struct InstallChoices {
