@@ -197,6 +197,8 @@ QByteArray BuildSetupFile(const QByteArray& program, const QString& name0,
     if (files.empty()) fail(QStringLiteral("A setup payload holds at least one file."));
     QByteArray out = program;
     const QByteArray n0 = AnsiCodePage::FromUnicode(name0);
+    if (AnsiCodePage::ToUnicode(n0) != name0)
+        fail(QStringLiteral("\"%1\" cannot be written in the setup's code page.").arg(name0));
     putLe32(out, quint32(n0.size()));
     out.append(n0);
     for (const PackedFile& f : files) {
@@ -212,6 +214,8 @@ QByteArray BuildSetupFile(const QByteArray& program, const QString& name0,
             fail(QStringLiteral("\"%1\" could not be compressed.").arg(f.name));
         z.resize(qsizetype(bound));
         const QByteArray name = AnsiCodePage::FromUnicode(f.name);
+        if (AnsiCodePage::ToUnicode(name) != f.name)
+            fail(QStringLiteral("\"%1\" cannot be written in the setup's code page.").arg(f.name));
         putLe32(out, quint32(4 + z.size()));
         putLe32(out, quint32(name.size()));
         out.append(name);

@@ -219,6 +219,18 @@ TEST_F(PayloadTest, DamagedStreamStopsAtThatFileAndKeepsTheEarlierOnes) {
     }
 }
 
+TEST_F(PayloadTest, WriterRefusesNamesTheReaderWouldRefuseOrChange) {
+    for (const QString& name :
+         {QStringLiteral("a/b"), QStringLiteral(".."), QString(), QStringLiteral("\u4E2D")}) {
+        EXPECT_THROW(BuildSetupFile(program, name, {{"f", "x"}}), PayloadError) << name.toStdString();
+        EXPECT_THROW(BuildSetupFile(program, "setup", {{name, "x"}}), PayloadError) << name.toStdString();
+    }
+    EXPECT_THROW(BuildSetupFile(program, "setup", {}), PayloadError);
+    // Windows-1252 names go through unchanged.
+    const QByteArray setup = BuildSetupFile(program, "setup", {{QStringLiteral("Men\u00FC \u20AC"), "x"}});
+    EXPECT_EQ(ReadDirectory(setup).entries[0].name, QStringLiteral("Men\u00FC \u20AC"));
+}
+
 TEST_F(PayloadTest, DecompressBlockMatchesSystemZlib) {
     const QByteArray data = QByteArray("hello, setup ").repeated(100);
     uLongf n = compressBound(uLong(data.size()));
