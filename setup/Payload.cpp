@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 #include <zlib.h>
 
 namespace Payload {
@@ -74,6 +75,7 @@ Directory ReadDirectory(const QByteArray& file) {
     pos += name0Length;
     if (!IsPlainFileName(dir.name0))
         fail(damaged.arg(QStringLiteral("the setup program's name is not a plain file name")));
+    QSet<QString> seen;
     do {
         if (end - pos < 8) fail(damaged.arg(QStringLiteral("an entry header runs past the end")));
         Entry e;
@@ -92,11 +94,9 @@ Directory ReadDirectory(const QByteArray& file) {
         e.uncompressedSize = le32(file, pos);
         if (e.uncompressedSize > MaxUncompressedSize)
             fail(damaged.arg(QStringLiteral("\"%1\" is larger than a setup file can hold").arg(e.name)));
-        for (const Entry& other : dir.entries) {
-            if (other.name.compare(e.name, Qt::CaseSensitive) == 0)
-                fail(damaged.arg(QStringLiteral("\"%1\" is packed twice").arg(e.name)));
-        }
-        if (e.name == dir.name0) fail(damaged.arg(QStringLiteral("\"%1\" is packed twice").arg(e.name)));
+        if (e.name == dir.name0 || seen.contains(e.name))
+            fail(damaged.arg(QStringLiteral("\"%1\" is packed twice").arg(e.name)));
+        seen.insert(e.name);
         pos += e.blockSize;
         dir.entries.push_back(e);
     } while (pos < end);

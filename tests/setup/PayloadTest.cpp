@@ -171,6 +171,7 @@ TEST_F(PayloadTest, DamagedFieldsAreRefusedBeforeAnythingIsWritten) {
         {"last entry short of the trailer", [&](QByteArray& b) { b.insert(S - 12, "xx"); }},
         {"entry cut at its header", [&](QByteArray& b) { b.remove(header2, S - 12 - header2 - 4); }},
         {"marker lower case", [&](QByteArray& b) { b.replace(S - 8, 8, "insready"); }},
+        {"a name packed twice", [&](QByteArray& b) { b.replace(header2 + 8, 3, "one"); }},
     };
     for (const Row& r : rows) {
         QByteArray bad = good;
