@@ -9,8 +9,10 @@
 #include "tests/support/TestSupport.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +22,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <memory>
 #include <set>
 
@@ -424,4 +427,27 @@ TEST_F(SetupWizardTest, GradientsFollowTheLineRule) {
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 4; ++x)
             EXPECT_EQ(img.pixel(x, y) & 0xFFFFFF, want[y] & 0xFFFFFF) << x << "," << y;
+}
+
+TEST_F(SetupWizardTest, PathEditFollowsTheDirectoryListAndTheDriveBox) {
+    SetupWizard& f = openInstaller();
+    QDir().mkpath(path("data/Sub Folder"));
+    // A folder picked in the list becomes the path.
+    auto* model = qobject_cast<QFileSystemModel*>(f.DirectoryListBox1->model());
+    ASSERT_NE(model, nullptr);
+    const QModelIndex sub = model->index(QDir::cleanPath(path("data/Sub Folder")));
+    ASSERT_TRUE(sub.isValid());
+    f.DirectoryListBox1->setCurrentIndex(sub);
+    EXPECT_EQ(f.Text1->text(), QDir::cleanPath(path("data/Sub Folder")));
+    EXPECT_EQ(f.directoryListFolder(), QDir::cleanPath(path("data/Sub Folder")));
+    // The path edit can still be typed in; the list does not follow it.
+    f.Text1->setText("/somewhere/else");
+    EXPECT_EQ(f.directoryListFolder(), QDir::cleanPath(path("data/Sub Folder")));
+    // A drive chosen in the drive box: the list shows its root, the path follows.
+    const int root = f.DriveComboBox1->findText("/");
+    ASSERT_GE(root, 0);
+    f.DriveComboBox1->setCurrentIndex(root);
+    emit f.DriveComboBox1->activated(root);
+    EXPECT_EQ(f.Text1->text(), "/");
+    EXPECT_EQ(model->filePath(f.DirectoryListBox1->rootIndex()), "/");
 }
