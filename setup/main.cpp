@@ -1,13 +1,18 @@
 // Program entry of Quorlin Studio Software Setup.
 #include "menudoc/Utils.h"
+#include "menudoc/VersionInfo.h"
 #include "platform/Application.h"
+#include "setup/SetupWizard.h"
 
 #include <QDir>
 
 int main(int argc, char** argv) {
     Platform::Application app(argc, argv);
+    VersionInfo::KeepVersionBlock();
     Utils::AppTitle = QStringLiteral("Quorlin Studio Software Setup");
     Utils::AppPath = QDir::toNativeSeparators(QCoreApplication::applicationDirPath()) + QDir::separator();
     QGuiApplication::setApplicationDisplayName(Utils::AppTitle);
-    return 0;
+    Setup::SetupWizard wizard(QCoreApplication::applicationFilePath());
+    wizard.show();
+    return app.exec();
 }

@@ -1,0 +1,117 @@
+// The seam between the setup wizard and the work it starts: the wizard collects
+// the user's choices on stages 1 to 4 and hands them to `install` when it enters
+// stage 5; in uninstall mode it calls `uninstall` after the user confirmed. The
+// wizard owns the window and its controls, the actions own files, shortcuts,
+// the association and the install log. The default actions (nothing installed)
+// refuse both with a message, so the wizard still walks its stages.
+#pragma once
+
+#include <QString>
+#include <array>
+
+namespace Setup {
+
+// One row of the shortcut table: a shortcut in the program group (and, when
+// ticked on stage 3, its copy on the desktop). Its caption is the shortcut's
+// name and description and the text of its desktop check box.
+struct ShortcutSpec {
+    const char* caption;   // check box caption, shortcut name and description
+    const char* target;    // file name in the install folder
+    const char* arguments; // command-line arguments, empty for none
+    bool desktopByDefault; // desktop box ticked at start-up
+    bool desktopAllowed;   // false: box hidden and disabled, never copied
+};
+
+inline constexpr int ShortcutCount = 5;
+// Index 1 to 5 as the check boxes Check1001 to Check1005; index 0 is unused.
+inline constexpr std::array<ShortcutSpec, ShortcutCount + 1> Shortcuts = {{
+    {"", "", "", false, false},
+    {"Quorlin Studio Menu Editor", "Quorlin Studio Menu Editor", "", true, true},
+    {"Quorlin Studio Help", "Quorlin Studio Help.html", "", true, true},
+    {"Sample Menu", "Sample Menu", "", false, true},
+    {"Quorlin Studio Software Uninstall", "Quorlin Studio Software Setup", "/U", false, false},
+    {"Quorlin Studio Online", "Quorlin Studio Online.desktop", "", false, true},
+}};
+
+// File names of what the install puts into the install folder.
+inline constexpr char SetupProgramName[] = "Quorlin Studio Software Setup";
+inline constexpr char EditorProgramName[] = "Quorlin Studio Menu Editor";
+inline constexpr char SampleMenuName[] = "Sample Menu";
+inline constexpr char HelpFileName[] = "Quorlin Studio Help.html";
+inline constexpr char WebLinkName[] = "Quorlin Studio Online.desktop";
+inline constexpr char InstallLogName[] = "setup.log";
+// Icons packed after the programs (Linux programs carry none of their own).
+inline constexpr char EditorIconName[] = "Quorlin Studio Menu Editor.png";
+inline constexpr char PlayerIconName[] = "Quorlin Studio.png";
+inline constexpr char MenuFileIconName[] = "Quorlin Studio Menu.png";
+
+// What stages 1 to 4 collected, read from the controls when stage 5 is entered.
+struct InstallChoices {
+    QString installPath; // Text1 as entered (checked by ValidateInstallPath: absolute)
+    QString groupName;   // Text2 (checked by ValidateGroupName)
+    std::array<bool, ShortcutCount + 1> desktopCopies{}; // Check1001..Check1005 ticked, index 1 to 5
+    bool associateMenus = true; // Check2: associate ".qmf" menu files with the editor
+    QString setupProgram;       // the running setup program's file (carries the payload)
+    QString setupFolder;        // SetupFolder: its folder, ending with the separator
+};
+
+// How the install reports while it runs; the wizard owns the progress bar.
+class InstallProgress {
+public:
+    virtual ~InstallProgress() = default;
+    // Progress bar := the rounded percentage (0 to 100), then pending messages
+    // (paint, timer, posted) run.
+    virtual void setProgress(double percent) = 0;
+    // A short line of what is being done, shown under the progress bar.
+    virtual void setStatus(const QString& text) = 0;
+    // Lets pending paint, timer and posted events run (never user input).
+    virtual void processMessages() = 0;
+};
+
+struct InstallResult {
+    bool ok = false;
+    // When !ok: the text of the error box the wizard shows; the wizard then
+    // stays at stage 5 with only Cancel usable.
+    QString error;
+    // The installed sample menu (install folder + SampleMenuName), opened by
+    // Launch Sample on the done page.
+    QString samplePath;
+};
+
+// The uninstall page's three rows and its list of what could not be removed.
+class UninstallPage {
+public:
+    virtual ~UninstallPage() = default;
+    // Row 0 files, 1 folders, 2 associations: its status mark shows the tick.
+    virtual void markRowDone(int row) = 0;
+    // One line of the "Unremoved items" memo (shown with its heading once any
+    // line was added), without the line end.
+    virtual void addError(const QString& line) = 0;
+    virtual void processMessages() = 0;
+};
+
+struct UninstallResult {
+    bool ok = false;
+    // When !ok: an error that stopped the uninstall before anything was
+    // removed (for example a missing install log), shown in an error box.
+    QString error;
+};
+
+class InstallActions {
+public:
+    virtual ~InstallActions() = default;
+    // Runs the install inside the Next click that enters stage 5. Must not
+    // throw; an exception that escapes anyway is shown like a refusal.
+    virtual InstallResult install(const InstallChoices& choices, InstallProgress& progress) = 0;
+    // Runs the uninstall of the installed copy whose folder is setupFolder
+    // (ending with the separator), after the user confirmed.
+    virtual UninstallResult uninstall(const QString& setupFolder, UninstallPage& page) = 0;
+};
+
+// The actions in use: the installed ones, or the default that says install and
+// uninstall are not available.
+InstallActions& installActions();
+// Installs actions (not owned); nullptr restores the default.
+void setInstallActions(InstallActions* actions);
+
+} // namespace Setup

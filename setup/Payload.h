@@ -1,0 +1,97 @@
+// The setup program's payload: the files the setup installs, appended to its
+// own program file. Layout of a setup file of S bytes (all numbers unsigned
+// 32-bit little-endian, names Windows-1252 without terminator):
+//   0        P bytes   the setup program itself
+//   P        4         Name0Length
+//   P + 4    ...       Name0: file name of the installed copy of the setup program
+//            ...       entries, at least one: BlockSize (4), NameLength (4), Name,
+//                      Block = UncompressedSize (4) + one zlib stream (level 9)
+//   S - 12   4         P
+//   S - 8    8         "INSREADY"
+// The last entry ends exactly at S - 12. The installed copy of the setup program
+// is its first P bytes followed by "INSTSTAT".
+//
+// The reader trusts nothing in the file: every offset and size is checked
+// against the file before use, and a name must be a plain file name (not
+// empty, no "/", "\", control character, "." or ".."), so a damaged or crafted
+// setup file can never write outside the target folder.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+namespace Payload {
+
+inline constexpr char InstallMarker[] = "INSREADY";   // a setup file with a payload
+inline constexpr char InstalledMarker[] = "INSTSTAT"; // the installed copy
+inline constexpr int MarkerSize = 8;
+inline constexpr int TrailerSize = 12; // P + marker
+// Largest file one entry may unpack to (the payload is read into memory).
+inline constexpr quint32 MaxUncompressedSize = 512u * 1024 * 1024;
+
+// A damaged payload, a file that cannot be read or written; what() is the
+// message for the user.
+class PayloadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The last 8 bytes of the file as an 8-character string (Latin-1); empty when
+// the file cannot be read or is shorter than 8 bytes.
+QString ReadTrailerMarker(const QString& fileName);
+
+// One packed file as the directory describes it.
+struct Entry {
+    QString name;           // plain file name
+    qint64 blockOffset = 0; // offset of Block (its UncompressedSize) in the file
+    quint32 blockSize = 0;
+    quint32 uncompressedSize = 0;
+};
+
+struct Directory {
+    quint32 programSize = 0; // P
+    QString name0;           // file name of the installed copy
+    std::vector<Entry> entries;
+};
+
+// Reads and checks the payload's directory from the whole setup file; throws
+// PayloadError naming the first fault (trailer, P, a length, a name, an entry
+// running past the trailer).
+Directory ReadDirectory(const QByteArray& setupFile);
+
+// Inflates one Block (UncompressedSize + zlib stream) into exactly
+// UncompressedSize bytes; throws PayloadError when the stream is damaged, ends
+// early, holds more, or the size is over MaxUncompressedSize.
+QByteArray DecompressBlock(const QByteArray& block);
+
+// Called with the full path of each file once it is in place.
+using FileCreated = std::function<void(const QString& path)>;
+
+// Writes the installed copy (Name0) and every packed file into folder (with or
+// without its trailing separator). The whole directory is checked first, so a
+// damaged payload writes nothing. Each file is written to a temporary file
+// beside its target and renamed into place, replacing a file of that name
+// (also the running program's own file). Throws PayloadError with a clear
+// message at the first failure; files placed before it stay whole, the failed
+// one leaves nothing behind. Returns the paths written, in payload order.
+std::vector<QString> ExtractPayload(const QString& exeFile, const QString& folder,
+                                    const FileCreated& onFile = {});
+
+// Builds a payload behind `program` (the build tool and tests use it).
+struct PackedFile {
+    QString name;
+    QByteArray data;
+};
+QByteArray BuildSetupFile(const QByteArray& program, const QString& name0,
+                          const std::vector<PackedFile>& files);
+
+// The installed copy of a setup file: its first P bytes + "INSTSTAT".
+QByteArray InstalledCopy(const QByteArray& setupFile);
+
+// True when name is a plain file name the reader accepts.
+bool IsPlainFileName(const QString& name);
+
+} // namespace Payload

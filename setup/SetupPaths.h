@@ -1,0 +1,47 @@
+// The setup's places and the checks of the user's input. The Windows special
+// folders become their freedesktop places: the programs folder is
+// $XDG_DATA_HOME (default ~/.local/share), the Start menu's program groups are
+// the sub-folders of $XDG_DATA_HOME/applications, the desktop is the user's
+// desktop folder.
+#pragma once
+
+#include <QString>
+
+namespace Setup {
+
+// The application title, caption of every message box of the setup.
+inline QString DialogTitle;
+// Folder of the running program file, ending with the separator.
+inline QString SetupFolder;
+
+// Special folders, numbered as the setup asks for them.
+enum SpecialFolder {
+    sfPrograms = 2,          // where program groups live: $XDG_DATA_HOME/applications
+    sfStartMenu = 11,        // the same folder (the groups are its sub-folders)
+    sfDesktopDirectory = 16, // the user's desktop folder
+    sfProgramFiles = 38,     // where programs are installed: $XDG_DATA_HOME
+};
+
+// The folder's path without a trailing separator; empty when there is none
+// (an unknown number, or no home folder to derive it from).
+QString GetSpecialFolder(int folder);
+
+// The path without one trailing "/" (or "\"), then ending with "/".
+QString NormalizeFolderPath(const QString& path);
+
+// The major part of the file's version as a decimal number; empty when the
+// file carries no version block.
+QString GetFileVersionText(const QString& fileName);
+
+// Checks an install path; shows the first refusal that applies (error, OK)
+// and returns false: empty, 256 characters or more, or one of * ? " ' < > |.
+bool ValidateInstallPath(const QString& path);
+
+// Checks a program group name against the groups folder's path length
+// (254 minus it is the longest name accepted); shows the first refusal that
+// applies and returns false: empty (warning), too long, or one of
+// \ / : * ? " ' < > | (error), or "." or ".." (error).
+bool ValidateGroupName(const QString& name);
+bool ValidateGroupName(const QString& name, const QString& groupsFolder);
+
+} // namespace Setup

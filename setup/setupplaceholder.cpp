@@ -1,4 +1,0 @@
-// Keeps the setup library non-empty until its first unit lands.
-namespace SetupPlaceholder {
-int unused = 0;
-}
