@@ -28,7 +28,16 @@ void AnimationPreview::Start(ButtonAnimation::Scene scene, PictureOf pictures) {
     pictures_ = std::move(pictures);
     previous_ = nullptr;
     generator_ = std::make_unique<ButtonAnimation::Generator>(std::move(scene));
-    qApp->installEventFilter(this);
+    // Watched from the next turn of the event loop: the input that started
+    // the preview may still be on its way through the widgets (a key press
+    // in a drop-down list passes several of them), and must not stop it.
+    const int run = ++runs_;
+    QMetaObject::invokeMethod(
+        this,
+        [this, run] {
+            if (Running() && run == runs_) qApp->installEventFilter(this);
+        },
+        Qt::QueuedConnection);
     Play();
     if (Running()) timer_.start();
 }

@@ -4,8 +4,8 @@
 // up to the first frame at once, then one frame every 8 ms from a timer, so
 // the editor's own event loop keeps running and nothing re-enters a handler.
 // While it runs, any mouse press, key press, wheel turn or drop anywhere in
-// the application, and the closing of the watched window, stop it before
-// they are handled: an edit never meets buttons in mid-flight. Whoever
+// the application that comes after the one that started it, and the closing
+// of the watched window, stop it before they are handled: an edit never meets buttons in mid-flight. Whoever
 // started it learns of the end (finished) and puts the buttons at their
 // places.
 #pragma once
@@ -54,4 +54,5 @@ private:
     PictureOf pictures_;
     int mode_ = 0;
     QPointer<QWidget> previous_; // the picture that began its motion last
+    int runs_ = 0;               // previews started, so a late watch is not installed for an ended one
 };

@@ -8,6 +8,7 @@
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/support/TestSupport.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -60,8 +61,8 @@ public:
     bool RunUntilMoved(int n) {
         QElapsedTimer t;
         t.start();
-        while (f().Preview->Running() && Picture(n)->pos() == Place(n) && t.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        do QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        while (f().Preview->Running() && Picture(n)->pos() == Place(n) && t.elapsed() < 5000);
         return f().Preview->Running() && Picture(n)->pos() != Place(n);
     }
     // The author picks an animation in the list with the keyboard.
@@ -184,6 +185,21 @@ TEST_F(PreviewTest, NothingWhileTheEditorIsBusy) {
     f().ComboBox3Select();
     EXPECT_FALSE(f().Preview->Running());
     f().Updating = 0;
+}
+
+// The key that picks an item in the open drop-down list passes several
+// widgets after the list has started the preview; it must not stop it.
+TEST_F(PreviewTest, ChoiceInTheOpenListIsNotStoppedByItsOwnKey) {
+    f().ComboBox3->setFocus(Qt::TabFocusReason);
+    f().ComboBox3->showPopup();
+    QAbstractItemView* list = f().ComboBox3->view();
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_EQ(f().ComboBox3->currentIndex(), 1);
+    ASSERT_TRUE(RunUntilMoved(1));
+    EXPECT_TRUE(f().Preview->Running());
+    ASSERT_TRUE(RunToEnd());
+    ExpectAtPlaces();
 }
 
 } // namespace
