@@ -111,8 +111,11 @@ QString DiscPath(const QString& chosen, const QString& discFolder, bool& outside
     // Without a disc folder, the root of the target's own file system stands
     // for its drive.
     QString existing = path;
-    while (!existing.isEmpty() && existing != QLatin1String("/") && !QFileInfo::exists(existing))
-        existing = QFileInfo(existing).path();
+    while (!QFileInfo::exists(existing)) {
+        const QString parent = QFileInfo(existing).path();
+        if (parent == existing) break;
+        existing = parent;
+    }
     const QStorageInfo storage(existing);
     const QString root = QDir::cleanPath(storage.isValid() ? storage.rootPath() : QDir::rootPath());
     if (const auto rel = below(path, root)) return storedForm(*rel);
@@ -192,7 +195,7 @@ int numberOf(const QObject* control) {
 
 CommandWizard::CommandWizard(MainWindow& editor)
     : QDialog(&editor, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), editor_(editor) {
-    setObjectName(QStringLiteral("frmBtnWiz"));
+    setObjectName(QStringLiteral("CommandWizard"));
     setWindowTitle(QStringLiteral("Button Command Wizard"));
     setFont(FontMap::MakeFont(QStringLiteral("Tahoma"), 8, false, false, false));
     setFixedSize(337, 322);
