@@ -911,6 +911,8 @@ void MainWindow::FormCreate() {
     ConnectFileCommands();
     // The palettes' open/close glyphs and View items.
     ConnectPaletteCommands();
+    // The button animation list and its preview.
+    ConnectAnimationPreview();
 
     // 12. Photo, template and mask arrays, background, resize cache.
     PhotoBitmap = QImage();

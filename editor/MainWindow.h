@@ -54,6 +54,7 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 
+class AnimationPreview;
 class MainWindow;
 
 namespace Editor {
@@ -442,6 +443,24 @@ public:
     // "Wizard >" and "Quick Info".
     void Button2Click();
     void Label27Click();
+
+    // ---- Animation preview (AnimationPreview.cpp) -----------------------------------
+    // Creates the preview and connects the Button Animation list, "Animate
+    // buttons now" and the surface's "Animate Buttons"; once, from FormCreate.
+    void ConnectAnimationPreview();
+    // Plays the list's animation on the design surface's buttons: a pending
+    // redraw is rendered first; EditorBusy is set and the tool button's hint
+    // emptied until the preview ends (ButtAniEnd). Nothing while EditorBusy
+    // is already set by a start-up, reset or load.
+    void ButtAni();
+    // The preview has ended or been stopped by an edit: every button at its
+    // place, EditorBusy clear, the hint back.
+    void ButtAniEnd();
+    void ComboBox3Enter();  // an undo step, so that a change of animation can be undone
+    void ComboBox3Select(); // the author chose an animation: ButtAni unless Updating
+    void ToolButton15Click();
+    void AnimateButtons1Click();
+    AnimationPreview* Preview = nullptr;
 
     // Opens palette N (1..5) when it is closed.
     void OpenPalette(int N);

@@ -25,5 +25,3 @@ void MainWindow::ComboBox2Select() {}
 void MainWindow::SetToolbarFormats(Editor::FontLabel*) {}
 // Font availability icon: not drawn.
 void MainWindow::CheckFontBox() {}
-// Button command wizard: none opens; the command field stays as it is.
-void MainWindow::ShowCommandWizard() {}

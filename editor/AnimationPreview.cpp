@@ -1,0 +1,196 @@
+// The animation preview (AnimationPreview) and the editor's commands that
+// start it: the Button Animation list ComboBox3, "Animate buttons now"
+// (ToolButton15) and the design surface's "Animate Buttons" item.
+#include "editor/AnimationPreview.h"
+
+#include "editor/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QToolButton>
+
+AnimationPreview::AnimationPreview(QWidget* window) : QObject(window), window_(window) {
+    timer_.setInterval(ButtonAnimation::kFrameMs);
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, &AnimationPreview::Play);
+}
+
+AnimationPreview::~AnimationPreview() {
+    if (Running()) qApp->removeEventFilter(this);
+}
+
+void AnimationPreview::Start(ButtonAnimation::Scene scene, PictureOf pictures) {
+    Stop();
+    mode_ = scene.Mode;
+    pictures_ = std::move(pictures);
+    previous_ = nullptr;
+    generator_ = std::make_unique<ButtonAnimation::Generator>(std::move(scene));
+    // Watched from the next turn of the event loop: the input that started
+    // the preview may still be on its way through the widgets (a key press
+    // in a drop-down list passes several of them), and must not stop it.
+    const int run = ++runs_;
+    QMetaObject::invokeMethod(
+        this,
+        [this, run] {
+            if (Running() && run == runs_) qApp->installEventFilter(this);
+        },
+        Qt::QueuedConnection);
+    Play();
+    if (Running()) timer_.start();
+}
+
+void AnimationPreview::Stop() {
+    if (Running()) End();
+}
+
+void AnimationPreview::Play() {
+    // In the spill modes each button slides out from under its neighbour top
+    // down, and over it bottom up, as in the player.
+    const bool spills = mode_ == 6 || mode_ == 7 || mode_ == 13 || mode_ == 14;
+    ButtonAnimation::Step step;
+    while (generator_ && generator_->Next(step)) {
+        QWidget* img = pictures_ ? pictures_(step.Button) : nullptr;
+        if (!img) continue; // a slot that has gone meanwhile
+        if (step.Kind != ButtonAnimation::StepKind::Start && img != previous_) {
+            if (spills && previous_) {
+                if (mode_ < 8)
+                    img->stackUnder(previous_);
+                else
+                    previous_->stackUnder(img);
+            }
+            previous_ = img;
+        }
+        img->move(step.Pos);
+        if (step.Kind == ButtonAnimation::StepKind::Start) img->show();
+        if (step.Kind == ButtonAnimation::StepKind::Frame) return; // the rest on the next tick
+    }
+    End();
+}
+
+void AnimationPreview::End() {
+    timer_.stop();
+    qApp->removeEventFilter(this);
+    generator_.reset();
+    pictures_ = nullptr;
+    emit finished();
+}
+
+bool AnimationPreview::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::Wheel:
+    case QEvent::Drop:
+    case QEvent::TouchBegin:
+    case QEvent::TabletPress: Stop(); break;
+    case QEvent::Close:
+        if (watched == window_) Stop();
+        break;
+    default: break;
+    }
+    return false;
+}
+
+// ============================================================================
+// The editor's side
+
+namespace {
+
+// Runs a routine when the list takes the focus from another control (a click
+// or Tab); the window becoming active again or a drop-down closing is no
+// entering.
+class FocusEntry final : public QObject {
+public:
+    FocusEntry(QObject* target, std::function<void()> routine)
+        : QObject(target), routine_(std::move(routine)) {
+        target->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) {
+            const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+            if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) routine_();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> routine_;
+};
+
+const QString AnimateHint = QStringLiteral("Animate buttons now");
+
+} // namespace
+
+void MainWindow::ConnectAnimationPreview() {
+    Preview = new AnimationPreview(this);
+    connect(Preview, &AnimationPreview::finished, this, &MainWindow::ButtAniEnd);
+    new FocusEntry(ComboBox3, [this] { ComboBox3Enter(); });
+    connect(ComboBox3, &QComboBox::activated, this, [this](int) { ComboBox3Select(); });
+    connect(ToolButton15, &QToolButton::clicked, this, &MainWindow::ToolButton15Click);
+    connect(AnimateButtons1, &QAction::triggered, this, &MainWindow::AnimateButtons1Click);
+}
+
+void MainWindow::ButtAni() {
+    Preview->Stop();
+    // A start-up, reset or load under way renders and places the buttons itself.
+    if (Editor::EditorBusy > 0) return;
+    // Texts still waiting for their redraw: render now, so the buttons fly to
+    // the places the author will see.
+    if (RedrawCountdown > 0) {
+        RedrawCountdown = -1;
+        CreateSkin();
+    }
+    Editor::EditorBusy = 1; // cleared in ButtAniEnd
+    ToolButton15->setToolTip(QString());
+
+    ButtonAnimation::Scene scene;
+    scene.Mode = ComboBox3->currentIndex();
+    scene.StartLeft = width();
+    scene.BackWidth = imgMenuBack->width();
+    scene.BackHeight = imgMenuBack->height();
+    const int count = std::clamp<int>(Doc.ButtonCount, 0, kMaxButtons);
+    for (int n = 1; n <= count; ++n) {
+        const MenuButton& b = Doc.Buttons[n];
+        scene.Buttons.push_back({b.Left, b.Top, b.Pics[0].width(), b.Pics[0].height()});
+    }
+    Preview->Start(std::move(scene), [this, count](int n) -> QWidget* {
+        return n >= 1 && n <= count && n <= Doc.ButtonCount ? Doc.Buttons[n].ImageControl : nullptr;
+    });
+}
+
+void MainWindow::ButtAniEnd() {
+    // Finished or stopped by an edit: every button stands at its place.
+    const int count = std::clamp<int>(Doc.ButtonCount, 0, kMaxButtons);
+    for (int n = 1; n <= count; ++n) {
+        const MenuButton& b = Doc.Buttons[n];
+        if (!b.ImageControl) continue;
+        b.ImageControl->move(b.Left, b.Top);
+        b.ImageControl->show();
+    }
+    Editor::EditorBusy = 0;
+    ToolButton15->setToolTip(AnimateHint);
+}
+
+void MainWindow::ComboBox3Enter() {
+    // Before the choice changes, so that it can be undone.
+    UndoMake();
+}
+
+void MainWindow::ComboBox3Select() {
+    if (Updating) return;
+    ButtAni();
+}
+
+void MainWindow::ToolButton15Click() {
+    ButtAni();
+}
+
+void MainWindow::AnimateButtons1Click() {
+    ToolButton15Click();
+}
