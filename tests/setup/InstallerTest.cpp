@@ -64,8 +64,10 @@ TEST_F(Installer, DefaultInstallLogsEveryEntryInItsOrder) {
              << "Beginning File Extraction, please wait..."
              << "Created file (1): " + path + "Quorlin Studio Software Setup";
     int file = 1;
-    for (const auto& f : payloadFiles()) expected << QString("Created file (%1): ").arg(++file) + path + f.name;
-    expected << "File extraction complete." << "Created folder (2): " + groupFolder();
+    for (const auto& f : payloadFiles())
+        expected << QString("Created file (%1): ").arg(++file) + path + f.name;
+    expected << "File extraction complete."
+             << "Created folder (2): " + groupFolder();
     const auto fileEntry = [&](const QString& p) { return QString("Created file (%1): ").arg(++file) + p; };
     expected << fileEntry(groupFolder() + "Quorlin Studio Menu Editor.desktop")
              << fileEntry(home + "/Desktop/Quorlin Studio Menu Editor.desktop")
@@ -108,8 +110,10 @@ TEST_F(Installer, EntriesStartTheInstalledFilesAndPassTheValidator) {
               (QStringList{path + "Quorlin Studio Menu Editor", "/m/a b.qmf"}));
     EXPECT_EQ(exec("Quorlin Studio Help"), (QStringList{"xdg-open", path + "Quorlin Studio Help.html"}));
     EXPECT_EQ(exec("Sample Menu"), (QStringList{path + "Sample Menu"}));
-    EXPECT_EQ(exec("Quorlin Studio Software Uninstall"), (QStringList{path + "Quorlin Studio Software Setup", "/U"}));
-    EXPECT_EQ(exec("Quorlin Studio Online"), (QStringList{"xdg-open", "https://www.example.com/quorlin-studio"}));
+    EXPECT_EQ(exec("Quorlin Studio Software Uninstall"),
+              (QStringList{path + "Quorlin Studio Software Setup", "/U"}));
+    EXPECT_EQ(exec("Quorlin Studio Online"),
+              (QStringList{"xdg-open", "https://www.example.com/quorlin-studio"}));
     const QByteArray editor = ReadFile(groupFolder() + "Quorlin Studio Menu Editor.desktop");
     EXPECT_EQ(DesktopEntries::EntryValue(editor, "MimeType"), "application/x-quorlin-studio-menu;");
     EXPECT_EQ(DesktopEntries::EntryValue(editor, "Icon"), path + "Quorlin Studio Menu Editor.png");
@@ -119,9 +123,11 @@ TEST_F(Installer, EntriesStartTheInstalledFilesAndPassTheValidator) {
               ReadFile(groupFolder() + "Quorlin Studio Help.desktop"));
     EXPECT_TRUE(QFileInfo(home + "/Desktop/Quorlin Studio Help.desktop").isExecutable());
 
-    const QString menu = QString::fromUtf8(ReadFile(configHome() + "/menus/applications-merged/Quorlin Studio.menu"));
+    const QString menu =
+        QString::fromUtf8(ReadFile(configHome() + "/menus/applications-merged/Quorlin Studio.menu"));
     EXPECT_TRUE(menu.contains("<Directory>Quorlin Studio.directory</Directory>"));
-    EXPECT_TRUE(menu.contains("<Filename>Quorlin Studio-Quorlin Studio Software Uninstall.desktop</Filename>"));
+    EXPECT_TRUE(
+        menu.contains("<Filename>Quorlin Studio-Quorlin Studio Software Uninstall.desktop</Filename>"));
 
     const QString validator = QStandardPaths::findExecutable("desktop-file-validate");
     if (validator.isEmpty()) GTEST_SKIP() << "desktop-file-validate is not installed";
@@ -166,7 +172,8 @@ TEST_F(Installer, AnUntickedAssociationTouchesNothingOfIt) {
     EXPECT_FALSE(QFileInfo::exists(dataHome() + "/icons"));
     EXPECT_FALSE(QFileInfo::exists(configHome() + "/mimeapps.list"));
     EXPECT_FALSE(QFileInfo::exists(dataHome() + "/applications/mimeinfo.cache"));
-    EXPECT_EQ(DesktopEntries::EntryValue(ReadFile(groupFolder() + "Quorlin Studio Menu Editor.desktop"), "MimeType"),
+    EXPECT_EQ(DesktopEntries::EntryValue(ReadFile(groupFolder() + "Quorlin Studio Menu Editor.desktop"),
+                                         "MimeType"),
               "");
     EXPECT_FALSE(ReadFile(disc + "setup.log").contains("association"));
 }
@@ -179,12 +186,21 @@ TEST_F(Installer, DesktopCopiesFollowTheTicksAndTheDesktopFolder) {
         QString desktop;
         QStringList copies;
     } rows[] = {
-        {"defaults", false, "", "Desktop",
+        {"defaults",
+         false,
+         "",
+         "Desktop",
          {"Quorlin Studio Help.desktop", "Quorlin Studio Menu Editor.desktop"}},
-        {"all ticked: never the uninstaller", true, "", "Desktop",
-         {"Quorlin Studio Help.desktop", "Quorlin Studio Menu Editor.desktop", "Quorlin Studio Online.desktop",
-          "Sample Menu.desktop"}},
-        {"the user's own desktop folder", false, "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n", "Schreibtisch",
+        {"all ticked: never the uninstaller",
+         true,
+         "",
+         "Desktop",
+         {"Quorlin Studio Help.desktop", "Quorlin Studio Menu Editor.desktop",
+          "Quorlin Studio Online.desktop", "Sample Menu.desktop"}},
+        {"the user's own desktop folder",
+         false,
+         "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n",
+         "Schreibtisch",
          {"Quorlin Studio Help.desktop", "Quorlin Studio Menu Editor.desktop"}},
     };
     for (const auto& r : rows) {
@@ -198,7 +214,8 @@ TEST_F(Installer, DesktopCopiesFollowTheTicksAndTheDesktopFolder) {
         c.desktopCopies[4] = r.tickAll; // the wizard never ticks it; the install must not copy it anyway
         ASSERT_TRUE(install(c).ok);
         EXPECT_EQ(Tree(home + "/" + r.desktop), r.copies);
-        for (const QString& f : r.copies) EXPECT_TRUE(QFileInfo(home + "/" + r.desktop + "/" + f).isExecutable());
+        for (const QString& f : r.copies)
+            EXPECT_TRUE(QFileInfo(home + "/" + r.desktop + "/" + f).isExecutable());
     }
 }
 
@@ -248,10 +265,13 @@ TEST_F(Installer, MissingHelperProgramsNeverFailTheInstall) {
     qputenv("PATH", (dir() + "empty-bin").toLocal8Bit()); // no xdg-user-dir, no update-* programs
     const InstallResult r = install(choices());
     ASSERT_TRUE(r.ok) << r.error.toStdString();
-    EXPECT_TRUE(QFileInfo::exists(home + "/Desktop/Quorlin Studio Menu Editor.desktop")) << "~/Desktop by default";
+    EXPECT_TRUE(QFileInfo::exists(home + "/Desktop/Quorlin Studio Menu Editor.desktop"))
+        << "~/Desktop by default";
     EXPECT_TRUE(QFileInfo::exists(dataHome() + "/mime/packages/quorlin-studio-menu.xml"));
-    EXPECT_TRUE(ReadFile(configHome() + "/mimeapps.list")
-                    .contains("application/x-quorlin-studio-menu=Quorlin Studio-Quorlin Studio Menu Editor.desktop;"));
+    EXPECT_TRUE(
+        ReadFile(configHome() + "/mimeapps.list")
+            .contains(
+                "application/x-quorlin-studio-menu=Quorlin Studio-Quorlin Studio Menu Editor.desktop;"));
     EXPECT_TRUE(ReadFile(disc + "setup.log").contains("Created association: .qmf"));
 }
 

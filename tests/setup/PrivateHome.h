@@ -13,7 +13,13 @@
 #include <QDirIterator>
 #include <QImage>
 #include <map>
+#include <ostream>
 #include <vector>
+
+// Readable failure messages for texts and lists of texts.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace SetupTest {
 
@@ -60,13 +66,15 @@ protected:
         disc = dir() + "disc/";
         QDir().mkpath(disc);
         setupProgram = disc + "Quorlin Studio Software Setup";
-        TestSupport::WriteFile(setupProgram, Payload::BuildSetupFile(program, "Quorlin Studio Software Setup",
-                                                                     payloadFiles()));
+        TestSupport::WriteFile(
+            setupProgram, Payload::BuildSetupFile(program, "Quorlin Studio Software Setup", payloadFiles()));
     }
     void TearDown() override {
         for (const auto& [name, value] : saved) {
-            if (value.isNull()) qunsetenv(name.c_str());
-            else qputenv(name.c_str(), value);
+            if (value.isNull())
+                qunsetenv(name.c_str());
+            else
+                qputenv(name.c_str(), value);
         }
         QsTest::TearDown();
     }
@@ -79,7 +87,8 @@ protected:
     // A home as most users have it: data and config folders, applications
     // folder and a desktop.
     void makeUsualHome() {
-        for (const QString& f : {dataHome() + "/applications", configHome(), home + "/Desktop"}) QDir().mkpath(f);
+        for (const QString& f : {dataHome() + "/applications", configHome(), home + "/Desktop"})
+            QDir().mkpath(f);
     }
 
     static std::vector<Payload::PackedFile> payloadFiles() {
@@ -131,7 +140,10 @@ protected:
     QString home;
     QString disc;
     QString setupProgram;
-    QByteArray program = QByteArray("\x7F" "ELF setup program", 18) + QByteArray(200, 's');
+    QByteArray program = QByteArray("\x7F"
+                                    "ELF setup program",
+                                    18) +
+                         QByteArray(200, 's');
     RecordingProgress progress;
     RecordingPage page;
     std::map<std::string, QByteArray> saved;
