@@ -1,0 +1,427 @@
+// The setup wizard: mode from the marker, defaults, stage moves with their
+// checks, the install and uninstall calls through the seam, Launch Sample,
+// Extract Only, and the painted gradients.
+#include "setup/SetupWizard.h"
+#include "platform/ShellScripted.h"
+#include "setup/InstallActions.h"
+#include "setup/Payload.h"
+#include "setup/SetupPaths.h"
+#include "tests/support/TestSupport.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <set>
+
+using namespace TestSupport;
+using namespace Setup;
+
+namespace {
+
+const QString kBuiltSetup = QStringLiteral(QS_BIN_DIR "/Quorlin Studio Software Setup");
+
+// Records what the wizard asks of the install and uninstall.
+class RecordingActions final : public InstallActions {
+public:
+    InstallResult install(const InstallChoices& c, InstallProgress& progress) override {
+        installs.push_back(c);
+        for (double p : {5.0, 20.0, 40.4, 60.6, 100.0}) {
+            progress.setProgress(p);
+            seenProgress.push_back(wizard->ProgressBar1->value());
+        }
+        progress.setStatus(QStringLiteral("Copying"));
+        stageDuringInstall = wizard->CurrentStage;
+        backDuring = wizard->Command2001->isEnabled();
+        nextDuring = wizard->Command2000->isEnabled();
+        return installResult;
+    }
+    UninstallResult uninstall(const QString& folder, UninstallPage& page) override {
+        uninstallFolders << folder;
+        stageDuringInstall = wizard->CurrentStage;
+        for (int row = 0; row < 3; ++row) page.markRowDone(row);
+        for (const QString& e : uninstallErrors) page.addError(e);
+        return uninstallResult;
+    }
+    SetupWizard* wizard = nullptr;
+    std::vector<InstallChoices> installs;
+    std::vector<int> seenProgress;
+    int stageDuringInstall = -1;
+    bool backDuring = true, nextDuring = true;
+    InstallResult installResult{true, {}, QStringLiteral("/opt/x/Sample Menu")};
+    QStringList uninstallFolders;
+    QStringList uninstallErrors;
+    UninstallResult uninstallResult{true, {}};
+};
+
+// Notes every stage panel that was ever shown.
+class ShowWatch : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show) shown.insert(o->objectName());
+        return false;
+    }
+    std::set<QString> shown;
+};
+
+class SetupWizardTest : public QsTest {
+protected:
+    void SetUp() override {
+        QsTest::SetUp();
+        savedData = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QDir::cleanPath(path("data")).toLocal8Bit());
+        QDir().mkpath(path("data/applications/Accessories"));
+        QDir().mkpath(path("data/applications/Games"));
+        WriteFile(path("data/applications/not-a-group.desktop"), "[Desktop Entry]\n");
+        actions.wizard = nullptr;
+        setInstallActions(&actions);
+    }
+    void TearDown() override {
+        w.reset();
+        setInstallActions(nullptr);
+        qputenv("XDG_DATA_HOME", savedData);
+        QsTest::TearDown();
+    }
+    SetupWizard& open(const QString& programFile) {
+        w = std::make_unique<SetupWizard>(programFile);
+        actions.wizard = w.get();
+        return *w;
+    }
+    // A program file without the payload marker: the installed copy.
+    SetupWizard& openUninstaller() {
+        WriteFile(path("Quorlin Studio Software Setup"), QByteArray("program") + Payload::InstalledMarker);
+        return open(path("Quorlin Studio Software Setup"));
+    }
+    SetupWizard& openInstaller() {
+        if (!QFile::exists(kBuiltSetup))
+            ADD_FAILURE() << "the built setup is missing: " << kBuiltSetup.toStdString();
+        return open(kBuiltSetup);
+    }
+    static void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+
+    RecordingActions actions;
+    Platform::ScriptedShell shell;
+    std::unique_ptr<SetupWizard> w;
+    QByteArray savedData;
+};
+
+} // namespace
+
+TEST_F(SetupWizardTest, InstallPathChecks) {
+    DialogTitle = QStringLiteral("Setup Title");
+    const QString chars =
+        QStringLiteral("The path cannot contain any of the following characters: *?\"'<>|.");
+    struct Row {
+        const char* label;
+        QString path;
+        QString message; // empty: accepted
+    } rows[] = {
+        {"empty", "", "You must enter a path."},
+        {"255 characters", "/" + QString(254, 'a'), ""},
+        {"256 characters", "/" + QString(255, 'a'), "The path must be less than 255 characters long."},
+        {"question mark", "/opt/what?", chars},
+        {"asterisk", "/opt/*", chars},
+        {"double quote", "/opt/\"q\"", chars},
+        {"apostrophe", "/opt/it's", chars},
+        {"less-than", "/opt/<", chars},
+        {"greater-than", "/opt/>", chars},
+        {"bar", "/opt/a|b", chars},
+        {"plain", "/home/me/.local/share/Quorlin Studio 9", ""},
+    };
+    for (const Row& r : rows) {
+        box.asked.clear();
+        EXPECT_EQ(ValidateInstallPath(r.path), r.message.isEmpty()) << r.label;
+        if (r.message.isEmpty()) {
+            EXPECT_TRUE(box.asked.empty()) << r.label;
+        } else {
+            ASSERT_EQ(box.asked.size(), 1u) << r.label;
+            EXPECT_EQ(box.asked[0].text, r.message) << r.label;
+            EXPECT_EQ(box.asked[0].type, Platform::mtError) << r.label;
+            EXPECT_EQ(box.asked[0].caption, "Setup Title") << r.label;
+        }
+    }
+}
+
+TEST_F(SetupWizardTest, GroupNameChecks) {
+    DialogTitle = QStringLiteral("Setup Title");
+    const QString folder10 = QStringLiteral("/home/abcd"); // 10 characters: the limit is 244
+    const QString chars =
+        QStringLiteral("A program group name cannot contain any of the following characters: \\/:*?\"'<>|.");
+    struct Row {
+        const char* label;
+        QString name;
+        QString message;
+        int type;
+    } rows[] = {
+        {"empty", "", "You must enter a group name.", Platform::mtWarning},
+        {"244 characters", QString(244, 'g'), "", 0},
+        {"245 characters", QString(245, 'g'), "A program group name must be less than 244 characters long.",
+         Platform::mtError},
+        {"slash", "My/Group", chars, Platform::mtError},
+        {"backslash", "My\\Group", chars, Platform::mtError},
+        {"colon", "My:Group", chars, Platform::mtError},
+        {"question mark", "Group?", chars, Platform::mtError},
+        {"dot-dot", "..", "A program group name cannot be \".\" or \"..\".", Platform::mtError},
+        {"dot", ".", "A program group name cannot be \".\" or \"..\".", Platform::mtError},
+        {"plain", "Quorlin Studio", "", 0},
+    };
+    for (const Row& r : rows) {
+        box.asked.clear();
+        EXPECT_EQ(ValidateGroupName(r.name, folder10), r.message.isEmpty()) << r.label;
+        if (!r.message.isEmpty()) {
+            ASSERT_EQ(box.asked.size(), 1u) << r.label;
+            EXPECT_EQ(box.asked[0].text, r.message) << r.label;
+            EXPECT_EQ(box.asked[0].type, r.type) << r.label;
+        }
+    }
+    // Without a folder given, the limit follows the real groups folder.
+    const int n = 254 - int(GetSpecialFolder(sfPrograms).size());
+    EXPECT_TRUE(ValidateGroupName(QString(n, 'g')));
+    EXPECT_FALSE(ValidateGroupName(QString(n + 1, 'g')));
+}
+
+TEST_F(SetupWizardTest, PlacesAndPaths) {
+    EXPECT_EQ(GetSpecialFolder(sfProgramFiles), QDir::cleanPath(path("data")));
+    EXPECT_EQ(GetSpecialFolder(sfPrograms), QDir::cleanPath(path("data")) + "/applications");
+    EXPECT_EQ(GetSpecialFolder(12345), QString());
+    struct Row {
+        const char* in;
+        const char* out;
+    } rows[] = {{"/a/b", "/a/b/"}, {"/a/b/", "/a/b/"}, {"/a/b//", "/a/b//"}, {"/", "/"}, {"", "/"}};
+    for (const Row& r : rows) EXPECT_EQ(NormalizeFolderPath(r.in), r.out) << r.in;
+    EXPECT_EQ(GetFileVersionText(path("none")), QString());
+}
+
+TEST_F(SetupWizardTest, InstallModeOpensOnTheWelcomePageWithItsDefaults) {
+    SetupWizard& f = openInstaller();
+    EXPECT_EQ(f.windowTitle(), "Quorlin Studio Software Setup");
+    EXPECT_EQ(f.size(), QSize(497, 353));
+    EXPECT_FALSE(f.UninstallMode);
+    EXPECT_EQ(f.PayloadMarker, "INSREADY");
+    EXPECT_EQ(f.CurrentStage, 0);
+    EXPECT_FALSE(f.pnlBanner->isVisibleTo(&f));
+    EXPECT_FALSE(f.Command2001->isEnabled());
+    EXPECT_TRUE(f.Label3->text().startsWith("This wizard will help you to install"));
+    // The default folder: the programs folder + "/Quorlin Studio " + the major version.
+    EXPECT_EQ(f.Text1->text(), QDir::cleanPath(path("data")) + "/Quorlin Studio 9");
+    EXPECT_EQ(f.Text2->text(), "Quorlin Studio");
+    QStringList groups;
+    for (int i = 0; i < f.List1->count(); ++i) groups << f.List1->item(i)->text();
+    groups.sort();
+    EXPECT_EQ(groups, (QStringList{"Accessories", "Games"}));
+    EXPECT_TRUE(f.labGen003->text().endsWith(
+        " You can enter a new group name or select one from the Existing Groups list."));
+    EXPECT_EQ(SetupFolder, QStringLiteral(QS_BIN_DIR "/"));
+    // Desktop boxes: editor and help ticked, the uninstall box hidden.
+    const bool ticked[] = {false, true, true, false, false, false};
+    for (int i = 1; i <= ShortcutCount; ++i) EXPECT_EQ(f.ShortcutChecks[i]->isChecked(), ticked[i]) << i;
+    EXPECT_FALSE(f.ShortcutChecks[4]->isEnabled());
+    EXPECT_FALSE(f.ShortcutChecks[4]->isVisibleTo(&f));
+    EXPECT_TRUE(f.Check2->isChecked());
+}
+
+TEST_F(SetupWizardTest, StagesMoveWithTheirChecksAndTheInstallRunsAtStageFive) {
+    SetupWizard& f = openInstaller();
+    f.show();
+    click(f.Command2000);
+    EXPECT_EQ(f.CurrentStage, 1);
+    EXPECT_TRUE(f.pnlBanner->isVisible());
+    EXPECT_TRUE(f.Command2001->isEnabled());
+    EXPECT_EQ(f.Label1->text(), "Where would you like Quorlin Studio installed?");
+
+    // Leaving stage 1 needs a valid path, in either direction.
+    f.Text1->setText("/opt/bad?");
+    click(f.Command2001);
+    click(f.Command2000);
+    EXPECT_EQ(f.CurrentStage, 1);
+    EXPECT_EQ(Messages().size(), 2);
+    f.Text1->setText(path("Install Here"));
+    click(f.Command2000);
+    EXPECT_EQ(f.CurrentStage, 2);
+
+    // Back from stage 2 with an empty group is refused.
+    f.Text2->clear();
+    click(f.Command2001);
+    EXPECT_EQ(f.CurrentStage, 2);
+    EXPECT_EQ(box.lastText(), "You must enter a group name.");
+    // Choosing an existing group copies its name; the box stays editable.
+    QListWidgetItem* games = f.List1->findItems("Games", Qt::MatchExactly).value(0);
+    ASSERT_NE(games, nullptr);
+    QTest::mouseClick(f.List1->viewport(), Qt::LeftButton, {}, f.List1->visualItemRect(games).center());
+    EXPECT_EQ(f.Text2->text(), "Games");
+    f.Text2->setText("Games and More");
+    click(f.Command2000);
+    EXPECT_EQ(f.CurrentStage, 3);
+    f.ShortcutChecks[3]->setChecked(true);
+    f.ShortcutChecks[2]->setChecked(false);
+    click(f.Command2000);
+    EXPECT_EQ(f.CurrentStage, 4);
+    EXPECT_EQ(f.Label1->text(), "Would you like Setup to associate files with Quorlin Studio?");
+    f.Check2->setChecked(false);
+
+    click(f.Command2000); // stage 5: the install runs inside this click
+    ASSERT_EQ(actions.installs.size(), 1u);
+    const InstallChoices& c = actions.installs[0];
+    EXPECT_EQ(c.installPath, path("Install Here"));
+    EXPECT_EQ(c.groupName, "Games and More");
+    EXPECT_TRUE(c.desktopCopies[1]);
+    EXPECT_FALSE(c.desktopCopies[2]);
+    EXPECT_TRUE(c.desktopCopies[3]);
+    EXPECT_FALSE(c.desktopCopies[4]);
+    EXPECT_FALSE(c.associateMenus);
+    EXPECT_EQ(c.setupProgram, kBuiltSetup);
+    EXPECT_EQ(c.setupFolder, SetupFolder);
+    EXPECT_EQ(actions.stageDuringInstall, 5);
+    EXPECT_FALSE(actions.backDuring);
+    EXPECT_FALSE(actions.nextDuring);
+    EXPECT_EQ(actions.seenProgress, (std::vector<int>{5, 20, 40, 61, 100}));
+
+    // Done page.
+    EXPECT_EQ(f.CurrentStage, 6);
+    EXPECT_EQ(f.Label1->text(), "Setup is complete!");
+    EXPECT_FALSE(f.Command2000->isEnabled());
+    EXPECT_FALSE(f.Command2001->isEnabled());
+    EXPECT_EQ(f.Command1->text(), "&Close");
+    EXPECT_EQ(f.SamplePath, "/opt/x/Sample Menu");
+
+    click(f.Command3); // Launch Sample
+    ASSERT_EQ(shell.requests.size(), 1u);
+    EXPECT_EQ(shell.requests[0].verb, "open");
+    EXPECT_EQ(shell.requests[0].file, "/opt/x/Sample Menu");
+    EXPECT_TRUE(shell.requests[0].parameters.isEmpty());
+    EXPECT_TRUE(shell.requests[0].directory.isEmpty());
+    EXPECT_TRUE(trace.lines.contains("**** SamplePath: /opt/x/Sample Menu **** "));
+
+    click(f.Command1);
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST_F(SetupWizardTest, AFailedInstallStaysAtStageFiveWithOnlyCancel) {
+    actions.installResult = {false, QStringLiteral("Cannot create folder \"/x\"."), {}};
+    SetupWizard& f = openInstaller();
+    f.show();
+    for (int i = 0; i < 5; ++i) click(f.Command2000);
+    EXPECT_EQ(f.CurrentStage, 5);
+    EXPECT_EQ(box.lastText(), "Cannot create folder \"/x\".");
+    EXPECT_EQ(box.asked.back().type, Platform::mtError);
+    EXPECT_FALSE(f.Command2000->isEnabled());
+    EXPECT_FALSE(f.Command2001->isEnabled());
+    EXPECT_TRUE(f.Command1->isEnabled());
+    EXPECT_EQ(f.Command1->text(), "&Cancel");
+    // Without installed actions the default refuses with a message.
+    setInstallActions(nullptr);
+    w.reset();
+    SetupWizard& g = openInstaller();
+    for (int i = 0; i < 5; ++i) click(g.Command2000);
+    EXPECT_EQ(g.CurrentStage, 5);
+    EXPECT_EQ(box.lastText(), "Installing is not available in this build of the setup program.");
+}
+
+TEST_F(SetupWizardTest, UninstallModeNeverShowsTheInstallStages) {
+    actions.uninstallErrors = {QStringLiteral("Error Deleting File: \"/a\"")};
+    ShowWatch watch;
+    WriteFile(path("Quorlin Studio Software Setup"), QByteArray("program") + Payload::InstalledMarker);
+    w = std::make_unique<SetupWizard>(path("Quorlin Studio Software Setup"));
+    SetupWizard& f = *w;
+    actions.wizard = &f;
+    for (QFrame* p : f.StagePanels) p->installEventFilter(&watch);
+    EXPECT_TRUE(f.UninstallMode);
+    EXPECT_EQ(f.Label3->text(), "This wizard will uninstall Quorlin Studio from your system");
+    EXPECT_TRUE(f.isVisible()); // PrepareUninstall shows the window
+
+    // Anything but Yes leaves everything as it was.
+    box.answer(Platform::mrNo);
+    click(f.Command2000);
+    EXPECT_EQ(box.lastText(), "Are you sure you wish to remove Quorlin Studio from your system?");
+    EXPECT_EQ(box.asked.back().buttons, unsigned(Platform::mbYesNoCancel));
+    EXPECT_TRUE(actions.uninstallFolders.isEmpty());
+    EXPECT_EQ(f.CurrentStage, 0);
+
+    box.answer(Platform::mrYes);
+    click(f.Command2000);
+    ASSERT_EQ(actions.uninstallFolders, QStringList{dir().replace('\\', '/')});
+    EXPECT_EQ(actions.stageDuringInstall, 7);
+    EXPECT_EQ(f.CurrentStage, 7);
+    EXPECT_EQ(f.Label1->text(), "Uninstalling Software");
+    EXPECT_TRUE(f.pnlBanner->isVisible());
+    EXPECT_FALSE(f.Command2000->isEnabled());
+    for (QLabel* m : f.StatusMarks) EXPECT_FALSE(m->text().isEmpty());
+    EXPECT_TRUE(f.Label7->isVisible());
+    EXPECT_TRUE(f.Memo1->isVisible());
+    EXPECT_EQ(f.Memo1->toPlainText(), "Error Deleting File: \"/a\"");
+    EXPECT_EQ(f.Command1->text(), "&Close");
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_FALSE(watch.shown.count(QStringLiteral("pnlStage%1").arg(i, 3, 10, QLatin1Char('0')))) << i;
+}
+
+TEST_F(SetupWizardTest, UninstallWithoutErrorsKeepsTheListHidden) {
+    SetupWizard& f = openUninstaller();
+    click(f.Command2000); // unscripted: Yes
+    EXPECT_EQ(f.CurrentStage, 7);
+    EXPECT_FALSE(f.Label7->isVisible());
+    EXPECT_FALSE(f.labGen017->isVisible());
+    EXPECT_FALSE(f.Memo1->isVisible());
+    // A refused uninstall reports and keeps Cancel.
+    actions.uninstallResult = {false, QStringLiteral("No install log.")};
+    w.reset();
+    SetupWizard& g = openUninstaller();
+    click(g.Command2000);
+    EXPECT_EQ(box.lastText(), "No install log.");
+    EXPECT_EQ(g.Command1->text(), "&Cancel");
+}
+
+TEST_F(SetupWizardTest, ExtractOnlyAppearsAfterItsTimerAndUnpacksBesideTheProgram) {
+    ASSERT_TRUE(QFile::copy(kBuiltSetup, path("Quorlin Studio Software Setup")));
+    SetupWizard& f = open(path("Quorlin Studio Software Setup"));
+    f.show();
+    EXPECT_EQ(f.Timer1->interval(), 30000);
+    EXPECT_TRUE(f.Timer1->isActive());
+    EXPECT_FALSE(f.Button2->isVisible());
+    f.Timer1Timer();
+    EXPECT_FALSE(f.Timer1->isActive());
+    EXPECT_TRUE(f.Button2->isVisible());
+
+    for (int answer : {int(Platform::mrNo), int(Platform::mrCancel)}) {
+        box.answer(answer);
+        click(f.Button2);
+        EXPECT_EQ(box.lastText(), "Are you sure you wish to extract the software without installing?");
+        EXPECT_FALSE(QFile::exists(path("Sample Menu")));
+    }
+    box.answer(Platform::mrYes);
+    click(f.Button2);
+    EXPECT_EQ(box.lastText(), "Files extracted to:\n\n" + dir());
+    // The running program's own name now holds the installed copy.
+    EXPECT_EQ(Payload::ReadTrailerMarker(path("Quorlin Studio Software Setup")), "INSTSTAT");
+    EXPECT_EQ(ReadFile(path("Quorlin Studio Menu Editor")),
+              ReadFile(QS_BIN_DIR "/Quorlin Studio Menu Editor"));
+    EXPECT_TRUE(QFile::exists(path("Sample Menu")));
+
+    // Run again from the installed copy, Extract Only says there is nothing to extract.
+    w.reset();
+    SetupWizard& g = open(path("Quorlin Studio Software Setup"));
+    g.Timer1Timer();
+    box.asked.clear();
+    click(g.Button2);
+    ASSERT_EQ(box.asked.size(), 1u);
+    EXPECT_EQ(box.asked[0].type, Platform::mtInformation);
+    EXPECT_TRUE(box.lastText().startsWith("There is nothing to extract"));
+}
+
+TEST_F(SetupWizardTest, GradientsFollowTheLineRule) {
+    // Red is rounded, green and blue are cut: (252,252,254) -> (244,243,238) over 3 lines.
+    const QImage img = GradientPicture(4, 3, qRgb(252, 252, 254), qRgb(244, 243, 238));
+    ASSERT_EQ(img.format(), QImage::Format_RGB32);
+    const QRgb want[3] = {qRgb(252, 252, 254), qRgb(249, 249, 248), qRgb(247, 246, 243)};
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(img.pixel(x, y) & 0xFFFFFF, want[y] & 0xFFFFFF) << x << "," << y;
+}
