@@ -214,6 +214,8 @@ bool DeleteFileAssociation(const SetupPlaces& places, const QStringList& desktop
         }
     }
 
+    // The caches follow what is left (also when our files were removed by
+    // hand), so that folders the install made can go with them.
     if (QFileInfo(places.mimePackages()).isDir()) {
         RunHelper(QStringLiteral("update-mime-database"), {places.mimeDatabase()});
         DropEmptyMimeDatabase(places);

@@ -181,7 +181,7 @@ InstallResult Install::run() {
 
     // An install path is absolute: one "/" at its start (not "//", which
     // some systems read as a network path).
-    const QString entered = choices.installPath.trimmed();
+    const QString& entered = choices.installPath;
     const bool valid = entered.startsWith('/') && !entered.startsWith(QStringLiteral("//"));
     path = valid ? WithSlash(QDir::cleanPath(entered)) : WithSlash(entered);
     log.write(QString::fromLatin1(LogText::InstallPath) + ' ' + path);
@@ -204,6 +204,12 @@ InstallResult Install::run() {
     progress.setProgress(40);
 
     // The program group: a folder of entries in the menu's applications folder.
+    // The wizard has checked the name; a name that is not one folder would
+    // put the entries elsewhere.
+    const QString& group = choices.groupName;
+    if (group.isEmpty() || group.contains('/') || group == QStringLiteral(".") ||
+        group == QStringLiteral(".."))
+        throw InstallError("The program group name \"" + group.toStdString() + "\" is not a folder name.");
     groupFolder = WithSlash(places.applications() + '/' + choices.groupName);
     logFolder(groupFolder);
     Utils::DebugMsg("FolderLoc: " + groupFolder);

@@ -276,3 +276,20 @@ TEST_F(Installer, MissingHelperProgramsNeverFailTheInstall) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Installer, AGroupNameThatIsNotOneFolderNeverPlacesEntriesElsewhere) {
+    for (const char* group : {"..", ".", "a/../../b", ""}) {
+        SCOPED_TRACE(group);
+        QDir(home).removeRecursively();
+        makeUsualHome();
+        InstallChoices c = choices();
+        c.groupName = group;
+        EXPECT_FALSE(install(c).ok);
+        EXPECT_EQ(Tree(dataHome() + "/applications"), QStringList());
+        EXPECT_FALSE(QFileInfo::exists(dataHome() + "/Quorlin Studio Menu Editor.desktop"));
+    }
+}
+
+} // namespace

@@ -95,9 +95,8 @@ protected:
         return {{"Quorlin Studio Menu Editor", "#!/bin/sh\nexit 0\n"},
                 {"Sample Menu", "#!/bin/sh\nexit 0\n"},
                 {"Quorlin Studio Help.html", "<html><body>Help</body></html>"},
-                {"Quorlin Studio Online.desktop",
-                 "[Desktop Entry]\nType=Link\nName=Quorlin Studio Online\n"
-                 "URL=https://www.example.com/quorlin-studio\n"},
+                {"Quorlin Studio Online.desktop", "[Desktop Entry]\nType=Link\nName=Quorlin Studio Online\n"
+                                                  "URL=https://www.example.com/quorlin-studio\n"},
                 {"Quorlin Studio Menu Editor.png", Png(0xff3060c0)},
                 {"Quorlin Studio.png", Png(0xff30c060)},
                 {"Quorlin Studio Menu.png", Png(0xffc06030)}};
