@@ -1,11 +1,14 @@
 // The uninstall in a private home: a whole install removed without a trace,
 // folders the user added to kept and listed, the association line, and logs
 // that are damaged or edited never costing the user a file.
+#include "setup/DesktopEntries.h"
 #include "setup/InstallLog.h"
 #include "tests/setup/PrivateHome.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 
 using namespace TestSupport;
 using namespace Setup;
@@ -169,6 +172,45 @@ TEST_F(Uninstaller, AnAssociationAlreadyGoneIsListedAndOnlyThen) {
     QFile::remove(dataHome() + "/icons/hicolor/48x48/mimetypes/application-x-quorlin-studio-menu.png");
     ASSERT_TRUE(uninstall(installFolder()).ok);
     EXPECT_EQ(page.errors, QStringList{"Error removing file association"});
+}
+
+} // namespace
+
+namespace {
+
+// The deliverable setup program as the build packs it: its real payload
+// installs, every entry passes the desktop's validator, and the installed
+// copy's uninstall leaves the home as it was.
+TEST_F(Uninstaller, TheBuiltSetupInstallsAndItsInstalledCopyRemovesAll) {
+    const QString built = QStringLiteral(QS_BIN_DIR "/Quorlin Studio Software Setup");
+    if (!QFileInfo::exists(built)) GTEST_SKIP() << "the setup deliverable is not built";
+    makeUsualHome();
+    const QStringList before = Tree(home);
+    InstallChoices c = choices();
+    c.setupProgram = built;
+    const InstallResult r = install(c);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_TRUE(QFileInfo(r.samplePath).isExecutable());
+    const QStringList entries = Tree(groupFolder());
+    EXPECT_EQ(entries.size(), ShortcutCount);
+    const QString validator = QStandardPaths::findExecutable("desktop-file-validate");
+    for (const QString& e : entries) {
+        const QByteArray text = ReadFile(groupFolder() + e);
+        EXPECT_FALSE(DesktopEntries::EntryValue(text, "Icon").isEmpty()) << e.toStdString();
+        if (validator.isEmpty()) continue;
+        QProcess p;
+        p.start(validator, {groupFolder() + e});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitCode(), 0) << e.toStdString() << p.readAll().toStdString();
+    }
+    const QString online =
+        DesktopEntries::EntryValue(ReadFile(groupFolder() + "Quorlin Studio Online.desktop"), "Exec");
+    EXPECT_TRUE(online.startsWith("xdg-open http")) << online.toStdString();
+
+    const UninstallResult u = uninstall(installFolder());
+    ASSERT_TRUE(u.ok) << u.error.toStdString();
+    EXPECT_EQ(page.errors, QStringList());
+    EXPECT_EQ(Tree(home), before);
 }
 
 } // namespace
