@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace Setup {
 
@@ -46,12 +47,6 @@ bool RunHelper(const QString& program, const QStringList& arguments, QString* ou
 QString WithSlash(const QString& folder);
 // The path without trailing "/" (the root stays "/").
 QString WithoutSlash(const QString& path);
-
-} // namespace Setup
-
-#include <functional>
-
-namespace Setup {
 
 // Called with each folder that was made, parents before children.
 using FolderCreated = std::function<void(const QString& folder)>;
