@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 #include <zlib.h>
 
 namespace Payload {
@@ -74,6 +75,7 @@ Directory ReadDirectory(const QByteArray& file) {
     pos += name0Length;
     if (!IsPlainFileName(dir.name0))
         fail(damaged.arg(QStringLiteral("the setup program's name is not a plain file name")));
+    QSet<QString> seen;
     do {
         if (end - pos < 8) fail(damaged.arg(QStringLiteral("an entry header runs past the end")));
         Entry e;
@@ -92,11 +94,9 @@ Directory ReadDirectory(const QByteArray& file) {
         e.uncompressedSize = le32(file, pos);
         if (e.uncompressedSize > MaxUncompressedSize)
             fail(damaged.arg(QStringLiteral("\"%1\" is larger than a setup file can hold").arg(e.name)));
-        for (const Entry& other : dir.entries) {
-            if (other.name.compare(e.name, Qt::CaseSensitive) == 0)
-                fail(damaged.arg(QStringLiteral("\"%1\" is packed twice").arg(e.name)));
-        }
-        if (e.name == dir.name0) fail(damaged.arg(QStringLiteral("\"%1\" is packed twice").arg(e.name)));
+        if (e.name == dir.name0 || seen.contains(e.name))
+            fail(damaged.arg(QStringLiteral("\"%1\" is packed twice").arg(e.name)));
+        seen.insert(e.name);
         pos += e.blockSize;
         dir.entries.push_back(e);
     } while (pos < end);
@@ -197,6 +197,8 @@ QByteArray BuildSetupFile(const QByteArray& program, const QString& name0,
     if (files.empty()) fail(QStringLiteral("A setup payload holds at least one file."));
     QByteArray out = program;
     const QByteArray n0 = AnsiCodePage::FromUnicode(name0);
+    if (AnsiCodePage::ToUnicode(n0) != name0)
+        fail(QStringLiteral("\"%1\" cannot be written in the setup's code page.").arg(name0));
     putLe32(out, quint32(n0.size()));
     out.append(n0);
     for (const PackedFile& f : files) {
@@ -212,6 +214,8 @@ QByteArray BuildSetupFile(const QByteArray& program, const QString& name0,
             fail(QStringLiteral("\"%1\" could not be compressed.").arg(f.name));
         z.resize(qsizetype(bound));
         const QByteArray name = AnsiCodePage::FromUnicode(f.name);
+        if (AnsiCodePage::ToUnicode(name) != f.name)
+            fail(QStringLiteral("\"%1\" cannot be written in the setup's code page.").arg(f.name));
         putLe32(out, quint32(4 + z.size()));
         putLe32(out, quint32(name.size()));
         out.append(name);

@@ -162,6 +162,9 @@ SetupWizard::SetupWizard(const QString& programFile, QWidget* parent)
 
 void SetupWizard::buildWindow() {
     setWindowTitle(QStringLiteral("Quorlin Studio Software Setup"));
+    // A fixed-size wizard: no maximise box.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(kWidth, kHeight);
     QFont f = font();
     f.setPixelSize(11);
@@ -174,7 +177,8 @@ void SetupWizard::buildWindow() {
     imgBanner = new QLabel(pnlBanner);
     imgBanner->setObjectName(QStringLiteral("imgBanner"));
     imgBanner->setGeometry(1, 1, kWidth - 2, 58);
-    Label1 = label(pnlBanner, QString(), 16, 22, 400, 20);
+    Label1 = label(pnlBanner, QString(), 16, 10, 412, 40, true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Label1->setObjectName(QStringLiteral("Label1"));
     QFont bold = f;
     bold.setBold(true);
@@ -362,16 +366,16 @@ void SetupWizard::buildWindow() {
         label(p, QLatin1String(rows[i]), 72, 42 + 28 * i, 380, 16);
     }
     Label7 = label(p, QStringLiteral("Some items could not be removed, these items may be removed manually."),
-                   24, 126, 449, 16);
+                   24, 122, 449, 30, true);
     Label7->setObjectName(QStringLiteral("Label7"));
     Label7->setFont(bold);
     Label7->hide();
-    labGen017 = label(p, QStringLiteral("Unremoved items"), 24, 146, 449, 16);
+    labGen017 = label(p, QStringLiteral("Unremoved items"), 24, 154, 449, 16);
     labGen017->setObjectName(QStringLiteral("labGen017"));
     labGen017->hide();
     Memo1 = new QPlainTextEdit(p);
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(24, 164, 449, 80);
+    Memo1->setGeometry(24, 172, 449, 74);
     Memo1->setReadOnly(true);
     Memo1->hide();
 

@@ -171,6 +171,7 @@ TEST_F(PayloadTest, DamagedFieldsAreRefusedBeforeAnythingIsWritten) {
         {"last entry short of the trailer", [&](QByteArray& b) { b.insert(S - 12, "xx"); }},
         {"entry cut at its header", [&](QByteArray& b) { b.remove(header2, S - 12 - header2 - 4); }},
         {"marker lower case", [&](QByteArray& b) { b.replace(S - 8, 8, "insready"); }},
+        {"a name packed twice", [&](QByteArray& b) { b.replace(header2 + 8, 3, "one"); }},
     };
     for (const Row& r : rows) {
         QByteArray bad = good;
@@ -217,6 +218,18 @@ TEST_F(PayloadTest, DamagedStreamStopsAtThatFileAndKeepsTheEarlierOnes) {
         EXPECT_EQ(ReadFile(path("out/two")), "old") << r.label;
         EXPECT_EQ(listTree(path("out")), (QStringList{"one", "setup", "two"})) << r.label;
     }
+}
+
+TEST_F(PayloadTest, WriterRefusesNamesTheReaderWouldRefuseOrChange) {
+    for (const QString& name :
+         {QStringLiteral("a/b"), QStringLiteral(".."), QString(), QStringLiteral("\u4E2D")}) {
+        EXPECT_THROW(BuildSetupFile(program, name, {{"f", "x"}}), PayloadError) << name.toStdString();
+        EXPECT_THROW(BuildSetupFile(program, "setup", {{name, "x"}}), PayloadError) << name.toStdString();
+    }
+    EXPECT_THROW(BuildSetupFile(program, "setup", {}), PayloadError);
+    // Windows-1252 names go through unchanged.
+    const QByteArray setup = BuildSetupFile(program, "setup", {{QStringLiteral("Men\u00FC \u20AC"), "x"}});
+    EXPECT_EQ(ReadDirectory(setup).entries[0].name, QStringLiteral("Men\u00FC \u20AC"));
 }
 
 TEST_F(PayloadTest, DecompressBlockMatchesSystemZlib) {
