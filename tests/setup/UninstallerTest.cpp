@@ -109,13 +109,17 @@ TEST_F(Uninstaller, ALogNamingOtherPlacesNeverCostsTheUserAFile) {
     WriteFile(desktopNote, "[Desktop Entry]\n");
     QFile::link(home + "/Documents", installFolder() + "docs-link"); // a way out of the install folder
     WriteFile(home + "/Documents/letter.txt", "dear");
+    // A file of no user's home: the test's own, never a system file (the
+    // tests run as root).
+    const QString foreign = dir() + "elsewhere/system.conf";
+    WriteFile((QDir().mkpath(dir() + "elsewhere"), foreign), "not ours");
     const QString ours = installFolder() + "Quorlin Studio Help.html";
     const QStringList hostile = {thesis,
                                  installFolder() + "../../../thesis.odt",
                                  installFolder() + "docs-link/letter.txt",
                                  otherEntry,
                                  desktopNote,
-                                 "/etc/hostname",
+                                 foreign,
                                  ours};
     QStringList log = {"Installation Path: " + home + "/", "Desktop directory detected as: " + home + "/"};
     for (int i = 0; i < hostile.size(); ++i) log << QString("Created file (%1): ").arg(i + 1) + hostile[i];
@@ -127,7 +131,7 @@ TEST_F(Uninstaller, ALogNamingOtherPlacesNeverCostsTheUserAFile) {
 
     ASSERT_TRUE(uninstall(installFolder()).ok);
     for (const QString& f :
-         {thesis, home + "/Documents/letter.txt", otherEntry, desktopNote, QString("/etc/hostname")})
+         {thesis, home + "/Documents/letter.txt", otherEntry, desktopNote, foreign})
         EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
     EXPECT_FALSE(QFileInfo::exists(ours)) << "what is ours still goes";
     for (int i = 0; i < hostile.size() - 1; ++i)
