@@ -130,8 +130,7 @@ TEST_F(Uninstaller, ALogNamingOtherPlacesNeverCostsTheUserAFile) {
     writeLog(installFolder(), log);
 
     ASSERT_TRUE(uninstall(installFolder()).ok);
-    for (const QString& f :
-         {thesis, home + "/Documents/letter.txt", otherEntry, desktopNote, foreign})
+    for (const QString& f : {thesis, home + "/Documents/letter.txt", otherEntry, desktopNote, foreign})
         EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
     EXPECT_FALSE(QFileInfo::exists(ours)) << "what is ours still goes";
     for (int i = 0; i < hostile.size() - 1; ++i)
