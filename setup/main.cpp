@@ -2,6 +2,7 @@
 #include "menudoc/Utils.h"
 #include "menudoc/VersionInfo.h"
 #include "platform/Application.h"
+#include "setup/Installer.h"
 #include "setup/SetupWizard.h"
 
 #include <QDir>
@@ -12,6 +13,8 @@ int main(int argc, char** argv) {
     Utils::AppTitle = QStringLiteral("Quorlin Studio Software Setup");
     Utils::AppPath = QDir::toNativeSeparators(QCoreApplication::applicationDirPath()) + QDir::separator();
     QGuiApplication::setApplicationDisplayName(Utils::AppTitle);
+    Setup::InstalledActions installer; // install and uninstall for the wizard's stage 5 and stage 7
+    Setup::setInstallActions(&installer);
     Setup::SetupWizard wizard(QCoreApplication::applicationFilePath());
     wizard.show();
     return app.exec();

@@ -1,0 +1,235 @@
+// The ".qmf" association: MIME package, type icon, default application and
+// the desktop's caches.
+#include "setup/FileAssociation.h"
+
+#include "menudoc/Utils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace Setup::FileAssociation {
+
+namespace {
+
+const QString DefaultGroup = QStringLiteral("[Default Applications]");
+
+bool IsGroupHeader(const QString& line) {
+    const QString t = line.trimmed();
+    return t.startsWith('[') && t.endsWith(']');
+}
+
+// The key of a "key=value" line, empty for other lines.
+QString KeyOf(const QString& line) {
+    const qsizetype eq = line.indexOf('=');
+    if (eq < 0 || line.trimmed().startsWith('#')) return {};
+    return line.left(eq).trimmed();
+}
+
+QStringList SplitLines(const QString& text) {
+    QStringList lines = text.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+QString JoinLines(const QStringList& lines) {
+    return lines.isEmpty() ? QString() : lines.join('\n') + '\n';
+}
+
+void WriteWhole(const QString& path, const QByteArray& bytes) {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        throw AssociationError("The file \"" + path.toStdString() +
+                               "\" could not be written: " + f.errorString().toStdString());
+}
+
+QString PackagePath(const SetupPlaces& places) {
+    return places.mimePackages() + '/' + PackageFileName;
+}
+
+QString IconPath(const SetupPlaces& places) {
+    return places.mimeIcons() + '/' + MenuIconName + QStringLiteral(".png");
+}
+
+// What update-mime-database writes beside the packages folder.
+const char* const GeneratedIndexes[] = {"XMLnamespaces", "aliases",   "generic-icons", "globs",
+                                        "globs2",        "icons",     "magic",         "mime.cache",
+                                        "subclasses",    "treemagic", "types",         "version"};
+
+// With no package left, the user's MIME database describes nothing: remove
+// the indexes and the empty type folders update-mime-database made, so the
+// folders the install made can go too.
+void DropEmptyMimeDatabase(const SetupPlaces& places) {
+    const QDir packages(places.mimePackages());
+    if (!packages.exists() || !packages.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+        return;
+    const QDir db(places.mimeDatabase());
+    for (const char* name : GeneratedIndexes) QFile::remove(db.filePath(QString::fromLatin1(name)));
+    for (const QString& sub : db.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (sub != QStringLiteral("packages")) db.rmdir(sub); // only empty ones go
+}
+
+void UpdateDesktopDatabase(const SetupPlaces& places) {
+    if (QFileInfo(places.applications()).isDir())
+        RunHelper(QStringLiteral("update-desktop-database"), {places.applications()});
+}
+
+} // namespace
+
+QByteArray MimePackageText(const QString& type, const QString& comment, const QString& extension,
+                           const QString& iconName) {
+    QString t =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n");
+    t += "  <mime-type type=\"" + type.toHtmlEscaped() + "\">\n";
+    t += "    <comment>" + comment.toHtmlEscaped() + "</comment>\n";
+    if (!iconName.isEmpty()) t += "    <icon name=\"" + iconName.toHtmlEscaped() + "\"/>\n";
+    t += "    <glob pattern=\"*" + extension.toHtmlEscaped() + "\"/>\n";
+    t += QStringLiteral("  </mime-type>\n</mime-info>\n");
+    return t.toUtf8();
+}
+
+QString WithDefaultApplication(const QString& text, const QString& type, const QString& desktopId) {
+    QStringList lines = SplitLines(text);
+    const QString ours = type + '=' + desktopId + ';';
+    qsizetype group = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines[i].trimmed() == DefaultGroup) group = i;
+    if (group < 0) {
+        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty()) lines << QString();
+        lines << DefaultGroup << ours;
+        return JoinLines(lines);
+    }
+    qsizetype end = group + 1;
+    while (end < lines.size() && !IsGroupHeader(lines[end])) ++end;
+    for (qsizetype i = group + 1; i < end; ++i) {
+        if (KeyOf(lines[i]) == type) {
+            lines[i] = ours;
+            return JoinLines(lines);
+        }
+    }
+    lines.insert(group + 1, ours);
+    return JoinLines(lines);
+}
+
+QString WithoutDefaultApplication(const QString& text, const QString& type, const QStringList& desktopIds,
+                                  bool& removed) {
+    removed = false;
+    QStringList lines = SplitLines(text);
+    bool inGroup = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (IsGroupHeader(lines[i])) {
+            inGroup = lines[i].trimmed() == DefaultGroup;
+            continue;
+        }
+        if (!inGroup || KeyOf(lines[i]) != type) continue;
+        const QString value = lines[i].mid(lines[i].indexOf('=') + 1).trimmed();
+        QStringList kept;
+        for (const QString& id : value.split(';', Qt::SkipEmptyParts)) {
+            if (desktopIds.contains(id.trimmed()))
+                removed = true;
+            else
+                kept << id.trimmed();
+        }
+        if (kept.isEmpty())
+            lines.removeAt(i--);
+        else
+            lines[i] = type + '=' + kept.join(';') + ';';
+    }
+    return JoinLines(lines);
+}
+
+bool HoldsNothing(const QString& text) {
+    for (const QString& line : SplitLines(text))
+        if (!line.trimmed().isEmpty() && !IsGroupHeader(line)) return false;
+    return true;
+}
+
+void RegisterFileAssociation(const SetupPlaces& places, const QString& extension, const QString& desktopId,
+                             const QString& description, const QString& iconFile,
+                             const FolderCreated& created) {
+    if (!MakeFolders(places.mimePackages(), created))
+        throw AssociationError("The folder \"" + places.mimePackages().toStdString() +
+                               "\" could not be created.");
+    const bool hasIcon = !iconFile.isEmpty() && QFileInfo(iconFile).isFile();
+    WriteWhole(PackagePath(places), MimePackageText(QString::fromLatin1(MenuMimeType), description, extension,
+                                                    hasIcon ? QString::fromLatin1(MenuIconName) : QString()));
+    if (hasIcon) {
+        // The icon is a nicety: a type without it still opens in the editor.
+        if (MakeFolders(places.mimeIcons(), created)) {
+            QFile::remove(IconPath(places));
+            if (!QFile::copy(iconFile, IconPath(places)))
+                Utils::DebugMsg("Type icon not copied: " + iconFile);
+        }
+    }
+    RunHelper(QStringLiteral("update-mime-database"), {places.mimeDatabase()});
+
+    if (!MakeFolders(places.configHome, created))
+        throw AssociationError("The folder \"" + places.configHome.toStdString() +
+                               "\" could not be created.");
+    QString list;
+    QFile in(places.mimeAppsList());
+    if (in.exists()) {
+        if (!in.open(QIODevice::ReadOnly))
+            throw AssociationError("The file \"" + places.mimeAppsList().toStdString() +
+                                   "\" could not be read: " + in.errorString().toStdString());
+        list = QString::fromUtf8(in.readAll());
+        in.close();
+    }
+    WriteWhole(places.mimeAppsList(),
+               WithDefaultApplication(list, QString::fromLatin1(MenuMimeType), desktopId).toUtf8());
+    UpdateDesktopDatabase(places);
+}
+
+bool DeleteFileAssociation(const SetupPlaces& places, const QStringList& desktopIds) {
+    bool found = false;
+    bool failed = false;
+    const auto removeFile = [&](const QString& path) {
+        if (!QFileInfo::exists(path)) return;
+        found = true;
+        if (!QFile::remove(path)) failed = true;
+    };
+    removeFile(PackagePath(places));
+    removeFile(IconPath(places));
+
+    QFile list(places.mimeAppsList());
+    if (list.open(QIODevice::ReadOnly)) {
+        const QString text = QString::fromUtf8(list.readAll());
+        list.close();
+        bool removed = false;
+        const QString rest =
+            WithoutDefaultApplication(text, QString::fromLatin1(MenuMimeType), desktopIds, removed);
+        if (removed) {
+            found = true;
+            if (HoldsNothing(rest)) {
+                if (!QFile::remove(places.mimeAppsList())) failed = true;
+            } else {
+                try {
+                    WriteWhole(places.mimeAppsList(), rest.toUtf8());
+                } catch (const AssociationError&) {
+                    failed = true;
+                }
+            }
+        }
+    }
+
+    // The caches follow what is left (also when our files were removed by
+    // hand), so that folders the install made can go with them.
+    if (QFileInfo(places.mimePackages()).isDir()) {
+        RunHelper(QStringLiteral("update-mime-database"), {places.mimeDatabase()});
+        DropEmptyMimeDatabase(places);
+    }
+    UpdateDesktopDatabase(places);
+    // A desktop database that lists no type at all is only its header.
+    const QString cache = places.applications() + QStringLiteral("/mimeinfo.cache");
+    QFile cacheFile(cache);
+    if (cacheFile.open(QIODevice::ReadOnly)) {
+        const bool empty = HoldsNothing(QString::fromUtf8(cacheFile.readAll()));
+        cacheFile.close();
+        if (empty) QFile::remove(cache);
+    }
+    return failed || !found;
+}
+
+} // namespace Setup::FileAssociation

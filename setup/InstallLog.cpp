@@ -1,0 +1,94 @@
+// Writing and reading the install log.
+#include "setup/InstallLog.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <unistd.h>
+
+namespace Setup {
+
+QString CreatedFileKey(int n) {
+    return QStringLiteral("Created file (%1):").arg(n);
+}
+
+QString CreatedFolderKey(int n) {
+    return QStringLiteral("Created folder (%1):").arg(n);
+}
+
+void InstallLogWriter::open(const QString& path) {
+    close();
+    FileLogCount = 0;
+    FolderLogCount = 0;
+    file_.setFileName(path);
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw InstallLogError("The install log \"" + path.toStdString() +
+                              "\" could not be created: " + file_.errorString().toStdString());
+}
+
+void InstallLogWriter::write(const QString& entry) {
+    if (!file_.isOpen()) throw InstallLogError("The install log is not open.");
+    const QByteArray line = entry.toUtf8() + "\r\n";
+    // The entry must be on disk before the step it records goes on, so that a
+    // crash or a power cut still leaves a log the uninstaller can follow.
+    if (file_.write(line) != line.size() || !file_.flush() || ::fsync(file_.handle()) != 0)
+        throw InstallLogError("The install log \"" + file_.fileName().toStdString() +
+                              "\" could not be written: " + file_.errorString().toStdString());
+}
+
+void InstallLogWriter::LogCreatedFile(const QString& path) {
+    write(CreatedFileKey(++FileLogCount) + ' ' + path);
+}
+
+void InstallLogWriter::LogCreatedFolder(const QString& path) {
+    write(CreatedFolderKey(++FolderLogCount) + ' ' + path);
+}
+
+void InstallLogWriter::close() {
+    if (file_.isOpen()) file_.close();
+}
+
+QStringList LoadInstallLog(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw InstallLogError("The install log \"" + path.toStdString() +
+                              "\" could not be read: " + f.errorString().toStdString());
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        throw InstallLogError("The install log \"" + path.toStdString() +
+                              "\" could not be read: " + f.errorString().toStdString());
+    QStringList lines;
+    for (const QByteArray& raw : bytes.split('\n')) {
+        QByteArray line = raw;
+        if (line.endsWith('\r')) line.chop(1);
+        lines << QString::fromUtf8(line);
+    }
+    return lines;
+}
+
+namespace {
+bool IsBlankOrControl(QChar c) {
+    return c.unicode() <= 0x20 || c.unicode() == 0x7F;
+}
+} // namespace
+
+QString ReadLogValue(const QStringList& lines, const QString& key) {
+    for (const QString& line : lines) {
+        if (!line.startsWith(key, Qt::CaseInsensitive)) continue;
+        QString value = line.mid(key.size() + 1);
+        qsizetype b = 0, e = value.size();
+        while (b < e && IsBlankOrControl(value[b])) ++b;
+        while (e > b && IsBlankOrControl(value[e - 1])) --e;
+        return value.mid(b, e - b);
+    }
+    return {};
+}
+
+QString LogTimestamp() {
+    const QLocale locale;
+    const QDateTime now = QDateTime::currentDateTime();
+    return locale.toString(now.date(), QLocale::ShortFormat) + ' ' +
+           locale.toString(now.time(), QLocale::LongFormat);
+}
+
+} // namespace Setup

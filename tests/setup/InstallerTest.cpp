@@ -1,0 +1,295 @@
+// The install in a private home: the log's entries and order, the program
+// group and its menu files, the desktop copies, the association as the
+// desktop's own tools see it, refused paths, a read-only setup folder and
+// missing helper programs.
+#include "platform/Shell.h"
+#include "setup/DesktopEntries.h"
+#include "setup/InstallLog.h"
+#include "tests/setup/PrivateHome.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+using namespace TestSupport;
+using namespace Setup;
+using SetupTest::PrivateHome;
+
+namespace {
+
+QStringList LogLines(const QString& path) {
+    QString text = QString::fromUtf8(ReadFile(path));
+    EXPECT_TRUE(text.endsWith("\r\n"));
+    EXPECT_FALSE(text.remove("\r\n").contains('\n')) << "every line ends with CR LF";
+    QStringList lines = QString::fromUtf8(ReadFile(path)).split("\r\n");
+    lines.removeLast();
+    return lines;
+}
+
+// Output of a helper program run in the test's environment, empty on failure.
+QString RunTool(const QString& program, const QStringList& args, int* exitCode = nullptr) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(30000)) return {};
+    if (exitCode) *exitCode = p.exitCode();
+    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()).trimmed();
+}
+
+class Installer : public PrivateHome {};
+
+TEST_F(Installer, DefaultInstallLogsEveryEntryInItsOrder) {
+    makeUsualHome();
+    const InstallResult r = install(choices());
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    const QString path = installFolder();
+    EXPECT_EQ(r.samplePath, path + "Sample Menu");
+    EXPECT_EQ(progress.values, (std::vector<int>{5, 20, 40, 60, 70, 75, 80, 85, 90, 100}));
+
+    const QStringList log = LogLines(disc + "setup.log");
+    EXPECT_EQ(ReadFile(path + "setup.log"), ReadFile(disc + "setup.log")) << "copied into the install folder";
+    ASSERT_GT(log.size(), 3);
+    EXPECT_TRUE(log[0].startsWith("Setup start: ")) << log[0].toStdString();
+    EXPECT_TRUE(log.last().startsWith("Setup End: ")) << log.last().toStdString();
+
+    QStringList expected{"Desktop directory detected as: " + home + "/Desktop/", "Installation Path: " + path,
+                         "Beggining folder creation"};
+    // One pass per "/" of the path after the root, and one that finds none.
+    for (qsizetype k = path.indexOf('/', 1); k >= 0; k = path.indexOf('/', k + 1)) {
+        expected << "Looking for Next Backslash in " + path << "BackSlash Location: " + QString::number(k + 1)
+                 << "Looking at folder: " + path.left(k);
+        if (k + 1 == path.size())
+            expected << "Creating folder: " + path.left(k) << "Created folder (1): " + path.left(k);
+    }
+    expected << "Looking for Next Backslash in " + path << "BackSlash Location: 0"
+             << "Beginning File Extraction, please wait..."
+             << "Created file (1): " + path + "Quorlin Studio Software Setup";
+    int file = 1;
+    for (const auto& f : payloadFiles())
+        expected << QString("Created file (%1): ").arg(++file) + path + f.name;
+    expected << "File extraction complete."
+             << "Created folder (2): " + groupFolder();
+    const auto fileEntry = [&](const QString& p) { return QString("Created file (%1): ").arg(++file) + p; };
+    expected << fileEntry(groupFolder() + "Quorlin Studio Menu Editor.desktop")
+             << fileEntry(home + "/Desktop/Quorlin Studio Menu Editor.desktop")
+             << fileEntry(groupFolder() + "Quorlin Studio Help.desktop")
+             << fileEntry(home + "/Desktop/Quorlin Studio Help.desktop")
+             << fileEntry(groupFolder() + "Sample Menu.desktop")
+             << fileEntry(groupFolder() + "Quorlin Studio Software Uninstall.desktop")
+             << fileEntry(groupFolder() + "Quorlin Studio Online.desktop")
+             << "Created folder (3): " + dataHome() + "/desktop-directories"
+             << "Created folder (4): " + configHome() + "/menus"
+             << "Created folder (5): " + configHome() + "/menus/applications-merged"
+             << fileEntry(dataHome() + "/desktop-directories/Quorlin Studio.directory")
+             << fileEntry(configHome() + "/menus/applications-merged/Quorlin Studio.menu")
+             << "Created folder (6): " + dataHome() + "/mime"
+             << "Created folder (7): " + dataHome() + "/mime/packages"
+             << "Created folder (8): " + dataHome() + "/icons"
+             << "Created folder (9): " + dataHome() + "/icons/hicolor"
+             << "Created folder (10): " + dataHome() + "/icons/hicolor/48x48"
+             << "Created folder (11): " + dataHome() + "/icons/hicolor/48x48/mimetypes"
+             << "Created association: .qmf";
+    EXPECT_EQ(log.mid(1, log.size() - 2).join('\n').toStdString(), expected.join('\n').toStdString());
+
+    // The installed copy starts as the uninstaller; the programs can run.
+    EXPECT_TRUE(ReadFile(path + "Quorlin Studio Software Setup").endsWith("INSTSTAT"));
+    EXPECT_TRUE(QFileInfo(path + "Quorlin Studio Menu Editor").isExecutable());
+}
+
+TEST_F(Installer, EntriesStartTheInstalledFilesAndPassTheValidator) {
+    makeUsualHome();
+    ASSERT_TRUE(install(choices()).ok);
+    const QString path = installFolder();
+    const auto exec = [&](const QString& caption, const QStringList& files = {}) {
+        const QByteArray text = ReadFile(groupFolder() + caption + ".desktop");
+        EXPECT_EQ(DesktopEntries::EntryValue(text, "Name"), caption);
+        EXPECT_EQ(DesktopEntries::EntryValue(text, "Comment"), caption);
+        EXPECT_EQ(DesktopEntries::EntryValue(text, "Type"), "Application");
+        return Platform::XdgShell::execArguments(DesktopEntries::EntryValue(text, "Exec"), files, "", "", "");
+    };
+    EXPECT_EQ(exec("Quorlin Studio Menu Editor", {"/m/a b.qmf"}),
+              (QStringList{path + "Quorlin Studio Menu Editor", "/m/a b.qmf"}));
+    EXPECT_EQ(exec("Quorlin Studio Help"), (QStringList{"xdg-open", path + "Quorlin Studio Help.html"}));
+    EXPECT_EQ(exec("Sample Menu"), (QStringList{path + "Sample Menu"}));
+    EXPECT_EQ(exec("Quorlin Studio Software Uninstall"),
+              (QStringList{path + "Quorlin Studio Software Setup", "/U"}));
+    EXPECT_EQ(exec("Quorlin Studio Online"),
+              (QStringList{"xdg-open", "https://www.example.com/quorlin-studio"}));
+    const QByteArray editor = ReadFile(groupFolder() + "Quorlin Studio Menu Editor.desktop");
+    EXPECT_EQ(DesktopEntries::EntryValue(editor, "MimeType"), "application/x-quorlin-studio-menu;");
+    EXPECT_EQ(DesktopEntries::EntryValue(editor, "Icon"), path + "Quorlin Studio Menu Editor.png");
+    EXPECT_EQ(DesktopEntries::EntryValue(ReadFile(groupFolder() + "Sample Menu.desktop"), "Icon"),
+              path + "Quorlin Studio.png");
+    EXPECT_EQ(ReadFile(home + "/Desktop/Quorlin Studio Help.desktop"),
+              ReadFile(groupFolder() + "Quorlin Studio Help.desktop"));
+    EXPECT_TRUE(QFileInfo(home + "/Desktop/Quorlin Studio Help.desktop").isExecutable());
+
+    const QString menu =
+        QString::fromUtf8(ReadFile(configHome() + "/menus/applications-merged/Quorlin Studio.menu"));
+    EXPECT_TRUE(menu.contains("<Directory>Quorlin Studio.directory</Directory>"));
+    EXPECT_TRUE(
+        menu.contains("<Filename>Quorlin Studio-Quorlin Studio Software Uninstall.desktop</Filename>"));
+
+    const QString validator = QStandardPaths::findExecutable("desktop-file-validate");
+    if (validator.isEmpty()) GTEST_SKIP() << "desktop-file-validate is not installed";
+    QStringList entries;
+    for (const QString& f : Tree(groupFolder())) entries << groupFolder() + f;
+    entries << dataHome() + "/desktop-directories/Quorlin Studio.directory";
+    ASSERT_EQ(entries.size(), 6);
+    for (const QString& e : entries) {
+        int rc = -1;
+        const QString out = RunTool(validator, {e}, &rc);
+        EXPECT_EQ(rc, 0) << e.toStdString() << out.toStdString();
+        EXPECT_FALSE(out.contains("error:")) << out.toStdString();
+    }
+}
+
+TEST_F(Installer, TheDesktopsToolsSeeTheAssociation) {
+    makeUsualHome();
+    ASSERT_TRUE(install(choices()).ok);
+    const QString menuFile = home + "/My Menu.QMF";
+    WriteFile(menuFile, QByteArray("\x01\x02 binary menu", 14));
+    if (QStandardPaths::findExecutable("xdg-mime").isEmpty()) GTEST_SKIP() << "xdg-utils are not installed";
+    // xdg-mime asks GLib's gio for a file's type on this desktop.
+    qputenv("XDG_CURRENT_DESKTOP", "GNOME");
+    EXPECT_EQ(RunTool("xdg-mime", {"query", "filetype", menuFile}), "application/x-quorlin-studio-menu");
+    EXPECT_EQ(RunTool("xdg-mime", {"query", "default", "application/x-quorlin-studio-menu"}),
+              "Quorlin Studio-Quorlin Studio Menu Editor.desktop");
+    qunsetenv("XDG_CURRENT_DESKTOP");
+    EXPECT_EQ(RunTool("xdg-mime", {"query", "default", "application/x-quorlin-studio-menu"}),
+              "Quorlin Studio-Quorlin Studio Menu Editor.desktop");
+    // And our own shell layer opens such a file with the installed editor.
+    Platform::XdgShell shell;
+    EXPECT_EQ(shell.defaultEntryFor("application/x-quorlin-studio-menu"),
+              groupFolder() + "Quorlin Studio Menu Editor.desktop");
+}
+
+TEST_F(Installer, AnUntickedAssociationTouchesNothingOfIt) {
+    makeUsualHome();
+    InstallChoices c = choices();
+    c.associateMenus = false;
+    ASSERT_TRUE(install(c).ok);
+    EXPECT_FALSE(QFileInfo::exists(dataHome() + "/mime"));
+    EXPECT_FALSE(QFileInfo::exists(dataHome() + "/icons"));
+    EXPECT_FALSE(QFileInfo::exists(configHome() + "/mimeapps.list"));
+    EXPECT_FALSE(QFileInfo::exists(dataHome() + "/applications/mimeinfo.cache"));
+    EXPECT_EQ(DesktopEntries::EntryValue(ReadFile(groupFolder() + "Quorlin Studio Menu Editor.desktop"),
+                                         "MimeType"),
+              "");
+    EXPECT_FALSE(ReadFile(disc + "setup.log").contains("association"));
+}
+
+TEST_F(Installer, DesktopCopiesFollowTheTicksAndTheDesktopFolder) {
+    const struct {
+        const char* label;
+        bool tickAll;
+        const char* userDirs; // user-dirs.dirs, empty for none
+        QString desktop;
+        QStringList copies;
+    } rows[] = {
+        {"defaults",
+         false,
+         "",
+         "Desktop",
+         {"Quorlin Studio Help.desktop", "Quorlin Studio Menu Editor.desktop"}},
+        {"all ticked: never the uninstaller",
+         true,
+         "",
+         "Desktop",
+         {"Quorlin Studio Help.desktop", "Quorlin Studio Menu Editor.desktop",
+          "Quorlin Studio Online.desktop", "Sample Menu.desktop"}},
+        {"the user's own desktop folder",
+         false,
+         "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n",
+         "Schreibtisch",
+         {"Quorlin Studio Help.desktop", "Quorlin Studio Menu Editor.desktop"}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.label);
+        QDir(home).removeRecursively();
+        makeUsualHome();
+        QDir().mkpath(home + "/" + r.desktop);
+        if (*r.userDirs) WriteFile(configHome() + "/user-dirs.dirs", r.userDirs);
+        InstallChoices c = choices();
+        for (int i = 1; i <= ShortcutCount; ++i) c.desktopCopies[i] = r.tickAll || c.desktopCopies[i];
+        c.desktopCopies[4] = r.tickAll; // the wizard never ticks it; the install must not copy it anyway
+        ASSERT_TRUE(install(c).ok);
+        EXPECT_EQ(Tree(home + "/" + r.desktop), r.copies);
+        for (const QString& f : r.copies)
+            EXPECT_TRUE(QFileInfo(home + "/" + r.desktop + "/" + f).isExecutable());
+    }
+}
+
+TEST_F(Installer, PathsThatAreNotAbsoluteAreRefusedAndTheLogEndsThere) {
+    for (const char* entered : {"relative/Quorlin Studio", "//server/share/Quorlin Studio", "~/Quorlin"}) {
+        SCOPED_TRACE(entered);
+        InstallChoices c = choices();
+        c.installPath = entered;
+        const InstallResult r = install(c);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, "Invalid installation path entered.");
+        const QStringList log = LogLines(disc + "setup.log");
+        ASSERT_EQ(log.size(), 4);
+        EXPECT_EQ(log[3], "Invalid installation path entered.");
+        EXPECT_EQ(Tree(home), QStringList());
+    }
+}
+
+TEST_F(Installer, AFailedStepEndsTheInstallWithTheLogSoFar) {
+    makeUsualHome();
+    WriteFile(dataHome() + "/blocker", "a file where a folder should go");
+    InstallChoices c = choices();
+    c.installPath = dataHome() + "/blocker/Quorlin Studio 9";
+    const InstallResult r = install(c);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.isEmpty());
+    EXPECT_EQ(LogLines(disc + "setup.log").last().toStdString(),
+              ("Creating folder: " + dataHome() + "/blocker/Quorlin Studio 9").toStdString())
+        << "nothing logged after the failure";
+    EXPECT_FALSE(QFileInfo::exists(groupFolder()));
+}
+
+TEST_F(Installer, ASetupFolderThatCannotTakeTheLogStillInstallsWithItsLog) {
+    makeUsualHome();
+    InstallChoices c = choices();
+    c.setupFolder = dir() + "read-only disc/"; // no such folder: the log cannot be made there
+    const InstallResult r = install(c);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    const QStringList log = LogLines(installFolder() + "setup.log");
+    EXPECT_TRUE(log.first().startsWith("Setup start: "));
+    EXPECT_TRUE(log.last().startsWith("Setup End: "));
+    EXPECT_FALSE(QFileInfo::exists(dir() + "read-only disc"));
+}
+
+TEST_F(Installer, MissingHelperProgramsNeverFailTheInstall) {
+    makeUsualHome();
+    qputenv("PATH", (dir() + "empty-bin").toLocal8Bit()); // no xdg-user-dir, no update-* programs
+    const InstallResult r = install(choices());
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(home + "/Desktop/Quorlin Studio Menu Editor.desktop"))
+        << "~/Desktop by default";
+    EXPECT_TRUE(QFileInfo::exists(dataHome() + "/mime/packages/quorlin-studio-menu.xml"));
+    EXPECT_TRUE(
+        ReadFile(configHome() + "/mimeapps.list")
+            .contains(
+                "application/x-quorlin-studio-menu=Quorlin Studio-Quorlin Studio Menu Editor.desktop;"));
+    EXPECT_TRUE(ReadFile(disc + "setup.log").contains("Created association: .qmf"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Installer, AGroupNameThatIsNotOneFolderNeverPlacesEntriesElsewhere) {
+    for (const char* group : {"..", ".", "a/../../b", ""}) {
+        SCOPED_TRACE(group);
+        QDir(home).removeRecursively();
+        makeUsualHome();
+        InstallChoices c = choices();
+        c.groupName = group;
+        EXPECT_FALSE(install(c).ok);
+        EXPECT_EQ(Tree(dataHome() + "/applications"), QStringList());
+        EXPECT_FALSE(QFileInfo::exists(dataHome() + "/Quorlin Studio Menu Editor.desktop"));
+    }
+}
+
+} // namespace

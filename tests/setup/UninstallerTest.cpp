@@ -1,0 +1,219 @@
+// The uninstall in a private home: a whole install removed without a trace,
+// folders the user added to kept and listed, the association line, and logs
+// that are damaged or edited never costing the user a file.
+#include "setup/DesktopEntries.h"
+#include "setup/InstallLog.h"
+#include "tests/setup/PrivateHome.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+using namespace TestSupport;
+using namespace Setup;
+using SetupTest::PrivateHome;
+
+namespace {
+
+class Uninstaller : public PrivateHome {
+protected:
+    // A log beside a hand-made install folder.
+    void writeLog(const QString& folder, const QStringList& lines) {
+        QDir().mkpath(folder);
+        WriteFile(folder + "setup.log", (lines.join("\r\n") + "\r\n").toUtf8());
+    }
+};
+
+TEST_F(Uninstaller, TheInstalledCopyLeavesTheHomeAsItWas) {
+    const struct {
+        const char* label;
+        bool usualHome;
+        bool associate;
+        bool allDesktopCopies;
+    } rows[] = {
+        {"usual home", true, true, false},
+        {"empty home: the install made every folder", false, true, true},
+        {"no association", true, false, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.label);
+        QDir(home).removeRecursively();
+        QDir().mkpath(home);
+        if (r.usualHome) {
+            makeUsualHome();
+            WriteFile(configHome() + "/mimeapps.list", "[Default Applications]\ntext/plain=ed.desktop;\n");
+        }
+        const QStringList before = Tree(home);
+        InstallChoices c = choices();
+        c.associateMenus = r.associate;
+        for (int i = 1; i <= ShortcutCount; ++i)
+            c.desktopCopies[i] = r.allDesktopCopies ? Shortcuts[i].desktopAllowed : c.desktopCopies[i];
+        ASSERT_TRUE(install(c).ok);
+        // Settings the editor wrote later, beside itself and in its config folder.
+        WriteFile(installFolder() + "Quorlin Studio Menu Editor.ini", "1\r\n");
+        QDir().mkpath(configHome() + "/Quorlin Studio");
+        WriteFile(configHome() + "/Quorlin Studio/Quorlin Studio Menu Editor.ini", "1\r\n");
+
+        page = {};
+        const UninstallResult u = uninstall(installFolder());
+        ASSERT_TRUE(u.ok) << u.error.toStdString();
+        const QStringList expectedErrors =
+            r.associate ? QStringList() : QStringList{"Error removing file association"};
+        EXPECT_EQ(page.errors.join('\n').toStdString(), expectedErrors.join('\n').toStdString());
+        EXPECT_EQ(page.marks, (std::vector<int>{0, 1, 2}));
+        EXPECT_EQ(Tree(home).join('\n').toStdString(), before.join('\n').toStdString());
+        if (r.usualHome)
+            EXPECT_EQ(ReadFile(configHome() + "/mimeapps.list"),
+                      QByteArray("[Default Applications]\ntext/plain=ed.desktop;\n"));
+    }
+}
+
+TEST_F(Uninstaller, FoldersTheUserAddedToStayAndAreListed) {
+    makeUsualHome();
+    ASSERT_TRUE(install(choices()).ok);
+    WriteFile(groupFolder() + "Other Program.desktop", "[Desktop Entry]\n");
+    QDir().mkpath(installFolder() + "buttons");
+    WriteFile(installFolder() + "buttons/My Style.qstbtn", "mine");
+    const UninstallResult u = uninstall(installFolder());
+    ASSERT_TRUE(u.ok);
+    // Deeper folders are tried first.
+    EXPECT_EQ(page.errors, (QStringList{"Error Removing Folder: \"" + groupFolder() + "\"",
+                                        "Error Removing Folder: \"" + dataHome() + "/Quorlin Studio 9\""}));
+    EXPECT_EQ(Tree(groupFolder()), QStringList{"Other Program.desktop"});
+    EXPECT_EQ(Tree(installFolder()), (QStringList{"buttons/", "buttons/My Style.qstbtn"}));
+    EXPECT_EQ(page.marks, (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(Uninstaller, NestedFoldersGoChildrenFirstWhateverTheLogOrder) {
+    const QString folder = dir() + "apps/Quorlin Studio 9/";
+    QDir().mkpath(folder);
+    writeLog(folder, {"Installation Path: " + folder, "Created folder (1): " + dir() + "apps",
+                      "Created folder (2): " + folder.chopped(1)});
+    ASSERT_TRUE(uninstall(folder).ok);
+    EXPECT_EQ(page.errors.join('\n').toStdString(), "Error removing file association");
+    EXPECT_FALSE(QFileInfo::exists(dir() + "apps"));
+}
+
+TEST_F(Uninstaller, ALogNamingOtherPlacesNeverCostsTheUserAFile) {
+    makeUsualHome();
+    ASSERT_TRUE(install(choices()).ok);
+    // The user's own files, and an edited log that names them.
+    const QString thesis = home + "/thesis.odt";
+    WriteFile(thesis, "years of work");
+    QDir().mkpath(home + "/Documents");
+    QDir().mkpath(dataHome() + "/applications/Other Group");
+    const QString otherEntry = dataHome() + "/applications/Other Group/Other.desktop";
+    WriteFile(otherEntry, "[Desktop Entry]\n");
+    const QString desktopNote = home + "/Desktop/notes.desktop";
+    WriteFile(desktopNote, "[Desktop Entry]\n");
+    QFile::link(home + "/Documents", installFolder() + "docs-link"); // a way out of the install folder
+    WriteFile(home + "/Documents/letter.txt", "dear");
+    // A file of no user's home: the test's own, never a system file (the
+    // tests run as root).
+    const QString foreign = dir() + "elsewhere/system.conf";
+    WriteFile((QDir().mkpath(dir() + "elsewhere"), foreign), "not ours");
+    const QString ours = installFolder() + "Quorlin Studio Help.html";
+    const QStringList hostile = {thesis,
+                                 installFolder() + "../../../thesis.odt",
+                                 installFolder() + "docs-link/letter.txt",
+                                 otherEntry,
+                                 desktopNote,
+                                 foreign,
+                                 ours};
+    QStringList log = {"Installation Path: " + home + "/", "Desktop directory detected as: " + home + "/"};
+    for (int i = 0; i < hostile.size(); ++i) log << QString("Created file (%1): ").arg(i + 1) + hostile[i];
+    log << "Created folder (1): " + home + "/Documents/"
+        << "Created folder (2): " + dataHome() + "/applications/Other Group/"
+        << "Created folder (3): /"
+        << "Created folder (4): " + home;
+    writeLog(installFolder(), log);
+
+    ASSERT_TRUE(uninstall(installFolder()).ok);
+    for (const QString& f : {thesis, home + "/Documents/letter.txt", otherEntry, desktopNote, foreign})
+        EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(ours)) << "what is ours still goes";
+    for (int i = 0; i < hostile.size() - 1; ++i)
+        EXPECT_TRUE(page.errors.contains("Error Deleting File: \"" + hostile[i] + '"'))
+            << hostile[i].toStdString();
+    EXPECT_TRUE(page.errors.contains("Error Removing Folder: \"" + home + "/Documents/\""));
+    EXPECT_TRUE(QFileInfo(home + "/Documents").isDir());
+    EXPECT_TRUE(QFileInfo(home).isDir());
+}
+
+TEST_F(Uninstaller, NumberedEntriesStopAtTheFirstGapAndMatchInAnyCase) {
+    const QString folder = dir() + "nine/";
+    QStringList log{"Installation Path: " + folder};
+    for (int n = 1; n <= 11; ++n) {
+        WriteFile((QDir().mkpath(folder), folder + QString("file%1").arg(n)), "x");
+        if (n == 10) continue; // no entry 10: entry 11 is never reached
+        const QString key = n == 3 ? QString("CREATED FILE (3):") : CreatedFileKey(n);
+        log << key + ' ' + folder + QString("file%1").arg(n);
+    }
+    writeLog(folder, log);
+    ASSERT_TRUE(uninstall(folder).ok);
+    EXPECT_EQ(Tree(folder), (QStringList{"file10", "file11"}));
+}
+
+TEST_F(Uninstaller, AMissingLogStopsBeforeAnythingIsRemoved) {
+    makeUsualHome();
+    ASSERT_TRUE(install(choices()).ok);
+    QFile::remove(installFolder() + "setup.log");
+    const QStringList before = Tree(home);
+    const UninstallResult u = uninstall(installFolder());
+    EXPECT_FALSE(u.ok);
+    EXPECT_TRUE(u.error.contains("setup.log")) << u.error.toStdString();
+    EXPECT_TRUE(page.marks.empty());
+    EXPECT_EQ(Tree(home), before);
+}
+
+TEST_F(Uninstaller, AnAssociationAlreadyGoneIsListedAndOnlyThen) {
+    makeUsualHome();
+    ASSERT_TRUE(install(choices()).ok);
+    QFile::remove(dataHome() + "/mime/packages/quorlin-studio-menu.xml");
+    QFile::remove(configHome() + "/mimeapps.list");
+    QFile::remove(dataHome() + "/icons/hicolor/48x48/mimetypes/application-x-quorlin-studio-menu.png");
+    ASSERT_TRUE(uninstall(installFolder()).ok);
+    EXPECT_EQ(page.errors, QStringList{"Error removing file association"});
+}
+
+} // namespace
+
+namespace {
+
+// The deliverable setup program as the build packs it: its real payload
+// installs, every entry passes the desktop's validator, and the installed
+// copy's uninstall leaves the home as it was.
+TEST_F(Uninstaller, TheBuiltSetupInstallsAndItsInstalledCopyRemovesAll) {
+    const QString built = QStringLiteral(QS_BIN_DIR "/Quorlin Studio Software Setup");
+    if (!QFileInfo::exists(built)) GTEST_SKIP() << "the setup deliverable is not built";
+    makeUsualHome();
+    const QStringList before = Tree(home);
+    InstallChoices c = choices();
+    c.setupProgram = built;
+    const InstallResult r = install(c);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_TRUE(QFileInfo(r.samplePath).isExecutable());
+    const QStringList entries = Tree(groupFolder());
+    EXPECT_EQ(entries.size(), ShortcutCount);
+    const QString validator = QStandardPaths::findExecutable("desktop-file-validate");
+    for (const QString& e : entries) {
+        const QByteArray text = ReadFile(groupFolder() + e);
+        EXPECT_FALSE(DesktopEntries::EntryValue(text, "Icon").isEmpty()) << e.toStdString();
+        if (validator.isEmpty()) continue;
+        QProcess p;
+        p.start(validator, {groupFolder() + e});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitCode(), 0) << e.toStdString() << p.readAll().toStdString();
+    }
+    const QString online =
+        DesktopEntries::EntryValue(ReadFile(groupFolder() + "Quorlin Studio Online.desktop"), "Exec");
+    EXPECT_TRUE(online.startsWith("xdg-open http")) << online.toStdString();
+
+    const UninstallResult u = uninstall(installFolder());
+    ASSERT_TRUE(u.ok) << u.error.toStdString();
+    EXPECT_EQ(page.errors, QStringList());
+    EXPECT_EQ(Tree(home), before);
+}
+
+} // namespace
