@@ -45,6 +45,17 @@ QString SlashesToBackslashes(const QString& path);
 QString PlayerDrive();
 // text with each "%CD%:" and then each "%CD%" replaced by PlayerDrive().
 QString ReplaceDrive(const QString& text);
+// One argument as the author wrote it, with each "%CD%" (or "%CD%:") replaced
+// by PlayerDrive() and, behind the first of them, each "\" and "/" made the
+// platform separator: "%CD%:\docs\read me.txt" names <drive>/docs/read me.txt.
+// A text without "%CD%" stays as it is.
+QString ExpandArgument(const QString& text);
+// The arguments a button's Argument gives a program, one list entry each. A
+// text that begins with "\", "/", a blank or "-" holds switches: it is split
+// at blanks, a pair of double quotes keeping what lies between them together
+// (the quotes dropped; a quote without its pair stays). Any other text is one
+// argument. Each entry goes through ExpandArgument.
+QStringList ArgumentList(const QString& argument);
 // The program that opens ".htm" files, empty when none (the shell layer's
 // association lookup).
 QString GetBrowserExe();
