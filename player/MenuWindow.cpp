@@ -333,6 +333,16 @@ bool MenuWindow::LoadMenu(const QString& name) {
         result = ReadMenuFile(f, true); // 5-8
         readable = result.Status != MenuReadStatus::Refused;
     }
+    // A menu without a background to show (none stored, 0 x 0, or refused
+    // as damaged) would be an invisible window that holds the disc and
+    // cannot be closed: it is refused like a menu that cannot be read.
+    const QImage& newBack = f.Buttons[0].Pics[0];
+    if (readable && (newBack.isNull() || newBack.width() < 1 || newBack.height() < 1)) {
+        if (BinError || result.Status == MenuReadStatus::Damaged)
+            ShowMessageDlg(QStringLiteral("Error loading binary menu data."), Utils::mtWarning, Utils::mbOK,
+                           QString(), -1, 0);
+        readable = false;
+    }
     if (!readable) {
         ShowMessageDlg(QStringLiteral("Menu could not be read."), Utils::mtError, Utils::mbOK, AppTitle, -1,
                        0);

@@ -461,6 +461,9 @@ void MenuWindow::AnimateButtonsIn() {
         scene.Buttons.push_back({b.Left, b.Top, b.Pics[0].width(), b.Pics[0].height()});
     }
     const int run = ++animationRuns;
+    // The close box or a command's exit flag ends the program: the buttons
+    // stop where they are rather than finish moving in first.
+    auto exitAsked = [this] { return ExitRequested || Timer2->isActive(); };
     // In the spill modes each button slides out from under its neighbour top
     // down, and over it bottom up; sibling pictures otherwise stack in the order
     // they were created, which is the opposite in both directions.
@@ -484,7 +487,7 @@ void MenuWindow::AnimateButtonsIn() {
         switch (step.Kind) {
         case ButtonAnimation::StepKind::Start:
             pumpMessages();
-            if (run != animationRuns) return;
+            if (run != animationRuns || exitAsked()) return;
             img->move(step.Pos);
             img->show();
             break;
@@ -492,7 +495,7 @@ void MenuWindow::AnimateButtonsIn() {
             img->move(step.Pos);
             QThread::msleep(ButtonAnimation::kFrameMs);
             pumpMessages();
-            if (run != animationRuns) return;
+            if (run != animationRuns || exitAsked()) return;
             break;
         case ButtonAnimation::StepKind::Place: img->move(step.Pos); break;
         }

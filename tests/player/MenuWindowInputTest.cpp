@@ -18,6 +18,7 @@
 #include "tests/player/PlayerWindowTest.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
@@ -755,6 +756,42 @@ TEST_F(Input, AboutBoxShowsAnIconWithoutAnIconFile) {
     EXPECT_EQ(icon.convertToFormat(QImage::Format_ARGB32),
               About::IconPicture().convertToFormat(QImage::Format_ARGB32));
     EXPECT_EQ(about->windowTitle(), "About");
+}
+
+} // namespace
+
+namespace {
+
+// The close box and a command's exit flag act at once, also while the
+// buttons of a large menu are still moving in: the animation stops and the
+// program ends, rather than after the whole entrance.
+TEST_F(Input, CloseDuringTheEntranceAnimationStopsItAtOnce) {
+    auto menu = MakeMenu(12, 900, 700);
+    menu.Animation = 3; // glide in from the bottom, one button after another: several seconds
+    menu.Buttons[1].Command = "";
+    menu.Buttons[1].ExitMenu = -1;
+    WriteFile(playerDir() + "Disc", Autorun(kPlayer, {{"main.qmf", MenuBytes(menu)}}));
+    for (const bool viaExitButton : {false, true}) {
+        SCOPED_TRACE(viaExitButton);
+        win = std::make_unique<MenuWindow>();
+        bool acted = false;
+        QTimer::singleShot(300, win.get(), [&] {
+            acted = true;
+            if (viaExitButton) {
+                win->btnShortcut_Click(1);
+            } else {
+                win->imgMinExMouseDown(12);
+                win->imgMinExMouseUp(12, 4);
+            }
+        });
+        QElapsedTimer t;
+        t.start();
+        win->Form_Load(playerDir() + "Disc");
+        const qint64 took = t.elapsed();
+        EXPECT_TRUE(acted);
+        EXPECT_LT(took, 2000) << "start-up ended soon after the close";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return win->ExitRequested; }, 5000));
+    }
 }
 
 } // namespace
