@@ -8,7 +8,7 @@
 #include "menudoc/ButtonAnimation.h"
 
 #include "editor/CoreGraphics.h"
-#include "editor/FontMap.h"
+#include "menudoc/FontMap.h"
 #include "menudoc/Utils.h"
 
 #include <QAbstractButton>

@@ -4,6 +4,7 @@
 // value. Pictures are shown as stored; the player renders nothing itself.
 #include "player/MenuWindow.h"
 
+#include "menudoc/FontMap.h"
 #include "menudoc/MenuFile.h"
 #include "menudoc/Utils.h"
 #include "player/ButtonCommand.h"
@@ -384,11 +385,9 @@ bool MenuWindow::LoadMenu(const QString& name) {
     Menu.FirstButtonLeft = f.FirstButtonLeft;
     Menu.FirstButtonTop = f.FirstButtonTop;
 
-    QFont textFont(f.TextFont.Name);
-    if (f.TextFont.Size > 0) textFont.setPointSize(f.TextFont.Size);
-    textFont.setBold(f.TextFont.Bold);
-    textFont.setItalic(f.TextFont.Italic);
-    textFont.setUnderline(f.TextFont.Underline);
+    // The editor's font for the stored name, at its pixel size: the text
+    // breaks its lines where it did in the editor's preview.
+    const QFont textFont = FontMap::PixelFont(f.TextFont);
     lblMenuText->setFont(textFont);
     lblMenuTxtShd->setFont(textFont);
     setTextAlignment(lblMenuText, f.TextFont.Alignment);
