@@ -410,6 +410,9 @@ bool MenuWindow::LoadMenu(const QString& name) {
     ButtonsToMenu(f, Menu, true);
     for (int n = 1; n <= Menu.ButtonCount; ++n)
         KeyControl(n)->setText(QStringLiteral("&") + Menu.Buttons[n].Shortcut);
+    // Only the menu's own buttons take the focus.
+    for (int n = 1; n <= kBoxSlot; ++n)
+        KeyControl(n)->setFocusPolicy(n <= Menu.ButtonCount ? Qt::StrongFocus : Qt::NoFocus);
 
     // 10-11.
     const QImage& back = Menu.Buttons[0].Pics[0];

@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <QCloseEvent>
+
 #include <deque>
 #include <memory>
 
@@ -25,7 +27,8 @@
 #include <sys/stat.h>
 
 SearchWindow::SearchWindow(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    // A tool window with a title and a close box, but no minimise or maximise box.
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmSearch"));
     setWindowTitle(QStringLiteral(" Target not found... searching:"));
     setFixedSize(466, 58);
@@ -42,6 +45,15 @@ void SearchWindow::Command1_Click() {
     Command1->setEnabled(false);
     Command1->setText(QStringLiteral("Wait..."));
     Search::SearchCancelled = 1;
+}
+
+void SearchWindow::closeEvent(QCloseEvent* event) {
+    if (Finished) {
+        event->accept();
+        return;
+    }
+    if (Command1->isEnabled()) Command1_Click();
+    event->ignore();
 }
 
 namespace Search {
@@ -196,7 +208,10 @@ QString SearchTree(const QString& name, bool showWindow, const QString& root) {
         QCoreApplication::processEvents();
         if (ListFolder(folder, name, haveDev, dev, queue, answer)) break;
     }
-    if (window) window->close();
+    if (window) {
+        window->Finished = true;
+        window->close();
+    }
     return answer;
 }
 

@@ -795,3 +795,91 @@ TEST_F(Input, CloseDuringTheEntranceAnimationStopsItAtOnce) {
 }
 
 } // namespace
+
+namespace {
+
+// Right after start-up the focus rests on a keyboard control without any
+// button being highlighted: Enter and the space bar then do nothing; once a
+// button is highlighted they click that one.
+TEST_F(Input, EnterClicksOnlyAHighlightedButton) {
+    start({{"main.qmf", MenuBytes(MakeMenu(3))}});
+    ASSERT_EQ(win->HighlightedButton, 0);
+    key(Qt::Key_Return);
+    key(Qt::Key_Enter);
+    key(Qt::Key_Space);
+    EXPECT_TRUE(shell.requests.empty());
+    EXPECT_TRUE(highlighted().isEmpty());
+
+    key(Qt::Key_Down);
+    ASSERT_EQ(win->HighlightedButton, 1);
+    EXPECT_EQ(QApplication::focusWidget(), win->KeyControl(1));
+    key(Qt::Key_Return);
+    EXPECT_EQ(launched(), QStringList{"cmd1"});
+    // The mouse highlights button 3: Enter clicks what is highlighted.
+    shell.requests.clear();
+    moveTo(onButton(3));
+    key(Qt::Key_Space);
+    EXPECT_EQ(launched(), QStringList{"cmd3"});
+}
+
+// Tab and Shift+Tab cycle through the menu's own buttons only, never through
+// the keyboard controls of unused slots.
+TEST_F(Input, TabCyclesThroughTheMenusButtons) {
+    start({{"small.qmf", MenuBytes(MakeMenu(3, 200, 150, 2))}, {"large.qmf", MenuBytes(MakeMenu(5))}});
+    QList<int> forward, back;
+    for (int i = 0; i < 7; ++i) {
+        key(Qt::Key_Tab);
+        forward << Player::SlotOf(QApplication::focusWidget());
+        EXPECT_EQ(win->HighlightedButton, forward.last());
+    }
+    for (int i = 0; i < 4; ++i) {
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        back << Player::SlotOf(QApplication::focusWidget());
+    }
+    EXPECT_EQ(forward, (QList<int>{1, 2, 3, 1, 2, 3, 1}));
+    EXPECT_EQ(back, (QList<int>{3, 2, 1, 3}));
+    for (int n = 4; n <= kBoxSlot; ++n) EXPECT_EQ(win->KeyControl(n)->focusPolicy(), Qt::NoFocus) << n;
+    EXPECT_TRUE(shell.requests.empty());
+    // A larger menu makes its own buttons reachable, and only those.
+    ASSERT_TRUE(win->LoadMenu("large.qmf"));
+    for (int n = 1; n <= kBoxSlot; ++n)
+        EXPECT_EQ(win->KeyControl(n)->focusPolicy(), n <= 5 ? Qt::StrongFocus : Qt::NoFocus) << n;
+}
+
+// A click launches the button under the pointer, also when the wheel moved
+// the highlight elsewhere while the pointer rested on it.
+TEST_F(Input, ClickAfterTheWheelLaunchesTheClickedButton) {
+    start({{"main.qmf", MenuBytes(MakeMenu(3))}});
+    moveTo(onButton(1));
+    ASSERT_EQ(win->HighlightedButton, 1);
+    wheel(onButton(1), -120);
+    wheel(onButton(1), -120);
+    ASSERT_EQ(win->HighlightedButton, 3);
+    press(onButton(1));
+    EXPECT_EQ(win->HighlightedButton, 1);
+    release(onButton(1));
+    EXPECT_EQ(launched(), QStringList{"cmd1"});
+    EXPECT_EQ(highlighted(), QList<int>{1});
+}
+
+// State pictures of another size than the normal one are shown whole.
+TEST_F(Input, EachStatePictureTakesItsOwnSize) {
+    auto menu = MakeMenu(2);
+    menu.Buttons[1].Pics[1] = PlayerTest::Picture(56, 28, 7); // highlighted: larger
+    menu.Buttons[1].Pics[2] = PlayerTest::Picture(30, 16, 8); // pressed: smaller
+    start({{"main.qmf", MenuBytes(menu)}});
+    QLabel* img = win->ImageControl(1);
+    EXPECT_EQ(img->size(), QSize(40, 20));
+    moveTo(onButton(1, {5, 5}));
+    EXPECT_EQ(img->size(), QSize(56, 28));
+    EXPECT_EQ(shown(img), pic(1, 1));
+    press(onButton(1, {5, 5}));
+    EXPECT_EQ(img->size(), QSize(30, 16));
+    EXPECT_EQ(shown(img), pic(1, 2));
+    release(onButton(1, {5, 5}));
+    moveTo(background());
+    EXPECT_EQ(img->size(), QSize(40, 20));
+    EXPECT_EQ(shown(img), pic(1, 0));
+}
+
+} // namespace
