@@ -10,6 +10,7 @@
 
 #include "menudoc/Utils.h"
 #include "player/ButtonCommand.h"
+#include "player/MenuWindow.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -199,7 +200,9 @@ QString SearchTree(const QString& name, bool showWindow, const QString& root) {
         }
         if (showWindow && taken >= 21) {
             if (!window) {
-                window = std::make_unique<SearchWindow>();
+                // Owned by the menu window, so that the window manager treats it as
+                // the menu's tool window rather than a program of its own.
+                window = std::make_unique<SearchWindow>(Player::frmMenu);
                 window->show();
                 QCoreApplication::processEvents();
             }
