@@ -10,7 +10,9 @@
 // On this platform the "drive" of a stored command is the root of the file
 // system that holds the player (a disc's mount point): "\docs\a.pdf" and
 // "%CD%:\docs\a.pdf" both name <mount point>/docs/a.pdf, and stored
-// backslashes become the platform separator.
+// backslashes become the platform separator. A started program gets the
+// button's argument as a list (ArgumentList), never as a command line that
+// is split again, so blanks and double quotes arrive as the author meant.
 #pragma once
 
 #include <QString>
