@@ -277,8 +277,10 @@ TEST_F(MenuWindowTest, DamagedRecordsAreReportedOnceAndTheMenuShown) {
     QByteArray badButton = full;
     const qint32 backLength = qFromLittleEndian<qint32>(full.constData() + firstPicture + 16);
     badButton[firstPicture + 20 + backLength + 8 + 12 + 6] ^= 0x5A; // inside button 1's normal picture
-    pack({{"button.qmf", badButton}});
-    for (const char* name : {"button.qmf"}) {
+    QByteArray badBox = full;
+    badBox[full.size() - 2] ^= 0x01; // the checksum of the last box picture, before the closing byte
+    pack({{"button.qmf", badButton}, {"box.qmf", badBox}});
+    for (const char* name : {"button.qmf", "box.qmf"}) {
         SCOPED_TRACE(name);
         box.asked.clear();
         win->hide();
