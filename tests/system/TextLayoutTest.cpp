@@ -55,12 +55,12 @@ TEST_F(TextLayout, EditorAndPlayerBreakTheTextAlike) {
     QSet<QString> seen;
     std::vector<FontInfo> fonts;
     for (const Styles::BuiltInStyle& s : Styles::kBuiltIn) {
-        for (const Styles::FontSpec& spec : {s.TitleFont, s.TextFont, s.ButtonFont}) {
+        for (const Styles::FontSpec& styleFont : {s.TitleFont, s.TextFont, s.ButtonFont}) {
             FontInfo f;
-            f.Name = QString::fromLatin1(spec.Name);
-            f.Size = spec.Size;
-            f.Bold = spec.Bold;
-            f.Italic = spec.Italic;
+            f.Name = QString::fromLatin1(styleFont.Name);
+            f.Size = styleFont.Size;
+            f.Bold = styleFont.Bold;
+            f.Italic = styleFont.Italic;
             f.Color = 0xFFFFFF;
             const QString key =
                 QStringLiteral("%1/%2/%3/%4").arg(f.Name).arg(f.Size).arg(f.Bold).arg(f.Italic);
