@@ -6,7 +6,7 @@
 // failed build leaves the old program as it was.
 #include "editor/AutorunWizard.h"
 
-#include "editor/FontMap.h"
+#include "menudoc/FontMap.h"
 #include "menudoc/AnsiCodePage.h"
 #include "menudoc/FlagGuard.h"
 #include "menudoc/Package.h"

@@ -5,7 +5,7 @@
 #include "editor/CommandWizard.h"
 
 #include "editor/AutorunWizard.h"
-#include "editor/FontMap.h"
+#include "menudoc/FontMap.h"
 #include "editor/MainWindow.h"
 #include "menudoc/Utils.h"
 #include "platform/FileDialog.h"

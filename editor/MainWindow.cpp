@@ -8,8 +8,8 @@
 #include "menudoc/ButtonAnimation.h"
 
 #include "editor/CoreGraphics.h"
-#include "editor/FontMap.h"
 #include "editor/Icons.h"
+#include "menudoc/FontMap.h"
 #include "menudoc/Utils.h"
 
 #include <QAbstractButton>

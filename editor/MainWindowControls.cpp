@@ -60,6 +60,9 @@ void PictureControl::mouseMoveEvent(QMouseEvent* e) {
 FontLabel::FontLabel(QWidget* parent, const QString& name) : QLabel(parent) {
     if (!name.isEmpty()) setObjectName(name);
     setAutoFillBackground(false); // transparent over the menu picture
+    // The author's text as written, never read as markup: the player shows
+    // it the same way.
+    setTextFormat(Qt::PlainText);
     // The text colour is the font's, whatever surface the label sits on.
     setForegroundRole(QPalette::WindowText);
     apply();

@@ -3,7 +3,7 @@
 // not change while the editor runs, so the cache needs no invalidation.
 #include "editor/SkinText.h"
 
-#include "editor/FontMap.h"
+#include "menudoc/FontMap.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -21,14 +21,8 @@ QColor ColourOf(quint32 colour) {
 } // namespace
 
 QFont QtFont(const FontInfo& font) {
-    QFont f = FontMap::MakeFont(font);
-    // Point sizes are meant for a 96 dpi screen: 10 points are 13 pixels.
-    // Fixing the pixel size keeps measuring and drawing on a QImage and on
-    // the screen in step, whatever the display's resolution.
-    const int size = std::max(1, font.Size);
-    f.setPixelSize(std::max(1, int(std::lround(size * 96.0 / 72.0))));
-    f.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
-    return f;
+    // Shared with the player, which shows the accessory text in the same font.
+    return FontMap::PixelFont(font);
 }
 
 const QtTextEngine::Entry& QtTextEngine::Lookup(const FontInfo& font) {

@@ -249,9 +249,13 @@ const unsigned char* gridWords(const BmpArray& a, qint32 w, qint32 h) {
     return reinterpret_cast<const unsigned char*>(g_flat.data());
 }
 
-bool sizeInRange(qint32 w, qint32 h) {
+bool sizeInRange(qint32 w, qint32 h, qint64 maxArea) {
     if (w < 0 || h < 0 || w > kMaxSide || h > kMaxSide) {
         return fail(QStringLiteral("picture size %1 x %2 is out of range").arg(w).arg(h));
+    }
+    if (qint64(w) * h > std::max<qint64>(0, maxArea)) {
+        return fail(
+            QStringLiteral("picture size %1 x %2 is more than the file's pictures may hold").arg(w).arg(h));
     }
     return true;
 }
@@ -327,13 +331,13 @@ bool BitmapBinaryWrite(QIODevice& s, const BmpArray& a) {
     return writeAll(s, gridWords(a, w, h), qint64(w) * h * 4);
 }
 
-bool BitmapBinaryRead(QIODevice& s, BmpArray& a) {
+bool BitmapBinaryRead(QIODevice& s, BmpArray& a, qint64 maxArea) {
     LastPayloadError.clear();
     unsigned char head[8];
     if (!readExact(s, head, 8)) return fail(QStringLiteral("picture data is cut short"));
     const qint32 w = qint32(getLE32(head));
     const qint32 h = qint32(getLE32(head + 4));
-    if (!sizeInRange(w, h)) return false;
+    if (!sizeInRange(w, h, maxArea)) return false;
     const qint64 bytes = qint64(w) * h * 4;
     if (bytes > bytesLeft(s)) return fail(QStringLiteral("picture data is cut short"));
     g_flat.resize(size_t(w) * size_t(h));
@@ -358,16 +362,23 @@ bool BitmapZipBinaryWrite(QIODevice& s, const BmpArray& a) {
     return writeAll(s, head.constData(), head.size()) && writeAll(s, block.constData(), block.size());
 }
 
-bool BitmapZipBinaryRead(QIODevice& s, BmpArray& a) {
+bool BitmapZipBinaryRead(QIODevice& s, BmpArray& a, qint64 maxArea) {
     LastPayloadError.clear();
     unsigned char head[12];
     if (!readExact(s, head, 12)) return fail(QStringLiteral("picture data is cut short"));
     const qint32 w = qint32(getLE32(head));     // width
     const qint32 h = qint32(getLE32(head + 4)); // height
     const qint32 l = qint32(getLE32(head + 8)); // block length
-    if (!sizeInRange(w, h)) return false;
     if (l < 4 || l > bytesLeft(s)) {
+        if (!sizeInRange(w, h, maxArea)) return false;
         return fail(QStringLiteral("picture block length %1 does not fit the data").arg(l));
+    }
+    if (!sizeInRange(w, h, maxArea)) {
+        // Refused for its size alone: the block is stepped over unread, so
+        // the pictures after it are still found.
+        const QString why = LastPayloadError;
+        if (!s.seek(s.pos() + l)) return fail(QStringLiteral("picture data is cut short"));
+        return fail(why);
     }
     g_block.resize(size_t(l));
     if (!readExact(s, g_block.data(), l)) return fail(QStringLiteral("picture data is cut short"));

@@ -52,8 +52,14 @@ struct BmpArray {
     QImage Bitmap;     // the mirrored picture, Format_RGB32
 };
 
-// Largest width or height a payload reader accepts.
-inline constexpr qint32 kMaxSide = 16384;
+// Largest width or height a payload reader accepts. The editor never makes a
+// picture near it (menus are at most 1024 x 768 by hand and about 1700 x 1200
+// when sized automatically), so a larger one can only come from a damaged or
+// hostile file asking for gigabytes from a few compressed bytes.
+inline constexpr qint32 kMaxSide = 4096;
+// Most pixels that all pictures of one file may hold together (64
+// megapixels: four pictures of the largest side).
+inline constexpr qint64 kMaxFileArea = qint64(64) * 1024 * 1024;
 
 // Why the last payload reader returned false (empty after a success).
 inline QString LastPayloadError;
@@ -76,9 +82,10 @@ void BitmapToBmpArray(BmpArray& a);
 // stream refused a write.
 bool BitmapBinaryWrite(QIODevice& s, const BmpArray& a);
 // Reads a raw payload into the grid (exactly W x H) with Width and Height. A
-// size out of range or more words than the stream holds: false,
-// LastPayloadError set, the array unchanged.
-bool BitmapBinaryRead(QIODevice& s, BmpArray& a);
+// size out of range (a side above kMaxSide or more than maxArea pixels) or
+// more words than the stream holds: false, LastPayloadError set, the array
+// unchanged.
+bool BitmapBinaryRead(QIODevice& s, BmpArray& a, qint64 maxArea = kMaxFileArea);
 
 // Compressed payload: W, H, block length L, then the block (U = 4 x W x H as
 // 32 bits, then one zlib stream at level 9 of the words). Sends the three
@@ -86,13 +93,15 @@ bool BitmapBinaryRead(QIODevice& s, BmpArray& a);
 // "LWidth: " + W and "LHeight: " + H. False when the stream refused a write.
 bool BitmapZipBinaryWrite(QIODevice& s, const BmpArray& a);
 // Reads a compressed payload into the grid (exactly W x H). Refused, with
-// false and LastPayloadError: W or H negative or above kMaxSide, L below 4 or
-// past the end of the stream, U other than 4 x W x H (or larger than deflate
-// can produce from L bytes), a zlib stream that is damaged, ends early,
-// yields a byte count other than U or does not reach its own end. The stream
-// is then left somewhere inside the payload and the array unchanged; on
-// success it stands just behind the payload.
-bool BitmapZipBinaryRead(QIODevice& s, BmpArray& a);
+// false and LastPayloadError: W or H negative or above kMaxSide, W x H above
+// maxArea, L below 4 or past the end of the stream, U other than 4 x W x H (or
+// larger than deflate can produce from L bytes), a zlib stream that is
+// damaged, ends early, yields a byte count other than U or does not reach its
+// own end. The array is then unchanged. Whenever L fits in the stream the
+// whole block is consumed, refused or not, so the stream stands just behind
+// the payload and the next record can still be read; only a head cut short
+// or an L that does not fit leaves it inside the payload.
+bool BitmapZipBinaryRead(QIODevice& s, BmpArray& a, qint64 maxArea = kMaxFileArea);
 
 // Writes the source's size as 32 bits, then the whole source (from its start)
 // as one zlib stream at level 9, to dest. False on a write failure.

@@ -214,6 +214,7 @@ void WriteMenuFile(MenuFileFields& f, bool noPictures, const QString& fileName) 
 MenuReadResult ReadMenuFile(MenuFileFields& f, bool withPictures) {
     MenuReadResult result;
     BinError = 0;
+    ResetPictureArea();
     if (!BinReadHeader()) {
         result.Status = MenuReadStatus::Refused;
         return result;

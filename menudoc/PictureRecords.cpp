@@ -101,12 +101,13 @@ bool GetRecordPic(QImage& bitmap, bool raw) {
         return false;
     }
     readyWorkArray();
-    const bool ok = raw ? BmpArrays::BitmapBinaryRead(*MenuStream, PicWorkArray)
-                        : BmpArrays::BitmapZipBinaryRead(*MenuStream, PicWorkArray);
+    const bool ok = raw ? BmpArrays::BitmapBinaryRead(*MenuStream, PicWorkArray, PictureAreaLeft)
+                        : BmpArrays::BitmapZipBinaryRead(*MenuStream, PicWorkArray, PictureAreaLeft);
     if (!ok) {
         SetBinError();
         return false;
     }
+    PictureAreaLeft -= qint64(PicWorkArray.Width) * PicWorkArray.Height;
     BmpArrays::BmpArrayToBitmap(PicWorkArray);
     bitmap = PicWorkArray.Bitmap;
     return true;

@@ -18,6 +18,16 @@ namespace RecordStream {
 inline BmpArrays::BmpArray PicWorkArray;
 inline bool PicWorkArrayReady = false;
 
+// Pixels the pictures still to be read from the open file may hold together;
+// every opening of a file through BinFileOpenPath and every menu read by
+// ReadMenuFile starts it at BmpArrays::kMaxFileArea, and each picture read
+// takes its own pixels off it. A picture that would go beyond it is refused
+// like a damaged one.
+inline qint64 PictureAreaLeft = BmpArrays::kMaxFileArea;
+inline void ResetPictureArea() {
+    PictureAreaLeft = BmpArrays::kMaxFileArea;
+}
+
 // Frame value of a link record.
 inline constexpr qint32 kLinkFrame = -1;
 
@@ -43,7 +53,9 @@ void SetRecordPicPayload(quint8 picType, quint8 number, quint8 state, qint32 fra
 // reader's reason stays in BmpArrays::LastPayloadError). A link record (frame
 // -1: three 32-bit values, a 32-bit name length and the name's bytes) is
 // skipped and leaves bitmap unchanged; a link with a negative or oversized
-// name length is damage.
+// name length is damage. A picture with a side above BmpArrays::kMaxSide or
+// more pixels than PictureAreaLeft is refused as damaged (its block skipped
+// when its length fits in the file).
 bool GetRecordPic(QImage& bitmap, bool raw);
 
 } // namespace RecordStream

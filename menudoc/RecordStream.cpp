@@ -1,6 +1,7 @@
 #include "menudoc/RecordStream.h"
 
 #include "menudoc/AnsiCodePage.h"
+#include "menudoc/PictureRecords.h"
 #include "menudoc/Utils.h"
 #include "menudoc/VersionInfo.h"
 
@@ -26,6 +27,7 @@ void SetBinError() {
 }
 
 bool BinFileOpenPath(const QString& path, quint8 mode, bool confirm) {
+    ResetPictureArea();
     if (mode == 1) {
         QFileInfo info(path);
         if (info.exists()) {

@@ -24,9 +24,9 @@ enum ShellError { seOk = 0, seFileNotFound = 2, seStartFailed = 8, seNoAssociati
 struct ShellRequest {
     QString verb = QStringLiteral("open"); // "open" or "explore"
     QString file;                          // path, folder or address
-    QString parameters;                    // one text; a started program gets it split like a command line
-    QString directory;                     // working folder, empty for none
-    int show = shNormal;                   // ShellShow
+    QStringList arguments; // a started program's arguments, one entry each, passed as they stand
+    QString directory;     // working folder, empty for none
+    int show = shNormal;   // ShellShow
 };
 
 class Shell {

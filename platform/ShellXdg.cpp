@@ -402,9 +402,9 @@ int XdgShell::plan(const ShellRequest& request, LaunchPlan& out) const {
     if (request.verb.compare(QLatin1String("explore"), Qt::CaseInsensitive) == 0 && !fi.isDir())
         return seFileNotFound;
     const QString abs = QDir::cleanPath(fi.absoluteFilePath());
-    const QStringList params = QProcess::splitCommand(request.parameters);
+    const QStringList& params = request.arguments;
     if (fi.isFile() && isInstalledEntry(dirs_, abs)) {
-        // An installed desktop entry is a program: the parameters are its targets.
+        // An installed desktop entry is a program: the arguments are its targets.
         DesktopEntry e;
         if (!loadUsableEntry(abs, e)) return seNoAssociation;
         return planEntry(e, params, request.directory, out);
@@ -418,7 +418,7 @@ int XdgShell::plan(const ShellRequest& request, LaunchPlan& out) const {
     const QString entry = defaultEntryFor(mimeTypeOf(abs));
     DesktopEntry e;
     if (entry.isEmpty() || !loadUsableEntry(entry, e)) return seNoAssociation;
-    // A document takes no parameters of its own; its handler gets the path.
+    // A document takes no arguments of its own; its handler gets the path.
     return planEntry(e, {abs}, request.directory, out);
 }
 

@@ -131,6 +131,44 @@ QString ReplaceDrive(const QString& text) {
     return out;
 }
 
+QString ExpandArgument(const QString& text) {
+    const qsizetype at = text.indexOf(QLatin1String("%CD%"));
+    if (at < 0) return text;
+    QString tail = text.mid(at);
+    tail.replace(u'\\', QDir::separator());
+    tail.replace(u'/', QDir::separator());
+    return ReplaceDrive(text.left(at) + tail);
+}
+
+QStringList ArgumentList(const QString& argument) {
+    if (argument.isEmpty()) return {};
+    const bool switches = argument.startsWith(u'\\') || argument.startsWith(u'/') ||
+                          argument.startsWith(u' ') || argument.startsWith(u'-');
+    if (!switches) return {ExpandArgument(argument)};
+    QStringList out;
+    QString current;
+    bool inToken = false;
+    for (qsizetype i = 0; i < argument.size(); ++i) {
+        const QChar c = argument.at(i);
+        if (c == u' ' || c == u'\t') {
+            if (inToken) out << ExpandArgument(current);
+            current.clear();
+            inToken = false;
+            continue;
+        }
+        inToken = true;
+        const qsizetype close = c == u'"' ? argument.indexOf(u'"', i + 1) : -1;
+        if (close > i) {
+            current += argument.mid(i + 1, close - i - 1);
+            i = close;
+        } else {
+            current += c;
+        }
+    }
+    if (inToken) out << ExpandArgument(current);
+    return out;
+}
+
 QString GetBrowserExe() {
     return Platform::shell().associatedProgram(QStringLiteral(".htm"));
 }
@@ -154,8 +192,11 @@ void LaunchButton(int n, MenuWindow& form) {
     bool fileTarget = false;
 
     if (C.startsWith(QLatin1String("%NOPROC%"))) {
-        // 2. Form 1: the rest is the target, started without a window.
-        req.file = SlashesToBackslashes(ReplaceDrive(C.mid(8)));
+        // 2. Form 1: the rest is the target, started without a window. A
+        // leading "\" (or "/") is on the player's drive, as in form 6.
+        const QString rest = C.mid(8);
+        req.file = SlashesToBackslashes(ReplaceDrive(rest));
+        if (rest.startsWith(u'\\') || rest.startsWith(u'/')) req.file = PlayerDrive() + req.file;
         req.directory = folderOf(req.file);
         req.show = Platform::shHide;
         fileTarget = true;
@@ -192,7 +233,7 @@ void LaunchButton(int n, MenuWindow& form) {
         return;
     } else {
         // 7. Form 6: a target for the shell.
-        QString P = ReplaceDrive(b.Argument);
+        QString P = b.Argument;
         QString T = C;
         QString F;
         bool targetAsParameter = false; // P is a target path or address, not the author's argument
@@ -238,16 +279,19 @@ void LaunchButton(int n, MenuWindow& form) {
                 P.clear();
             }
         }
-        // 14. Parameters that do not look like switches are one quoted argument.
-        // A target handed on as the parameter is always one argument: here an
-        // absolute path begins with "/", which would otherwise read as a switch.
-        const bool switchLike =
-            P.startsWith(u'\\') || P.startsWith(u'/') || P.startsWith(u' ') || P.startsWith(u'-');
-        if (!P.isEmpty() && !T.startsWith(u'"') && (targetAsParameter || !switchLike)) P = u'"' + P + u'"';
+        // 14. Arguments go to the program as a list, never as a command line
+        // to be split again. A target handed on (an address, a file for its
+        // viewer) is one argument as it stands; the author's text is one
+        // argument unless it holds switches (ArgumentList). Whether it does
+        // is judged on the text as written: "%CD%" stands for a drive letter
+        // there, while the disc's root here begins with "/".
         const bool folder = T.endsWith(u'\\') || (fileTarget && T.endsWith(QDir::separator()));
         req.verb = folder ? QStringLiteral("explore") : QStringLiteral("open");
         req.file = T;
-        req.parameters = P;
+        if (targetAsParameter)
+            req.arguments = QStringList{P};
+        else
+            req.arguments = ArgumentList(P);
         req.directory = F;
         req.show = b.MaximizeTarget == 0                               ? Platform::shNormal
                    : (b.MaximizeTarget == 1 || b.MaximizeTarget == -1) ? Platform::shMaximized

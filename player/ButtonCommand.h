@@ -10,7 +10,9 @@
 // On this platform the "drive" of a stored command is the root of the file
 // system that holds the player (a disc's mount point): "\docs\a.pdf" and
 // "%CD%:\docs\a.pdf" both name <mount point>/docs/a.pdf, and stored
-// backslashes become the platform separator.
+// backslashes become the platform separator. A started program gets the
+// button's argument as a list (ArgumentList), never as a command line that
+// is split again, so blanks and double quotes arrive as the author meant.
 #pragma once
 
 #include <QString>
@@ -45,6 +47,17 @@ QString SlashesToBackslashes(const QString& path);
 QString PlayerDrive();
 // text with each "%CD%:" and then each "%CD%" replaced by PlayerDrive().
 QString ReplaceDrive(const QString& text);
+// One argument as the author wrote it, with each "%CD%" (or "%CD%:") replaced
+// by PlayerDrive() and, behind the first of them, each "\" and "/" made the
+// platform separator: "%CD%:\docs\read me.txt" names <drive>/docs/read me.txt.
+// A text without "%CD%" stays as it is.
+QString ExpandArgument(const QString& text);
+// The arguments a button's Argument gives a program, one list entry each. A
+// text that begins with "\", "/", a blank or "-" holds switches: it is split
+// at blanks, a pair of double quotes keeping what lies between them together
+// (the quotes dropped; a quote without its pair stays). Any other text is one
+// argument. Each entry goes through ExpandArgument.
+QStringList ArgumentList(const QString& argument);
 // The program that opens ".htm" files, empty when none (the shell layer's
 // association lookup).
 QString GetBrowserExe();

@@ -4,6 +4,7 @@
 // value. Pictures are shown as stored; the player renders nothing itself.
 #include "player/MenuWindow.h"
 
+#include "menudoc/FontMap.h"
 #include "menudoc/MenuFile.h"
 #include "menudoc/Utils.h"
 #include "player/ButtonCommand.h"
@@ -333,6 +334,16 @@ bool MenuWindow::LoadMenu(const QString& name) {
         result = ReadMenuFile(f, true); // 5-8
         readable = result.Status != MenuReadStatus::Refused;
     }
+    // A menu without a background to show (none stored, 0 x 0, or refused
+    // as damaged) would be an invisible window that holds the disc and
+    // cannot be closed: it is refused like a menu that cannot be read.
+    const QImage& newBack = f.Buttons[0].Pics[0];
+    if (readable && (newBack.isNull() || newBack.width() < 1 || newBack.height() < 1)) {
+        if (BinError || result.Status == MenuReadStatus::Damaged)
+            ShowMessageDlg(QStringLiteral("Error loading binary menu data."), Utils::mtWarning, Utils::mbOK,
+                           QString(), -1, 0);
+        readable = false;
+    }
     if (!readable) {
         ShowMessageDlg(QStringLiteral("Menu could not be read."), Utils::mtError, Utils::mbOK, AppTitle, -1,
                        0);
@@ -374,11 +385,9 @@ bool MenuWindow::LoadMenu(const QString& name) {
     Menu.FirstButtonLeft = f.FirstButtonLeft;
     Menu.FirstButtonTop = f.FirstButtonTop;
 
-    QFont textFont(f.TextFont.Name);
-    if (f.TextFont.Size > 0) textFont.setPointSize(f.TextFont.Size);
-    textFont.setBold(f.TextFont.Bold);
-    textFont.setItalic(f.TextFont.Italic);
-    textFont.setUnderline(f.TextFont.Underline);
+    // The editor's font for the stored name, at its pixel size: the text
+    // breaks its lines where it did in the editor's preview.
+    const QFont textFont = FontMap::PixelFont(f.TextFont);
     lblMenuText->setFont(textFont);
     lblMenuTxtShd->setFont(textFont);
     setTextAlignment(lblMenuText, f.TextFont.Alignment);
@@ -401,6 +410,9 @@ bool MenuWindow::LoadMenu(const QString& name) {
     ButtonsToMenu(f, Menu, true);
     for (int n = 1; n <= Menu.ButtonCount; ++n)
         KeyControl(n)->setText(QStringLiteral("&") + Menu.Buttons[n].Shortcut);
+    // Only the menu's own buttons take the focus.
+    for (int n = 1; n <= kBoxSlot; ++n)
+        KeyControl(n)->setFocusPolicy(n <= Menu.ButtonCount ? Qt::StrongFocus : Qt::NoFocus);
 
     // 10-11.
     const QImage& back = Menu.Buttons[0].Pics[0];

@@ -148,6 +148,10 @@ bool MenuWindow::eventFilter(QObject* watched, QEvent* event) {
         we->accept();
         return true;
     }
+    case QEvent::KeyRelease:
+        // The space bar's release would click the focused control: handled on the press.
+        if (isKey && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) return true;
+        break;
     case QEvent::FocusIn:
         if (isKey && isUserFocus(static_cast<QFocusEvent*>(event)->reason())) btnShortcut_GotFocus(slot);
         break;
@@ -156,9 +160,22 @@ bool MenuWindow::eventFilter(QObject* watched, QEvent* event) {
             auto* ke = static_cast<QKeyEvent*>(event);
             if (btnShortcutKeyDown(ke->key())) return true;
             const Qt::KeyboardModifiers mods = ke->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+            // Tab and Shift+Tab walk the menu's own buttons like the arrows;
+            // the unused keyboard controls are never reached.
+            if (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) {
+                if ((mods & ~Qt::ShiftModifier) == Qt::NoModifier)
+                    btnShortcutKeyDown(ke->key() == Qt::Key_Backtab || (ke->modifiers() & Qt::ShiftModifier)
+                                           ? Qt::Key_Up
+                                           : Qt::Key_Down);
+                return true;
+            }
+            // Enter and the space bar click the highlighted button, which is
+            // the focused one whenever the keyboard chose it; with nothing
+            // highlighted (right after start-up) they do nothing.
             if (isKey && mods == Qt::NoModifier &&
-                (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)) {
-                btnShortcut_Click(slot);
+                (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter || ke->key() == Qt::Key_Space)) {
+                if (!ke->isAutoRepeat() && HighlightedButton >= 1 && HighlightedButton <= Menu.ButtonCount)
+                    btnShortcut_Click(HighlightedButton);
                 return true;
             }
             // Alt + a letter is an accelerator the platform has already
@@ -178,7 +195,12 @@ bool MenuWindow::eventFilter(QObject* watched, QEvent* event) {
 void MenuWindow::SetButtonState(int n, int state, bool updateText) {
     if (!MenuReady || n < 1 || n > kMaxButtons || state < 0 || state > 2) return;
     if (ImgState[n] != state) {
-        ImageControl(n)->setPixmap(QPixmap::fromImage(Menu.Buttons[n].Pics[state]));
+        // Each state picture at its own size: one larger than the normal
+        // picture is not cut off.
+        const QImage& picture = Menu.Buttons[n].Pics[state];
+        QLabel* img = ImageControl(n);
+        img->setPixmap(QPixmap::fromImage(picture));
+        img->resize(picture.size());
         ImgState[n] = state;
     }
     if (updateText) {
@@ -249,6 +271,12 @@ void MenuWindow::picButton_MouseMove(int n) {
 }
 
 void MenuWindow::picButton_MouseDown(int n) {
+    // The button pressed is the one acted on, whatever the wheel or the
+    // keyboard chose before while the pointer rested here.
+    if (MenuReady && n >= 1 && n <= Menu.ButtonCount) {
+        ActiveButton = n;
+        SelectButton(n);
+    }
     PressedButton = n;
     pumpMessages();
     // A quick click's release can arrive while messages run here; it drew
@@ -265,8 +293,9 @@ void MenuWindow::picButton_MouseUp(int n, int x, int y) {
     // Strictly inside: a release on the picture's first or last column or
     // row counts as outside.
     if (x > 0 && x < img->width() - 1 && y > 0 && y < img->height() - 1) {
+        ActiveButton = n;
         try {
-            ButtonCommand::LaunchButton(ActiveButton, *this);
+            ButtonCommand::LaunchButton(n, *this);
         } catch (...) {
             // A command that fails leaves the menu as it is, without a message.
         }
@@ -461,6 +490,9 @@ void MenuWindow::AnimateButtonsIn() {
         scene.Buttons.push_back({b.Left, b.Top, b.Pics[0].width(), b.Pics[0].height()});
     }
     const int run = ++animationRuns;
+    // The close box or a command's exit flag ends the program: the buttons
+    // stop where they are rather than finish moving in first.
+    auto exitAsked = [this] { return ExitRequested || Timer2->isActive(); };
     // In the spill modes each button slides out from under its neighbour top
     // down, and over it bottom up; sibling pictures otherwise stack in the order
     // they were created, which is the opposite in both directions.
@@ -484,7 +516,7 @@ void MenuWindow::AnimateButtonsIn() {
         switch (step.Kind) {
         case ButtonAnimation::StepKind::Start:
             pumpMessages();
-            if (run != animationRuns) return;
+            if (run != animationRuns || exitAsked()) return;
             img->move(step.Pos);
             img->show();
             break;
@@ -492,7 +524,7 @@ void MenuWindow::AnimateButtonsIn() {
             img->move(step.Pos);
             QThread::msleep(ButtonAnimation::kFrameMs);
             pumpMessages();
-            if (run != animationRuns) return;
+            if (run != animationRuns || exitAsked()) return;
             break;
         case ButtonAnimation::StepKind::Place: img->move(step.Pos); break;
         }

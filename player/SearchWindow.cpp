@@ -10,6 +10,7 @@
 
 #include "menudoc/Utils.h"
 #include "player/ButtonCommand.h"
+#include "player/MenuWindow.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,6 +19,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <QCloseEvent>
+
 #include <deque>
 #include <memory>
 
@@ -25,7 +28,8 @@
 #include <sys/stat.h>
 
 SearchWindow::SearchWindow(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    // A tool window with a title and a close box, but no minimise or maximise box.
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmSearch"));
     setWindowTitle(QStringLiteral(" Target not found... searching:"));
     setFixedSize(466, 58);
@@ -42,6 +46,15 @@ void SearchWindow::Command1_Click() {
     Command1->setEnabled(false);
     Command1->setText(QStringLiteral("Wait..."));
     Search::SearchCancelled = 1;
+}
+
+void SearchWindow::closeEvent(QCloseEvent* event) {
+    if (Finished) {
+        event->accept();
+        return;
+    }
+    if (Command1->isEnabled()) Command1_Click();
+    event->ignore();
 }
 
 namespace Search {
@@ -187,7 +200,9 @@ QString SearchTree(const QString& name, bool showWindow, const QString& root) {
         }
         if (showWindow && taken >= 21) {
             if (!window) {
-                window = std::make_unique<SearchWindow>();
+                // Owned by the menu window, so that the window manager treats it as
+                // the menu's tool window rather than a program of its own.
+                window = std::make_unique<SearchWindow>(Player::frmMenu);
                 window->show();
                 QCoreApplication::processEvents();
             }
@@ -196,7 +211,10 @@ QString SearchTree(const QString& name, bool showWindow, const QString& root) {
         QCoreApplication::processEvents();
         if (ListFolder(folder, name, haveDev, dev, queue, answer)) break;
     }
-    if (window) window->close();
+    if (window) {
+        window->Finished = true;
+        window->close();
+    }
     return answer;
 }
 

@@ -29,6 +29,14 @@ public:
 
     // Disables the Cancel button, shows "Wait..." on it and sets SearchCancelled.
     void Command1_Click();
+
+    // Set by the walk when it ends and closes the window itself.
+    bool Finished = false;
+
+protected:
+    // The close box cancels the search like the Cancel button; the window
+    // stays until the walk has stopped.
+    void closeEvent(QCloseEvent* event) override;
 };
 
 namespace Search {

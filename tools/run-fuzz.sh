@@ -15,7 +15,7 @@ case "${1:-}" in
 esac
 
 BUILD=build-fuzz
-TARGETS=(fuzz_records fuzz_payload fuzz_menufile fuzz_setup_payload)
+TARGETS=(fuzz_records fuzz_payload fuzz_menufile fuzz_setup_payload fuzz_package)
 
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DQS_FUZZ=ON -DQS_BUILD_TESTS=OFF -DQS_BUILD_BENCH=OFF >/dev/null
@@ -32,7 +32,10 @@ for t in "${TARGETS[@]}"; do
   mkdir -p "$BUILD/corpus/$t"
   log="$BUILD/$t.log"
   echo "== $t: ${SECONDS_EACH}s"
-  if "$BUILD/fuzz/$t" -max_total_time="$SECONDS_EACH" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \
+  # Program files carry a package of whole menus: their seeds are larger.
+  max_len=65536
+  [ "$t" = fuzz_package ] && max_len=262144
+  if "$BUILD/fuzz/$t" -max_total_time="$SECONDS_EACH" -max_len="$max_len" -rss_limit_mb=2048 -timeout=10 \
       -print_final_stats=1 -artifact_prefix="$BUILD/artifacts/$t-" \
       "$BUILD/corpus/$t" "tests/data/fuzz-seeds/$t" >"$log" 2>&1; then
     result=ok

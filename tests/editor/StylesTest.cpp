@@ -5,7 +5,7 @@
 // font stand-ins. The expected values below are written out independently of
 // editor/Styles.h, so a slip in either the table or the art shows up here.
 #include "editor/Styles.h"
-#include "editor/FontMap.h"
+#include "menudoc/FontMap.h"
 #include "editor/StyleTemplate.h"
 
 #include <QFontDatabase>

@@ -7,6 +7,9 @@
 #include "tests/support/TestSupport.h"
 
 #include <QtEndian>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace RecordStream;
 using TestSupport::Hex;
@@ -519,6 +522,71 @@ TEST_F(MenuFile, ButtonsMoveBetweenFieldsAndMenu) {
     EXPECT_EQ(g.ButtonCount, 4);
     EXPECT_EQ(g.Buttons[3].Description, "b3d");
     EXPECT_TRUE(sameWords(g.Buttons[0].Pics[0], f.Buttons[0].Pics[0]));
+}
+
+} // namespace
+
+namespace {
+
+// Peak memory (kilobytes of resident set) that reading the menu file at path
+// adds, measured in a child process so that earlier tests do not count.
+long peakKilobytesOfReading(const QString& path, bool& damaged) {
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        rusage before{}, after{};
+        getrusage(RUSAGE_SELF, &before);
+        MenuFileFields f;
+        const MenuReadResult r = LoadMenuFile(path, f, true);
+        getrusage(RUSAGE_SELF, &after);
+        const long result[2] = {after.ru_maxrss - before.ru_maxrss,
+                                long(r.Status == MenuReadStatus::Damaged && !f.Buttons[1].Pics[2].isNull())};
+        (void)!write(fds[1], result, sizeof result);
+        _exit(0);
+    }
+    close(fds[1]);
+    long result[2] = {-1, 0};
+    (void)!read(fds[0], result, sizeof result);
+    close(fds[0]);
+    waitpid(child, nullptr, 0);
+    damaged = result[1] != 0;
+    return result[0];
+}
+
+// A small file cannot make a reader hold gigabytes: a background that claims
+// 16384 x 16384 (1 GB of pixels) behind a 1 MB block is refused from its
+// head, and the button pictures behind it are still read.
+TEST_F(MenuFile, OversizedBackgroundCostsNoMoreThanTheFile) {
+    MenuFileFields f = numberedFields(1);
+    const QByteArray saved = save(f, false);
+    // Where the pictures begin: behind the records.
+    ASSERT_TRUE(BinFileOpen("m.qmf", dir(), 0, false));
+    MenuFileFields g;
+    ASSERT_TRUE(ReadMenuFile(g, false).ok());
+    const qint64 picturesAt = MenuStream->pos();
+    QImage background;
+    ASSERT_TRUE(GetRecordPic(background, false));
+    const qint64 firstButtonAt = MenuStream->pos();
+    BinFileClose();
+
+    constexpr qint32 kBlock = 1 << 20;
+    QByteArray huge = Hex("05 01 00 00 00000000");
+    QByteArray head(12, 0);
+    qToLittleEndian<qint32>(16384, head.data());
+    qToLittleEndian<qint32>(16384, head.data() + 4);
+    qToLittleEndian<qint32>(kBlock, head.data() + 8);
+    QByteArray block(kBlock, 0);
+    qToLittleEndian<quint32>(16384u * 16384u * 4u, block.data());
+    const QByteArray bytes = saved.left(picturesAt) + huge + head + block + saved.mid(firstButtonAt);
+    WriteFile(path("big.qmf"), bytes);
+
+    bool damagedButRead = false;
+    const long kb = peakKilobytesOfReading(path("big.qmf"), damagedButRead);
+    ASSERT_GE(kb, 0);
+    EXPECT_LT(kb, 24 * 1024) << "a 1 MB file may not cost much more than itself";
+    EXPECT_TRUE(damagedButRead) << "reported as damaged, the button pictures behind it read";
 }
 
 } // namespace

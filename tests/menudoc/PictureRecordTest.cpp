@@ -133,3 +133,87 @@ TEST_F(PictureRecord, DamagedRecordsSetBinErrorAndKeepBitmap) {
 }
 
 } // namespace
+
+namespace {
+
+// A picture record whose head claims w x h, with a block of blockLength
+// bytes (zeros behind U = 4 x w x h) that no reader gets to inflate.
+QByteArray oversizedRecord(qint32 w, qint32 h, qint32 blockLength) {
+    QByteArray r = Hex("05 01 00 00 00000000");
+    QByteArray head(12, 0);
+    qToLittleEndian<qint32>(w, head.data());
+    qToLittleEndian<qint32>(h, head.data() + 4);
+    qToLittleEndian<qint32>(blockLength, head.data() + 8);
+    QByteArray block(blockLength, 0);
+    qToLittleEndian<quint32>(quint32(quint64(qint64(w) * h * 4)), block.data());
+    return r + head + block;
+}
+
+// A picture refused for its size alone is stepped over: the pictures behind
+// it are read as stored (the later button and box pictures of a menu).
+TEST_F(PictureRecord, OversizedPictureIsRefusedAndSkippedInStep) {
+    const QImage next = filled(5, 3, 6);
+    const QByteArray after = write([&] { SetRecordPic(1, 2, 0, 0, next, "m.qmf", false); });
+    struct Case {
+        const char* label;
+        qint32 w, h;
+    };
+    const Case cases[] = {
+        {"negative width", -3, 10},
+        {"width 20000", 20000, 10},
+        {"height just above the side limit", 8, 4097},
+        {"16384 x 16384", 16384, 16384},
+        {"negative height", 10, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        BinFileClose();
+        BinError = 0;
+        openForReading(oversizedRecord(c.w, c.h, 64) + after);
+        const QImage before = filled(2, 2, 4);
+        QImage bitmap = before;
+        EXPECT_FALSE(GetRecordPic(bitmap, false));
+        EXPECT_EQ(BinError, 1);
+        EXPECT_TRUE(sameWords(bitmap, before));
+        EXPECT_TRUE(GetRecordPic(bitmap, false)) << "the next record is read in step";
+        EXPECT_TRUE(sameWords(bitmap, next));
+        EXPECT_EQ(BytesLeft(), 0);
+    }
+}
+
+TEST_F(PictureRecord, LargestSideIsAccepted) {
+    const QImage wide = filled(4096, 1, 3);
+    openForReading(write([&] { SetRecordPic(1, 0, 0, 0, wide, "m.qmf", false); }));
+    QImage bitmap;
+    EXPECT_TRUE(GetRecordPic(bitmap, false));
+    EXPECT_TRUE(sameWords(bitmap, wide));
+}
+
+// The pictures of one file share one allowance of pixels: a picture that
+// would go beyond it is refused (and skipped), and opening a file starts a
+// new allowance.
+TEST_F(PictureRecord, PicturesOfOneFileShareOnePixelAllowance) {
+    const QImage a = filled(8, 8, 1), b = filled(8, 8, 2), c = filled(2, 2, 3);
+    const QByteArray bytes = write([&] {
+        SetRecordPic(1, 0, 0, 0, a, "m.qmf", false);
+        SetRecordPic(1, 1, 0, 0, b, "m.qmf", false);
+        SetRecordPic(1, 1, 1, 0, c, "m.qmf", false);
+    });
+    openForReading(bytes);
+    EXPECT_EQ(PictureAreaLeft, BmpArrays::kMaxFileArea) << "opening a file starts a new allowance";
+    PictureAreaLeft = 100;
+    QImage bitmap;
+    EXPECT_TRUE(GetRecordPic(bitmap, false));
+    EXPECT_EQ(PictureAreaLeft, 36);
+    EXPECT_FALSE(GetRecordPic(bitmap, false)) << "64 more pixels than are left";
+    EXPECT_EQ(BinError, 1);
+    EXPECT_TRUE(sameWords(bitmap, a));
+    EXPECT_TRUE(GetRecordPic(bitmap, false)) << "a small one behind it still fits";
+    EXPECT_TRUE(sameWords(bitmap, c));
+    EXPECT_EQ(PictureAreaLeft, 32);
+    BinFileClose();
+    openForReading(bytes);
+    EXPECT_EQ(PictureAreaLeft, BmpArrays::kMaxFileArea);
+}
+
+} // namespace

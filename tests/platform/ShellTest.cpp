@@ -134,69 +134,75 @@ TEST_F(Shell, PlansForEachKindOfTarget) {
         QStringList arguments;
         QString directory;
     } rows[] = {
-        {"document to its handler, parameters dropped",
-         {"open", path("docs/read me.txt"), "-p", "", 1},
+        {"document to its handler, arguments dropped",
+         {"open", path("docs/read me.txt"), {"-p"}, "", 1},
          Platform::seOk,
          viewer,
          {"--open", path("docs/read me.txt")},
          path("docs")},
         {"the request's folder wins over the entry's",
-         {"open", path("docs/read me.txt"), "", path("bin"), 1},
+         {"open", path("docs/read me.txt"), {}, path("bin"), 1},
          Platform::seOk,
          viewer,
          {"--open", path("docs/read me.txt")},
          path("bin")},
-        {"missing file", {"open", path("docs/none.txt"), "", "", 1}, Platform::seFileNotFound, "", {}, ""},
+        {"missing file", {"open", path("docs/none.txt"), {}, "", 1}, Platform::seFileNotFound, "", {}, ""},
         {"type without handler",
-         {"open", path("docs/data.qstbtn"), "", "", 1},
+         {"open", path("docs/data.qstbtn"), {}, "", 1},
          Platform::seNoAssociation,
          "",
          {},
          ""},
         {"program with a quoted argument",
-         {"open", tool, "\"a b\" -c", path("docs"), 1},
+         {"open", tool, {"a b", "-c"}, path("docs"), 1},
          Platform::seOk,
          tool,
          {"a b", "-c"},
          path("docs")},
+        {"program arguments pass as they stand, quotes and blanks kept",
+         {"open", tool, {"x\"y", "read me.txt", "-c"}, "", 1},
+         Platform::seOk,
+         tool,
+         {"x\"y", "read me.txt", "-c"},
+         ""},
         {"folder opened",
-         {"open", path("docs"), "", "", 1},
+         {"open", path("docs"), {}, "", 1},
          Platform::seOk,
          other,
          {"--folder", path("docs")},
          ""},
         {"folder explored",
-         {"explore", path("docs") + "/", "", "", 1},
+         {"explore", path("docs") + "/", {}, "", 1},
          Platform::seOk,
          other,
          {"--folder", path("docs")},
          ""},
         {"explore of a file",
-         {"explore", path("docs/read me.txt"), "", "", 1},
+         {"explore", path("docs/read me.txt"), {}, "", 1},
          Platform::seFileNotFound,
          "",
          {},
          ""},
         {"www address",
-         {"open", "www.example.com", "", "", 1},
+         {"open", "www.example.com", {}, "", 1},
          Platform::seOk,
          other,
          {"http://www.example.com"},
          ""},
         {"mail address",
-         {"open", "mailto:a@example.com", "", "", 1},
+         {"open", "mailto:a@example.com", {}, "", 1},
          Platform::seOk,
          other,
          {"mailto:a@example.com"},
          ""},
         {"scheme without handler",
-         {"open", "gopher://example.com", "", "", 1},
+         {"open", "gopher://example.com", {}, "", 1},
          Platform::seNoAssociation,
          "",
          {},
          ""},
         {"installed entry started like a program",
-         {"open", path("home/applications/browser.desktop"), "\"http://example.com/a b\"", "", 1},
+         {"open", path("home/applications/browser.desktop"), {"http://example.com/a b"}, "", 1},
          Platform::seOk,
          other,
          {"http://example.com/a b"},
@@ -215,7 +221,7 @@ TEST_F(Shell, PlansForEachKindOfTarget) {
     QFile::setPermissions(path("docs/read me.txt"),
                           QFile::permissions(path("docs/read me.txt")) | QFile::ExeOwner);
     LaunchPlan plan;
-    EXPECT_EQ(shell().plan({"open", path("docs/read me.txt"), "", "", 1}, plan), Platform::seOk);
+    EXPECT_EQ(shell().plan({"open", path("docs/read me.txt"), {}, "", 1}, plan), Platform::seOk);
     EXPECT_EQ(plan.program, viewer);
 
     // The program for a type, as something execute can start.
@@ -230,7 +236,7 @@ TEST_F(Shell, ExecuteStartsTheHandlerDetached) {
     list("config/mimeapps.list", "[Default Applications]\ntext/plain=viewer.desktop\n");
     WriteFile(path("docs/note.txt"), "hello");
     XdgShell s = shell();
-    ASSERT_EQ(s.execute({"open", path("docs/note.txt"), "", path("docs"), 1}), Platform::seOk);
+    ASSERT_EQ(s.execute({"open", path("docs/note.txt"), {}, path("docs"), 1}), Platform::seOk);
     // The handler writes its arguments beside itself; wait for it briefly.
     QElapsedTimer t;
     t.start();

@@ -75,7 +75,7 @@ TEST_F(AboutBoxTest, LinkOpensThePageAndReportsAMissingBrowser) {
         const auto& req = shell.requests[0];
         EXPECT_EQ(req.verb, QStringLiteral("open"));
         EXPECT_EQ(req.file, address);
-        EXPECT_TRUE(req.parameters.isEmpty());
+        EXPECT_TRUE(req.arguments.isEmpty());
         EXPECT_TRUE(req.directory.isEmpty());
         EXPECT_EQ(req.show, Platform::shMaximized);
         if (row.message) {

@@ -18,6 +18,7 @@
 #include "tests/player/PlayerWindowTest.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
@@ -755,6 +756,130 @@ TEST_F(Input, AboutBoxShowsAnIconWithoutAnIconFile) {
     EXPECT_EQ(icon.convertToFormat(QImage::Format_ARGB32),
               About::IconPicture().convertToFormat(QImage::Format_ARGB32));
     EXPECT_EQ(about->windowTitle(), "About");
+}
+
+} // namespace
+
+namespace {
+
+// The close box and a command's exit flag act at once, also while the
+// buttons of a large menu are still moving in: the animation stops and the
+// program ends, rather than after the whole entrance.
+TEST_F(Input, CloseDuringTheEntranceAnimationStopsItAtOnce) {
+    auto menu = MakeMenu(12, 900, 700);
+    menu.Animation = 3; // glide in from the bottom, one button after another: several seconds
+    menu.Buttons[1].Command = "";
+    menu.Buttons[1].ExitMenu = -1;
+    WriteFile(playerDir() + "Disc", Autorun(kPlayer, {{"main.qmf", MenuBytes(menu)}}));
+    for (const bool viaExitButton : {false, true}) {
+        SCOPED_TRACE(viaExitButton);
+        win = std::make_unique<MenuWindow>();
+        bool acted = false;
+        QTimer::singleShot(300, win.get(), [&] {
+            acted = true;
+            if (viaExitButton) {
+                win->btnShortcut_Click(1);
+            } else {
+                win->imgMinExMouseDown(12);
+                win->imgMinExMouseUp(12, 4);
+            }
+        });
+        QElapsedTimer t;
+        t.start();
+        win->Form_Load(playerDir() + "Disc");
+        const qint64 took = t.elapsed();
+        EXPECT_TRUE(acted);
+        EXPECT_LT(took, 2000) << "start-up ended soon after the close";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return win->ExitRequested; }, 5000));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Right after start-up the focus rests on a keyboard control without any
+// button being highlighted: Enter and the space bar then do nothing; once a
+// button is highlighted they click that one.
+TEST_F(Input, EnterClicksOnlyAHighlightedButton) {
+    start({{"main.qmf", MenuBytes(MakeMenu(3))}});
+    ASSERT_EQ(win->HighlightedButton, 0);
+    key(Qt::Key_Return);
+    key(Qt::Key_Enter);
+    key(Qt::Key_Space);
+    EXPECT_TRUE(shell.requests.empty());
+    EXPECT_TRUE(highlighted().isEmpty());
+
+    key(Qt::Key_Down);
+    ASSERT_EQ(win->HighlightedButton, 1);
+    EXPECT_EQ(QApplication::focusWidget(), win->KeyControl(1));
+    key(Qt::Key_Return);
+    EXPECT_EQ(launched(), QStringList{"cmd1"});
+    // The mouse highlights button 3: Enter clicks what is highlighted.
+    shell.requests.clear();
+    moveTo(onButton(3));
+    key(Qt::Key_Space);
+    EXPECT_EQ(launched(), QStringList{"cmd3"});
+}
+
+// Tab and Shift+Tab cycle through the menu's own buttons only, never through
+// the keyboard controls of unused slots.
+TEST_F(Input, TabCyclesThroughTheMenusButtons) {
+    start({{"small.qmf", MenuBytes(MakeMenu(3, 200, 150, 2))}, {"large.qmf", MenuBytes(MakeMenu(5))}});
+    QList<int> forward, back;
+    for (int i = 0; i < 7; ++i) {
+        key(Qt::Key_Tab);
+        forward << Player::SlotOf(QApplication::focusWidget());
+        EXPECT_EQ(win->HighlightedButton, forward.last());
+    }
+    for (int i = 0; i < 4; ++i) {
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        back << Player::SlotOf(QApplication::focusWidget());
+    }
+    EXPECT_EQ(forward, (QList<int>{1, 2, 3, 1, 2, 3, 1}));
+    EXPECT_EQ(back, (QList<int>{3, 2, 1, 3}));
+    for (int n = 4; n <= kBoxSlot; ++n) EXPECT_EQ(win->KeyControl(n)->focusPolicy(), Qt::NoFocus) << n;
+    EXPECT_TRUE(shell.requests.empty());
+    // A larger menu makes its own buttons reachable, and only those.
+    ASSERT_TRUE(win->LoadMenu("large.qmf"));
+    for (int n = 1; n <= kBoxSlot; ++n)
+        EXPECT_EQ(win->KeyControl(n)->focusPolicy(), n <= 5 ? Qt::StrongFocus : Qt::NoFocus) << n;
+}
+
+// A click launches the button under the pointer, also when the wheel moved
+// the highlight elsewhere while the pointer rested on it.
+TEST_F(Input, ClickAfterTheWheelLaunchesTheClickedButton) {
+    start({{"main.qmf", MenuBytes(MakeMenu(3))}});
+    moveTo(onButton(1));
+    ASSERT_EQ(win->HighlightedButton, 1);
+    wheel(onButton(1), -120);
+    wheel(onButton(1), -120);
+    ASSERT_EQ(win->HighlightedButton, 3);
+    press(onButton(1));
+    EXPECT_EQ(win->HighlightedButton, 1);
+    release(onButton(1));
+    EXPECT_EQ(launched(), QStringList{"cmd1"});
+    EXPECT_EQ(highlighted(), QList<int>{1});
+}
+
+// State pictures of another size than the normal one are shown whole.
+TEST_F(Input, EachStatePictureTakesItsOwnSize) {
+    auto menu = MakeMenu(2);
+    menu.Buttons[1].Pics[1] = PlayerTest::Picture(56, 28, 7); // highlighted: larger
+    menu.Buttons[1].Pics[2] = PlayerTest::Picture(30, 16, 8); // pressed: smaller
+    start({{"main.qmf", MenuBytes(menu)}});
+    QLabel* img = win->ImageControl(1);
+    EXPECT_EQ(img->size(), QSize(40, 20));
+    moveTo(onButton(1, {5, 5}));
+    EXPECT_EQ(img->size(), QSize(56, 28));
+    EXPECT_EQ(shown(img), pic(1, 1));
+    press(onButton(1, {5, 5}));
+    EXPECT_EQ(img->size(), QSize(30, 16));
+    EXPECT_EQ(shown(img), pic(1, 2));
+    release(onButton(1, {5, 5}));
+    moveTo(background());
+    EXPECT_EQ(img->size(), QSize(40, 20));
+    EXPECT_EQ(shown(img), pic(1, 0));
 }
 
 } // namespace

@@ -274,10 +274,13 @@ TEST_F(MenuWindowTest, DamagedRecordsAreReportedOnceAndTheMenuShown) {
     wrongKind[firstPicture] = 4; // the background is no picture record
     QByteArray badPayload = full;
     badPayload[firstPicture + 8 + 12 + 6] ^= 0x5A; // inside the background's compressed block
-    QByteArray wrongRecord = full;
-    wrongRecord[11] = 2; // record 1 (Title) is no string record
-    pack({{"kind.qmf", wrongKind}, {"payload.qmf", badPayload}, {"record.qmf", wrongRecord}});
-    for (const char* name : {"kind.qmf", "payload.qmf", "record.qmf"}) {
+    QByteArray badButton = full;
+    const qint32 backLength = qFromLittleEndian<qint32>(full.constData() + firstPicture + 16);
+    badButton[firstPicture + 20 + backLength + 8 + 12 + 6] ^= 0x5A; // inside button 1's normal picture
+    QByteArray badBox = full;
+    badBox[full.size() - 2] ^= 0x01; // the checksum of the last box picture, before the closing byte
+    pack({{"button.qmf", badButton}, {"box.qmf", badBox}});
+    for (const char* name : {"button.qmf", "box.qmf"}) {
         SCOPED_TRACE(name);
         box.asked.clear();
         win->hide();
@@ -287,6 +290,70 @@ TEST_F(MenuWindowTest, DamagedRecordsAreReportedOnceAndTheMenuShown) {
         EXPECT_EQ(box.asked[0].caption, Platform::defaultCaption(Platform::mtWarning));
         EXPECT_TRUE(win->isVisible());
         EXPECT_FALSE(MenuStream);
+    }
+    // The pictures behind the damaged one are still shown.
+    EXPECT_EQ(shown(win->ImageControl(2)), f.Buttons[2].Pics[0]);
+}
+
+// A menu whose background cannot be shown (damaged, refused for its size,
+// cut short, or 0 x 0) would be a window that is never mapped and cannot be
+// closed: at start-up it ends the program after the messages, and a switch
+// to it brings the previous menu back.
+TEST_F(MenuWindowTest, MenuWithoutABackgroundIsRefused) {
+    auto f = MakeMenu(2, 160, 100, 8);
+    const QByteArray full = MenuBytes(f);
+    RecordStream::MenuFileFields copy = f;
+    ASSERT_TRUE(SaveMenuFile(path("nopic.qmf"), copy, true));
+    const qsizetype firstPicture = TestSupport::ReadFile(path("nopic.qmf")).size() - 1;
+
+    QByteArray wrongKind = full;
+    wrongKind[firstPicture] = 4; // the background is no picture record
+    QByteArray badPayload = full;
+    badPayload[firstPicture + 8 + 12 + 6] ^= 0x5A; // inside the background's compressed block
+    QByteArray tooWide = full;
+    qToLittleEndian<qint32>(20000, tooWide.data() + firstPicture + 8);
+    const QByteArray truncated = full.left(firstPicture + 30);
+    QByteArray wrongRecord = full;
+    wrongRecord[11] = 2; // record 1 (Title) is no string record: nothing after it is in step
+    auto empty = f;
+    empty.Buttons[0].Pics[0] = QImage();
+    const QStringList damagedMessages{"Error loading binary menu data.", "Menu could not be read."};
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QStringList messages;
+    } rows[] = {
+        {"kind.qmf", wrongKind, damagedMessages},
+        {"payload.qmf", badPayload, damagedMessages},
+        {"wide.qmf", tooWide, damagedMessages},
+        {"cut.qmf", truncated, damagedMessages},
+        {"record.qmf", wrongRecord, damagedMessages},
+        {"empty.qmf", MenuBytes(empty), {"Menu could not be read."}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        // At start-up: the program ends.
+        box.asked.clear();
+        win = std::make_unique<MenuWindow>();
+        ClearPackage();
+        WriteFile(path("Disc"), Autorun(kPlayer, {{r.name, r.bytes}}));
+        win->Form_Load(path("Disc"));
+        EXPECT_TRUE(win->StartupFailed);
+        EXPECT_FALSE(win->isVisible());
+        EXPECT_EQ(Messages(), r.messages);
+        EXPECT_FALSE(MenuStream);
+
+        // After a switch: the previous menu comes back.
+        box.asked.clear();
+        win = std::make_unique<MenuWindow>();
+        pack({{"a.qmf", MenuBytes(MakeMenu(3, 200, 150, 4))}, {r.name, r.bytes}});
+        ASSERT_TRUE(win->LoadMenu("a.qmf"));
+        EXPECT_FALSE(win->LoadMenu(r.name));
+        EXPECT_EQ(Messages(), r.messages);
+        EXPECT_TRUE(win->isVisible());
+        EXPECT_EQ(win->CurrentMenuName, "a.qmf");
+        EXPECT_EQ(win->Menu.ButtonCount, 3);
+        EXPECT_EQ(win->size(), QSize(200, 150));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "player/ButtonCommand.h"
 #include "tests/player/PlayerTestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <stdexcept>
 
@@ -219,6 +220,41 @@ TEST_F(ErrorSwitches, ALineThatIsNoBooleanIsAnError) {
     EXPECT_FALSE(ButtonCommand::ShowNotFoundMessage);
     EXPECT_FALSE(ButtonCommand::ShowNoViewerMessage);
     ButtonCommand::ShowNotFoundMessage = ButtonCommand::ShowNoViewerMessage = true;
+}
+
+} // namespace
+
+namespace {
+
+// The fuzzing seeds of the start-up path are the packages of programs the
+// editor built (the player bytes cut down to a stub): they must stay
+// packages the player reads in full, or the fuzzer starts from nothing.
+TEST_F(PackageReader, FuzzSeedsAreReadablePackages) {
+    const QDir seeds(QStringLiteral(QS_TEST_DATA_DIR) + "/fuzz-seeds/fuzz_package");
+    const QStringList files = seeds.entryList(QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    Utils::AppPath = dir();
+    ExeName = "Disc";
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        WriteFile(path("Disc"), ReadFile(seeds.filePath(file)));
+        OpenPackage("Disc");
+        ASSERT_EQ(BinError, 0);
+        int menus = 0;
+        for (const QString& name : PackageNames) {
+            if (name.isEmpty()) continue;
+            ASSERT_TRUE(BinFileOpen(ExeName, dir(), 0, false));
+            QString seekName = name;
+            SeekPackageFile(seekName);
+            MenuFileFields f;
+            EXPECT_TRUE(ReadMenuFile(f, true).ok()) << name.toStdString();
+            EXPECT_FALSE(f.Buttons[0].Pics[0].isNull());
+            BinFileClose();
+            ++menus;
+        }
+        EXPECT_GE(menus, 1);
+        ClearPackage();
+    }
 }
 
 } // namespace

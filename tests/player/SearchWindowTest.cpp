@@ -222,3 +222,37 @@ TEST_F(Search, CancelGivesNotFoundAndRunsNothing) {
     EXPECT_EQ(SearchTree(QStringLiteral("setup.exe"), true, root() + QStringLiteral("disc/")),
               QStringLiteral("setup.exe"));
 }
+
+namespace {
+
+// The search window is a tool window with a close box but no minimise or
+// maximise box; closing it cancels the search like Cancel.
+TEST_F(Search, ClosingTheWindowCancelsTheSearch) {
+    MakeDir(QStringLiteral("player"));
+    MakeFolders(QStringLiteral("disc/"), 40);
+    SearchWindowSpy spy;
+    bool closed = false;
+    Qt::WindowFlags flags;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (spy.window && !closed) {
+            closed = true;
+            flags = spy.window->windowFlags();
+            spy.window->close();
+            EXPECT_TRUE(spy.window->isVisible()) << "it stays until the walk has stopped";
+            EXPECT_EQ(spy.window->Command1->text(), QStringLiteral("Wait..."));
+        }
+    });
+    closer.start(0);
+    EXPECT_EQ(SearchTree(QStringLiteral("setup.exe"), true, root() + QStringLiteral("disc/")),
+              QStringLiteral("setup.exe"));
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(SearchCancelled, 1);
+    EXPECT_TRUE(spy.window.isNull()) << "freed when the walk ends";
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+}
+
+} // namespace

@@ -300,7 +300,7 @@ TEST_F(SetupWizardTest, StagesMoveWithTheirChecksAndTheInstallRunsAtStageFive) {
     ASSERT_EQ(shell.requests.size(), 1u);
     EXPECT_EQ(shell.requests[0].verb, "open");
     EXPECT_EQ(shell.requests[0].file, "/opt/x/Sample Menu");
-    EXPECT_TRUE(shell.requests[0].parameters.isEmpty());
+    EXPECT_TRUE(shell.requests[0].arguments.isEmpty());
     EXPECT_TRUE(shell.requests[0].directory.isEmpty());
     EXPECT_TRUE(trace.lines.contains("**** SamplePath: /opt/x/Sample Menu **** "));
 

@@ -63,12 +63,12 @@ struct Row {
     Outcome outcome;
 };
 
-Platform::ShellRequest Request(const QString& verb, const QString& file, const QString& parameters,
+Platform::ShellRequest Request(const QString& verb, const QString& file, const QStringList& arguments,
                                const QString& directory, int show) {
     Platform::ShellRequest r;
     r.verb = verb;
     r.file = file;
-    r.parameters = parameters;
+    r.arguments = arguments;
     r.directory = directory;
     r.show = show;
     return r;
@@ -177,30 +177,30 @@ TEST_F(WizardToPlayer, EveryCommandFormDoesWhatTheWizardSaid) {
         {"document browsed on the disc",
          {OpenDocument, 0, false, "", "docs" + S + "manual.pdf", "", false},
          {"\\docs\\manual.pdf",
-          Request("open", D + S + "docs" + S + "manual.pdf", "", D + S + "docs" + S, shNormal), "",
+          Request("open", D + S + "docs" + S + "manual.pdf", {}, D + S + "docs" + S, shNormal), "",
           "main.qmf", false, false}},
         {"document beside the player, maximised",
          {OpenDocument, 0, true, "%docs\\readme.txt", "", "", false},
          {"%docs\\readme.txt",
-          Request("open", A + "docs" + S + "readme.txt", "", A + "docs" + S, shMaximized), "", "main.qmf",
+          Request("open", A + "docs" + S + "readme.txt", {}, A + "docs" + S, shMaximized), "", "main.qmf",
           false, false}},
         {"application browsed, menu minimised after",
          {StartApplication, 1, false, "", "tools" + S + "setup", "", false},
-         {"\\tools\\setup", Request("open", D + S + "tools" + S + "setup", "", D + S + "tools" + S, shNormal),
+         {"\\tools\\setup", Request("open", D + S + "tools" + S + "setup", {}, D + S + "tools" + S, shNormal),
           "", "main.qmf", false, true}},
         {"application started without a window",
          {StartApplication, 0, false, "", "tools" + S + "setup", "", true},
          {"%NOPROC%%CD%:\\tools\\setup",
-          Request("open", D + S + "tools" + S + "setup", "", D + S + "tools" + S, shHide), "", "main.qmf",
+          Request("open", D + S + "tools" + S + "setup", {}, D + S + "tools" + S, shHide), "", "main.qmf",
           false, false}},
         {"folder browsed is explored",
          {OpenFolder, 0, false, "", "Data", "", false},
-         {"\\Data\\", Request("explore", D + S + "Data" + S, "", D + S + "Data" + S, shNormal), "",
+         {"\\Data\\", Request("explore", D + S + "Data" + S, {}, D + S + "Data" + S, shNormal), "",
           "main.qmf", false, false}},
         {"web site goes to the browser",
          {GoToWebSite, 0, false, "http://www.example.com/index.html", "", "", false},
          {"http://www.example.com/index.html",
-          Request("open", "/usr/bin/browser", "\"http://www.example.com/index.html\"", "", shNormal), "",
+          Request("open", "/usr/bin/browser", {"http://www.example.com/index.html"}, "", shNormal), "",
           "main.qmf", false, false}},
         {"sub-menu typed by name",
          {GoToMenu, 0, false, "Products", "", "", false},
@@ -218,7 +218,7 @@ TEST_F(WizardToPlayer, EveryCommandFormDoesWhatTheWizardSaid) {
         {"e-mail with a subject",
          {SendEmail, 0, false, "someone@example.com", "", "Hi there", false},
          {"mailto:someone@example.com?Subject=Hi%20there",
-          Request("open", "mailto:someone@example.com?Subject=Hi%20there", "", "", shNormal), "", "main.qmf",
+          Request("open", "mailto:someone@example.com?Subject=Hi%20there", {}, "", shNormal), "", "main.qmf",
           false, false}},
         {"exit button",
          {ExitButton, 0, false, "", "", "", false},
@@ -276,7 +276,7 @@ TEST_F(WizardToPlayer, EveryCommandFormDoesWhatTheWizardSaid) {
             const Platform::ShellRequest& q = shell.requests[0];
             EXPECT_EQ(q.verb, o.started->verb);
             EXPECT_EQ(q.file, o.started->file);
-            EXPECT_EQ(q.parameters, o.started->parameters);
+            EXPECT_EQ(q.arguments, o.started->arguments);
             EXPECT_EQ(q.directory, o.started->directory);
             EXPECT_EQ(q.show, o.started->show);
         } else {

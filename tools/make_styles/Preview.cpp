@@ -6,7 +6,7 @@
 #include "Preview.h"
 
 #include "Paint.h"
-#include "editor/FontMap.h"
+#include "menudoc/FontMap.h"
 #include "editor/Styles.h"
 
 #include <QFontMetrics>

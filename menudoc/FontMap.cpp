@@ -5,9 +5,11 @@
 // out of the same design brief as Verdana and is as wide; its condensed face
 // is close to Tahoma and Trebuchet MS; Segoe UI's widths are nearest to
 // Liberation Sans among the installed families.
-#include "editor/FontMap.h"
+#include "menudoc/FontMap.h"
 
 #include <QFontDatabase>
+#include <algorithm>
+#include <cmath>
 
 namespace FontMap {
 
@@ -47,6 +49,14 @@ QFont MakeFont(const QString& name, int pointSize, bool bold, bool italic, bool 
 
 QFont MakeFont(const FontInfo& info) {
     return MakeFont(info.Name, info.Size, info.Bold, info.Italic, info.Underline);
+}
+
+QFont PixelFont(const FontInfo& info) {
+    QFont f = MakeFont(info);
+    const int size = std::max(1, info.Size);
+    f.setPixelSize(std::max(1, int(std::lround(size * 96.0 / 72.0))));
+    f.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
+    return f;
 }
 
 } // namespace FontMap

@@ -5,7 +5,9 @@
 // stored names never change: only the QFont used for measuring and drawing
 // gets the installed family. QtGui only; needs a QGuiApplication (the font
 // database). A name with no stand-in installed is used as written, so the
-// system's own font matching still has its say.
+// system's own font matching still has its say. The editor measures and
+// draws with these fonts and the player shows the accessory text with them,
+// so a text that fits its box in the editor fits it on the disc.
 #pragma once
 
 #include "menudoc/MenuModel.h"
@@ -39,5 +41,12 @@ QString InstalledFamily(const QString& name);
 QFont MakeFont(const QString& name, int pointSize, bool bold, bool italic, bool underline);
 // The same for a font record (its colour and alignment are not part of a font).
 QFont MakeFont(const FontInfo& info);
+
+// The font that draws a font record on the menu: MakeFont with the point
+// size turned into pixels at 96 dots per inch (10 points are 13 pixels; a
+// size below 1 counts as 1) and grey-level antialiasing only. A fixed pixel
+// size measures and draws the same on every screen, whatever its resolution,
+// so the editor's preview and the player lay out a text alike.
+QFont PixelFont(const FontInfo& info);
 
 } // namespace FontMap
