@@ -367,7 +367,7 @@ ColorPicker::ColorPicker(QWidget* parent, const DesignerTarget& designer)
     MakeCaption(pnlBack, QStringLiteral("&Lum:"), 282, 216, Edit3);
     MakeCaption(pnlBack, QStringLiteral("&Red:"), 342, 168, Text1002);
     MakeCaption(pnlBack, QStringLiteral("&Green:"), 342, 192, Text1001);
-    MakeCaption(pnlBack, QStringLiteral("Bl&ue:"), 342, 216, Text1000);
+    MakeCaption(pnlBack, QStringLiteral("&Blue:"), 342, 216, Text1000);
     for (QLineEdit* e : {Edit1, Edit2, Edit3})
         connect(e, &QLineEdit::textChanged, this, [this, e] { HlsEditChange(e); });
     for (QLineEdit* e : {Text1002, Text1001, Text1000}) {
