@@ -762,14 +762,17 @@ void ColorPicker::Command3Click(bool ok) {
 
 void ColorPicker::ApplyPickedColor() {
     applied_ = true;
+    // Everything of this window is read first: what the target does (a
+    // render, a first-use tip) may close and free the picker meanwhile.
+    GradientSaturation = HScroll1->value();
+    const DesignerTarget designer = designer_;
     if (ColorTarget >= 0) {
         if (Form1) Form1->ApplyPickedColorToMenu(ColorTarget, true);
     } else if (ColorTarget == -2) {
-        if (designer_.SetTextColor && designer_.Alive()) designer_.SetTextColor(PickedColor);
+        if (designer.SetTextColor && designer.Alive()) designer.SetTextColor(PickedColor);
     } else if (ColorTarget == -3) {
-        if (designer_.SetShadowColor && designer_.Alive()) designer_.SetShadowColor(PickedColor);
+        if (designer.SetShadowColor && designer.Alive()) designer.SetShadowColor(PickedColor);
     }
-    GradientSaturation = HScroll1->value();
 }
 
 void ColorPicker::CloseAndFree() {

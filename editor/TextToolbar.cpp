@@ -207,11 +207,11 @@ void MainWindow::cmbTB000Change() {
 }
 
 void MainWindow::cmbTB001Change() {
-    // A text that is no whole number of points (or one no font can have) is
-    // not a size: nothing changes and no step is taken, so the author can
-    // clear the box and type the new size.
+    // A text that is no whole number of points, or a size below 1 or above
+    // 999 points, is not taken: nothing changes and no step is taken, so the
+    // author can clear the box and type the new size.
     qint32 size = 0;
-    if (!Utils::ParseInt32(cmbTB001->currentText().trimmed(), size) || size < 1 || size > 1638) return;
+    if (!Utils::ParseInt32(cmbTB001->currentText().trimmed(), size) || size < 1 || size > 999) return;
     UndoMake();
     if (Updating) return;
     const auto resize = [size](FontLabel* label) {

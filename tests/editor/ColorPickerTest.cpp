@@ -187,6 +187,28 @@ TEST_F(ColorPickerTest, SwatchClickInCollapsedPickerAppliesAndCloses) {
     EXPECT_EQ(f.Doc.UndoDepth, depth + 1);
 }
 
+TEST_F(ColorPickerTest, TargetThatFreesThePickerWhileApplying) {
+    MainWindow& f = Start();
+    GradientSaturation = 100;
+    quint32 got = 0;
+    QPointer<ColorPicker> p;
+    DesignerTarget d;
+    // The target opens something that ends the picker before the apply returns.
+    d.SetTextColor = [&](quint32 c) {
+        got = c;
+        delete p.data();
+    };
+    p = OpenColorPicker(f.ToolButton51, -2, 0, d);
+    Click(p->Command1);
+    p->HScroll1->setValue(30);
+    Type(p->Text1002, QStringLiteral("9"));
+    Click(p->Command3000);
+    Settle();
+    EXPECT_FALSE(p);
+    EXPECT_EQ(got, 9u);
+    EXPECT_EQ(GradientSaturation, 30);
+}
+
 TEST_F(ColorPickerTest, CancelChangesNothingButResetStays) {
     MainWindow& f = Start();
     CustomColors = {1, 2, 3, 4, 5, 6, 7};

@@ -187,7 +187,7 @@ TEST_F(TextToolbarTest, SizeBoxIgnoresTextThatIsNoSize) {
     MainWindow& f = Start();
     Select(Element::Buttons);
     const int depth = f.Doc.UndoDepth;
-    for (const char* typed : {"", "x", "0", "-3", "12pt"}) {
+    for (const char* typed : {"", "x", "0", "-3", "12pt", "1000"}) {
         f.cmbTB001->lineEdit()->setText(QString::fromLatin1(typed));
         EXPECT_EQ(f.lblBtn->StoredFont().Size, 14) << typed;
     }
@@ -195,6 +195,10 @@ TEST_F(TextToolbarTest, SizeBoxIgnoresTextThatIsNoSize) {
     EXPECT_TRUE(box.asked.empty());
     f.cmbTB001->lineEdit()->setText(QStringLiteral("17"));
     EXPECT_EQ(f.lblBtn->StoredFont().Size, 17);
+    // Enter in a box does not add the typed text to its list.
+    const int sizes = f.cmbTB001->count();
+    QTest::keyClick(f.cmbTB001->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(f.cmbTB001->count(), sizes);
     // Choosing the separator of the font box changes nothing.
     f.cmbTB000->setCurrentIndex(12);
     EXPECT_EQ(f.lblBtn->StoredFont().Name, QStringLiteral("Georgia"));
