@@ -463,8 +463,7 @@ void MainWindow::BuildToolBars() {
     ToolBar3->setObjectName(QStringLiteral("ToolBar3"));
     ToolBar3->setMovable(false);
     addToolBar(Qt::TopToolBarArea, ToolBar3);
-    ToolButton37 = MakeToolButton(ToolBar3, "ToolButton37", QStringLiteral("Font Availability"),
-                                  Icons::EditorIcon("font-popularity"));
+    ToolButton37 = MakeToolButton(ToolBar3, "ToolButton37", QStringLiteral("Font Availability"), QIcon());
     cmbTB000 = new QComboBox(ToolBar3);
     cmbTB000->setObjectName(QStringLiteral("cmbTB000"));
     cmbTB000->setEditable(true);
@@ -480,25 +479,18 @@ void MainWindow::BuildToolBars() {
     cmbTB001->setMinimumWidth(56);
     ToolBar3->addWidget(cmbTB001);
     ToolBar3->addSeparator();
-    ToolButton51 = MakeToolButton(ToolBar3, "ToolButton51", QStringLiteral("Font Color"),
-                                  Icons::EditorIcon("text-color"));
+    ToolButton51 = MakeToolButton(ToolBar3, "ToolButton51", QStringLiteral("Font Color"), QIcon());
     ToolButton51->setMenu(PopupMenu4);
     ToolButton51->setPopupMode(QToolButton::MenuButtonPopup);
     ToolBar3->addSeparator();
-    ToolButton53 =
-        MakeToolButton(ToolBar3, "ToolButton53", QStringLiteral("Bold"), Icons::EditorIcon("bold"));
-    ToolButton54 =
-        MakeToolButton(ToolBar3, "ToolButton54", QStringLiteral("Italic"), Icons::EditorIcon("italic"));
-    ToolButton55 =
-        MakeToolButton(ToolBar3, "ToolButton55", QStringLiteral("Underline"), Icons::EditorIcon("underline"));
+    ToolButton53 = MakeToolButton(ToolBar3, "ToolButton53", QStringLiteral("Bold"), QIcon());
+    ToolButton54 = MakeToolButton(ToolBar3, "ToolButton54", QStringLiteral("Italic"), QIcon());
+    ToolButton55 = MakeToolButton(ToolBar3, "ToolButton55", QStringLiteral("Underline"), QIcon());
     for (QToolButton* b : {ToolButton53, ToolButton54, ToolButton55}) b->setCheckable(true);
     ToolBar3->addSeparator();
-    ToolButton57 = MakeToolButton(ToolBar3, "ToolButton57", QStringLiteral("Align Left"),
-                                  Icons::EditorIcon("align-left"));
-    ToolButton58 =
-        MakeToolButton(ToolBar3, "ToolButton58", QStringLiteral("Center"), Icons::EditorIcon("align-center"));
-    ToolButton59 = MakeToolButton(ToolBar3, "ToolButton59", QStringLiteral("Align Right"),
-                                  Icons::EditorIcon("align-right"));
+    ToolButton57 = MakeToolButton(ToolBar3, "ToolButton57", QStringLiteral("Align Left"), QIcon());
+    ToolButton58 = MakeToolButton(ToolBar3, "ToolButton58", QStringLiteral("Center"), QIcon());
+    ToolButton59 = MakeToolButton(ToolBar3, "ToolButton59", QStringLiteral("Align Right"), QIcon());
     auto* align = new QButtonGroup(this);
     align->setObjectName(QStringLiteral("AlignGroup"));
     for (QToolButton* b : {ToolButton57, ToolButton58, ToolButton59}) {
@@ -507,12 +499,10 @@ void MainWindow::BuildToolBars() {
     }
     ToolButton57->setChecked(true);
     ToolBar3->addSeparator();
-    ToolButton61 = MakeToolButton(ToolBar3, "ToolButton61", QStringLiteral("Shadow Color"),
-                                  Icons::EditorIcon("shadow-color"));
+    ToolButton61 = MakeToolButton(ToolBar3, "ToolButton61", QStringLiteral("Shadow Color"), QIcon());
     ToolButton61->setMenu(PopupMenu1);
     ToolButton61->setPopupMode(QToolButton::MenuButtonPopup);
-    ToolButton62 = MakeToolButton(ToolBar3, "ToolButton62", QStringLiteral("Shadow Depth"),
-                                  Icons::EditorIcon("shadow-depth"));
+    ToolButton62 = MakeToolButton(ToolBar3, "ToolButton62", QStringLiteral("Shadow Depth"), QIcon());
     ToolButton62->setMenu(PopupMenu2);
     ToolButton62->setPopupMode(QToolButton::MenuButtonPopup);
 }
@@ -644,7 +634,7 @@ void MainWindow::BuildPalette3(QWidget* body) {
     ToolButton15 = new QToolButton(body);
     ToolButton15->setObjectName(QStringLiteral("ToolButton15"));
     ToolButton15->setToolTip(QStringLiteral("Animate buttons now"));
-    ToolButton15->setText(QStringLiteral(">"));
+    ToolButton15->setIcon(Icons::EditorIcon("animate"));
     ToolButton15->setGeometry(182, 140, 25, 22);
 
     MakeLabel(body, "Label14", QStringLiteral("Button Style"), 8, 168);

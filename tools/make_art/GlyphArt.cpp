@@ -140,18 +140,6 @@ void Letter(QPainter& p, const QString& text, bool bold, bool italic, bool under
     p.drawText(box, Qt::AlignHCenter | Qt::AlignTop, text);
 }
 
-void AlignLines(QPainter& p, int mode) {
-    // mode 0 left, 1 centre, 2 right
-    const qreal lengths[] = {12, 8, 12, 6, 10};
-    p.setPen(QPen(kInk, 1.2, Qt::SolidLine, Qt::FlatCap));
-    for (int i = 0; i < 5; ++i) {
-        const qreal len = lengths[i];
-        const qreal left = mode == 0 ? 2 : mode == 1 ? 8 - len / 2 : 14 - len;
-        const qreal y = 3.5 + 2.5 * i;
-        p.drawLine(QPointF(left, y), QPointF(left + len, y));
-    }
-}
-
 // The glyph set: name and drawing in the 16-unit grid.
 std::vector<std::pair<QString, Draw>> Glyphs() {
     return {
@@ -274,77 +262,6 @@ std::vector<std::pair<QString, Draw>> Glyphs() {
              p.drawLine(QPointF(0.8, 5.5), QPointF(3.8, 5.5));
              p.drawLine(QPointF(0.0, 8.0), QPointF(3.8, 8.0));
              p.drawLine(QPointF(0.8, 10.5), QPointF(3.8, 10.5));
-         }},
-        {"bold",
-         [](QPainter& p) { Letter(p, QStringLiteral("B"), true, false, false, QRectF(1, 1, 14, 13)); }},
-        {"italic",
-         [](QPainter& p) { Letter(p, QStringLiteral("I"), true, true, false, QRectF(1, 1, 14, 13)); }},
-        {"underline",
-         [](QPainter& p) { Letter(p, QStringLiteral("U"), true, false, true, QRectF(1, 0, 14, 13)); }},
-        {"align-left", [](QPainter& p) { AlignLines(p, 0); }},
-        {"align-center", [](QPainter& p) { AlignLines(p, 1); }},
-        {"align-right", [](QPainter& p) { AlignLines(p, 2); }},
-        {"text-color",
-         [](QPainter& p) {
-             // The bottom four rows are left free for the colour bar.
-             Letter(p, QStringLiteral("A"), true, false, false, QRectF(1, 0, 14, 12));
-         }},
-        {"shadow-color",
-         [](QPainter& p) {
-             Letter(p, QStringLiteral("S"), true, false, false, QRectF(2, 1, 14, 11), QColor(150, 150, 150));
-             Letter(p, QStringLiteral("S"), true, false, false, QRectF(0, -0.5, 14, 11));
-         }},
-        {"shadow-depth",
-         [](QPainter& p) {
-             p.setPen(Qt::NoPen);
-             p.setBrush(QColor(160, 160, 160));
-             p.drawRect(QRectF(5, 5, 9, 9));
-             p.setPen(Ink());
-             p.setBrush(kPaper);
-             p.drawRect(QRectF(2.5, 2.5, 9, 9));
-         }},
-        {"font-popularity",
-         [](QPainter& p) {
-             // A bar chart whose blue channel gives the shading of each bar.
-             const QColor shades[] = {QColor(0, 0, 150), QColor(0, 0, 200), QColor(0, 0, 255)};
-             const qreal tops[] = {7, 3, 0};
-             for (int i = 0; i < 3; ++i) {
-                 p.setPen(Qt::NoPen);
-                 p.setBrush(shades[i]);
-                 p.drawRect(QRectF(3 + 3.5 * i, tops[i], 3, 16 - tops[i]));
-             }
-         }},
-        {"font-rare",
-         [](QPainter& p) {
-             p.setPen(QPen(kRed.darker(130), 1.0));
-             p.setBrush(QColor(250, 228, 120));
-             QPainterPath sign;
-             sign.moveTo(8, 1.5);
-             sign.lineTo(15, 14.5);
-             sign.lineTo(1, 14.5);
-             sign.closeSubpath();
-             p.drawPath(sign);
-             Letter(p, QStringLiteral("!"), true, false, false, QRectF(4, 4, 8, 10));
-         }},
-        {"font-rendered",
-         [](QPainter& p) {
-             p.setPen(Ink());
-             p.setBrush(QColor(200, 226, 250));
-             p.drawRect(QRectF(1.5, 2.5, 13, 11));
-             Letter(p, QStringLiteral("A"), true, false, false, QRectF(2, 3, 12, 10), kBlue.darker(120));
-         }},
-        {"color-palette",
-         [](QPainter& p) {
-             p.setPen(Ink());
-             p.setBrush(QColor(232, 208, 168));
-             p.drawEllipse(QRectF(1.5, 2.5, 13, 11));
-             const QColor dots[] = {kRed, kGreen, kBlue, kFolder};
-             const QPointF at[] = {{5, 5.5}, {8.5, 4.5}, {11.5, 7}, {5, 9.5}};
-             p.setPen(Qt::NoPen);
-             for (int i = 0; i < 4; ++i) {
-                 p.setBrush(dots[i]);
-                 p.drawEllipse(at[i], 1.5, 1.5);
-             }
          }},
         {"exit",
          [](QPainter& p) {
