@@ -10,15 +10,11 @@
 void MainWindow::INILoad() {}
 // Settings file: nothing is written.
 void MainWindow::INISave() {}
-// Custom button styles: the Button Style list keeps its two fixed items.
-void MainWindow::LoadCustomButtons() {}
 // Splash: none is made, so Splash stays null and the start-up does not wait.
 void MainWindow::ShowSplash() {}
 void MainWindow::SetSplashInterval(int) {}
 // First-use tips: none is shown.
 void MainWindow::ShowFirstUseTip(int) {}
-// Button Style list: the style's own buttons are the only ones offered.
-void MainWindow::ComboBox2Select() {}
 // Text tool bar: its display is not loaded from the carrier.
 void MainWindow::SetToolbarFormats(Editor::FontLabel*) {}
 // Font availability icon: not drawn.
