@@ -887,6 +887,7 @@ void MainWindow::FormCreate() {
     ConnectLayoutControls();
     // New, Open, Save, Save As, the menu list, Create Autorun EXE, Exit.
     ConnectFileCommands();
+    ConnectButtonStyleCommands(); // Button Style list
     // The palettes' open/close glyphs and View items.
     ConnectPaletteCommands();
     // The button animation list and its preview.
