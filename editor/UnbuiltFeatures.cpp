@@ -1,24 +1,14 @@
 // Routines of the main window that belong to parts of the editor not built
-// yet: the settings file, custom button styles, style files, the splash and
-// first-use tips, the button style list and the text tool bar.
+// yet: custom button styles, style files, the button style list and the text tool bar.
 // The start-up, the style application and the close call them under their
 // names; until each part lands it does nothing here (and claims nothing):
 // the window then starts with the built-in styles, no splash and no tips.
 #include "editor/MainWindow.h"
 
-// Settings file: nothing is read, so FormCreate's defaults stand.
-void MainWindow::INILoad() {}
-// Settings file: nothing is written.
-void MainWindow::INISave() {}
 // Custom button styles: the Button Style list keeps its two fixed items.
 void MainWindow::LoadCustomButtons() {}
 // Style files: only the eighteen built-in styles are listed.
 void MainWindow::GetStyles() {}
-// Splash: none is made, so Splash stays null and the start-up does not wait.
-void MainWindow::ShowSplash() {}
-void MainWindow::SetSplashInterval(int) {}
-// First-use tips: none is shown.
-void MainWindow::ShowFirstUseTip(int) {}
 // Button Style list: the style's own buttons are the only ones offered.
 void MainWindow::ComboBox2Select() {}
 // Text tool bar: its display is not loaded from the carrier.
