@@ -36,7 +36,6 @@ public:
             return {};
         }
         // Nothing is fetched from outside the help file.
-        if (name.isRelative() || name.scheme() == QLatin1String("file") || name.scheme().isEmpty()) return {};
         return {};
     }
 };
@@ -81,7 +80,7 @@ HelpViewer* OpenViewer() {
 HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("HelpViewer"));
     setWindowTitle(QStringLiteral("Quorlin Studio Help"));
-    resize(900, 640);
+    resize(980, 680);
     auto* split = new QSplitter(this);
     lstTopics = new QListWidget(split);
     lstTopics->setObjectName(QStringLiteral("lstTopics"));
@@ -95,7 +94,7 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     split->addWidget(lstTopics);
     split->addWidget(Browser);
     split->setStretchFactor(1, 1);
-    split->setSizes({210, 690});
+    split->setSizes({250, 730});
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(split);

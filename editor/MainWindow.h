@@ -107,8 +107,9 @@ QString SettingsFilePath();
 // palettes 3 and 5 open, the carried values, the gradient position).
 void SetSettingsDefaults();
 // Reads the settings file at path into the globals and onePaletteAtATime.
-// False, changing nothing, when there is no such file; otherwise the defaults
-// first, then every line that holds a usable value (lines 1..43 only).
+// False, changing nothing, when there is no such file; otherwise every value
+// takes its default first (tips not dismissed, low-quality scaling, the option
+// off included), then every line that holds a usable value (lines 1..43 only).
 bool ReadSettingsFile(const QString& path, quint8& onePaletteAtATime);
 // The file's text: the 43 lines, each ended by CR LF, then one empty line.
 QByteArray SettingsText(quint8 onePaletteAtATime);

@@ -127,6 +127,9 @@ bool ReadSettingsFile(const QString& path, quint8& onePaletteAtATime) {
     if (!file.exists()) return false;
     // Found: what cannot be read keeps the default of the table.
     SetSettingsDefaults();
+    TipDismissed = {};
+    FastScaling = true;
+    onePaletteAtATime = 0;
     if (!file.open(QIODevice::ReadOnly)) return true;
     QList<QByteArray> lines = file.read(64 * 1024).split('\n');
     for (QByteArray& l : lines)

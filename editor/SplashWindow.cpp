@@ -44,7 +44,7 @@ SplashWindow::SplashWindow(QWidget* parent)
         Image1->setPixmap(QPixmap::fromImage(picture));
         // Lime shows what lies behind the window: the window takes the shape
         // of the rest of the picture.
-        setMask(QBitmap::fromImage(picture.createMaskFromColor(kTransparentColour.rgb(), Qt::MaskOutColor)));
+        setMask(QBitmap::fromImage(picture.createMaskFromColor(kTransparentColour.rgb(), Qt::MaskInColor)));
     }
 
     QPalette ink = palette();

@@ -90,7 +90,8 @@ double RoundEven(double v) {
 
 } // namespace
 
-TipWindow::TipWindow(QWidget* parent) : QDialog(parent, Qt::Tool) {
+TipWindow::TipWindow(QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmFUTipCls"));
     setWindowTitle(QStringLiteral(" Tip"));
     setFixedSize(349, 169);
