@@ -9,6 +9,7 @@
 
 #include "editor/CoreGraphics.h"
 #include "editor/FontMap.h"
+#include "editor/HelpViewer.h"
 #include "editor/Palettes.h"
 #include "menudoc/Utils.h"
 
@@ -1018,6 +1019,8 @@ bool MainWindow::FormCloseQuery() {
 
 void MainWindow::FormClose() {
     INISave();
+    // The help viewer goes with the editor.
+    if (QWidget* help = Help::OpenViewer()) help->close();
     Timer1->stop();
     Timer3->stop();
     for (int i = 0; i < kSlotCount; ++i) {

@@ -158,8 +158,6 @@ void MainWindow::ConnectPaletteCommands() {
     // the glyph that made no click, draws the released cell of the state.
     for (int n = 1; n <= 5; ++n) {
         PictureControl* glyph = PalButtons[n];
-        glyph->setCursor(Qt::PointingHandCursor);
-        glyph->setToolTip(PalCaptions[n]->text());
         connect(glyph, &PictureControl::mouseDown, this, [this, n](Qt::MouseButton button, QPoint) {
             if (button == Qt::LeftButton) CopyPalBtn(n, 1);
         });
