@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -264,6 +265,12 @@ void MainWindow::ScrollBox2Resize() {
     // needed is worked out from the column's height and the room the area
     // has for it instead; the width then leaves the palettes their 217
     // pixels, with the bar beside them or without a strip where it was.
+    // Setting the width resizes the column, which runs this again; that run
+    // finds the width it would set and has nothing to do, but it is not let
+    // in at all, so no sequence of resizes can feed itself.
+    static bool fitting = false;
+    if (fitting) return;
+    const QScopedValueRollback<bool> guard(fitting, true);
     const QWidget* column = ScrollBox2->widget();
     const int room = ScrollBox2->maximumViewportSize().height();
     const bool barNeeded = column && column->height() > room;

@@ -154,6 +154,24 @@ TEST_F(PalettesTest, WheelMovesTheColumnThirtyPixels) {
     EXPECT_EQ(bar->value(), 0) << "held at the start";
 }
 
+// Selecting a button opens Button Properties and scrolls it into view.
+TEST_F(PalettesTest, SelectingAButtonBringsItsPaletteIntoView) {
+    MainWindow& f = Start();
+    SetStates({0, 1, 1, 1, 1, 0});
+    f.ScrollBox2->verticalScrollBar()->setValue(0);
+    QCoreApplication::processEvents();
+    QWidget* button = f.Doc.Buttons[1].ImageControl;
+    ASSERT_TRUE(button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(PalState[5], 1);
+    EXPECT_EQ(f.PalButtons[5]->Picture(), Cell(34));
+    const QRect shown(QPoint(0, f.ScrollBox2->verticalScrollBar()->value()),
+                      f.ScrollBox2->viewport()->size());
+    EXPECT_TRUE(shown.intersects(f.PalContainers[5]->geometry())) << "Button Properties is in view";
+    EXPECT_GT(f.ScrollBox2->verticalScrollBar()->value(), 0);
+}
+
 // ---- Tint of the shading strip ------------------------------------------------
 
 TEST(PaletteTint, PixelsOfEachArea) {
