@@ -48,18 +48,18 @@ QImage Splash() {
     QPainterPath card;
     card.addRoundedRect(QRectF(0, 0, 392, 212), 14, 14);
     p.setRenderHint(QPainter::Antialiasing, false);
-    QLinearGradient sky(0, 0, 0, 124);
+    QLinearGradient sky(0, 0, 0, 116);
     sky.setColorAt(0, QColor(36, 70, 140));
     sky.setColorAt(1, QColor(14, 30, 74));
     p.fillPath(card, QColor(242, 244, 248));
     p.save();
     p.setClipPath(card);
-    p.fillRect(QRect(0, 0, 392, 122), sky);
-    p.fillRect(QRect(0, 122, 392, 3), QColor(246, 178, 52));
+    p.fillRect(QRect(0, 0, 392, 116), sky);
+    p.fillRect(QRect(0, 116, 392, 3), QColor(246, 178, 52));
     p.restore();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.save();
-    p.setClipRect(QRect(2, 2, 388, 119));
+    p.setClipRect(QRect(2, 2, 388, 113));
     DrawDisc(p, QPointF(330, 60), 44);
     p.restore();
     // The product's name.

@@ -103,7 +103,8 @@ QMap<QString, QPixmap> TakeShots(const QString& scratch) {
     tip.hide();
 
     // The autorun wizard's first page.
-    AutorunWizard wizard(&f, QStringLiteral("mymenu.qmf"), scratch + QDir::separator());
+    // A fixed folder, so the picture does not show the scratch folder's name.
+    AutorunWizard wizard(&f, QStringLiteral("mymenu.qmf"), QStringLiteral("/home/author/My Disc/"));
     wizard.show();
     Wait(100);
     shots[QStringLiteral("autorun-wizard")] = wizard.grab();
@@ -119,6 +120,8 @@ QMap<QString, QPixmap> TakeShots(const QString& scratch) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // A text cursor that does not blink, so every run takes the same pictures.
+    QApplication::setCursorFlashTime(0);
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_help <repository root>\n");
         return 2;
