@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -95,6 +96,29 @@ TEST_F(HelpTest, HelpFileBesideTheProgram) {
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->CurrentFile(), other + QStringLiteral("Quorlin Studio Help.html"));
     EXPECT_TRUE(v->Browser->toPlainText().contains(QStringLiteral("could not be found")));
+}
+
+// The help is one self-contained file with every topic, and the build puts
+// it beside the programs.
+TEST_F(HelpTest, HelpFileIsOneFileBesideThePrograms) {
+    const QByteArray source = TestSupport::ReadFile(kHelpSource);
+    ASSERT_FALSE(source.isEmpty());
+    EXPECT_EQ(TestSupport::ReadFile(QStringLiteral(QS_BIN_DIR "/Quorlin Studio Help.html")), source);
+    for (const Help::Topic& t : Help::kTopics)
+        EXPECT_TRUE(source.contains("name=\"" + QByteArray(t.Page) + "\"")) << t.Page;
+    // Every picture is inside the file; nothing is fetched from elsewhere.
+    const QString html = QString::fromUtf8(source);
+    static const QRegularExpression src(QStringLiteral("(?:src|href)=\"([^\"]*)\""));
+    int pictures = 0;
+    for (auto it = src.globalMatch(html); it.hasNext();) {
+        const QString target = it.next().captured(1);
+        if (target.startsWith(QLatin1String("data:image/png;base64,")))
+            ++pictures;
+        else
+            EXPECT_TRUE(target.startsWith(u'#')) << target.left(60).toStdString();
+    }
+    EXPECT_GE(pictures, 5);
+    EXPECT_FALSE(html.contains(QStringLiteral("{{shot:"))) << "a picture was not made";
 }
 
 TEST_F(HelpTest, WebItemsOpenTheirPages) {
