@@ -127,6 +127,23 @@ TEST_F(PalettesTest, ColumnFitsItsWidthAtEachToggle) {
     }
 }
 
+// A change of the window's height refits the column as well.
+TEST_F(PalettesTest, ColumnRefitsWhenTheWindowHeightChanges) {
+    MainWindow& f = Start();
+    SetStates({0, 0, 0, 1, 0, 0}); // about 460 pixels of palettes
+    f.setWindowState(Qt::WindowNoState);
+    QScrollArea* column = f.ScrollBox2;
+    for (int height : {400, 900, 400}) {
+        f.resize(900, height);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        const bool barNeeded = column->widget()->height() > column->maximumViewportSize().height();
+        EXPECT_EQ(barNeeded, height == 400) << height;
+        EXPECT_EQ(column->verticalScrollBar()->isVisible(), barNeeded) << height;
+        EXPECT_EQ(column->viewport()->width(), 217) << height;
+    }
+}
+
 // A wheel notch over the column or the window moves the column 30 pixels,
 // and stops at the ends of its range.
 TEST_F(PalettesTest, WheelMovesTheColumnThirtyPixels) {
