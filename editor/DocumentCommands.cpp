@@ -1,8 +1,7 @@
 // Document routines of the main window that its start-up and its style
-// application stand on: the new-menu template, Open Photo and the palette
-// frame (opening, closing and stacking the five palettes, by their glyphs,
-// the View items or the editor itself). The selection, the button list and
-// the property fields are in ButtonEditing.cpp.
+// application stand on: the new-menu template and Open Photo. The palette
+// frame is in Palettes.cpp; the selection, the button list and the property
+// fields are in ButtonEditing.cpp.
 #include "editor/MainWindow.h"
 
 #include "editor/CoreGraphics.h"
@@ -27,8 +26,6 @@ using Utils::AppTitle;
 using namespace Editor;
 
 namespace {
-constexpr int kClosedPaletteHeight = 21;
-constexpr int kPaletteWidth = 217;
 // Menu Style list positions used by Open Photo.
 constexpr int kFirstPhotoPosition = 11;
 constexpr int kMyPhotoSharpPosition = 12;
@@ -172,79 +169,4 @@ void MainWindow::Button1Click() {
 
     // 5.
     if (!Updating) CreateSkin();
-}
-
-// ============================================================================
-// Palette frame
-
-void MainWindow::ConnectPaletteCommands() {
-    // Glyph: the pressed cell on mouse down; the click (delivered before the
-    // mouse up) pumps messages and toggles; the mouse up, also one outside
-    // the glyph that made no click, draws the released cell of the state.
-    for (int n = 1; n <= 5; ++n) {
-        PictureControl* glyph = PalButtons[n];
-        connect(glyph, &PictureControl::mouseDown, this, [this, n](Qt::MouseButton button, QPoint) {
-            if (button == Qt::LeftButton) CopyPalBtn(n, 1);
-        });
-        connect(glyph, &PictureControl::clicked, this, [this, n] {
-            ProcessMessages();
-            TogglePalState(n);
-        });
-        connect(glyph, &PictureControl::mouseUp, this, [this, n](Qt::MouseButton button, QPoint) {
-            if (button == Qt::LeftButton) CopyPalBtn(n, 0);
-        });
-        connect(ViewItems[n], &QAction::triggered, this, [this, n] {
-            ProcessMessages();
-            TogglePalState(n);
-            CopyPalBtn(n, 0);
-        });
-    }
-}
-
-void MainWindow::OpenPalette(int N) {
-    if (N < 1 || N > 5 || PalState[N] != 0) return;
-    TogglePalState(N);
-    CopyPalBtn(N, 0);
-}
-
-void MainWindow::TogglePalState(int N) {
-    if (N < 1 || N > 5) return;
-    PalState[N] = 1 - PalState[N];
-    if (OnePaletteAtATime) {
-        for (int i = 1; i <= 5; ++i) {
-            if (i == N || PalState[i] != 1) continue;
-            PalState[i] = 0;
-            PalContainers[i]->resize(kPaletteWidth, kClosedPaletteHeight);
-            PalBodies[i]->hide();
-            CopyPalBtn(i, 0);
-            ViewItems[i]->setChecked(false);
-        }
-    }
-    PalBodies[N]->setVisible(PalState[N] == 1);
-    PalContainers[N]->resize(kPaletteWidth, PalState[N] == 1 ? PalHeight[N] : kClosedPaletteHeight);
-    StackPalettes(N);
-    ViewItems[N]->setChecked(PalState[N] == 1);
-}
-
-void MainWindow::StackPalettes(int N) {
-    for (int i = 2; i <= 5; ++i)
-        PalContainers[i]->move(0, PalContainers[i - 1]->y() + PalContainers[i - 1]->height() + 1);
-    if (QWidget* column = ScrollBox2->widget())
-        column->resize(kPaletteWidth, PalContainers[5]->y() + PalContainers[5]->height() + 1);
-    if (N > 0 && N <= 5) ScrollBox2->ensureWidgetVisible(PalContainers[N], 0, 0);
-    ScrollBox2Resize();
-}
-
-void MainWindow::CopyPalBtn(int N, int Pressed) {
-    if (N < 1 || N > 5) return;
-    const int x = PalState[N] * 34 + Pressed * 17;
-    PalButtons[N]->SetPicture(Image4->Picture().copy(x, 0, 17, 13));
-}
-
-void MainWindow::ScrollBox2Resize() {
-    const QScrollBar* bar = ScrollBox2->verticalScrollBar();
-    if (bar && bar->isVisible())
-        ScrollBox2->setFixedWidth(ScrollBox2->width() - ScrollBox2->viewport()->width() + kPaletteWidth);
-    else
-        ScrollBox2->setFixedWidth(221);
 }

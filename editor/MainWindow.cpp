@@ -1,15 +1,17 @@
 // The editor's main window: its controls, its creation (FormCreate with every
 // default), the deferred start-up, the redraw countdown and the closing. The
 // renderer side (CreateSkin, ColorSkin, FadeMask) and the style application
-// live in StyleSelection.cpp, the document routines in DocumentCommands.cpp, and
-// the routines of parts of the editor not built yet in UnbuiltFeatures.cpp.
+// live in StyleSelection.cpp, the document routines in DocumentCommands.cpp; each
+// other area of the window has a file of its own (see docs/architecture.md).
 #include "editor/MainWindow.h"
 
 #include "menudoc/ButtonAnimation.h"
 
 #include "editor/CoreGraphics.h"
 #include "editor/FontList.h"
+#include "editor/HelpViewer.h"
 #include "editor/Icons.h"
+#include "editor/Palettes.h"
 #include "menudoc/FontMap.h"
 #include "menudoc/Utils.h"
 
@@ -164,55 +166,6 @@ QCheckBox* MakeCheck(QWidget* parent, const char* name, const QString& text, int
     c->move(x, y);
     c->adjustSize();
     return c;
-}
-
-// Placeholder art of the palette frame until the palettes' own art lands: a
-// 215 x 19 title bar, a 215 x 5 shading strip and the 68 x 13 glyph sprite of
-// four 17 x 13 cells (closed, closed pressed, open, open pressed).
-QImage PaletteBarArt() {
-    QImage img(215, 19, QImage::Format_RGB32);
-    for (int y = 0; y < img.height(); ++y) {
-        const int v = 200 - y * 5;
-        QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < img.width(); ++x) row[x] = qRgb(v / 3, v / 2, v);
-    }
-    return img;
-}
-
-QImage PaletteShadeArt() {
-    QImage img(215, 5, QImage::Format_RGB32);
-    for (int y = 0; y < 5; ++y) {
-        const int v = 150 + y * 20;
-        QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < img.width(); ++x) row[x] = qRgb(v, v, v);
-    }
-    return img;
-}
-
-QImage PaletteSpriteArt() {
-    QImage img(68, 13, QImage::Format_RGB32);
-    img.fill(qRgb(212, 208, 200));
-    QPainter p(&img);
-    for (int cell = 0; cell < 4; ++cell) {
-        const bool open = cell >= 2;
-        const bool pressed = cell % 2 == 1;
-        const int x0 = cell * 17;
-        p.setPen(pressed ? QColor(64, 64, 64) : QColor(255, 255, 255));
-        p.drawLine(x0, 0, x0 + 16, 0);
-        p.drawLine(x0, 0, x0, 12);
-        p.setPen(pressed ? QColor(255, 255, 255) : QColor(64, 64, 64));
-        p.drawLine(x0 + 16, 0, x0 + 16, 12);
-        p.drawLine(x0, 12, x0 + 16, 12);
-        p.setPen(Qt::black);
-        const int d = pressed ? 1 : 0;
-        for (int i = 0; i < 4; ++i) {
-            // An arrow down when closed (it opens), up when open (it closes).
-            const int y = open ? 8 - i + d : 4 + i + d;
-            p.drawLine(x0 + 5 + i + d, y, x0 + 11 - i + d, y);
-        }
-    }
-    p.end();
-    return img;
 }
 
 // The screen picture of the Display Position palette.
@@ -400,14 +353,19 @@ void MainWindow::BuildMenus() {
     PopupMenu4->setObjectName(QStringLiteral("PopupMenu4"));
     PopupMenu3 = new QMenu(this);
     PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
-    QuorlinStudioHelp2 =
-        MakeAction(this, PopupMenu3, "QuorlinStudioHelp2", QStringLiteral("&Contents and Index"));
-    QuorlinStudioontheWeb2 =
-        MakeAction(this, PopupMenu3, "QuorlinStudioontheWeb2", QStringLiteral("Quorlin Studio on the &Web"));
-    SubmitOnlieFeedback2 =
-        MakeAction(this, PopupMenu3, "SubmitOnlieFeedback2", QStringLiteral("Submit Online &Feedback"));
-    AboutQuorlinStudio2 =
-        MakeAction(this, PopupMenu3, "AboutQuorlinStudio2", QStringLiteral("&About Quorlin Studio"));
+    mnuMainHelp005 = MakeAction(this, PopupMenu3, "mnuMainHelp005", QStringLiteral("Contents"));
+    PopupMenu3->addSeparator();
+    mnuMainHelp000 = MakeAction(this, PopupMenu3, "mnuMainHelp000", QStringLiteral("Introduction"));
+    mnuMainHelp001 = MakeAction(this, PopupMenu3, "mnuMainHelp001", QStringLiteral("Getting Started"));
+    mnuMainHelp002 = MakeAction(this, PopupMenu3, "mnuMainHelp002", QStringLiteral("Working with Buttons"));
+    mnuMainHelp003 =
+        MakeAction(this, PopupMenu3, "mnuMainHelp003", QStringLiteral("Creating your Autorun Application"));
+    mnuMainHelp004 =
+        MakeAction(this, PopupMenu3, "mnuMainHelp004", QStringLiteral("Menu Enhancement Options"));
+    mnuMainHelp006 =
+        MakeAction(this, PopupMenu3, "mnuMainHelp006", QStringLiteral("Setting Up Custom Sounds"));
+    PopupMenu3->addSeparator();
+    mnuOnline = MakeAction(this, PopupMenu3, "mnuOnline", QStringLiteral("Online Troubleshooter..."));
     PopupMenu5 = new QMenu(this);
     PopupMenu5->setObjectName(QStringLiteral("PopupMenu5"));
     AddButton2 = MakeAction(this, PopupMenu5, "AddButton2", QStringLiteral("Add Button"));
@@ -783,13 +741,13 @@ void MainWindow::BuildSurface() {
     Image1->AutoSize = true;
     Image1->hide();
     Image3 = new PictureControl(surface, QStringLiteral("Image3"));
-    Image3->SetPicture(PaletteBarArt());
+    Image3->SetPicture(Palettes::TitleBarArt());
     Image3->hide();
     Image4 = new PictureControl(surface, QStringLiteral("Image4"));
-    Image4->SetPicture(PaletteSpriteArt());
+    Image4->SetPicture(Palettes::GlyphSpriteArt());
     Image4->hide();
     Image8 = new PictureControl(surface, QStringLiteral("Image8"));
-    Image8->SetPicture(PaletteShadeArt());
+    Image8->SetPicture(Palettes::ShadingStripArt());
     Image8->hide();
     FileListBox1 = new QListWidget(surface);
     FileListBox1->setObjectName(QStringLiteral("FileListBox1"));
@@ -833,14 +791,16 @@ void MainWindow::FormCreate() {
     AspectSync = 0;
 
     // 5. Help file.
-    HelpFile = AppPath + QStringLiteral("Quorlin Studio Help.chm");
+    HelpFile = AppPath + QStringLiteral("Quorlin Studio Help.html");
 
     // 6. Font and size boxes of the text tool bar: the installed fonts with the
     // most common names on top, a separator after the twelfth, "Arial" chosen.
     FontList::FillFontNameBox(cmbTB000);
     FontList::FillFontSizeBox(cmbTB001);
 
-    // 7. Palettes: frame art, heights, all closed with their glyphs released.
+    // 7. Palettes: frame art (the shading strip tinted), heights, all closed
+    // with their glyphs released.
+    TintPalettes();
     for (int n = 1; n <= 5; ++n) {
         PalContainers[n]->move(0, PalContainers[n]->y());
         PalBars[n]->SetPicture(Image3->Picture());
@@ -894,6 +854,8 @@ void MainWindow::FormCreate() {
     ConnectAnimationPreview();
     // The text tool bar, its glyphs and the font popularity table.
     ConnectTextToolbar();
+    // Help menu, web links, About, the tips' reset.
+    ConnectHelpCommands();
 
     // 12. Photo, template and mask arrays, background, resize cache.
     PhotoBitmap = QImage();
@@ -1049,6 +1011,8 @@ bool MainWindow::FormCloseQuery() {
 
 void MainWindow::FormClose() {
     INISave();
+    // The help viewer goes with the editor.
+    if (QWidget* help = Help::OpenViewer()) help->close();
     Timer1->stop();
     Timer3->stop();
     for (int i = 0; i < kSlotCount; ++i) {

@@ -97,6 +97,25 @@ inline std::function<void(MainWindow* owner, const QPoint& topLeft)> ShowColorPi
 // Gives every global above its start value (a fresh editor run; tests).
 void ResetEditorGlobals();
 
+// ---- Settings file (SettingsFile.cpp) ----------------------------------------
+// The program file the settings file is named after; empty: the running
+// executable. ResetEditorGlobals leaves it alone (tests point it into a
+// scratch folder so runs never share a settings file).
+inline QString ProgramFile;
+// The settings file: the program's path plus ".ini" where its folder can be
+// written, else the same name under $XDG_CONFIG_HOME/Quorlin Studio/.
+QString SettingsFilePath();
+// The defaults of the settings values that have one (colours, folders,
+// palettes 3 and 5 open, the carried values, the gradient position).
+void SetSettingsDefaults();
+// Reads the settings file at path into the globals and onePaletteAtATime.
+// False, changing nothing, when there is no such file; otherwise every value
+// takes its default first (tips not dismissed, low-quality scaling, the option
+// off included), then every line that holds a usable value (lines 1..43 only).
+bool ReadSettingsFile(const QString& path, quint8& onePaletteAtATime);
+// The file's text: the 43 lines, each ended by CR LF, then one empty line.
+QByteArray SettingsText(quint8 onePaletteAtATime);
+
 // The Save As name rule: a chosen path that does not end in exactly ".qmf"
 // loses its file name's first "." and what follows (a dot in a folder name
 // stays), then gets ".qmf": "menu" and "menu.txt" give "menu.qmf", and so does
@@ -173,7 +192,7 @@ public:
     std::array<Editor::StyleLabel, 31> StyleTextLabels;
     std::array<Editor::StyleLabel, 31> StyleAnimLabels;
 
-    QString HelpFile; // the application's help file (AppPath + "Quorlin Studio Help.chm")
+    QString HelpFile; // the application's help file (AppPath + "Quorlin Studio Help.html")
     // Measures and draws the renderer's texts (Qt's fonts; tests may swap it).
     std::unique_ptr<SkinText::TextEngine> TextEngine;
     // Number of finished renders (CreateSkin runs that drew); for diagnostics.
@@ -198,8 +217,10 @@ public:
             *AnimateButtons1 = nullptr;
     QAction *AddButton3 = nullptr, *DeleteButton1 = nullptr, *MoveUp1 = nullptr, *MoveDown1 = nullptr,
             *LaunchCommandWizard1 = nullptr;
-    QAction *QuorlinStudioHelp2 = nullptr, *QuorlinStudioontheWeb2 = nullptr, *SubmitOnlieFeedback2 = nullptr,
-            *AboutQuorlinStudio2 = nullptr;
+    // The Help tool button's drop-down (PopupMenu3).
+    QAction *mnuMainHelp005 = nullptr, *mnuMainHelp000 = nullptr, *mnuMainHelp001 = nullptr,
+            *mnuMainHelp002 = nullptr, *mnuMainHelp003 = nullptr, *mnuMainHelp004 = nullptr,
+            *mnuMainHelp006 = nullptr, *mnuOnline = nullptr;
 
     // Main tool bar.
     QToolBar* ToolBar1 = nullptr;
@@ -463,15 +484,37 @@ public:
     void AnimateButtons1Click();
     AnimationPreview* Preview = nullptr;
 
+    // ---- Help menu, web links and About (HelpMenu.cpp, SplashWindow.cpp) -------------
+    // Connects the Help menu, the Help tool button and its drop-down, and
+    // "Reset First Use Tips"; once, from FormCreate.
+    void ConnectHelpCommands();
+    void QuorlinStudioHelp1Click();          // F1: the help's contents
+    void ShowHelpTopic(const QString& page); // the help viewer at a topic
+    void OpenWebPage(const char* path);      // a page of the product's site
+    void ToolButton28Click();                // the drop-down below the Help button
+    void AboutQuorlinStudio1Click();         // the splash as a modal About box
+    // ---- First-use tips (TipWindow.cpp) ---------------------------------------------
+    void ResetFirstUseTips1Click();
+
+    // ---- Property palettes (Palettes.cpp) -------------------------------------------
     // Opens palette N (1..5) when it is closed.
     void OpenPalette(int N);
-    // Connects the palettes' open/close glyphs (imgPalBtn001..005) and the View
-    // items (View001..005) to TogglePalState; once, from FormCreate.
+    // Connects the palettes' open/close glyphs (imgPalBtn001..005), the View
+    // items (View001..005), "One Palette Visible at a Time", the wheel and the
+    // column's resize; once, from FormCreate.
     void ConnectPaletteCommands();
+    // Tints the shading strip art (Image8) toward the desktop's colours.
+    void TintPalettes();
     void TogglePalState(int N);
     void StackPalettes(int N);
     void CopyPalBtn(int N, int Pressed);
+    // Fits the column's width so the palettes keep 217 pixels, with or
+    // without the scroll bar (also the column's resize handler).
     void ScrollBox2Resize();
+    void OnePaletteVisibleataTime1Click();
+    // One wheel notch over the window or the column: the column moves 30 pixels.
+    void FormMouseWheelDown();
+    void FormMouseWheelUp();
 
     // ---- Text tool bar and colour application (TextToolbar.cpp) ------------------
     // The tool bar glyphs by index (16 x 16, 32-bit): 10 and 35 carry the text
@@ -509,20 +552,18 @@ public:
     void cmbTB000Change();    // font name
     void cmbTB001Change();    // font size
 
-    // Not yet built in this window (other parts of the editor): each does
-    // nothing and is named where the start-up, the style application or the
-    // close needs it.
-    void INILoad();                                    // settings file: read
-    void INISave();                                    // settings file: write
-    void LoadCustomButtons();                          // custom button styles of "buttons"
-    void GetStyles();                                  // style files of "styles"
+    // Named where the start-up, the style application or the close needs them.
+    void INILoad();                                    // settings file: read (SettingsFile.cpp)
+    void INISave();                                    // settings file: write (SettingsFile.cpp)
+    void LoadCustomButtons();                          // custom button styles of "buttons" (ButtonStyleList.cpp)
+    void GetStyles();                                  // style files of "styles" (StyleFiles.cpp)
     void GetMenus();                                   // the File menu's menu list (MenuFileIO.cpp)
-    void ShowSplash();                                 // start-up splash: create and show it without waiting
-    void SetSplashInterval(int ms);                    // start the splash's closing timer
-    void ShowFirstUseTip(int n);                       // first-use tips
-    void ComboBox2Select();                            // apply the Button Style list's item
-    void SetToolbarFormats(Editor::FontLabel* source); // load the text tool bar from a carrier
-    void CheckFontBox();                               // font availability icon
+    void ShowSplash();                                 // start-up splash, shown without waiting (SplashWindow.cpp)
+    void SetSplashInterval(int ms);                    // start the splash's closing timer (SplashWindow.cpp)
+    void ShowFirstUseTip(int n);                       // first-use tips (TipWindow.cpp)
+    void ComboBox2Select();                            // apply the Button Style list's item (ButtonStyleList.cpp)
+    void SetToolbarFormats(Editor::FontLabel* source); // load the text tool bar from a carrier (TextToolbar.cpp)
+    void CheckFontBox();                               // font availability icon (TextToolbar.cpp)
     void ToolButton3Click();                           // Save (MenuFileIO.cpp)
     void SaveAs1Click();                               // Save As (MenuFileIO.cpp)
     void ShowCommandWizard();                          // button command wizard, modal

@@ -26,7 +26,8 @@ StatusToast::StatusToast(QWidget* owner)
     auto* icon = new QLabel(panel);
     icon->setObjectName(QStringLiteral("Image1"));
     icon->setGeometry(10, 10, 32, 32);
-    icon->setPixmap(style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(32, 32));
+    const QPixmap art(QStringLiteral(":/dialogs/toast-icon.png"));
+    icon->setPixmap(art.isNull() ? style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(32, 32) : art);
     Label1 = new QLabel(QStringLiteral("Saving..."), panel);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(52, 17, 98, 16);

@@ -14,6 +14,7 @@
 #include "menudoc/Utils.h"
 #include "platform/Application.h"
 #include "platform/MessageBoxScripted.h"
+#include "platform/ModalDialogScripted.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     // Every question the editor would ask (first-use tips) gets its first
     // button; the settings file and undo files go to a scratch folder.
     Platform::ScriptedMessageBox box;
+    Platform::ScriptedModalDialogs modals; // the tips and dialogs are accepted at once
     QTemporaryDir scratch;
     if (!scratch.isValid()) return failWith(QStringLiteral("no scratch folder"));
     qputenv("XDG_RUNTIME_DIR", scratch.path().toLocal8Bit());
@@ -73,6 +75,7 @@ int main(int argc, char** argv) {
     qputenv("XDG_DATA_HOME", scratch.path().toLocal8Bit());
     Utils::AppTitle = QStringLiteral("Quorlin Studio Menu Editor");
     Utils::AppPath = QDir::cleanPath(scratch.path()) + QDir::separator();
+    Editor::ProgramFile = scratch.filePath(QStringLiteral("Quorlin Studio Menu Editor"));
 
     auto form = std::make_unique<MainWindow>();
     form->show();

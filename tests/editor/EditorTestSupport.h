@@ -1,8 +1,8 @@
 // Helpers of the tests that run the editor's main window: starting a window
 // the way the program starts it (shown, its deferred start-up run to its end,
 // the redraw countdown then ticked by hand), and a fixture that gives each
-// test fresh editor globals and an empty resize cache and closes the window
-// before they are reset again.
+// test fresh editor globals, an empty resize cache and a settings file in its
+// own folder, and closes the window before they are reset again.
 #pragma once
 
 #include "editor/CoreGraphics.h"
@@ -46,10 +46,13 @@ protected:
         QsTest::SetUp();
         Editor::ResetEditorGlobals();
         CoreGraphics::ResetResizeCache();
+        // The settings file lives in the test's own folder.
+        Editor::ProgramFile = path(QStringLiteral("Quorlin Studio Menu Editor"));
     }
     void TearDown() override {
         form.reset();
         Editor::ResetEditorGlobals();
+        Editor::ProgramFile.clear();
         QsTest::TearDown();
     }
 

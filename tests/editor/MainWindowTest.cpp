@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
@@ -135,12 +136,13 @@ INSTANTIATE_TEST_SUITE_P(Table, StartupTest,
 
 TEST_F(MainWindowTest, SplashClosedWithoutItsTimerDoesNotHoldStartup) {
     form = std::make_unique<MainWindow>();
-    // A splash that never fires its timer and is closed another way.
-    auto* splash = new QWidget;
-    splash->show();
-    form->Splash = splash;
+    // The splash is closed another way before its timer fires.
     SplashDone = false;
-    QTimer::singleShot(100, splash, [splash] { splash->close(); });
+    QPointer<QWidget> seen;
+    QTimer::singleShot(100, form.get(), [this, &seen] {
+        seen = form->Splash;
+        if (seen) seen->close();
+    });
     QElapsedTimer t;
     t.start();
     while (!form->Timer1->isActive() && t.elapsed() < 10000)
@@ -149,7 +151,8 @@ TEST_F(MainWindowTest, SplashClosedWithoutItsTimerDoesNotHoldStartup) {
     // Step 10 finished: processEvents returned out of the start-up handler.
     EXPECT_FALSE(SplashDone);
     EXPECT_LT(t.elapsed(), 10000);
-    delete splash;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(seen) << "the start-up splash frees itself once closed";
 }
 
 TEST_F(MainWindowTest, WindowStructure) {
@@ -467,7 +470,8 @@ TEST_F(MainWindowTest, FontBoxListsCommonFontsFirstWithArialChosen) {
 TEST_F(MainWindowTest, PaletteGlyphOpensAndClosesItsPalette) {
     MainWindow& f = Start();
     PictureControl* glyph = f.PalButtons[3];
-    ASSERT_EQ(PalState[3], 0) << "the Menu Style palette starts closed";
+    f.ViewItems[3]->trigger(); // open by default: closed for this test
+    ASSERT_EQ(PalState[3], 0);
     const QPoint inside(8, 6);
 
     QTest::mousePress(glyph, Qt::LeftButton, {}, inside);

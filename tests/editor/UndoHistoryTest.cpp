@@ -31,11 +31,13 @@ protected:
     void SetUp() override {
         QsTest::SetUp();
         ResetEditorGlobals();
+        ProgramFile = path(QStringLiteral("Quorlin Studio Menu Editor"));
     }
     void TearDown() override {
         second.reset();
         form.reset();
         ResetEditorGlobals();
+        ProgramFile.clear();
         QsTest::TearDown();
     }
 

@@ -6,6 +6,7 @@
 #include "menudoc/Utils.h"
 #include "platform/DebugOutput.h"
 #include "platform/MessageBoxScripted.h"
+#include "platform/ModalDialogScripted.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -17,7 +18,8 @@
 namespace TestSupport {
 
 // Resets BinError, closes any stream, sets AppTitle, installs the scripted
-// message box and a recording trace, and gives each test a scratch folder.
+// message box, the scripted modal dialog runner and a recording trace, and
+// gives each test a scratch folder.
 class QsTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -30,6 +32,7 @@ protected:
     QStringList Messages() const;
 
     Platform::ScriptedMessageBox box;
+    Platform::ScriptedModalDialogs modals;
     Platform::RecordingDebugOutput trace;
     QTemporaryDir tmp;
 };

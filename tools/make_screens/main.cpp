@@ -10,6 +10,7 @@
 #include "platform/Application.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
+#include "platform/ModalDialogScripted.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -98,6 +99,8 @@ int main(int argc, char** argv) {
     Utils::AppPath = scratch.path() + QDir::separator();
     QuietMessageBox box;
     Platform::setMessageBox(&box);
+    Platform::ScriptedModalDialogs modals; // the first-use tips are accepted at once
+    Editor::ProgramFile = scratch.filePath(QStringLiteral("Quorlin Studio Menu Editor"));
     const QString photo = scratch.filePath(QStringLiteral("photo.bmp"));
     SamplePhoto().save(photo, "BMP");
     PhotoDialog dialogs(photo);

@@ -1,0 +1,134 @@
+// The help viewer window (see HelpViewer.h).
+#include "editor/HelpViewer.h"
+
+#include "menudoc/Utils.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPointer>
+#include <QSplitter>
+#include <QTextBrowser>
+#include <QUrl>
+
+namespace {
+
+// A text browser that takes the pictures of the help from their data:
+// addresses (base64), so the one file carries everything it shows.
+class HelpBrowser : public QTextBrowser {
+public:
+    explicit HelpBrowser(QWidget* parent) : QTextBrowser(parent) {}
+
+    QVariant loadResource(int type, const QUrl& name) override {
+        if (name.scheme() == QLatin1String("data")) {
+            const QByteArray whole = name.toString(QUrl::FullyEncoded).toLatin1();
+            const qsizetype comma = whole.indexOf(',');
+            if (comma > 0 && whole.left(comma).endsWith(";base64")) {
+                const QByteArray bytes =
+                    QByteArray::fromBase64(QByteArray::fromPercentEncoding(whole.mid(comma + 1)));
+                if (type == QTextDocument::ImageResource) {
+                    QImage img;
+                    if (img.loadFromData(bytes)) return img;
+                    return {};
+                }
+                return bytes;
+            }
+            return {};
+        }
+        // Nothing is fetched from outside the help file.
+        return {};
+    }
+};
+
+QPointer<HelpViewer> viewer;
+
+} // namespace
+
+namespace Help {
+
+const Topic kTopics[7] = {
+    {"sorv6vxq", "Contents"},
+    {"sorv2bjj", "Introduction"},
+    {"sorv8h7r", "Getting Started"},
+    {"sorv7c32", "Working with Buttons"},
+    {"sorv4351", "Creating your Autorun Application"},
+    {"sorv4704", "Menu Enhancement Options"},
+    {"sorv4jms", "Setting Up Custom Sounds"},
+};
+
+QString HelpFilePath() {
+    return Utils::AppPath + QStringLiteral("Quorlin Studio Help.html");
+}
+
+void ShowHelpTopic(const QString& page) {
+    if (!viewer) {
+        viewer = new HelpViewer(nullptr);
+        viewer->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    viewer->ShowTopic(HelpFilePath(), page);
+    viewer->show();
+    viewer->raise();
+    viewer->activateWindow();
+}
+
+HelpViewer* OpenViewer() {
+    return viewer.data();
+}
+
+} // namespace Help
+
+HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("HelpViewer"));
+    setWindowTitle(QStringLiteral("Quorlin Studio Help"));
+    resize(980, 680);
+    auto* split = new QSplitter(this);
+    lstTopics = new QListWidget(split);
+    lstTopics->setObjectName(QStringLiteral("lstTopics"));
+    for (const Help::Topic& t : Help::kTopics) {
+        auto* item = new QListWidgetItem(QString::fromLatin1(t.Title), lstTopics);
+        item->setData(Qt::UserRole, QString::fromLatin1(t.Page));
+    }
+    Browser = new HelpBrowser(split);
+    Browser->setObjectName(QStringLiteral("Browser"));
+    Browser->setOpenLinks(false);
+    split->addWidget(lstTopics);
+    split->addWidget(Browser);
+    split->setStretchFactor(1, 1);
+    split->setSizes({250, 730});
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(split);
+
+    connect(lstTopics, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { ShowTopic(file_, item->data(Qt::UserRole).toString()); });
+    // Links inside the help: "#page" moves to a topic; outside addresses are
+    // not followed from here.
+    connect(Browser, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
+        if (url.isRelative() && url.path().isEmpty() && !url.fragment().isEmpty())
+            ShowTopic(file_, url.fragment());
+    });
+}
+
+void HelpViewer::ShowTopic(const QString& helpFile, const QString& page) {
+    if (helpFile != file_ || Browser->document()->isEmpty()) {
+        file_ = helpFile;
+        QFile f(helpFile);
+        if (f.open(QIODevice::ReadOnly)) {
+            Browser->setHtml(QString::fromUtf8(f.readAll()));
+        } else {
+            Browser->setHtml(QStringLiteral("<h2>Help is not available</h2><p>The help file \"") +
+                             helpFile.toHtmlEscaped() +
+                             QStringLiteral("\" could not be found or read. Reinstalling Quorlin Studio puts "
+                                            "it back beside the program.</p>"));
+        }
+    }
+    topic_ = page;
+    Browser->scrollToAnchor(page);
+    for (int i = 0; i < lstTopics->count(); ++i) {
+        QListWidgetItem* item = lstTopics->item(i);
+        if (item->data(Qt::UserRole).toString() == page) {
+            lstTopics->setCurrentItem(item);
+            break;
+        }
+    }
+}

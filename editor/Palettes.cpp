@@ -1,0 +1,280 @@
+// The property palettes' frame: the five collapsible palettes in their
+// scrolling column, opened and closed by their title-bar glyphs, the View
+// items or the editor itself; "One Palette Visible at a Time"; the column's
+// width, which keeps the palettes 217 pixels wide whether or not the column
+// shows its scroll bar; the wheel, which moves the column 30 pixels a step;
+// and the frame art with the tint of the shading strip.
+#include "editor/Palettes.h"
+
+#include "editor/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScopedValueRollback>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWheelEvent>
+
+#include <cmath>
+
+using namespace Editor;
+
+namespace {
+
+constexpr int kClosedPaletteHeight = 21;
+constexpr int kPaletteWidth = 217;
+constexpr int kWheelNotch = 120;
+constexpr int kWheelStep = 30;
+
+// Sends the wheel of the column's viewport and of the main window to the
+// column, 30 pixels a notch. The column's own scrolling by its line step is
+// replaced (the event stops at the viewport); the window's is a notice only.
+class WheelForwarder : public QObject {
+public:
+    WheelForwarder(MainWindow* form, QObject* parent) : QObject(parent), form_(form) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Wheel) return false;
+        auto* we = static_cast<QWheelEvent*>(event);
+        accumulated_ += we->angleDelta().y();
+        while (std::abs(accumulated_) >= kWheelNotch) {
+            if (accumulated_ < 0) {
+                accumulated_ += kWheelNotch;
+                form_->FormMouseWheelDown();
+            } else {
+                accumulated_ -= kWheelNotch;
+                form_->FormMouseWheelUp();
+            }
+        }
+        return watched == form_->ScrollBox2->viewport();
+    }
+
+private:
+    MainWindow* form_;
+    int accumulated_ = 0; // wheel turns below one notch, kept for the next event
+};
+
+// Runs the column's width fit when the column changes size (the window's
+// height changes whether the scroll bar is needed).
+class ColumnResizeWatcher : public QObject {
+public:
+    explicit ColumnResizeWatcher(MainWindow* form) : QObject(form), form_(form) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize) form_->ScrollBox2Resize();
+        return false;
+    }
+
+private:
+    MainWindow* form_;
+};
+
+double RoundEven(double v) {
+    return std::nearbyint(v); // the default rounding mode: halves to even
+}
+
+} // namespace
+
+namespace Palettes {
+
+double ColorLuminance(int R, int G, int B) {
+    return (0.212671 * R + 0.715160 * G + 0.072169 * B) / 255;
+}
+
+void ClampChannel(double& Value) {
+    if (Value > 255) Value = 255;
+    if (Value < 0) Value = 0;
+}
+
+QImage TintPaletteImage(const QImage& art, int Percent, const QColor& face, const QColor& caption) {
+    // 1.-2.
+    const double f = Percent / 100.0;
+    const double Face[3] = {double(face.red()), double(face.green()), double(face.blue())};
+    const double Cap[3] = {double(caption.red()), double(caption.green()), double(caption.blue())};
+    // 3. The caption colour at a fixed luminance (unchanged when black).
+    const double lum = ColorLuminance(caption.red(), caption.green(), caption.blue());
+    double C[3];
+    for (int i = 0; i < 3; ++i) {
+        C[i] = lum > 0 ? Cap[i] * (0.55 / lum) : Cap[i];
+        ClampChannel(C[i]);
+        C[i] = RoundEven(C[i]);
+    }
+    // 4. Tinted toward white.
+    double T[3];
+    for (int i = 0; i < 3; ++i) T[i] = RoundEven(C[i] * f + (1 - f) * 255);
+    // 5.
+    QImage out = art.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const int r = qRed(row[x]), g = qGreen(row[x]), b = qBlue(row[x]);
+            const double a = b / 255.0;
+            double o[3];
+            if (r < 128) {
+                for (int i = 0; i < 3; ++i) o[i] = Face[i] * a;
+                if (g > 200) o[0] = o[1] = o[2] = 255;
+            } else {
+                const double w = g / 255.0;
+                for (int i = 0; i < 3; ++i) {
+                    o[i] = C[i] * a + (1 - a) * T[i];
+                    o[i] = (1 - w) * o[i] + 255 * w;
+                }
+            }
+            row[x] = qRgb(int(RoundEven(o[0])), int(RoundEven(o[1])), int(RoundEven(o[2])));
+        }
+    }
+    // 6.
+    return out;
+}
+
+QImage TitleBarArt() {
+    QImage img(QStringLiteral(":/palettes/palette-title.png"));
+    return img.isNull() ? QImage(215, 19, QImage::Format_RGB32) : img.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage ShadingStripArt() {
+    QImage img(QStringLiteral(":/palettes/palette-shade.png"));
+    return img.isNull() ? QImage(215, 5, QImage::Format_RGB32) : img.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage GlyphSpriteArt() {
+    QImage img(QStringLiteral(":/palettes/palette-glyphs.png"));
+    return img.isNull() ? QImage(68, 13, QImage::Format_RGB32) : img.convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace Palettes
+
+// ============================================================================
+// Handlers
+
+void MainWindow::ConnectPaletteCommands() {
+    // Glyph: the pressed cell on mouse down; the click (delivered before the
+    // mouse up) pumps messages and toggles; the mouse up, also one outside
+    // the glyph that made no click, draws the released cell of the state.
+    for (int n = 1; n <= 5; ++n) {
+        PictureControl* glyph = PalButtons[n];
+        connect(glyph, &PictureControl::mouseDown, this, [this, n](Qt::MouseButton button, QPoint) {
+            if (button == Qt::LeftButton) CopyPalBtn(n, 1);
+        });
+        connect(glyph, &PictureControl::clicked, this, [this, n] {
+            ProcessMessages();
+            TogglePalState(n);
+        });
+        connect(glyph, &PictureControl::mouseUp, this, [this, n](Qt::MouseButton button, QPoint) {
+            if (button == Qt::LeftButton) CopyPalBtn(n, 0);
+        });
+        connect(ViewItems[n], &QAction::triggered, this, [this, n] {
+            ProcessMessages();
+            TogglePalState(n);
+            CopyPalBtn(n, 0);
+        });
+    }
+    connect(OnePaletteVisibleataTime1, &QAction::triggered, this,
+            &MainWindow::OnePaletteVisibleataTime1Click);
+    auto* wheel = new WheelForwarder(this, this);
+    ScrollBox2->viewport()->installEventFilter(wheel);
+    installEventFilter(wheel);
+    ScrollBox2->installEventFilter(new ColumnResizeWatcher(this));
+    ScrollBox2->viewport()->setBackgroundRole(QPalette::Midlight);
+}
+
+void MainWindow::TintPalettes() {
+    const QPalette pal = QApplication::palette();
+    Image8->SetPicture(Palettes::TintPaletteImage(Image8->Picture(), 50, pal.color(QPalette::Button),
+                                                  pal.color(QPalette::Highlight)));
+}
+
+void MainWindow::OpenPalette(int N) {
+    if (N < 1 || N > 5 || PalState[N] != 0) return;
+    TogglePalState(N);
+    CopyPalBtn(N, 0);
+}
+
+void MainWindow::OnePaletteVisibleataTime1Click() {
+    // The item ticks itself when triggered; the option follows its tick.
+    OnePaletteAtATime = OnePaletteVisibleataTime1->isChecked() ? 1 : 0;
+    if (!OnePaletteAtATime) return;
+    for (int i = 1; i <= 5; ++i) {
+        if (PalState[i] != 1) continue;
+        PalState[i] = 0;
+        TogglePalState(i); // opens it again and closes the others
+        CopyPalBtn(i, 0);
+        break;
+    }
+}
+
+void MainWindow::FormMouseWheelDown() {
+    QScrollBar* bar = ScrollBox2->verticalScrollBar();
+    bar->setValue(bar->value() + kWheelStep);
+}
+
+void MainWindow::FormMouseWheelUp() {
+    QScrollBar* bar = ScrollBox2->verticalScrollBar();
+    bar->setValue(bar->value() - kWheelStep);
+}
+
+// ============================================================================
+// Opening, closing and stacking
+
+void MainWindow::TogglePalState(int N) {
+    if (N < 1 || N > 5) return;
+    PalState[N] = 1 - PalState[N];
+    if (OnePaletteAtATime) {
+        for (int i = 1; i <= 5; ++i) {
+            if (i == N || PalState[i] != 1) continue;
+            PalState[i] = 0;
+            PalContainers[i]->resize(kPaletteWidth, kClosedPaletteHeight);
+            PalBodies[i]->hide();
+            CopyPalBtn(i, 0);
+            ViewItems[i]->setChecked(false);
+        }
+    }
+    PalBodies[N]->setVisible(PalState[N] == 1);
+    PalContainers[N]->resize(kPaletteWidth, PalState[N] == 1 ? PalHeight[N] : kClosedPaletteHeight);
+    StackPalettes(N);
+    ViewItems[N]->setChecked(PalState[N] == 1);
+}
+
+void MainWindow::StackPalettes(int N) {
+    for (int i = 2; i <= 5; ++i)
+        PalContainers[i]->move(0, PalContainers[i - 1]->y() + PalContainers[i - 1]->height() + 1);
+    // The column's own height follows the stack; resizing it updates the
+    // scroll bar's range at once (its showing or hiding follows later).
+    if (QWidget* column = ScrollBox2->widget())
+        column->resize(kPaletteWidth, PalContainers[5]->y() + PalContainers[5]->height() + 1);
+    ScrollBox2Resize();
+    if (N > 0 && N <= 5) ScrollBox2->ensureWidgetVisible(PalContainers[N], 0, 0);
+}
+
+void MainWindow::CopyPalBtn(int N, int Pressed) {
+    if (N < 1 || N > 5) return;
+    const int x = (PalState[N] != 0 ? 34 : 0) + (Pressed != 0 ? 17 : 0);
+    PalButtons[N]->SetPicture(Image4->Picture().copy(x, 0, 17, 13));
+}
+
+void MainWindow::ScrollBox2Resize() {
+    // The scroll area shows or hides its bar only once its queued update has
+    // run, so the bar's visibility is still the old one right after a palette
+    // opens or closes, or the window's height changes. Whether the bar is
+    // needed is worked out from the column's height and the room the area
+    // has for it instead; the width then leaves the palettes their 217
+    // pixels, with the bar beside them or without a strip where it was.
+    // Setting the width resizes the column, which runs this again; that run
+    // finds the width it would set and has nothing to do, but it is not let
+    // in at all, so no sequence of resizes can feed itself.
+    static bool fitting = false;
+    if (fitting) return;
+    const QScopedValueRollback<bool> guard(fitting, true);
+    const QWidget* column = ScrollBox2->widget();
+    const int room = ScrollBox2->maximumViewportSize().height();
+    const bool barNeeded = column && column->height() > room;
+    const int frame = 2 * ScrollBox2->frameWidth();
+    const int bar = barNeeded ? ScrollBox2->verticalScrollBar()->sizeHint().width() : 0;
+    ScrollBox2->setFixedWidth(kPaletteWidth + frame + bar);
+}

@@ -1,0 +1,161 @@
+// The Help menu: every topic opens in the help viewer at its anchor (menu,
+// F1, the Help button's drop-down), the help file is looked for beside the
+// running program, the web items ask the shell for their pages, and the Help
+// button drops its menu at its left edge just below it.
+#include "editor/HelpViewer.h"
+#include "editor/MainWindow.h"
+#include "platform/ShellScripted.h"
+#include "tests/editor/EditorTestSupport.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QToolButton>
+
+using namespace Editor;
+
+namespace {
+
+const QString kHelpSource = QStringLiteral(QS_TEST_DATA_DIR "/../../resources/help/Quorlin Studio Help.html");
+
+class HelpTest : public EditorTest::EditorWindowTest {
+protected:
+    void SetUp() override {
+        EditorWindowTest::SetUp();
+        form = std::make_unique<MainWindow>();
+        Utils::AppPath = dir();
+        ASSERT_TRUE(QFile::copy(kHelpSource, dir() + QStringLiteral("Quorlin Studio Help.html")));
+    }
+    void TearDown() override {
+        delete Help::OpenViewer();
+        EditorWindowTest::TearDown();
+    }
+    // The anchors the shown document holds.
+    static QStringList Anchors(QTextDocument* doc) {
+        QStringList names;
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it) names += it.fragment().charFormat().anchorNames();
+        return names;
+    }
+};
+
+TEST_F(HelpTest, EachTopicOpensAtItsAnchor) {
+    const struct {
+        QAction* MainWindow::*item;
+        const char* page;
+    } items[] = {
+        {&MainWindow::QuorlinStudioHelp1, "sorv6vxq"}, {&MainWindow::mnuMainHelp005, "sorv6vxq"},
+        {&MainWindow::mnuMainHelp000, "sorv2bjj"},     {&MainWindow::mnuMainHelp001, "sorv8h7r"},
+        {&MainWindow::mnuMainHelp002, "sorv7c32"},     {&MainWindow::mnuMainHelp003, "sorv4351"},
+        {&MainWindow::mnuMainHelp004, "sorv4704"},     {&MainWindow::mnuMainHelp006, "sorv4jms"},
+    };
+    for (const auto& it : items) {
+        (form.get()->*it.item)->trigger();
+        HelpViewer* v = Help::OpenViewer();
+        ASSERT_NE(v, nullptr) << it.page;
+        EXPECT_TRUE(v->isVisible()) << it.page;
+        EXPECT_EQ(v->CurrentTopic(), QString::fromLatin1(it.page));
+        EXPECT_EQ(v->CurrentFile(), dir() + QStringLiteral("Quorlin Studio Help.html"));
+        EXPECT_TRUE(Anchors(v->Browser->document()).contains(QString::fromLatin1(it.page))) << it.page;
+        EXPECT_EQ(v->lstTopics->currentItem()->data(Qt::UserRole).toString(), QString::fromLatin1(it.page));
+    }
+    // The topics lie at different places in the one file.
+    HelpViewer* v = Help::OpenViewer();
+    v->resize(700, 400);
+    v->ShowTopic(v->CurrentFile(), QStringLiteral("sorv2bjj"));
+    const int intro = v->Browser->verticalScrollBar()->value();
+    v->ShowTopic(v->CurrentFile(), QStringLiteral("sorv4jms"));
+    EXPECT_GT(v->Browser->verticalScrollBar()->value(), intro);
+}
+
+// F1 anywhere in the window opens the contents.
+TEST_F(HelpTest, F1OpensTheContents) {
+    ASSERT_TRUE(EditorTest::StartUp(*form));
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), 2000));
+    QTest::keyClick(form.get(), Qt::Key_F1);
+    HelpViewer* v = Help::OpenViewer();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->CurrentTopic(), QStringLiteral("sorv6vxq"));
+}
+
+// The help is looked for beside the running program; without it the viewer
+// says so.
+TEST_F(HelpTest, HelpFileBesideTheProgram) {
+    const QString other = dir() + QStringLiteral("moved") + QDir::separator();
+    ASSERT_TRUE(QDir().mkpath(other));
+    Utils::AppPath = other;
+    form->QuorlinStudioHelp1->trigger();
+    HelpViewer* v = Help::OpenViewer();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->CurrentFile(), other + QStringLiteral("Quorlin Studio Help.html"));
+    EXPECT_TRUE(v->Browser->toPlainText().contains(QStringLiteral("could not be found")));
+}
+
+// The help is one self-contained file with every topic, and the build puts
+// it beside the programs.
+TEST_F(HelpTest, HelpFileIsOneFileBesideThePrograms) {
+    const QByteArray source = TestSupport::ReadFile(kHelpSource);
+    ASSERT_FALSE(source.isEmpty());
+    EXPECT_EQ(TestSupport::ReadFile(QStringLiteral(QS_BIN_DIR "/Quorlin Studio Help.html")), source);
+    for (const Help::Topic& t : Help::kTopics)
+        EXPECT_TRUE(source.contains("name=\"" + QByteArray(t.Page) + "\"")) << t.Page;
+    // Every picture is inside the file; nothing is fetched from elsewhere.
+    const QString html = QString::fromUtf8(source);
+    static const QRegularExpression src(QStringLiteral("(?:src|href)=\"([^\"]*)\""));
+    int pictures = 0;
+    for (auto it = src.globalMatch(html); it.hasNext();) {
+        const QString target = it.next().captured(1);
+        if (target.startsWith(QLatin1String("data:image/png;base64,")))
+            ++pictures;
+        else
+            EXPECT_TRUE(target.startsWith(u'#')) << target.left(60).toStdString();
+    }
+    EXPECT_GE(pictures, 5);
+    EXPECT_FALSE(html.contains(QStringLiteral("{{shot:"))) << "a picture was not made";
+}
+
+TEST_F(HelpTest, WebItemsOpenTheirPages) {
+    Platform::ScriptedShell shell;
+    const struct {
+        QAction* MainWindow::*item;
+        const char* path;
+    } items[] = {{&MainWindow::mnuOnline, "/autorun/faq/index.html"},
+                 {&MainWindow::QuorlinStudioontheWeb1, "/autorun/quorstud.html"},
+                 {&MainWindow::SubmitOnlieFeedback1, "/autorun/feedback.html"}};
+    for (const auto& it : items) {
+        shell.requests.clear();
+        (form.get()->*it.item)->trigger();
+        ASSERT_EQ(shell.requests.size(), 1u) << it.path;
+        EXPECT_EQ(shell.requests[0].verb, QStringLiteral("open"));
+        EXPECT_EQ(shell.requests[0].file,
+                  QStringLiteral("https://" QS_WEB_HOST) + QString::fromLatin1(it.path));
+        EXPECT_TRUE(shell.requests[0].arguments.isEmpty());
+    }
+}
+
+TEST_F(HelpTest, HelpButtonDropsItsMenuBelowItsLeftEdge) {
+    ASSERT_TRUE(EditorTest::StartUp(*form));
+    QStringList captions;
+    for (QAction* a : form->PopupMenu3->actions())
+        captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(captions,
+              (QStringList{"Contents", "-", "Introduction", "Getting Started", "Working with Buttons",
+                           "Creating your Autorun Application", "Menu Enhancement Options",
+                           "Setting Up Custom Sounds", "-", "Online Troubleshooter..."}));
+    QToolButton* b = form->ToolButton28;
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, b->height() / 2));
+    ASSERT_TRUE(form->PopupMenu3->isVisible());
+    const QPoint want = b->mapToGlobal(QPoint(0, b->height() + 1));
+    EXPECT_EQ(form->PopupMenu3->pos().x(), want.x());
+    EXPECT_EQ(form->PopupMenu3->pos().y(), want.y());
+    form->PopupMenu3->close();
+}
+
+} // namespace

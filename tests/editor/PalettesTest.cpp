@@ -1,0 +1,243 @@
+// The property palettes' frame: "One Palette Visible at a Time", the View
+// items and the glyphs agreeing, the column's width with and without its
+// scroll bar (fitted at once, not one toggle late), the wheel, and the tint
+// of the shading strip.
+#include "editor/Palettes.h"
+#include "editor/MainWindow.h"
+#include "tests/editor/EditorTestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+using namespace Editor;
+
+namespace {
+
+class PalettesTest : public EditorTest::EditorWindowTest {
+protected:
+    MainWindow& Start() {
+        form = std::make_unique<MainWindow>();
+        EXPECT_TRUE(EditorTest::StartUp(*form, false)) << "start-up did not finish";
+        return *form;
+    }
+    // Brings the palettes to the given states through the View items.
+    void SetStates(const std::array<int, 6>& want) {
+        for (int n = 1; n <= 5; ++n)
+            if (PalState[n] != want[n]) form->ViewItems[n]->trigger();
+    }
+    std::array<qint32, 6> States() const { return PalState; }
+    QImage Cell(int x) const { return form->Image4->Picture().copy(x, 0, 17, 13); }
+    // The View items, the bodies, the heights and the glyphs all say the state.
+    void ExpectConsistent(const char* label) {
+        for (int n = 1; n <= 5; ++n) {
+            const bool open = PalState[n] == 1;
+            EXPECT_EQ(form->ViewItems[n]->isChecked(), open) << label << " " << n;
+            EXPECT_EQ(form->PalBodies[n]->isVisibleTo(form.get()), open) << label << " " << n;
+            EXPECT_EQ(form->PalContainers[n]->height(), open ? PalHeight[n] : 21) << label << " " << n;
+            EXPECT_EQ(form->PalButtons[n]->Picture(), Cell(open ? 34 : 0)) << label << " " << n;
+            if (n > 1) {
+                EXPECT_EQ(form->PalContainers[n]->y(),
+                          form->PalContainers[n - 1]->y() + form->PalContainers[n - 1]->height() + 1)
+                    << label << " " << n;
+            }
+        }
+    }
+    void Wheel(QWidget* target, int delta) {
+        const QPointF local(10, 10);
+        QWheelEvent e(local, target->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &e);
+    }
+};
+
+TEST_F(PalettesTest, OnePaletteAtATimeKeepsOneOpen) {
+    MainWindow& f = Start();
+    struct Step {
+        const char* label;
+        std::array<int, 6> before; // states when the step starts
+        bool optionOn;             // the option is ticked first
+        int toggle;                // palette toggled by its View item (0 none)
+        std::array<int, 6> after;
+    };
+    const Step steps[] = {
+        {"OpeningClosesTheOthers", {0, 1, 0, 1, 0, 1}, true, 4, {0, 0, 0, 0, 1, 0}},
+        {"ClosingLeavesAllClosed", {0, 0, 0, 0, 1, 0}, true, 4, {0, 0, 0, 0, 0, 0}},
+        {"TurningOnKeepsTheFirstOpen", {0, 0, 1, 0, 1, 0}, true, 0, {0, 0, 1, 0, 0, 0}},
+        {"OffChangesNothing", {0, 1, 1, 0, 1, 0}, false, 3, {0, 1, 1, 1, 1, 0}},
+    };
+    for (const Step& s : steps) {
+        if (f.OnePaletteVisibleataTime1->isChecked()) f.OnePaletteVisibleataTime1->trigger();
+        ASSERT_EQ(f.OnePaletteAtATime, 0);
+        SetStates(s.before);
+        if (s.optionOn) f.OnePaletteVisibleataTime1->trigger();
+        EXPECT_EQ(f.OnePaletteAtATime, s.optionOn ? 1 : 0) << s.label;
+        if (s.toggle) f.ViewItems[s.toggle]->trigger();
+        std::array<qint32, 6> want{};
+        std::copy(s.after.begin(), s.after.end(), want.begin());
+        EXPECT_EQ(States(), want) << s.label;
+        ExpectConsistent(s.label);
+    }
+}
+
+// Glyph clicks and View items toggle the same state, and each shows it.
+TEST_F(PalettesTest, ViewItemsAndGlyphsAgree) {
+    MainWindow& f = Start();
+    for (int n = 1; n <= 5; ++n) {
+        const int before = PalState[n];
+        QTest::mouseClick(f.PalButtons[n], Qt::LeftButton, {}, QPoint(8, 6));
+        EXPECT_EQ(PalState[n], 1 - before) << n;
+        ExpectConsistent("glyph");
+        f.ViewItems[n]->trigger();
+        EXPECT_EQ(PalState[n], before) << n;
+        ExpectConsistent("view");
+    }
+}
+
+// The palettes keep 217 pixels whether the column shows its scroll bar or
+// not, right after each toggle: no edge cut when the bar comes, no strip
+// left when it goes.
+TEST_F(PalettesTest, ColumnFitsItsWidthAtEachToggle) {
+    MainWindow& f = Start();
+    QScrollArea* column = f.ScrollBox2;
+    const std::array<int, 6> steps[] = {
+        {0, 0, 0, 0, 0, 0}, {0, 1, 1, 1, 1, 1}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 1, 0, 1}, {0, 0, 0, 0, 0, 1}};
+    for (const auto& states : steps) {
+        for (int n = 1; n <= 5; ++n) {
+            if (PalState[n] == states[n]) continue;
+            f.ViewItems[n]->trigger();
+            // At once, before the scroll area's own update has run.
+            const bool barNeeded = column->widget()->height() > column->maximumViewportSize().height();
+            const int bar = barNeeded ? column->verticalScrollBar()->sizeHint().width() : 0;
+            EXPECT_EQ(column->width(), 217 + 2 * column->frameWidth() + bar) << n;
+            // And once it has: the bar shown exactly when needed, the palettes 217 wide.
+            QCoreApplication::processEvents();
+            EXPECT_EQ(column->verticalScrollBar()->isVisible(), barNeeded) << n;
+            EXPECT_EQ(column->viewport()->width(), 217) << n;
+        }
+    }
+    // With every palette closed there is room for them all: no bar.
+    SetStates({0, 0, 0, 0, 0, 0});
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(column->verticalScrollBar()->isVisible());
+    if (column->frameWidth() == 2) {
+        EXPECT_EQ(column->width(), 221);
+    }
+}
+
+// A change of the window's height refits the column as well.
+TEST_F(PalettesTest, ColumnRefitsWhenTheWindowHeightChanges) {
+    MainWindow& f = Start();
+    SetStates({0, 0, 0, 1, 0, 0}); // about 460 pixels of palettes
+    f.setWindowState(Qt::WindowNoState);
+    QScrollArea* column = f.ScrollBox2;
+    for (int height : {400, 900, 400}) {
+        f.resize(900, height);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        const bool barNeeded = column->widget()->height() > column->maximumViewportSize().height();
+        EXPECT_EQ(barNeeded, height == 400) << height;
+        EXPECT_EQ(column->verticalScrollBar()->isVisible(), barNeeded) << height;
+        EXPECT_EQ(column->viewport()->width(), 217) << height;
+    }
+}
+
+// A wheel notch over the column or the window moves the column 30 pixels,
+// and stops at the ends of its range.
+TEST_F(PalettesTest, WheelMovesTheColumnThirtyPixels) {
+    MainWindow& f = Start();
+    SetStates({0, 1, 1, 1, 1, 1});
+    QCoreApplication::processEvents();
+    QScrollBar* bar = f.ScrollBox2->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 90);
+    bar->setValue(0);
+    Wheel(f.ScrollBox2->viewport(), -120);
+    EXPECT_EQ(bar->value(), 30) << "down over the column";
+    Wheel(&f, -120);
+    EXPECT_EQ(bar->value(), 60) << "down over the window";
+    Wheel(f.ScrollBox2->viewport(), 120);
+    EXPECT_EQ(bar->value(), 30) << "up";
+    Wheel(f.ScrollBox2->viewport(), -60);
+    EXPECT_EQ(bar->value(), 30) << "half a notch waits";
+    Wheel(f.ScrollBox2->viewport(), -60);
+    EXPECT_EQ(bar->value(), 60) << "the second half makes the notch";
+    bar->setValue(bar->maximum() - 10);
+    Wheel(f.ScrollBox2->viewport(), -120);
+    EXPECT_EQ(bar->value(), bar->maximum()) << "held at the end";
+    bar->setValue(10);
+    Wheel(&f, 120);
+    EXPECT_EQ(bar->value(), 0) << "held at the start";
+}
+
+// Selecting a button opens Button Properties and scrolls it into view.
+TEST_F(PalettesTest, SelectingAButtonBringsItsPaletteIntoView) {
+    MainWindow& f = Start();
+    SetStates({0, 1, 1, 1, 1, 0});
+    f.ScrollBox2->verticalScrollBar()->setValue(0);
+    QCoreApplication::processEvents();
+    QWidget* button = f.Doc.Buttons[1].ImageControl;
+    ASSERT_TRUE(button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(PalState[5], 1);
+    EXPECT_EQ(f.PalButtons[5]->Picture(), Cell(34));
+    const QRect shown(QPoint(0, f.ScrollBox2->verticalScrollBar()->value()),
+                      f.ScrollBox2->viewport()->size());
+    EXPECT_TRUE(shown.intersects(f.PalContainers[5]->geometry())) << "Button Properties is in view";
+    EXPECT_GT(f.ScrollBox2->verticalScrollBar()->value(), 0);
+}
+
+// ---- Tint of the shading strip ------------------------------------------------
+
+TEST(PaletteTint, PixelsOfEachArea) {
+    struct Case {
+        const char* label;
+        QRgb art;
+        QColor caption;
+        QRgb expected;
+    };
+    const QColor face(212, 208, 200);
+    const QColor navy(0, 0, 128); // brightened to (0, 0, 255); T = (128, 128, 255) at 50 percent
+    const Case cases[] = {
+        {"FaceFull", qRgb(0, 0, 255), navy, qRgb(212, 208, 200)},
+        {"FaceHalfIntensity", qRgb(0, 0, 128), navy, qRgb(106, 104, 100)},
+        {"FaceHighlightIsWhite", qRgb(0, 201, 10), navy, qRgb(255, 255, 255)},
+        {"FaceGreen200StaysFace", qRgb(0, 200, 255), navy, qRgb(212, 208, 200)},
+        {"CaptionFull", qRgb(128, 0, 255), navy, qRgb(0, 0, 255)},
+        {"CaptionNoIntensityIsTint", qRgb(255, 0, 0), navy, qRgb(128, 128, 255)},
+        {"CaptionGreenLightens", qRgb(200, 255, 0), navy, qRgb(255, 255, 255)},
+        {"CaptionHalfGreen", qRgb(200, 51, 255), navy, qRgb(51, 51, 255)},
+        {"BlackCaptionUnchanged", qRgb(200, 0, 255), QColor(0, 0, 0), qRgb(0, 0, 0)},
+        {"BlackCaptionTint", qRgb(200, 0, 0), QColor(0, 0, 0), qRgb(128, 128, 128)},
+    };
+    for (const Case& c : cases) {
+        QImage art(1, 1, QImage::Format_RGB32);
+        art.setPixel(0, 0, c.art);
+        const QImage out = Palettes::TintPaletteImage(art, 50, face, c.caption);
+        EXPECT_EQ(QColor(out.pixel(0, 0)), QColor(c.expected)) << c.label;
+    }
+    EXPECT_DOUBLE_EQ(Palettes::ColorLuminance(255, 255, 255), 1.0);
+    EXPECT_DOUBLE_EQ(Palettes::ColorLuminance(0, 0, 0), 0.0);
+    for (auto [in, out] :
+         {std::pair{-3.5, 0.0}, {0.0, 0.0}, {128.25, 128.25}, {255.0, 255.0}, {300.0, 255.0}}) {
+        double v = in;
+        Palettes::ClampChannel(v);
+        EXPECT_EQ(v, out) << in;
+    }
+}
+
+// The shipped art has the sizes the frame copies from it.
+TEST(PaletteTint, FrameArtSizes) {
+    EXPECT_EQ(Palettes::TitleBarArt().size(), QSize(215, 19));
+    EXPECT_EQ(Palettes::ShadingStripArt().size(), QSize(215, 5));
+    EXPECT_EQ(Palettes::GlyphSpriteArt().size(), QSize(68, 13));
+    // The four glyph cells differ from one another.
+    const QImage sprite = Palettes::GlyphSpriteArt();
+    for (int a = 0; a < 4; ++a)
+        for (int b = a + 1; b < 4; ++b)
+            EXPECT_NE(sprite.copy(a * 17, 0, 17, 13), sprite.copy(b * 17, 0, 17, 13)) << a << " " << b;
+}
+
+} // namespace
