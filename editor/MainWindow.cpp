@@ -522,6 +522,26 @@ void MainWindow::BuildPalettes() {
         }
     }
     column->resize(kPaletteWidth, top);
+    FitPalettesToTheirCaptions();
+}
+
+// Every caption of the palettes readable at the desktop's font and dots per
+// inch: the palettes grow wider than their 217 pixels when a label, check box
+// or option needs it, and their title bars and shading strips stretch along.
+void MainWindow::FitPalettesToTheirCaptions() {
+    int need = kPaletteWidth;
+    for (int n = 1; n <= 5; ++n)
+        for (QWidget* w : PalBodies[n]->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!qobject_cast<PictureControl*>(w)) need = std::max(need, w->geometry().right() + 1 + 8 + 2);
+    PaletteWidth = need;
+    for (int n = 1; n <= 5; ++n) {
+        PalContainers[n]->resize(PaletteWidth, PalContainers[n]->height());
+        PalBars[n]->resize(PaletteWidth - 2, PalBars[n]->height());
+        PalButtons[n]->move(PaletteWidth - 21, PalButtons[n]->y());
+        PalBodies[n]->resize(PaletteWidth - 2, PalBodies[n]->height());
+        PalShades[n]->resize(PaletteWidth - 2, PalShades[n]->height());
+    }
+    ScrollBox2->widget()->resize(PaletteWidth, ScrollBox2->widget()->height());
 }
 
 void MainWindow::BuildPalette1(QWidget* body) {
@@ -803,8 +823,10 @@ void MainWindow::FormCreate() {
     TintPalettes();
     for (int n = 1; n <= 5; ++n) {
         PalContainers[n]->move(0, PalContainers[n]->y());
-        PalBars[n]->SetPicture(Image3->Picture());
-        PalShades[n]->SetPicture(Image8->Picture());
+        PalBars[n]->SetPicture(
+            Image3->Picture().scaled(PalBars[n]->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        PalShades[n]->SetPicture(
+            Image8->Picture().scaled(PalShades[n]->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         PalHeight[n] = PalContainers[n]->height();
         PalState[n] = 1;
     }

@@ -152,8 +152,10 @@ public:
     quint8 Loading = 0;     // a menu file is being read; blocks undo snapshots
     quint8 InUndo = 0;      // an undo or redo step reloads a snapshot
     quint8 ReadingMenu = 0; // BinMenuOpen is reading a menu or snapshot; BinMenuSave refuses meanwhile
-    quint8 Updating = 0;    // code fills controls; field change handlers stay silent
-    quint8 AspectSync = 0;  // the width and height bars follow each other
+    int PaletteWidth =
+        217;               // the palettes' width: 217, or more where a caption needs it at the desktop's font
+    quint8 Updating = 0;   // code fills controls; field change handlers stay silent
+    quint8 AspectSync = 0; // the width and height bars follow each other
     quint8 OnePaletteAtATime = 0;
     quint8 UsingCustomButtons = 0;
     qint32 LastTextBoxVisibility = 0; // visibility last applied to the photo mask
@@ -553,20 +555,21 @@ public:
     void cmbTB001Change();    // font size
 
     // Named where the start-up, the style application or the close needs them.
-    void INILoad();                                    // settings file: read (SettingsFile.cpp)
-    void INISave();                                    // settings file: write (SettingsFile.cpp)
-    void LoadCustomButtons();                          // custom button styles of "buttons" (ButtonStyleList.cpp)
-    void GetStyles();                                  // style files of "styles" (StyleFiles.cpp)
-    void GetMenus();                                   // the File menu's menu list (MenuFileIO.cpp)
-    void ShowSplash();                                 // start-up splash, shown without waiting (SplashWindow.cpp)
-    void SetSplashInterval(int ms);                    // start the splash's closing timer (SplashWindow.cpp)
-    void ShowFirstUseTip(int n);                       // first-use tips (TipWindow.cpp)
-    void ComboBox2Select();                            // apply the Button Style list's item (ButtonStyleList.cpp)
-    void SetToolbarFormats(Editor::FontLabel* source); // load the text tool bar from a carrier (TextToolbar.cpp)
-    void CheckFontBox();                               // font availability icon (TextToolbar.cpp)
-    void ToolButton3Click();                           // Save (MenuFileIO.cpp)
-    void SaveAs1Click();                               // Save As (MenuFileIO.cpp)
-    void ShowCommandWizard();                          // button command wizard, modal
+    void INILoad();                 // settings file: read (SettingsFile.cpp)
+    void INISave();                 // settings file: write (SettingsFile.cpp)
+    void LoadCustomButtons();       // custom button styles of "buttons" (ButtonStyleList.cpp)
+    void GetStyles();               // style files of "styles" (StyleFiles.cpp)
+    void GetMenus();                // the File menu's menu list (MenuFileIO.cpp)
+    void ShowSplash();              // start-up splash, shown without waiting (SplashWindow.cpp)
+    void SetSplashInterval(int ms); // start the splash's closing timer (SplashWindow.cpp)
+    void ShowFirstUseTip(int n);    // first-use tips (TipWindow.cpp)
+    void ComboBox2Select();         // apply the Button Style list's item (ButtonStyleList.cpp)
+    void
+    SetToolbarFormats(Editor::FontLabel* source); // load the text tool bar from a carrier (TextToolbar.cpp)
+    void CheckFontBox();                          // font availability icon (TextToolbar.cpp)
+    void ToolButton3Click();                      // Save (MenuFileIO.cpp)
+    void SaveAs1Click();                          // Save As (MenuFileIO.cpp)
+    void ShowCommandWizard();                     // button command wizard, modal
     // Reads a menu file into the window and renders it (MenuFileIO.cpp).
     // Returns false when nothing was read (missing or unreadable file, or
     // another opening under way), leaving the caller to build a new menu
@@ -658,6 +661,7 @@ private:
     void BuildPalette3(QWidget* body);
     void BuildPalette4(QWidget* body);
     void BuildPalette5(QWidget* body);
+    void FitPalettesToTheirCaptions();
     void BuildSurface();
     void BuildStyleTable();
     void ApplyStyleToDocument(int p);

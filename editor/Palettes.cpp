@@ -26,7 +26,6 @@ using namespace Editor;
 namespace {
 
 constexpr int kClosedPaletteHeight = 21;
-constexpr int kPaletteWidth = 217;
 constexpr int kWheelNotch = 120;
 constexpr int kWheelStep = 30;
 
@@ -229,14 +228,14 @@ void MainWindow::TogglePalState(int N) {
         for (int i = 1; i <= 5; ++i) {
             if (i == N || PalState[i] != 1) continue;
             PalState[i] = 0;
-            PalContainers[i]->resize(kPaletteWidth, kClosedPaletteHeight);
+            PalContainers[i]->resize(PaletteWidth, kClosedPaletteHeight);
             PalBodies[i]->hide();
             CopyPalBtn(i, 0);
             ViewItems[i]->setChecked(false);
         }
     }
     PalBodies[N]->setVisible(PalState[N] == 1);
-    PalContainers[N]->resize(kPaletteWidth, PalState[N] == 1 ? PalHeight[N] : kClosedPaletteHeight);
+    PalContainers[N]->resize(PaletteWidth, PalState[N] == 1 ? PalHeight[N] : kClosedPaletteHeight);
     StackPalettes(N);
     ViewItems[N]->setChecked(PalState[N] == 1);
 }
@@ -247,7 +246,7 @@ void MainWindow::StackPalettes(int N) {
     // The column's own height follows the stack; resizing it updates the
     // scroll bar's range at once (its showing or hiding follows later).
     if (QWidget* column = ScrollBox2->widget())
-        column->resize(kPaletteWidth, PalContainers[5]->y() + PalContainers[5]->height() + 1);
+        column->resize(PaletteWidth, PalContainers[5]->y() + PalContainers[5]->height() + 1);
     ScrollBox2Resize();
     if (N > 0 && N <= 5) ScrollBox2->ensureWidgetVisible(PalContainers[N], 0, 0);
 }
@@ -263,8 +262,8 @@ void MainWindow::ScrollBox2Resize() {
     // run, so the bar's visibility is still the old one right after a palette
     // opens or closes, or the window's height changes. Whether the bar is
     // needed is worked out from the column's height and the room the area
-    // has for it instead; the width then leaves the palettes their 217
-    // pixels, with the bar beside them or without a strip where it was.
+    // has for it instead; the width then leaves the palettes their width
+    // (PaletteWidth), with the bar beside them or without a strip where it was.
     // Setting the width resizes the column, which runs this again; that run
     // finds the width it would set and has nothing to do, but it is not let
     // in at all, so no sequence of resizes can feed itself.
@@ -276,5 +275,5 @@ void MainWindow::ScrollBox2Resize() {
     const bool barNeeded = column && column->height() > room;
     const int frame = 2 * ScrollBox2->frameWidth();
     const int bar = barNeeded ? ScrollBox2->verticalScrollBar()->sizeHint().width() : 0;
-    ScrollBox2->setFixedWidth(kPaletteWidth + frame + bar);
+    ScrollBox2->setFixedWidth(PaletteWidth + frame + bar);
 }

@@ -6,10 +6,15 @@
 #include "editor/MainWindow.h"
 #include "tests/editor/EditorTestSupport.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QWheelEvent>
 
 using namespace Editor;
@@ -96,7 +101,7 @@ TEST_F(PalettesTest, ViewItemsAndGlyphsAgree) {
     }
 }
 
-// The palettes keep 217 pixels whether the column shows its scroll bar or
+// The palettes keep their width whether the column shows its scroll bar or
 // not, right after each toggle: no edge cut when the bar comes, no strip
 // left when it goes.
 TEST_F(PalettesTest, ColumnFitsItsWidthAtEachToggle) {
@@ -111,11 +116,11 @@ TEST_F(PalettesTest, ColumnFitsItsWidthAtEachToggle) {
             // At once, before the scroll area's own update has run.
             const bool barNeeded = column->widget()->height() > column->maximumViewportSize().height();
             const int bar = barNeeded ? column->verticalScrollBar()->sizeHint().width() : 0;
-            EXPECT_EQ(column->width(), 217 + 2 * column->frameWidth() + bar) << n;
-            // And once it has: the bar shown exactly when needed, the palettes 217 wide.
+            EXPECT_EQ(column->width(), f.PaletteWidth + 2 * column->frameWidth() + bar) << n;
+            // And once it has: the bar shown exactly when needed, the palettes at their width.
             QCoreApplication::processEvents();
             EXPECT_EQ(column->verticalScrollBar()->isVisible(), barNeeded) << n;
-            EXPECT_EQ(column->viewport()->width(), 217) << n;
+            EXPECT_EQ(column->viewport()->width(), f.PaletteWidth) << n;
         }
     }
     // With every palette closed there is room for them all: no bar.
@@ -123,8 +128,30 @@ TEST_F(PalettesTest, ColumnFitsItsWidthAtEachToggle) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(column->verticalScrollBar()->isVisible());
     if (column->frameWidth() == 2) {
-        EXPECT_EQ(column->width(), 221);
+        EXPECT_EQ(column->width(), f.PaletteWidth + 4);
     }
+}
+
+// Every caption in the palettes shows whole: labels, check boxes and options
+// are as wide as their text needs and lie inside their palette, which grows
+// where the desktop's font needs more than 217 pixels.
+TEST_F(PalettesTest, CaptionsShowWhole) {
+    MainWindow& f = Start();
+    EXPECT_GE(f.PaletteWidth, 217);
+    for (int n = 1; n <= 5; ++n) {
+        QWidget* body = f.PalBodies[n];
+        EXPECT_EQ(f.PalContainers[n]->width(), f.PaletteWidth) << n;
+        for (QWidget* w : body->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QLabel*>(w)) continue;
+            const std::string name = w->objectName().toStdString();
+            if (auto* push = qobject_cast<QPushButton*>(w))
+                EXPECT_GE(push->width(), push->fontMetrics().horizontalAdvance(push->text()) + 8) << name;
+            else if (!qobject_cast<QToolButton*>(w))
+                EXPECT_GE(w->width(), w->sizeHint().width()) << name;
+            EXPECT_LE(w->geometry().right(), body->width() - 1) << name;
+        }
+    }
+    EXPECT_EQ(f.CheckBox4->text(), QStringLiteral("Minimize menu when this button clicked"));
 }
 
 // A change of the window's height refits the column as well.
@@ -140,7 +167,7 @@ TEST_F(PalettesTest, ColumnRefitsWhenTheWindowHeightChanges) {
         const bool barNeeded = column->widget()->height() > column->maximumViewportSize().height();
         EXPECT_EQ(barNeeded, height == 400) << height;
         EXPECT_EQ(column->verticalScrollBar()->isVisible(), barNeeded) << height;
-        EXPECT_EQ(column->viewport()->width(), 217) << height;
+        EXPECT_EQ(column->viewport()->width(), f.PaletteWidth) << height;
     }
 }
 
