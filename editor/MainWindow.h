@@ -452,6 +452,39 @@ public:
     void CopyPalBtn(int N, int Pressed);
     void ScrollBox2Resize();
 
+    // ---- Text tool bar and colour application (TextToolbar.cpp) ------------------
+    // The tool bar glyphs by index (16 x 16, 32-bit): 10 and 35 carry the text
+    // and shadow colour bars, 27 the font availability icon, 28/29/39 its
+    // templates, 43 and 44 the designer's colour glyphs.
+    std::array<QImage, 45> ImageList1;
+    // Connects the text tool bar's controls and its three pop-up menus; once,
+    // from FormCreate.
+    void ConnectTextToolbar();
+    // Shows glyph `index` of ImageList1 on the tool button that carries it.
+    void RefreshToolbarGlyph(int index);
+    // Applies alignment 0 left, 1 right, 2 centre to the selected element.
+    void SetAccAlignment(quint8 Align);
+    // Applies PickedColor: Target 1 the selected element's text colour, 2 its
+    // shadow colour (a missing shadow is switched on at depth 1), 3 the menu
+    // colour; with MakeUndo one undo step first. Sets Modified.
+    void ApplyPickedColorToMenu(qint32 Target, bool MakeUndo);
+    // Paints Colour as a bar across the bottom four rows of a glyph: Which 1
+    // the text colour glyph (10), 2 the shadow colour glyph (35), 3 glyph 43,
+    // 4 glyph 44.
+    void SetBoxColor(quint32 Colour, qint32 Which);
+    void ToolButton37Click(); // font availability message
+    void ToolButton51Click(); // text colour picker (also PopupMenu4)
+    void ToolButton61Click(); // shadow colour picker (also PopupMenu1)
+    void ToolButton62Click(); // shadow depth picker (also PopupMenu2)
+    void ToolButton53Click(); // bold
+    void ToolButton54Click(); // italic
+    void ToolButton55Click(); // underline
+    void ToolButton57Click(); // align left
+    void ToolButton58Click(); // centre
+    void ToolButton59Click(); // align right
+    void cmbTB000Change();    // font name
+    void cmbTB001Change();    // font size
+
     // Not yet built in this window (other parts of the editor): each does
     // nothing and is named where the start-up, the style application or the
     // close needs it.
