@@ -12,6 +12,7 @@
 
 #include "editor/AutorunWizard.h"
 #include "editor/CoreGraphics.h"
+#include "editor/DataFolders.h"
 #include "editor/StatusToast.h"
 #include "editor/StyleTemplate.h"
 #include "menudoc/MenuFile.h"
@@ -549,7 +550,7 @@ void MainWindow::ImportStyleFile(const QString& signature, const QString& fileNa
                                "keep this style for use in other menus?"),
             Utils::mtConfirmation, Utils::mbYesNoCancel, AppTitle);
         if (answer == Utils::mrYes) {
-            const QString styles = AppPath + QStringLiteral("styles") + QDir::separator();
+            const QString styles = DataFolders::FolderForSaving(DataFolders::kStyles);
             QDir().mkpath(styles);
             const QString target = styles + QFileInfo(full).completeBaseName() + QStringLiteral(".qststy");
             if (QFileInfo(target).absoluteFilePath() != QFileInfo(full).absoluteFilePath()) {
@@ -568,55 +569,6 @@ void MainWindow::ImportStyleFile(const QString& signature, const QString& fileNa
         ComboBox1->setCurrentIndex(ComboBox1->count() - 1);
         ComboBox1Select();
     }
-}
-
-bool MainWindow::OpenStyle(const QString& FilePath) {
-    // 1.
-    BinError = 0;
-    // The header's button count means nothing in a style file.
-    if (!BinFileOpenPath(FilePath, 0, false) || !BinReadHeader(false)) {
-        BinFileClose();
-        ShowMessageDlg(QStringLiteral("Style file could not be read."), Utils::mtError, Utils::mbOK,
-                       AppTitle);
-        return false;
-    }
-    auto close = qScopeGuard([] { BinFileClose(); });
-
-    // 2. Positions 18..30; 31 is the custom-button canvas.
-    const int n = ComboBox1->count();
-    if (n < Styles::kFirstFileSlot || n >= Styles::kMaxStyles) return false;
-    StyleIdToIndex[size_t(n)] = n;
-
-    // 3.
-    BinReadString(); // signature
-    ComboBox1->addItem(BinReadString());
-    BinReadString(); // note
-
-    // 4.
-    StyleAnimLabels[size_t(n)] = StyleLabel();
-    StyleAnimLabels[size_t(n)].Caption = QString::number(BinReadInteger());
-
-    // 5.-6.
-    StyleTextLabels[size_t(n)] = StyleLabel();
-    StyleButtonLabels[size_t(n)] = StyleLabel();
-    StyleTitleLabels[size_t(n)] = StyleLabel();
-    BinReadFont(StyleTextLabels[size_t(n)].Font);
-    BinReadFont(StyleButtonLabels[size_t(n)].Font);
-    BinReadFont(StyleTitleLabels[size_t(n)].Font);
-    StyleTitleLabels[size_t(n)].Left = BinReadInteger();
-    StyleTitleLabels[size_t(n)].Top = BinReadInteger();
-
-    // 7.-8.
-    QImage picture(1, 1, QImage::Format_RGB32);
-    StyleImages[size_t(n)] =
-        GetRecordPic(picture, false) ? StyleTemplate::ToTemplateFormat(picture) : QImage();
-    StyleMasks[size_t(n)] = QImage();
-    if (StyleTemplate::IsPhotoStyle(StyleImages[size_t(n)])) {
-        QImage mask(1, 1, QImage::Format_RGB32);
-        if (GetRecordPic(mask, false)) StyleMasks[size_t(n)] = StyleTemplate::ToTemplateFormat(mask);
-    }
-    // 9. (the guard closes the stream)
-    return true;
 }
 
 // ============================================================================

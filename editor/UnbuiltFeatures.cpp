@@ -12,8 +12,6 @@ void MainWindow::INILoad() {}
 void MainWindow::INISave() {}
 // Custom button styles: the Button Style list keeps its two fixed items.
 void MainWindow::LoadCustomButtons() {}
-// Style files: only the eighteen built-in styles are listed.
-void MainWindow::GetStyles() {}
 // Splash: none is made, so Splash stays null and the start-up does not wait.
 void MainWindow::ShowSplash() {}
 void MainWindow::SetSplashInterval(int) {}

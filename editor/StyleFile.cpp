@@ -1,0 +1,32 @@
+#include "editor/StyleFile.h"
+
+#include "editor/SizedPictureRecord.h"
+#include "editor/StyleTemplate.h"
+#include "menudoc/RecordStream.h"
+
+namespace StyleFile {
+
+using namespace RecordStream;
+
+bool ReadStyleRecords(Style& style) {
+    BinError = 0;
+    style = Style();
+    style.Signature = BinReadString();
+    style.StyleName = BinReadString();
+    style.Note = BinReadString();
+    style.DefaultAnimation = BinReadInteger();
+    BinReadFont(style.TextFont);
+    BinReadFont(style.ButtonFont);
+    BinReadFont(style.TitleFont);
+    style.TitleLeft = BinReadInteger();
+    style.TitleTop = BinReadInteger();
+    if (BinError) return false;
+    if (!SizedPictureRecord::Read(style.TemplatePic, StyleTemplate::kWidth, StyleTemplate::kHeight))
+        return false;
+    if (StyleTemplate::IsPhotoStyle(style.TemplatePic) &&
+        !SizedPictureRecord::Read(style.MaskPic, StyleTemplate::kWidth, StyleTemplate::kHeight))
+        return false;
+    return BinError == 0;
+}
+
+} // namespace StyleFile
