@@ -5,6 +5,9 @@
 // the routines of parts of the editor not built yet in UnbuiltFeatures.cpp.
 #include "editor/MainWindow.h"
 
+#include "editor/ButtonStyleDesigner.h"
+#include "editor/ButtonStyleFile.h"
+
 #include "menudoc/ButtonAnimation.h"
 
 #include "editor/CoreGraphics.h"
@@ -815,6 +818,8 @@ void MainWindow::FormCreate() {
     // 1. Nothing renders and no tip shows until the deferred start-up clears it.
     EditorBusy = 1;
     Form1 = this;
+    // Button style designer: what "Add New..." and Tools > "Custom Button Style..." open.
+    Editor::ShowButtonDesigner = &Editor::OpenButtonStyleDesigner;
 
     // 2. Control arrays (MenuNameItems, PositionOptions and the palette arrays
     // were filled as the controls were made).
