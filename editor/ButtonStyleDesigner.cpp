@@ -165,6 +165,9 @@ ButtonStyleDesigner::ButtonStyleDesigner(MainWindow* owner) : QDialog(owner), ow
     setObjectName(QStringLiteral("ButtonStyleDesigner"));
     setWindowTitle(QStringLiteral("Custom Button Style"));
     setModal(true);
+    // A fixed single border: no resizing, no maximise box.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     TextEngine = std::make_unique<SkinText::QtTextEngine>();
 
@@ -1015,7 +1018,10 @@ bool ButtonStyleDesigner::AskToSave() {
                        Utils::mtWarning, Utils::mbYesNoCancel, AppTitle);
     if (answer == Utils::mrCancel) return false;
     if (answer == Utils::mrYes) {
-        ToolButton14Click();
+        if (HasFile)
+            SaveButtonFile(FileName, Folder);
+        else
+            SaveAs1Click();
         // A save that did not write (cancelled or failed) keeps the window and
         // its changes, so nothing is lost.
         if (Modified) return false;
