@@ -6,8 +6,10 @@
 #include "editor/ButtonStyleDesigner.h"
 
 #include "editor/ButtonStyleFile.h"
+#include "editor/ColorPicker.h"
 #include "editor/CoreGraphics.h"
 #include "editor/MainWindow.h"
+#include "editor/ShadowDepthPicker.h"
 #include "platform/FileDialog.h"
 #include "tests/support/TestSupport.h"
 
@@ -405,6 +407,33 @@ TEST_F(ButtonStyleDesignerTest, OpeningAForeignFileLeavesTheDesignerAsItWas) {
     EXPECT_EQ(d.HasFile, 0);
     EXPECT_TRUE(Messages().contains(
         QStringLiteral("The opened file contained a button style in an unrecognized format.")));
+}
+
+TEST_F(ButtonStyleDesignerTest, ColourAndDepthToolsOpenThePickersForTheDesigner) {
+    ButtonStyleDesigner& d = *designer;
+    d.show();
+    const struct {
+        QToolButton* tool;
+        qint32 target;
+        quint32 colour;
+        const char* label;
+    } rows[] = {{d.ToolButton51, -2, d.lblBtn->Color(), "Font Color"},
+                {d.ToolButton61, -3, d.lblButtonShd->Color(), "Shadow Color"}};
+    for (const auto& row : rows) {
+        Editor::PickedColor = 12345;
+        row.tool->click();
+        EXPECT_EQ(Editor::ColorTarget, row.target) << row.label;
+        EXPECT_EQ(Editor::PickedColor, row.colour) << row.label;
+        auto* picker = d.findChild<Editor::ColorPicker*>();
+        ASSERT_NE(picker, nullptr) << row.label;
+        delete picker;
+    }
+    d.ToolButton62->click();
+    EXPECT_EQ(Editor::ColorTarget, -4);
+    auto* depth = d.findChild<Editor::ShadowDepthPicker*>();
+    ASSERT_NE(depth, nullptr);
+    delete depth;
+    EXPECT_EQ(d.Modified, 0) << "opening a picker changes nothing";
 }
 
 } // namespace
