@@ -113,6 +113,7 @@ public:
     bool Changing = false;
     int MarkerDrag = -1;
     bool GradientDrag = false;
+    int BeepCount = 0; // refusals signalled (bad or out-of-range numbers)
     BmpArrays::BmpArray HueArray, GreyArray, MixArray;
 
     // ---- Controls (object names as the design gives them) ----

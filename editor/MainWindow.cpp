@@ -11,6 +11,7 @@
 #include "menudoc/ButtonAnimation.h"
 
 #include "editor/CoreGraphics.h"
+#include "editor/FontList.h"
 #include "editor/FontMap.h"
 #include "menudoc/Utils.h"
 
@@ -100,12 +101,6 @@ const char* const kPaletteCaptions[6] = {"",           "Menu Description",  "Dis
                                          "Menu Style", "Custom Properties", "Button Properties"};
 const char* const kViewCaptions[6] = {
     "", "Menu &Description", "Display &Position", "Menu &Style", "&Custom Properties", "&Button Properties"};
-
-// The first thirteen names of the font popularity table, the most common
-// fonts, which head the text tool bar's font box.
-const char* const kPopularFontNames[13] = {
-    "Arial",     "Times New Roman", "Arial Black", "Courier New",  "Verdana", "Comic Sans MS", "Courier",
-    "Monospace", "Sans-Serif",      "Serif",       "Trebuchet MS", "Georgia", "Impact"};
 
 // The eleven display positions: place within the palette and name.
 struct PositionOption {
@@ -839,15 +834,8 @@ void MainWindow::FormCreate() {
 
     // 6. Font and size boxes of the text tool bar: the installed fonts with the
     // most common names on top, a separator after the twelfth, "Arial" chosen.
-    cmbTB000->clear();
-    cmbTB000->addItems(QFontDatabase::families());
-    for (int i = 0; i < int(std::size(kPopularFontNames)); ++i)
-        cmbTB000->insertItem(i, QString::fromLatin1(kPopularFontNames[i]));
-    cmbTB000->insertItem(12, QString(12, QChar(0x2014))); // twelve em dashes (0x97 in Windows-1252)
-    cmbTB000->setCurrentIndex(0);
-    cmbTB001->clear();
-    for (int s = 4; s <= 72; ++s) cmbTB001->addItem(QString::number(s));
-    cmbTB001->setCurrentIndex(8);
+    FontList::FillFontNameBox(cmbTB000);
+    FontList::FillFontSizeBox(cmbTB001);
 
     // 7. Palettes: frame art, heights, all closed with their glyphs released.
     for (int n = 1; n <= 5; ++n) {
@@ -898,6 +886,8 @@ void MainWindow::FormCreate() {
     ConnectFileCommands();
     // The palettes' open/close glyphs and View items.
     ConnectPaletteCommands();
+    // The text tool bar, its glyphs and the font popularity table.
+    ConnectTextToolbar();
 
     // 12. Photo, template and mask arrays, background, resize cache.
     PhotoBitmap = QImage();

@@ -457,6 +457,9 @@ public:
     // and shadow colour bars, 27 the font availability icon, 28/29/39 its
     // templates, 43 and 44 the designer's colour glyphs.
     std::array<QImage, 45> ImageList1;
+    // Tag of ToolButton37: the last font availability check (-1 rendered into
+    // pictures, 0 not in the table, 10..99 its percent).
+    qint32 FontAvailabilityTag = 0;
     // Connects the text tool bar's controls and its three pop-up menus; once,
     // from FormCreate.
     void ConnectTextToolbar();

@@ -1,20 +1,430 @@
-// The text tool bar of the main window (being built).
+// The text tool bar of the main window (ToolBar3): the selected element's
+// font name and size, bold, italic, underline, alignment, text colour, shadow
+// colour and shadow depth; loading the bar from a carrier label; applying a
+// colour chosen in the colour picker (text, shadow or menu colour); the
+// colour bars of the colour glyphs; and the font availability button.
+//
+// The element is chosen by Doc.Selection: -1 the title (lblTitle, shadow
+// colour in lblTitleShd), 0 the accessory text (lblAcc kept equal to the
+// visible lblMenuText, shadow label lblMenuTxtShd), 1 and up the buttons,
+// which share lblBtn and lblButtonShd.
 #include "editor/MainWindow.h"
 
-void MainWindow::ConnectTextToolbar() {}
-void MainWindow::RefreshToolbarGlyph(int) {}
-void MainWindow::SetAccAlignment(quint8) {}
-void MainWindow::ApplyPickedColorToMenu(qint32, bool) {}
-void MainWindow::SetBoxColor(quint32, qint32) {}
-void MainWindow::ToolButton37Click() {}
-void MainWindow::ToolButton51Click() {}
-void MainWindow::ToolButton61Click() {}
-void MainWindow::ToolButton62Click() {}
-void MainWindow::ToolButton53Click() {}
-void MainWindow::ToolButton54Click() {}
-void MainWindow::ToolButton55Click() {}
-void MainWindow::ToolButton57Click() {}
-void MainWindow::ToolButton58Click() {}
-void MainWindow::ToolButton59Click() {}
-void MainWindow::cmbTB000Change() {}
-void MainWindow::cmbTB001Change() {}
+#include "editor/ColorPicker.h"
+#include "editor/FontList.h"
+#include "editor/ShadowDepthPicker.h"
+#include "menudoc/FlagGuard.h"
+#include "menudoc/Utils.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace Editor;
+
+namespace {
+
+constexpr quint32 kLime = 0x0000FF00;    // colour value of pure lime
+constexpr quint32 kFuchsia = 0x00FF00FF; // colour value of fuchsia
+
+QRgb RgbOfValue(quint32 v) {
+    return qRgb(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+// The glyph drawn over a key colour, then that colour made transparent.
+QImage OverKey(const QImage& glyph, quint32 key) {
+    QImage scratch(16, 16, QImage::Format_RGB32);
+    scratch.fill(RgbOfValue(key));
+    {
+        QPainter p(&scratch);
+        p.drawImage(0, 0, glyph);
+    }
+    return scratch;
+}
+
+QImage KeyedTransparent(const QImage& scratch, quint32 key) {
+    QImage out = scratch.convertToFormat(QImage::Format_ARGB32);
+    const QRgb k = RgbOfValue(key) & 0x00FFFFFFu;
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            if ((line[x] & 0x00FFFFFFu) == k) line[x] = 0;
+    }
+    return out;
+}
+
+} // namespace
+
+// ============================================================================
+// Connections and glyphs
+
+void MainWindow::ConnectTextToolbar() {
+    // Glyphs of the image list; 27 is drawn by every font availability check.
+    for (int i = 0; i < int(ImageList1.size()); ++i) {
+        QImage g(QStringLiteral(":/toolbar/glyph%1.png").arg(i));
+        ImageList1[i] = g.isNull() ? QImage() : g.convertToFormat(QImage::Format_ARGB32);
+    }
+    for (int i : {10, 11, 12, 13, 14, 15, 16, 35, 36}) RefreshToolbarGlyph(i);
+
+    FontList::FillPopularityList(ListBox1);
+    // The colour picker that the tool bar and the menu colour controls open.
+    ShowColorPicker = [](MainWindow* owner, const QPoint& topLeft) { ShowColorPickerAt(owner, topLeft); };
+
+    connect(ToolButton37, &QToolButton::clicked, this, [this] { ToolButton37Click(); });
+    connect(cmbTB000, &QComboBox::editTextChanged, this, [this] { cmbTB000Change(); });
+    connect(cmbTB001, &QComboBox::editTextChanged, this, [this] { cmbTB001Change(); });
+    connect(ToolButton53, &QToolButton::clicked, this, [this] { ToolButton53Click(); });
+    connect(ToolButton54, &QToolButton::clicked, this, [this] { ToolButton54Click(); });
+    connect(ToolButton55, &QToolButton::clicked, this, [this] { ToolButton55Click(); });
+    connect(ToolButton57, &QToolButton::clicked, this, [this] { ToolButton57Click(); });
+    connect(ToolButton58, &QToolButton::clicked, this, [this] { ToolButton58Click(); });
+    connect(ToolButton59, &QToolButton::clicked, this, [this] { ToolButton59Click(); });
+
+    // The colour and depth buttons: a click, the drop-down arrow (its pop-up
+    // menu has no items) and the right mouse button all run the same action.
+    // The action is queued so the empty menu is gone before a picker opens.
+    const auto wire = [this](QToolButton* button, QMenu* menu, void (MainWindow::*action)()) {
+        connect(button, &QToolButton::clicked, this, [this, action] { (this->*action)(); });
+        connect(menu, &QMenu::aboutToShow, this, [this, menu, action] {
+            QTimer::singleShot(0, menu, &QMenu::close);
+            QTimer::singleShot(0, this, [this, action] { (this->*action)(); });
+        });
+        button->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(button, &QWidget::customContextMenuRequested, this, [this, action] { (this->*action)(); });
+    };
+    wire(ToolButton51, PopupMenu4, &MainWindow::ToolButton51Click);
+    wire(ToolButton61, PopupMenu1, &MainWindow::ToolButton61Click);
+    wire(ToolButton62, PopupMenu2, &MainWindow::ToolButton62Click);
+}
+
+void MainWindow::RefreshToolbarGlyph(int index) {
+    QToolButton* button = nullptr;
+    switch (index) {
+    case 10: button = ToolButton51; break;
+    case 11: button = ToolButton53; break;
+    case 12: button = ToolButton54; break;
+    case 13: button = ToolButton55; break;
+    case 14: button = ToolButton57; break;
+    case 15: button = ToolButton58; break;
+    case 16: button = ToolButton59; break;
+    case 27: button = ToolButton37; break;
+    case 35: button = ToolButton61; break;
+    case 36: button = ToolButton62; break;
+    default: return;
+    }
+    if (!button || ImageList1[index].isNull()) return;
+    button->setIcon(QIcon(QPixmap::fromImage(ImageList1[index])));
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+}
+
+void MainWindow::SetBoxColor(quint32 Colour, qint32 Which) {
+    static constexpr int kGlyph[5] = {0, 10, 35, 43, 44};
+    if (Which < 1 || Which > 4) return;
+    const int index = kGlyph[Which];
+    const quint32 key = (Colour & 0x00FFFFFFu) == kLime ? kFuchsia : kLime;
+    QImage scratch = OverKey(ImageList1[index], key);
+    {
+        QPainter p(&scratch);
+        p.fillRect(QRect(0, 12, 16, 4), QColor(RgbOfValue(Colour)));
+    }
+    ImageList1[index] = KeyedTransparent(scratch, key);
+    RefreshToolbarGlyph(index);
+}
+
+// ============================================================================
+// Loading the bar
+
+void MainWindow::SetToolbarFormats(Editor::FontLabel* source) {
+    if (!source) return;
+    FlagGuard<quint8> updating(Updating, 1);
+    const FontInfo& font = source->StoredFont();
+    {
+        // Filling the boxes is not an edit: their change handlers stay quiet.
+        const QSignalBlocker quietName(cmbTB000);
+        const QSignalBlocker quietSize(cmbTB001);
+        const int idx = cmbTB000->findText(font.Name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (idx >= 0) cmbTB000->setCurrentIndex(idx);
+        CheckFontBox();
+        cmbTB001->setEditText(QString::number(font.Size));
+    }
+    PickedColor = font.Color;
+    SetBoxColor(PickedColor, 1);
+    ToolButton53->setChecked(font.Bold);
+    ToolButton54->setChecked(font.Italic);
+    ToolButton55->setChecked(font.Underline);
+    switch (font.Alignment) {
+    case 1: ToolButton59->setChecked(true); break;
+    case 2: ToolButton58->setChecked(true); break;
+    default: ToolButton57->setChecked(true); break;
+    }
+    switch (source->Tag) {
+    case 1: PickedColor = lblTitleShd->Color(); break;
+    case 2: PickedColor = lblMenuTxtShd->Color(); break;
+    case 3: PickedColor = lblButtonShd->Color(); break;
+    default: break;
+    }
+    SetBoxColor(PickedColor, 2);
+}
+
+// ============================================================================
+// Font name and size
+
+void MainWindow::cmbTB000Change() {
+    const QString name = cmbTB000->currentText();
+    // The separator stands between the common and the installed fonts; it is
+    // no font name.
+    if (name == FontList::Separator()) return;
+    UndoMake();
+    if (Updating) return;
+    const auto rename = [&name](FontLabel* label) {
+        FontInfo f = label->StoredFont();
+        f.Name = name;
+        label->SetFontFace(f);
+    };
+    if (Doc.Selection == -1) {
+        rename(lblTitle);
+    } else if (Doc.Selection == 0) {
+        rename(lblAcc);
+        rename(lblMenuText);
+        rename(lblMenuTxtShd);
+    } else {
+        rename(lblBtn);
+    }
+    CreateSkin();
+    CheckFontBox();
+}
+
+void MainWindow::cmbTB001Change() {
+    // A text that is no whole number of points (or one no font can have) is
+    // not a size: nothing changes and no step is taken, so the author can
+    // clear the box and type the new size.
+    qint32 size = 0;
+    if (!Utils::ParseInt32(cmbTB001->currentText().trimmed(), size) || size < 1 || size > 1638) return;
+    UndoMake();
+    if (Updating) return;
+    const auto resize = [size](FontLabel* label) {
+        FontInfo f = label->StoredFont();
+        f.Size = size;
+        label->SetFontFace(f);
+    };
+    if (Doc.Selection == -1) {
+        resize(lblTitle);
+    } else if (Doc.Selection == 0) {
+        resize(lblAcc);
+        resize(lblMenuText);
+        resize(lblMenuTxtShd);
+    } else {
+        resize(lblBtn);
+    }
+    CreateSkin();
+}
+
+// ============================================================================
+// Bold, italic, underline
+
+namespace {
+enum class StyleBit { Bold, Italic, Underline };
+void SetStyleBit(FontInfo& f, StyleBit bit, bool on) {
+    switch (bit) {
+    case StyleBit::Bold: f.Bold = on; break;
+    case StyleBit::Italic: f.Italic = on; break;
+    case StyleBit::Underline: f.Underline = on; break;
+    }
+}
+} // namespace
+
+static void ApplyStyleBit(MainWindow& w, StyleBit bit, bool on) {
+    w.UndoMake();
+    const auto apply = [bit, on](FontLabel* label) {
+        FontInfo f = label->StoredFont();
+        SetStyleBit(f, bit, on);
+        label->SetFontFace(f);
+    };
+    if (w.Doc.Selection == -1) {
+        apply(w.lblTitle);
+    } else if (w.Doc.Selection == 0) {
+        apply(w.lblMenuText);
+        // lblAcc and the shadow take lblMenuText's whole style.
+        for (FontLabel* l : {w.lblAcc, w.lblMenuTxtShd}) {
+            FontInfo f = l->StoredFont();
+            f.Bold = w.lblMenuText->StoredFont().Bold;
+            f.Italic = w.lblMenuText->StoredFont().Italic;
+            f.Underline = w.lblMenuText->StoredFont().Underline;
+            l->SetFontFace(f);
+        }
+    } else {
+        apply(w.lblBtn);
+    }
+    w.CreateSkin();
+}
+
+void MainWindow::ToolButton53Click() {
+    ApplyStyleBit(*this, StyleBit::Bold, ToolButton53->isChecked());
+}
+void MainWindow::ToolButton54Click() {
+    ApplyStyleBit(*this, StyleBit::Italic, ToolButton54->isChecked());
+}
+void MainWindow::ToolButton55Click() {
+    ApplyStyleBit(*this, StyleBit::Underline, ToolButton55->isChecked());
+}
+
+// ============================================================================
+// Alignment
+
+void MainWindow::ToolButton57Click() {
+    if (!Updating) SetAccAlignment(0);
+}
+void MainWindow::ToolButton58Click() {
+    if (!Updating) SetAccAlignment(2);
+}
+void MainWindow::ToolButton59Click() {
+    if (!Updating) SetAccAlignment(1);
+}
+
+void MainWindow::SetAccAlignment(quint8 Align) {
+    UndoMake();
+    if (Doc.Selection == -1) {
+        lblTitle->SetAlignmentCode(Align);
+    } else if (Doc.Selection == 0) {
+        lblMenuText->SetAlignmentCode(Align);
+        lblAcc->SetAlignmentCode(Align);
+        lblMenuTxtShd->SetAlignmentCode(Align);
+    } else {
+        lblBtn->SetAlignmentCode(Align);
+    }
+    if (!Updating) CreateSkin();
+    switch (Align) {
+    case 1: ToolButton59->setChecked(true); break;
+    case 2: ToolButton58->setChecked(true); break;
+    default: ToolButton57->setChecked(true); break;
+    }
+}
+
+// ============================================================================
+// Colour and depth pickers
+
+void MainWindow::ToolButton51Click() {
+    const QPoint topLeft = PointUnder(ToolButton51);
+    ColorTarget = 1;
+    if (Doc.Selection == -1)
+        PickedColor = lblTitle->Color();
+    else if (Doc.Selection == 0)
+        PickedColor = lblMenuText->Color();
+    else
+        PickedColor = lblBtn->Color();
+    if (ShowColorPicker) ShowColorPicker(this, topLeft);
+}
+
+void MainWindow::ToolButton61Click() {
+    const QPoint topLeft = PointUnder(ToolButton61);
+    ColorTarget = 2;
+    if (Doc.Selection == -1)
+        PickedColor = lblTitleShd->Color();
+    else if (Doc.Selection == 0)
+        PickedColor = lblMenuTxtShd->Color();
+    else
+        PickedColor = lblButtonShd->Color();
+    if (ShowColorPicker) ShowColorPicker(this, topLeft);
+}
+
+void MainWindow::ToolButton62Click() {
+    OpenShadowDepthPicker(ToolButton62, 2);
+}
+
+void MainWindow::ApplyPickedColorToMenu(qint32 Target, bool MakeUndo) {
+    if (MakeUndo) UndoMake();
+    switch (Target) {
+    case 1:
+        if (Doc.Selection == -1) {
+            lblTitle->SetColor(PickedColor);
+        } else if (Doc.Selection == 0) {
+            lblAcc->SetColor(PickedColor);
+            lblMenuText->SetColor(PickedColor);
+        } else {
+            lblBtn->SetColor(PickedColor);
+        }
+        CreateSkin();
+        SetBoxColor(PickedColor, 1);
+        break;
+    case 2:
+        if (Doc.Selection == -1) {
+            if (Doc.TitleShadowDepth == 0) Doc.TitleShadowDepth = 1;
+            lblTitleShd->SetColor(PickedColor);
+        } else if (Doc.Selection == 0) {
+            if (Doc.TextShadowDepth == 0) {
+                Doc.TextShadowDepth = 1;
+                lblMenuTxtShd->setGeometry(lblMenuText->geometry().translated(1, 1));
+                lblMenuTxtShd->show();
+                lblMenuTxtShd->stackUnder(lblMenuText);
+            }
+            lblMenuTxtShd->SetColor(PickedColor);
+        } else {
+            if (Doc.ButtonShadowDepth == 0) Doc.ButtonShadowDepth = 1;
+            lblButtonShd->SetColor(PickedColor);
+        }
+        SetBoxColor(PickedColor, 2);
+        if (Doc.Selection != 0) CreateSkin();
+        break;
+    case 3:
+        Panel5->SetColor(PickedColor);
+        ColorSkin(true);
+        ShowFirstUseTip(6);
+        break;
+    default: return; // nothing changed
+    }
+    Modified = 1;
+}
+
+// ============================================================================
+// Font availability
+
+void MainWindow::CheckFontBox() {
+    const auto glyphOnFuchsia = [this](int from) {
+        if (ImageList1[from].isNull()) return;
+        ImageList1[27] = KeyedTransparent(OverKey(ImageList1[from], kFuchsia), kFuchsia);
+        RefreshToolbarGlyph(27);
+    };
+    if (Doc.Selection != 0) {
+        ToolButton37->setToolTip(QStringLiteral("Font Safe: text will be rendered into menu"));
+        FontAvailabilityTag = -1;
+        glyphOnFuchsia(39);
+        return;
+    }
+    const int idx = cmbTB000->findText(cmbTB000->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const QString name = idx >= 0 ? cmbTB000->itemText(idx) : QString();
+    QStringList rows;
+    rows.reserve(ListBox1->count());
+    for (int i = 0; i < ListBox1->count(); ++i) rows << ListBox1->item(i)->text();
+    const int p = FontList::Popularity(rows, name);
+    FontAvailabilityTag = p;
+    if (p < 10) {
+        ToolButton37->setToolTip(QStringLiteral("Less than 10% popularity"));
+        glyphOnFuchsia(29);
+        return;
+    }
+    ToolButton37->setToolTip(QString::number(p) + QStringLiteral("% popularity"));
+    if (ImageList1[28].isNull()) return;
+    ImageList1[27] = KeyedTransparent(FontList::AvailabilityIcon(p, ImageList1[28]), kFuchsia);
+    RefreshToolbarGlyph(27);
+}
+
+void MainWindow::ToolButton37Click() {
+    const QString availability = QStringLiteral("% of computers have the font you have selected.\r\r"
+                                                "If the user does not have the font you select Windows will\r"
+                                                "substitute the font for one they do have.");
+    QString text;
+    if (FontAvailabilityTag >= 10)
+        text = QStringLiteral("Around ") + QString::number(FontAvailabilityTag) + availability;
+    else if (FontAvailabilityTag >= 0)
+        text = QStringLiteral("Less than 10") + availability;
+    else
+        text =
+            QStringLiteral("Title and Button text will be rendered into images, therefore the user does not "
+                           "need this font on their system.");
+    Utils::ShowMessageDlg(text, Utils::mtInformation, Utils::mbOK, Utils::AppTitle);
+}

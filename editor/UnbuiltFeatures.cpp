@@ -1,6 +1,6 @@
 // Routines of the main window that belong to parts of the editor not built
 // yet: the settings file, custom button styles, style files, the splash and
-// first-use tips, the button style list and the text tool bar.
+// first-use tips and the button style list.
 // The start-up, the style application and the close call them under their
 // names; until each part lands it does nothing here (and claims nothing):
 // the window then starts with the built-in styles, no splash and no tips.
@@ -19,9 +19,5 @@ void MainWindow::SetSplashInterval(int) {}
 void MainWindow::ShowFirstUseTip(int) {}
 // Button Style list: the style's own buttons are the only ones offered.
 void MainWindow::ComboBox2Select() {}
-// Text tool bar: its display is not loaded from the carrier.
-void MainWindow::SetToolbarFormats(Editor::FontLabel*) {}
-// Font availability icon: not drawn.
-void MainWindow::CheckFontBox() {}
 // Button command wizard: none opens; the command field stays as it is.
 void MainWindow::ShowCommandWizard() {}

@@ -301,6 +301,7 @@ TEST_F(LayoutTest, HighQualityScalingIsCheckedWhenFastScalingIsOff) {
 
 TEST_F(LayoutTest, ColourPickerOpensBelowTheMenuColourPanel) {
     MainWindow& f = Start();
+    ShowColorPicker = nullptr;
     QTest::mouseClick(f.BitBtn9, Qt::LeftButton); // no picker installed: nothing opens
     std::vector<QPoint> opened;
     ShowColorPicker = [&](MainWindow* owner, const QPoint& at) {

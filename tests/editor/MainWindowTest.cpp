@@ -182,7 +182,8 @@ TEST_F(MainWindowTest, WindowStructure) {
     EXPECT_EQ(f.LastTextBoxVisibility, 100);
     EXPECT_EQ(f.LastTitleBoxVisibility, 100);
     EXPECT_TRUE(FastScaling);
-    EXPECT_EQ(f.cmbTB001->currentText(), QStringLiteral("12"));
+    // The text tool bar shows the selected buttons' caption size.
+    EXPECT_EQ(f.cmbTB001->currentText(), QString::number(f.lblBtn->StoredFont().Size));
     EXPECT_EQ(f.windowTitle(), Utils::AppTitle);
     for (const char* name :
          {"ToolBar1",    "ToolBar3",     "ScrollBox1",    "ScrollBox2",  "pnlMenuShd",   "pnlMenuBack",
