@@ -511,7 +511,7 @@ void ButtonStyleDesigner::BuildClient() {
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(16, 348, 77, 25);
     Button1->setAutoDefault(false);
-    connect(Button1, &QPushButton::clicked, this, [this] { ShowHelp(QStringLiteral("::html/cstbtn.htm")); });
+    connect(Button1, &QPushButton::clicked, this, [this] { ShowHelp(QStringLiteral("cstbtn")); });
     Command3001 = new QPushButton(QStringLiteral("&Close"), Client);
     Command3001->setObjectName(QStringLiteral("Command3001"));
     Command3001->setGeometry(420, 351, 89, 25);
@@ -623,10 +623,8 @@ void ButtonStyleDesigner::BuildMenus() {
     CreatingButtons1 = MakeAction(this, help, "CreatingButtons1", QStringLiteral("Creating Buttons"));
     ContentsandIndex1 = MakeAction(this, help, "ContentsandIndex1", QStringLiteral("Contents and Index"),
                                    QKeySequence(Qt::Key_F1));
-    connect(CreatingButtons1, &QAction::triggered, this,
-            [this] { ShowHelp(QStringLiteral("::html/cstbtn.htm")); });
-    connect(ContentsandIndex1, &QAction::triggered, this,
-            [this] { ShowHelp(QStringLiteral("::html/sorv6vxq.htm")); });
+    connect(CreatingButtons1, &QAction::triggered, this, [this] { ShowHelp(QStringLiteral("cstbtn")); });
+    connect(ContentsandIndex1, &QAction::triggered, this, [this] { ShowHelp(QStringLiteral("sorv6vxq")); });
 }
 
 // ============================================================================

@@ -216,8 +216,9 @@ namespace Editor {
 // it (their callers reload the custom button styles and show tip 18).
 void OpenButtonStyleDesigner(MainWindow& owner, const QString& fileToOpen = QString());
 
-// Opens a help topic ("::html/cstbtn.htm") of the editor's help; installed by
-// the help viewer's unit. While none is installed nothing opens.
+// Opens a topic of the editor's help by its page name ("cstbtn" for creating
+// buttons, "sorv6vxq" for the contents); installed by the help viewer's unit.
+// While none is installed nothing opens.
 inline std::function<void(QWidget* owner, const QString& topic)> ShowHelpTopic;
 
 } // namespace Editor

@@ -409,7 +409,7 @@ TEST_F(ButtonStyleDesignerTest, OpeningAForeignFileLeavesTheDesignerAsItWas) {
         QStringLiteral("The opened file contained a button style in an unrecognized format.")));
 }
 
-TEST_F(ButtonStyleDesignerTest, ColourAndDepthToolsOpenThePickersForTheDesigner) {
+TEST_F(ButtonStyleDesignerTest, ColourAndDepthPickersApplyToTheDesigner) {
     ButtonStyleDesigner& d = *designer;
     d.show();
     const struct {
@@ -426,14 +426,31 @@ TEST_F(ButtonStyleDesignerTest, ColourAndDepthToolsOpenThePickersForTheDesigner)
         EXPECT_EQ(Editor::PickedColor, row.colour) << row.label;
         auto* picker = d.findChild<Editor::ColorPicker*>();
         ASSERT_NE(picker, nullptr) << row.label;
-        delete picker;
+        // Confirming a colour typed into the red, green and blue edits
+        // applies it to the designer and redraws the sample at once.
+        const SampleButton::SamplePictures before = d.Samples;
+        picker->Command1Click(); // the colour lab
+        picker->Text1002->setText(QStringLiteral("10"));
+        picker->Text1001->setText(QStringLiteral("20"));
+        picker->Text1000->setText(QStringLiteral("30"));
+        picker->Command3Click(true);
+        QCoreApplication::processEvents();
+        const quint32 chosen = 0x001E140A;
+        EXPECT_EQ(row.target == -2 ? d.lblBtn->Color() : d.lblButtonShd->Color(), chosen) << row.label;
+        EXPECT_NE(d.Samples[3], before[3]) << row.label;
+        EXPECT_EQ(d.RedrawCountdown, -1) << row.label;
+        delete d.findChild<Editor::ColorPicker*>();
     }
     d.ToolButton62->click();
     EXPECT_EQ(Editor::ColorTarget, -4);
     auto* depth = d.findChild<Editor::ShadowDepthPicker*>();
     ASSERT_NE(depth, nullptr);
-    delete depth;
-    EXPECT_EQ(d.Modified, 0) << "opening a picker changes nothing";
+    depth->ApplyDepth(depth->Labels[3]);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d.ShadowDepth, 3);
+    EXPECT_EQ(d.RedrawCountdown, 5);
+    delete d.findChild<Editor::ShadowDepthPicker*>();
+    EXPECT_EQ(d.Modified, 0) << "colours and depth from the pickers do not mark the style";
 }
 
 } // namespace
