@@ -453,4 +453,17 @@ TEST_F(ButtonStyleDesignerTest, ColourAndDepthPickersApplyToTheDesigner) {
     EXPECT_EQ(d.Modified, 0) << "colours and depth from the pickers do not mark the style";
 }
 
+TEST_F(ButtonStyleDesignerTest, HelpOpensItsTopics) {
+    ButtonStyleDesigner& d = *designer;
+    QStringList opened;
+    Editor::ShowHelpTopic = [&](QWidget*, const QString& page) { opened << page; };
+    d.Button1->click();
+    d.CreatingButtons1->trigger();
+    d.ContentsandIndex1->trigger();
+    Editor::ShowHelpTopic = nullptr;
+    EXPECT_EQ(opened,
+              (QStringList{QStringLiteral("cstbtn"), QStringLiteral("cstbtn"), QStringLiteral("sorv6vxq")}));
+    EXPECT_EQ(d.ContentsandIndex1->shortcut(), QKeySequence(Qt::Key_F1));
+}
+
 } // namespace
