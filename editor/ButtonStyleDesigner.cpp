@@ -650,9 +650,8 @@ void ButtonStyleDesigner::Timer2Timer() {
 void ButtonStyleDesigner::BtnImg01Click(int n) {
     if (n < 1 || n > 3) return;
     SelectedFrame = n;
-    PictureControl* frame = FrameImages[size_t(n)] ? FrameImages[size_t(n)] : BtnImg01;
-    if (n == 2) frame = BtnImg02;
-    if (n == 3) frame = BtnImg03;
+    PictureControl* const frames[3] = {BtnImg01, BtnImg02, BtnImg03};
+    PictureControl* frame = frames[n - 1];
     Shape1->hide();
     Shape1->setParent(frame->parentWidget());
     Shape1->move(frame->x() - 4, frame->y() - 4);
