@@ -367,7 +367,7 @@ ColorPicker::ColorPicker(QWidget* parent, const DesignerTarget& designer)
     MakeCaption(pnlBack, QStringLiteral("&Lum:"), 282, 216, Edit3);
     MakeCaption(pnlBack, QStringLiteral("&Red:"), 342, 168, Text1002);
     MakeCaption(pnlBack, QStringLiteral("&Green:"), 342, 192, Text1001);
-    MakeCaption(pnlBack, QStringLiteral("Bl&ue:"), 342, 216, Text1000);
+    MakeCaption(pnlBack, QStringLiteral("&Blue:"), 342, 216, Text1000);
     for (QLineEdit* e : {Edit1, Edit2, Edit3})
         connect(e, &QLineEdit::textChanged, this, [this, e] { HlsEditChange(e); });
     for (QLineEdit* e : {Text1002, Text1001, Text1000}) {
@@ -762,14 +762,17 @@ void ColorPicker::Command3Click(bool ok) {
 
 void ColorPicker::ApplyPickedColor() {
     applied_ = true;
+    // Everything of this window is read first: what the target does (a
+    // render, a first-use tip) may close and free the picker meanwhile.
+    GradientSaturation = HScroll1->value();
+    const DesignerTarget designer = designer_;
     if (ColorTarget >= 0) {
         if (Form1) Form1->ApplyPickedColorToMenu(ColorTarget, true);
     } else if (ColorTarget == -2) {
-        if (designer_.SetTextColor && designer_.Alive()) designer_.SetTextColor(PickedColor);
+        if (designer.SetTextColor && designer.Alive()) designer.SetTextColor(PickedColor);
     } else if (ColorTarget == -3) {
-        if (designer_.SetShadowColor && designer_.Alive()) designer_.SetShadowColor(PickedColor);
+        if (designer.SetShadowColor && designer.Alive()) designer.SetShadowColor(PickedColor);
     }
-    GradientSaturation = HScroll1->value();
 }
 
 void ColorPicker::CloseAndFree() {

@@ -695,6 +695,7 @@ QString Separator() {
 void FillFontNameBox(QComboBox* box) {
     const QSignalBlocker quiet(box);
     box->clear();
+    box->setInsertPolicy(QComboBox::NoInsert); // a typed name is used, not added
     // Every installed family, in the order the font database (fontconfig) gives.
     box->addItems(QFontDatabase::families());
     const QStringList& rows = PopularityRows();
@@ -707,6 +708,7 @@ void FillFontNameBox(QComboBox* box) {
 void FillFontSizeBox(QComboBox* box) {
     const QSignalBlocker quiet(box);
     box->clear();
+    box->setInsertPolicy(QComboBox::NoInsert);
     for (int s = 4; s <= 72; ++s) box->addItem(QString::number(s));
     box->setCurrentIndex(8);
 }

@@ -133,9 +133,13 @@ void ShadowDepthPicker::SetSelBox(QLabel* label) {
 
 void ShadowDepthPicker::ApplyDepth(QLabel* label) {
     if (closing_ || !label) return;
+    // The render below lets pending events run, which may close and free
+    // the picker: nothing of it is used after the apply unless it lives.
+    QPointer<ShadowDepthPicker> self(this);
     const int D = DepthOfLabel(label);
+    const DesignerTarget designer = designer_;
     if (ColorTarget == -4) {
-        if (designer_.SetShadowDepth && designer_.Alive()) designer_.SetShadowDepth(D);
+        if (designer.SetShadowDepth && designer.Alive()) designer.SetShadowDepth(D);
     } else if (MainWindow* w = Form1) {
         const qint32 sel = w->Doc.Selection;
         if (sel == -1) {
@@ -155,7 +159,7 @@ void ShadowDepthPicker::ApplyDepth(QLabel* label) {
         // The accessory text's shadow is a live label: no render for it.
         if (sel != 0) w->CreateSkin();
     }
-    QPointer<ShadowDepthPicker> self(this);
+    if (!self) return;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (self) CloseAndFree();
 }

@@ -148,7 +148,14 @@ void MainWindow::SetToolbarFormats(Editor::FontLabel* source) {
         const QSignalBlocker quietName(cmbTB000);
         const QSignalBlocker quietSize(cmbTB001);
         const int idx = cmbTB000->findText(font.Name, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (idx >= 0) cmbTB000->setCurrentIndex(idx);
+        if (idx >= 0) {
+            cmbTB000->setCurrentIndex(idx);
+        } else {
+            // A font this machine does not have (menus travel between
+            // machines): the box shows the element's own name, not the last one.
+            cmbTB000->setCurrentIndex(-1);
+            cmbTB000->setEditText(font.Name);
+        }
         CheckFontBox();
         cmbTB001->setEditText(QString::number(font.Size));
     }
@@ -200,11 +207,11 @@ void MainWindow::cmbTB000Change() {
 }
 
 void MainWindow::cmbTB001Change() {
-    // A text that is no whole number of points (or one no font can have) is
-    // not a size: nothing changes and no step is taken, so the author can
-    // clear the box and type the new size.
+    // A text that is no whole number of points, or a size below 1 or above
+    // 999 points, is not taken: nothing changes and no step is taken, so the
+    // author can clear the box and type the new size.
     qint32 size = 0;
-    if (!Utils::ParseInt32(cmbTB001->currentText().trimmed(), size) || size < 1 || size > 1638) return;
+    if (!Utils::ParseInt32(cmbTB001->currentText().trimmed(), size) || size < 1 || size > 999) return;
     UndoMake();
     if (Updating) return;
     const auto resize = [size](FontLabel* label) {
@@ -395,11 +402,15 @@ void MainWindow::CheckFontBox() {
         glyphOnFuchsia(39);
         return;
     }
-    const int idx = cmbTB000->findText(cmbTB000->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
-    const QString name = idx >= 0 ? cmbTB000->itemText(idx) : QString();
+    // The box's name when it is one of its items or a name of the table (a
+    // table font need not be installed here to be common elsewhere); a
+    // partly typed or unknown name counts as not listed.
     QStringList rows;
     rows.reserve(ListBox1->count());
     for (int i = 0; i < ListBox1->count(); ++i) rows << ListBox1->item(i)->text();
+    const QString typed = cmbTB000->currentText();
+    const int idx = cmbTB000->findText(typed, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const QString name = idx >= 0 ? cmbTB000->itemText(idx) : typed;
     const int p = FontList::Popularity(rows, name);
     FontAvailabilityTag = p;
     if (p < 10) {
