@@ -884,6 +884,7 @@ void MainWindow::FormCreate() {
     ConnectLayoutControls();
     // New, Open, Save, Save As, the menu list, Create Autorun EXE, Exit.
     ConnectFileCommands();
+    ConnectButtonStyleCommands(); // Button Style list
     // The palettes' open/close glyphs and View items.
     ConnectPaletteCommands();
     // The text tool bar, its glyphs and the font popularity table.

@@ -554,6 +554,27 @@ public:
     // it in "styles", shows its note, and always ends in a new menu.
     void ImportStyleFile(const QString& signature, const QString& fileName, const QString& folder);
 
+    // ---- Button Style list and custom button styles (ButtonStyleList.cpp) ---------
+    // Connects the Button Style list and Tools > "Custom Button Style..." and
+    // "Copy Button Style..."; once, from FormCreate.
+    void ConnectButtonStyleCommands();
+    // Reads Folder + FileName into custom button slot Slot (1..30) and appends
+    // its name to the Button Style list; false when the slot was not filled (a
+    // missing file with its message, a file of another version or one that
+    // cannot be opened, both silently).
+    bool OpenButton(const QString& FileName, const QString& Folder, qint32 Slot);
+    // Tools > "Custom Button Style..." and "Add New...": the style's own
+    // buttons, the designer (Editor::ShowButtonDesigner), the list reloaded.
+    void AddButtonStyle1Click();
+    // Tools > "Copy Button Style...": the copy dialog, then the current style
+    // applied again whatever the dialog's result.
+    void CopyButtonStyle1Click();
+    // The copy dialog's OK: switches to "My Background" unless it is applied,
+    // then copies the button band of the built-in style with that id (0..14)
+    // into its picture, with the source's mask band for a photo style and a
+    // white one otherwise.
+    void CopyButtonStyleToMyBackground(int builtInId);
+
     // The splash window while it is up (null once it is gone or when none was
     // made); the start-up stops waiting for SplashDone when it disappears.
     QPointer<QWidget> Splash;

@@ -10,14 +10,10 @@
 void MainWindow::INILoad() {}
 // Settings file: nothing is written.
 void MainWindow::INISave() {}
-// Custom button styles: the Button Style list keeps its two fixed items.
-void MainWindow::LoadCustomButtons() {}
 // Splash: none is made, so Splash stays null and the start-up does not wait.
 void MainWindow::ShowSplash() {}
 void MainWindow::SetSplashInterval(int) {}
 // First-use tips: none is shown.
 void MainWindow::ShowFirstUseTip(int) {}
-// Button Style list: the style's own buttons are the only ones offered.
-void MainWindow::ComboBox2Select() {}
 // Button command wizard: none opens; the command field stays as it is.
 void MainWindow::ShowCommandWizard() {}

@@ -15,7 +15,7 @@ case "${1:-}" in
 esac
 
 BUILD=build-fuzz
-TARGETS=(fuzz_records fuzz_payload fuzz_menufile)
+TARGETS=(fuzz_records fuzz_payload fuzz_menufile fuzz_stylefile fuzz_buttonfile)
 
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DQS_FUZZ=ON -DQS_BUILD_TESTS=OFF -DQS_BUILD_BENCH=OFF >/dev/null
