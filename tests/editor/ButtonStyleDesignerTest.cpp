@@ -2,7 +2,9 @@
 // defaults of a fresh window, a style built, saved and reopened, the sample
 // under the mouse, picture loads (fitted, grey for masks, refused when
 // unreadable or huge), the clipboard tools, the bitmap and style file name
-// rules, the photo toggle, and the save prompt.
+// rules, the photo toggle, the save prompt, the pickers and help; then the
+// designer opened from the main window: a saved style joins the Button Style
+// list and renders the menu's buttons, and every opening starts afresh.
 #include "editor/ButtonStyleDesigner.h"
 
 #include "editor/ButtonStyleFile.h"
@@ -11,8 +13,11 @@
 #include "editor/MainWindow.h"
 #include "editor/ShadowDepthPicker.h"
 #include "platform/FileDialog.h"
+#include "tests/editor/EditorTestSupport.h"
 #include "tests/support/TestSupport.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -27,6 +32,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -464,6 +470,106 @@ TEST_F(ButtonStyleDesignerTest, HelpOpensItsTopics) {
     EXPECT_EQ(opened,
               (QStringList{QStringLiteral("cstbtn"), QStringLiteral("cstbtn"), QStringLiteral("sorv6vxq")}));
     EXPECT_EQ(d.ContentsandIndex1->shortcut(), QKeySequence(Qt::Key_F1));
+}
+
+// ---- Opened from the main window --------------------------------------------
+
+class DesignerFromMainWindowTest : public EditorTest::EditorWindowTest {
+protected:
+    void TearDown() override {
+        EditorWindowTest::TearDown();
+        Utils::AppPath.clear();
+    }
+
+    // Opens the designer through Tools > "Custom Button Style..." and runs
+    // `work` on it while it is up; `work` closes it.
+    void WithDesigner(const std::function<void(ButtonStyleDesigner&)>& work) {
+        bool ran = false;
+        // The main window lets pending events run before the designer is
+        // shown, so wait (briefly) for the modal designer to be up.
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* d = qobject_cast<ButtonStyleDesigner*>(QApplication::activeModalWidget());
+            if (!d || ran) return;
+            ran = true;
+            poll.stop();
+            d->Timer1->stop();
+            while (d->RedrawCountdown > -1) d->Timer1Timer();
+            work(*d);
+            if (d->isVisible()) d->reject();
+        });
+        poll.start();
+        // Whatever happens, the designer closes (unsaved changes dropped).
+        QTimer::singleShot(5000, [&] {
+            if (auto* d = qobject_cast<ButtonStyleDesigner*>(QApplication::activeModalWidget())) {
+                d->Modified = 0;
+                d->reject();
+            }
+        });
+        form->AddButtonStyle1->trigger();
+        poll.stop();
+        ASSERT_TRUE(ran);
+    }
+
+    Platform::ScriptedFileDialog dialog;
+};
+
+QImage Stripes(int w, int h, QRgb a, QRgb b) {
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) image.setPixel(x, y, ((x / 4 + y / 4) & 1) ? a : b);
+    return image;
+}
+
+TEST_F(DesignerFromMainWindowTest, SavedStyleJoinsTheListAndRendersTheButtons) {
+    form = std::make_unique<MainWindow>();
+    ASSERT_TRUE(EditorTest::StartUp(*form, false));
+    Utils::AppPath = dir(); // the window set its own folder
+    const QString buttons = dir() + QStringLiteral("buttons") + QDir::separator();
+
+    QImage savedArt;
+    WithDesigner([&](ButtonStyleDesigner& d) {
+        d.Edit1->setText(QStringLiteral("Striped"));
+        d.ToolButton32->click(); // not a photo style
+        const QRgb colours[3][2] = {{qRgb(200, 0, 0), qRgb(0, 0, 200)},
+                                    {qRgb(0, 200, 0), qRgb(200, 200, 0)},
+                                    {qRgb(0, 200, 200), qRgb(90, 90, 90)}};
+        for (int row = 1; row <= 3; ++row) {
+            d.BtnImg01Click(row);
+            QGuiApplication::clipboard()->setImage(Stripes(32, 32, colours[row - 1][0], colours[row - 1][1]));
+            d.ToolButton12->click();
+        }
+        dialog.answer(buttons + QStringLiteral("striped"));
+        d.ToolButton14->click();
+        savedArt = d.SknImg->Picture();
+    });
+    ASSERT_TRUE(QFileInfo::exists(buttons + QStringLiteral("striped.qstbtn")));
+
+    // Listed between "[Style Default]" and "Add New...", with its strips.
+    ASSERT_EQ(form->ComboBox2->count(), 3);
+    EXPECT_EQ(form->ComboBox2->itemText(1), QStringLiteral("Striped"));
+    EXPECT_EQ(form->ComboBox2->itemText(2), QStringLiteral("Add New..."));
+    EXPECT_EQ(form->CustomButtons[1].Pic.convertToFormat(QImage::Format_RGB32), savedArt);
+
+    // Applied, it renders the menu's buttons from those strips.
+    const QImage before = form->Doc.Buttons[1].Pics[0];
+    form->ComboBox2->setCurrentIndex(1);
+    form->ComboBox2Select();
+    EXPECT_EQ(form->UsingCustomButtons, 1);
+    EXPECT_NE(form->Doc.Buttons[1].Pics[0], before);
+    // The corner pixel of each state comes 1:1 from its cell of the strip.
+    for (int s = 0; s < 3; ++s)
+        EXPECT_EQ(form->Doc.Buttons[1].Pics[s].pixel(0, 0) & 0xFFFFFF, savedArt.pixel(32 * s, 0) & 0xFFFFFF)
+            << s;
+
+    // A second opening starts from the defaults again.
+    WithDesigner([&](ButtonStyleDesigner& d) {
+        EXPECT_EQ(d.Edit1->text(), QStringLiteral("MyStyle"));
+        EXPECT_TRUE(d.ToolButton32->isChecked());
+        EXPECT_EQ(d.BtnImg01->Picture(), d.DefaultFrames[1]);
+        EXPECT_EQ(d.FileName, QString());
+    });
 }
 
 } // namespace
