@@ -345,11 +345,17 @@ void ButtonStyleDesigner::BuildToolBars() {
     ToolBar3->addSeparator();
     ToolButton15 = MakeToolButton(ToolBar3, "ToolButton15", QStringLiteral("Copy Image Map (See Help)"),
                                   QStringLiteral("Map"));
+    // The main window's glyphs where it has them (the letters stay otherwise).
     if (owner_) {
-        if (!owner_->ImageList1[43].isNull())
-            ToolButton51->setIcon(QPixmap::fromImage(owner_->ImageList1[43]));
-        if (!owner_->ImageList1[44].isNull())
-            ToolButton61->setIcon(QPixmap::fromImage(owner_->ImageList1[44]));
+        const std::pair<QToolButton*, int> glyphs[] = {
+            {ToolButton51, 43}, {ToolButton53, 11}, {ToolButton54, 12},
+            {ToolButton55, 13}, {ToolButton57, 14}, {ToolButton58, 15},
+            {ToolButton59, 16}, {ToolButton61, 44}, {ToolButton62, 36}};
+        for (const auto& [button, index] : glyphs) {
+            if (owner_->ImageList1[size_t(index)].isNull()) continue;
+            button->setIcon(QPixmap::fromImage(owner_->ImageList1[size_t(index)]));
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        }
     }
 
     connect(ToolButton16, &QToolButton::clicked, this, &ButtonStyleDesigner::ToolButton16Click);
