@@ -35,6 +35,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -186,6 +187,9 @@ ButtonStyleDesigner::ButtonStyleDesigner(MainWindow* owner) : QDialog(owner), ow
     BuildClient();
     BuildMenus();
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // Centred on the screen.
+    adjustSize();
+    if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
 
     // 1.
     NudgeLeft = 14;
