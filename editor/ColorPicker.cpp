@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -618,7 +619,9 @@ void ColorPicker::Text1Change(QLineEdit* edit) {
 }
 
 void ColorPicker::Text1GotFocus(QLineEdit* edit) {
-    edit->selectAll();
+    // Selected once the focusing click has placed the caret, so typing
+    // replaces the whole number.
+    QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
     LastGoodValue = EditValue(edit);
 }
 

@@ -88,8 +88,9 @@ inline qint32 BoxHeight = 360;
 inline qint32 CurrentTip = 0; // the first-use tip being shown
 // Opens the colour picker window without waiting, its top-left corner at the
 // screen point topLeft, for the ColorTarget and PickedColor already set; the
-// picker applies its choice itself. Installed by the colour picker's unit;
-// while none is installed nothing opens.
+// picker applies its choice itself. Installed when the text tool bar is
+// connected (ShowColorPickerAt of editor/ColorPicker.h); while none is
+// installed nothing opens.
 inline std::function<void(MainWindow* owner, const QPoint& topLeft)> ShowColorPicker;
 
 // Gives every global above its start value (a fresh editor run; tests).

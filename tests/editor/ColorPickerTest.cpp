@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -105,8 +106,10 @@ protected:
         }
     }
     static void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+    // Focuses the edit (its text is then selected), then types.
     static void Type(QLineEdit* e, const QString& text) {
         e->setFocus();
+        QCoreApplication::processEvents();
         e->selectAll();
         QTest::keyClicks(e, text);
     }
@@ -303,6 +306,10 @@ TEST_F(ColorPickerTest, EditsRefuseBadNumbers) {
         EXPECT_EQ(e->text(), QString::fromLatin1(c.shown)) << c.typed;
         EXPECT_GT(p->BeepCount, beeps) << c.typed;
     }
+    // Focusing an RGB edit selects its number, so typing replaces it.
+    p->Text1001->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(p->Text1001->selectedText(), p->Text1001->text());
     // A non-number in an RGB edit brings back the last accepted value.
     Type(p->Text1000, QStringLiteral("77"));
     const quint32 before = p->EditsColor();
@@ -349,6 +356,18 @@ TEST_F(ColorPickerTest, FieldSliderAndMarkers) {
     EXPECT_EQ(p->Image2->y(), 50);
     EXPECT_EQ(p->Edit3->text(), QStringLiteral("0"));
     EXPECT_EQ(p->EditsColor(), 0u);
+    Click(p->Command3001);
+    Settle();
+}
+
+TEST_F(ColorPickerTest, StaysOnTheScreenNearItsEdgeAlsoWhenExpanded) {
+    MainWindow& f = Start();
+    const QRect screen = f.screen()->availableGeometry();
+    QPointer<ColorPicker> p = ShowColorPickerAt(&f, screen.bottomRight() - QPoint(5, 5));
+    EXPECT_TRUE(screen.contains(p->frameGeometry())) << p->x() << "," << p->y();
+    EXPECT_EQ(p->geometry().bottomRight(), screen.bottomRight());
+    Click(p->Command1);
+    EXPECT_TRUE(screen.contains(p->frameGeometry())) << p->x() << "," << p->y();
     Click(p->Command3001);
     Settle();
 }

@@ -89,9 +89,10 @@ TEST_F(ShadowDepthPickerTest, AppliesTheChosenDepthWithoutUndoStep) {
         EXPECT_EQ(f.Modified, 0);
         if (c.selection == 0) {
             EXPECT_EQ(f.lblMenuTxtShd->isVisibleTo(f.pnlMenuBack), c.depth > 0);
-            if (c.depth > 0)
+            if (c.depth > 0) {
                 EXPECT_EQ(f.lblMenuTxtShd->geometry(),
                           f.lblMenuText->geometry().translated(c.depth, c.depth));
+            }
         }
     }
 }

@@ -257,7 +257,9 @@ TEST_F(TextToolbarTest, ApplyingColoursToEachElement) {
                                     ? f.lblTitle->Color()
                                     : (c.element == Element::Text ? f.lblAcc->Color() : f.lblBtn->Color());
             EXPECT_EQ(got, 0x0000FF00u) << what;
-            if (c.element == Element::Text) EXPECT_EQ(f.lblMenuText->Color(), 0x0000FF00u);
+            if (c.element == Element::Text) {
+                EXPECT_EQ(f.lblMenuText->Color(), 0x0000FF00u);
+            }
         } else {
             // A missing shadow comes on at depth 1.
             if (c.element == Element::Title) {
