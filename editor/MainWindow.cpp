@@ -5,6 +5,9 @@
 // other area of the window has a file of its own (see docs/architecture.md).
 #include "editor/MainWindow.h"
 
+#include "editor/ButtonStyleDesigner.h"
+#include "editor/ButtonStyleFile.h"
+
 #include "menudoc/ButtonAnimation.h"
 
 #include "editor/CoreGraphics.h"
@@ -796,6 +799,9 @@ void MainWindow::FormCreate() {
     // 1. Nothing renders and no tip shows until the deferred start-up clears it.
     EditorBusy = 1;
     Form1 = this;
+    // Button style designer: what "Add New..." and Tools > "Custom Button Style..." open.
+    Editor::ShowButtonDesigner = &Editor::OpenButtonStyleDesigner;
+    Editor::ShowHelpTopic = [](QWidget*, const QString& topic) { Help::ShowHelpTopic(topic); };
 
     // 2. Control arrays (MenuNameItems, PositionOptions and the palette arrays
     // were filled as the controls were made).
