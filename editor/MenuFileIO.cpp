@@ -378,8 +378,10 @@ bool MainWindow::BinMenuOpen(const QString& fileName, const QString& folder, boo
     ReadFixedRecords(f, HeaderMajor, 2);
     f.ButtonCount = Doc.ButtonCount;
     for (int i = 1; i <= Doc.ButtonCount; ++i) ReadButtonRecords(f.Buttons[size_t(i)]);
-    // 14. Record-kind errors in the body are not reported: what was read
-    // stands, with zeros and empty texts for the rest.
+    // 14. What was read stands, with zeros and empty texts for the rest; a
+    // body that could not be read whole is reported once the menu shows, so
+    // that the author knows before saving over the file.
+    const bool damaged = BinError != 0;
     BinFileClose();
     streamOpen = false;
 
@@ -501,6 +503,11 @@ bool MainWindow::BinMenuOpen(const QString& fileName, const QString& folder, boo
     ProcessMessages();
     pnlMenuBack->show();
     pnlMenuShd->show();
+    if (damaged && !fromUndo)
+        ShowMessageDlg(
+            QStringLiteral("Parts of this menu file are damaged and could not be read; they are left "
+                           "empty. Save the menu under a new name to keep the original file as it is."),
+            Utils::mtWarning, Utils::mbOK, AppTitle);
     return true;
 }
 

@@ -657,6 +657,32 @@ TEST_F(EditorFiles, FullStyleListRefusesAnImport) {
 // A missing file, a file that is not a menu, a photo that cannot be loaded
 // and an error in the middle of the open: each leaves no flag set and the
 // design surface shown.
+// A menu whose body breaks off shows what could be read and says once that
+// the rest is damaged, so the author does not save over the file unaware.
+TEST_F(EditorFiles, DamagedBodyIsReportedOnce) {
+    MainWindow& f = Start();
+    f.Edit1->setText(QStringLiteral("Whole"));
+    const QString whole = SaveAs(f, QStringLiteral("whole.qmf"));
+    QFile in(whole);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray bytes = in.readAll();
+    in.close();
+    QFile out(path("cut.qmf"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes.left(160)); // the header and the first records: the rest breaks off
+    out.close();
+
+    box.asked.clear();
+    ASSERT_TRUE(f.BinMenuOpen(QStringLiteral("whole.qmf"), dir(), false));
+    EXPECT_TRUE(box.asked.empty()) << box.lastText().toStdString();
+    ASSERT_TRUE(f.BinMenuOpen(QStringLiteral("cut.qmf"), dir(), false));
+    ASSERT_EQ(box.asked.size(), 1u);
+    EXPECT_TRUE(box.lastText().startsWith(QStringLiteral("Parts of this menu file are damaged")));
+    EXPECT_EQ(box.asked[0].type, Platform::mtWarning);
+    EXPECT_EQ(f.Edit1->text(), QStringLiteral("Whole"));
+    EXPECT_EQ(f.Modified, 0);
+}
+
 TEST_F(EditorFiles, FailedOpensLeaveTheWindowUsable) {
     MainWindow& f = Start();
     EXPECT_FALSE(f.BinMenuOpen(QStringLiteral("gone.qmf"), dir(), false));
