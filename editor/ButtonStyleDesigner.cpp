@@ -7,6 +7,9 @@
 // ButtonStyleFile.
 #include "editor/ButtonStyleDesigner.h"
 
+#include "editor/Icons.h"
+#include "editor/WidgetMakers.h"
+
 #include "editor/ButtonStyleFile.h"
 #include "editor/ColorPicker.h"
 #include "editor/CoreGraphics.h"
@@ -42,6 +45,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using Editor::MakeAction;
+using Editor::MakeToolButton;
 using Editor::PictureControl;
 using Utils::AppTitle;
 using Utils::DebugMsg;
@@ -77,29 +82,6 @@ const char* const kFormatSizes[] = {"8", "10", "12", "14", "16", "18"};
 QImage Rgb32(const QImage& image) {
     if (image.isNull() || image.format() == QImage::Format_RGB32) return image;
     return image.convertToFormat(QImage::Format_RGB32);
-}
-
-QAction* MakeAction(QObject* owner, QMenu* menu, const char* name, const QString& caption,
-                    const QKeySequence& shortcut = QKeySequence()) {
-    auto* a = new QAction(caption, owner);
-    a->setObjectName(QString::fromLatin1(name));
-    if (!shortcut.isEmpty()) a->setShortcut(shortcut);
-    if (menu) menu->addAction(a);
-    return a;
-}
-
-QToolButton* MakeToolButton(QToolBar* bar, const char* name, const QString& hint, const QString& text,
-                            const QIcon& icon = QIcon()) {
-    auto* b = new QToolButton(bar);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(hint);
-    if (!icon.isNull())
-        b->setIcon(icon);
-    else
-        b->setText(text);
-    b->setAutoRaise(true);
-    bar->addWidget(b);
-    return b;
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int x, int y) {
@@ -248,26 +230,26 @@ void ButtonStyleDesigner::BuildToolBars() {
     ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
     ToolBar2->setGeometry(0, 0, kClientWidth, 24);
     ToolBar2->setIconSize(QSize(16, 16));
-    ToolButton16 = MakeToolButton(ToolBar2, "ToolButton16", QStringLiteral("New Custom Button"), QString(),
-                                  st->standardIcon(QStyle::SP_FileIcon));
-    ToolButton13 = MakeToolButton(ToolBar2, "ToolButton13", QStringLiteral("Open Custom Button"), QString(),
-                                  st->standardIcon(QStyle::SP_DialogOpenButton));
-    ToolButton14 = MakeToolButton(ToolBar2, "ToolButton14", QStringLiteral("Save Custom Button"), QString(),
-                                  st->standardIcon(QStyle::SP_DialogSaveButton));
+    ToolButton16 = MakeToolButton(ToolBar2, "ToolButton16", QStringLiteral("New Custom Button"),
+                                  Icons::EditorIcon("new", "document-new"));
+    ToolButton13 = MakeToolButton(ToolBar2, "ToolButton13", QStringLiteral("Open Custom Button"),
+                                  Icons::EditorIcon("open", "document-open"));
+    ToolButton14 = MakeToolButton(ToolBar2, "ToolButton14", QStringLiteral("Save Custom Button"),
+                                  Icons::EditorIcon("save", "document-save"));
     ToolBar2->addSeparator();
     Panel5 = new QLabel(QStringLiteral("   Button"), ToolBar2);
     Panel5->setObjectName(QStringLiteral("Panel5"));
     Panel5->setToolTip(QStringLiteral("Button Image Options"));
     ToolBar2->addWidget(Panel5);
-    ToolButton29 = MakeToolButton(ToolBar2, "ToolButton29", QStringLiteral("Load Button Image"), QString(),
-                                  st->standardIcon(QStyle::SP_DirOpenIcon));
-    ToolButton30 = MakeToolButton(ToolBar2, "ToolButton30", QStringLiteral("Save Button Image"), QString(),
-                                  st->standardIcon(QStyle::SP_DriveFDIcon));
-    ToolButton7 =
-        MakeToolButton(ToolBar2, "ToolButton7", QStringLiteral("Copy Button Image"), QStringLiteral("C"));
-    ToolButton12 =
-        MakeToolButton(ToolBar2, "ToolButton12", QStringLiteral("Paste Button Image"), QStringLiteral("P"));
-    ToolButton32 = MakeToolButton(ToolBar2, "ToolButton32", QStringLiteral("Photo Button Style"), QString(),
+    ToolButton29 = MakeToolButton(ToolBar2, "ToolButton29", QStringLiteral("Load Button Image"),
+                                  Icons::EditorIcon("open", "document-open"));
+    ToolButton30 = MakeToolButton(ToolBar2, "ToolButton30", QStringLiteral("Save Button Image"),
+                                  Icons::EditorIcon("save", "document-save"));
+    ToolButton7 = MakeToolButton(ToolBar2, "ToolButton7", QStringLiteral("Copy Button Image"),
+                                 Icons::EditorIcon("copy", "edit-copy"));
+    ToolButton12 = MakeToolButton(ToolBar2, "ToolButton12", QStringLiteral("Paste Button Image"),
+                                  Icons::EditorIcon("paste", "edit-paste"));
+    ToolButton32 = MakeToolButton(ToolBar2, "ToolButton32", QStringLiteral("Photo Button Style"),
                                   st->standardIcon(QStyle::SP_DesktopIcon));
     ToolButton32->setCheckable(true);
     ToolButton32->setChecked(true);
@@ -276,23 +258,23 @@ void ButtonStyleDesigner::BuildToolBars() {
     Panel12->setObjectName(QStringLiteral("Panel12"));
     Panel12->setToolTip(QStringLiteral("Button Transparency Mask Options"));
     ToolBar2->addWidget(Panel12);
-    ToolButton9 = MakeToolButton(ToolBar2, "ToolButton9", QStringLiteral("Open Mask Image"), QString(),
-                                 st->standardIcon(QStyle::SP_DirOpenIcon));
-    ToolButton10 = MakeToolButton(ToolBar2, "ToolButton10", QStringLiteral("Save Mask Image"), QString(),
-                                  st->standardIcon(QStyle::SP_DriveFDIcon));
-    ToolButton11 =
-        MakeToolButton(ToolBar2, "ToolButton11", QStringLiteral("Copy Mask Image"), QStringLiteral("C"));
-    ToolButton2 =
-        MakeToolButton(ToolBar2, "ToolButton2", QStringLiteral("Paste Mask Image"), QStringLiteral("P"));
+    ToolButton9 = MakeToolButton(ToolBar2, "ToolButton9", QStringLiteral("Open Mask Image"),
+                                 Icons::EditorIcon("open", "document-open"));
+    ToolButton10 = MakeToolButton(ToolBar2, "ToolButton10", QStringLiteral("Save Mask Image"),
+                                  Icons::EditorIcon("save", "document-save"));
+    ToolButton11 = MakeToolButton(ToolBar2, "ToolButton11", QStringLiteral("Copy Mask Image"),
+                                  Icons::EditorIcon("copy", "edit-copy"));
+    ToolButton2 = MakeToolButton(ToolBar2, "ToolButton2", QStringLiteral("Paste Mask Image"),
+                                 Icons::EditorIcon("paste", "edit-paste"));
     ToolBar2->addSeparator();
-    ToolButton5 = MakeToolButton(ToolBar2, "ToolButton5", QStringLiteral("Nudge Text Left"), QString(),
-                                 st->standardIcon(QStyle::SP_ArrowLeft));
-    ToolButton6 = MakeToolButton(ToolBar2, "ToolButton6", QStringLiteral("Nudge Text Right"), QString(),
-                                 st->standardIcon(QStyle::SP_ArrowRight));
-    ToolButton33 = MakeToolButton(ToolBar2, "ToolButton33", QStringLiteral("Nudge Text Up"), QString(),
-                                  st->standardIcon(QStyle::SP_ArrowUp));
-    ToolButton4 = MakeToolButton(ToolBar2, "ToolButton4", QStringLiteral("Nudge Text Down"), QString(),
-                                 st->standardIcon(QStyle::SP_ArrowDown));
+    ToolButton5 = MakeToolButton(ToolBar2, "ToolButton5", QStringLiteral("Nudge Text Left"),
+                                 Icons::EditorIcon("previous"));
+    ToolButton6 = MakeToolButton(ToolBar2, "ToolButton6", QStringLiteral("Nudge Text Right"),
+                                 Icons::EditorIcon("next"));
+    ToolButton33 = MakeToolButton(ToolBar2, "ToolButton33", QStringLiteral("Nudge Text Up"),
+                                  Icons::EditorIcon("move-up"));
+    ToolButton4 = MakeToolButton(ToolBar2, "ToolButton4", QStringLiteral("Nudge Text Down"),
+                                 Icons::EditorIcon("move-down"));
 
     ToolBar3 = new QToolBar(Client);
     ToolBar3->setObjectName(QStringLiteral("ToolBar3"));
@@ -313,10 +295,13 @@ void ButtonStyleDesigner::BuildToolBars() {
     cmbTB001->setInsertPolicy(QComboBox::NoInsert);
     ToolBar3->addWidget(cmbTB001);
     ToolButton51 =
-        MakeToolButton(ToolBar3, "ToolButton51", QStringLiteral("Font Color"), QStringLiteral("A"));
-    ToolButton53 = MakeToolButton(ToolBar3, "ToolButton53", QStringLiteral("Bold"), QStringLiteral("B"));
-    ToolButton54 = MakeToolButton(ToolBar3, "ToolButton54", QStringLiteral("Italic"), QStringLiteral("I"));
-    ToolButton55 = MakeToolButton(ToolBar3, "ToolButton55", QStringLiteral("Underline"), QStringLiteral("U"));
+        MakeToolButton(ToolBar3, "ToolButton51", QStringLiteral("Font Color"), QIcon(), QStringLiteral("A"));
+    ToolButton53 =
+        MakeToolButton(ToolBar3, "ToolButton53", QStringLiteral("Bold"), QIcon(), QStringLiteral("B"));
+    ToolButton54 =
+        MakeToolButton(ToolBar3, "ToolButton54", QStringLiteral("Italic"), QIcon(), QStringLiteral("I"));
+    ToolButton55 =
+        MakeToolButton(ToolBar3, "ToolButton55", QStringLiteral("Underline"), QIcon(), QStringLiteral("U"));
     QFont bold = ToolButton53->font();
     bold.setBold(true);
     ToolButton53->setFont(bold);
@@ -330,10 +315,11 @@ void ButtonStyleDesigner::BuildToolBars() {
     ToolButton53->setChecked(true);
     ToolBar3->addSeparator();
     ToolButton57 =
-        MakeToolButton(ToolBar3, "ToolButton57", QStringLiteral("Align Left"), QStringLiteral("L"));
-    ToolButton58 = MakeToolButton(ToolBar3, "ToolButton58", QStringLiteral("Center"), QStringLiteral("C"));
+        MakeToolButton(ToolBar3, "ToolButton57", QStringLiteral("Align Left"), QIcon(), QStringLiteral("L"));
+    ToolButton58 =
+        MakeToolButton(ToolBar3, "ToolButton58", QStringLiteral("Center"), QIcon(), QStringLiteral("C"));
     ToolButton59 =
-        MakeToolButton(ToolBar3, "ToolButton59", QStringLiteral("Align Right"), QStringLiteral("R"));
+        MakeToolButton(ToolBar3, "ToolButton59", QStringLiteral("Align Right"), QIcon(), QStringLiteral("R"));
     auto* alignGroup = new QButtonGroup(this);
     for (QToolButton* b : {ToolButton57, ToolButton58, ToolButton59}) {
         b->setCheckable(true);
@@ -342,13 +328,13 @@ void ButtonStyleDesigner::BuildToolBars() {
     alignGroup->setExclusive(true);
     ToolButton58->setChecked(true);
     ToolBar3->addSeparator();
-    ToolButton61 =
-        MakeToolButton(ToolBar3, "ToolButton61", QStringLiteral("Shadow Color"), QStringLiteral("S"));
-    ToolButton62 =
-        MakeToolButton(ToolBar3, "ToolButton62", QStringLiteral("Shadow Depth"), QStringLiteral("D"));
+    ToolButton61 = MakeToolButton(ToolBar3, "ToolButton61", QStringLiteral("Shadow Color"), QIcon(),
+                                  QStringLiteral("S"));
+    ToolButton62 = MakeToolButton(ToolBar3, "ToolButton62", QStringLiteral("Shadow Depth"), QIcon(),
+                                  QStringLiteral("D"));
     ToolBar3->addSeparator();
     ToolButton15 = MakeToolButton(ToolBar3, "ToolButton15", QStringLiteral("Copy Image Map (See Help)"),
-                                  QStringLiteral("Map"));
+                                  QIcon(), QStringLiteral("Map"));
     // The main window's glyphs where it has them (the letters stay otherwise).
     if (owner_) {
         const std::pair<QToolButton*, int> glyphs[] = {

@@ -15,6 +15,7 @@
 #include "editor/HelpViewer.h"
 #include "editor/Icons.h"
 #include "editor/Palettes.h"
+#include "editor/WidgetMakers.h"
 #include "menudoc/FontMap.h"
 #include "menudoc/Utils.h"
 
@@ -115,29 +116,6 @@ constexpr PositionOption kPositions[11] = {
     {22, 160, "Bottom Left Corner"}, {178, 160, "Bottom Right Corner"}, {58, 77, "Middle Top Left"},
     {140, 77, "Middle Top Right"},   {58, 132, "Middle Bottom Left"},   {140, 132, "Middle Bottom Right"},
     {87, 77, "Upper Middle Left"},   {114, 77, "Upper Middle Right"}};
-
-QAction* MakeAction(QWidget* owner, QMenu* menu, const char* name, const QString& caption,
-                    const QKeySequence& shortcut = QKeySequence()) {
-    auto* a = new QAction(caption, owner);
-    a->setObjectName(QString::fromLatin1(name));
-    if (!shortcut.isEmpty()) a->setShortcut(shortcut);
-    if (menu) menu->addAction(a);
-    return a;
-}
-
-QToolButton* MakeToolButton(QToolBar* bar, const char* name, const QString& hint, const QIcon& icon,
-                            const QString& text = QString()) {
-    auto* b = new QToolButton(bar);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(hint);
-    if (!icon.isNull())
-        b->setIcon(icon);
-    else
-        b->setText(text.isEmpty() ? hint : text);
-    b->setAutoRaise(true);
-    bar->addWidget(b);
-    return b;
-}
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int x, int y, int w = 0) {
     auto* l = new QLabel(text, parent);
