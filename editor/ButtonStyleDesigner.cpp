@@ -9,6 +9,7 @@
 
 #include "editor/Icons.h"
 #include "editor/WidgetMakers.h"
+#include "menudoc/ButtonAnimation.h"
 
 #include "editor/ButtonStyleFile.h"
 #include "editor/ColorPicker.h"
@@ -56,23 +57,6 @@ namespace {
 
 constexpr int kClientWidth = 521;
 constexpr int kClientHeight = 389;
-
-// The animation list, as the main window's.
-const char* const kAnimations[] = {"Do Not Animate Buttons",
-                                   "Glide In from Top, Top Down",
-                                   "Glide In from Right, Top Down",
-                                   "Glide In from Bottom, Top Down",
-                                   "Glide In from Left, Top Down",
-                                   "Fly In from Corner, Top Down",
-                                   "Spill Out, Top Down",
-                                   "Glide In & Spill Out, Top Down",
-                                   "Glide In from Top, Bottom Up",
-                                   "Glide In from Right, Bottom Up",
-                                   "Glide In from Bottom, Bottom Up",
-                                   "Glide In from Left, Bottom Up",
-                                   "Fly In from Corner, Bottom Up",
-                                   "Spill Out, Bottom Up",
-                                   "Glide In & Spill Out, Bottom Up"};
 
 const char* const kFormatFonts[] = {
     "Arial",     "Times New Roman", "Arial Black", "Courier New",  "Verdana", "Comic Sans MS", "Courier",
@@ -477,7 +461,7 @@ void ButtonStyleDesigner::BuildClient() {
     ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
     ComboBox3->setGeometry(318, 128, 179, 21);
     ComboBox3->setMaxVisibleItems(18);
-    for (const char* a : kAnimations) ComboBox3->addItem(QString::fromLatin1(a));
+    for (const char* a : ButtonAnimation::kModeNames) ComboBox3->addItem(QString::fromLatin1(a));
     ComboBox3->setCurrentIndex(0);
 
     Panel4 = new QFrame(Client);

@@ -3,10 +3,10 @@
 // expanded (the colour lab) 410 x 245.
 #include "editor/ColorPicker.h"
 
-#include "menudoc/FontMap.h"
 #include "editor/MainWindow.h"
 #include "editor/MainWindowControls.h"
 #include "menudoc/FlagGuard.h"
+#include "menudoc/FontMap.h"
 #include "menudoc/Utils.h"
 
 #include <QApplication>
@@ -588,26 +588,27 @@ quint32 ColorPicker::EditsColor() const {
                       std::clamp(EditValue(Text1000), 0, 255));
 }
 
+qint32 ColorPicker::CorrectedValue(QLineEdit* edit, qint32 max, qint32 fallback) {
+    qint32 v = 0;
+    qint32 corrected = 0;
+    if (!Utils::ParseInt32(edit->text().trimmed(), v))
+        corrected = fallback;
+    else if (v > max)
+        corrected = max;
+    else if (v < 0)
+        corrected = 0;
+    else
+        return v;
+    ++BeepCount;
+    QApplication::beep();
+    edit->setText(QString::number(corrected));
+    return corrected;
+}
+
 void ColorPicker::Text1Change(QLineEdit* edit) {
     if (Changing) return;
     FlagGuard<bool> changing(Changing, true);
-    qint32 v = 0;
-    if (!Utils::ParseInt32(edit->text().trimmed(), v)) {
-        ++BeepCount;
-        QApplication::beep();
-        edit->setText(QString::number(LastGoodValue));
-        v = LastGoodValue;
-    } else if (v > 255) {
-        ++BeepCount;
-        QApplication::beep();
-        edit->setText(QStringLiteral("255"));
-        v = 255;
-    } else if (v < 0) {
-        ++BeepCount;
-        QApplication::beep();
-        edit->setText(QStringLiteral("0"));
-        v = 0;
-    }
+    const qint32 v = CorrectedValue(edit, 255, LastGoodValue);
     const quint32 colour = EditsColor();
     ShowPreview(colour);
     LastGoodValue = v;
@@ -628,23 +629,7 @@ void ColorPicker::Text1GotFocus(QLineEdit* edit) {
 void ColorPicker::HlsEditChange(QLineEdit* edit) {
     if (Changing) return;
     FlagGuard<bool> changing(Changing, true);
-    qint32 v = 0;
-    if (!Utils::ParseInt32(edit->text().trimmed(), v)) {
-        ++BeepCount;
-        QApplication::beep();
-        edit->setText(QStringLiteral("120"));
-        v = 120;
-    } else if (v > 240) {
-        ++BeepCount;
-        QApplication::beep();
-        edit->setText(QStringLiteral("240"));
-        v = 240;
-    } else if (v < 0) {
-        ++BeepCount;
-        QApplication::beep();
-        edit->setText(QStringLiteral("0"));
-        v = 0;
-    }
+    const qint32 v = CorrectedValue(edit, 240, 120);
     if (edit == Edit2) Image1->move(int(v / 4.8), Image1->y());
     if (edit == Edit3) Image2->move(Image2->x(), 50 - int(v / 4.8));
     const quint32 colour = HlsToColor(EditValue(Edit1), EditValue(Edit3), EditValue(Edit2));

@@ -153,6 +153,9 @@ private:
     void Text1Change(QLineEdit* edit);
     void Text1GotFocus(QLineEdit* edit);
     void HlsEditChange(QLineEdit* edit);
+    // The edit's number, or, with a beep, the fallback for a non-number and
+    // the nearest end of 0..max for one outside it (written back into the edit).
+    qint32 CorrectedValue(QLineEdit* edit, qint32 max, qint32 fallback);
     void MarkerMove(bool saturation, QPoint pos);
     void TrackDown(bool saturation, QPoint pos);
     void SetRgbEdits(quint32 colorValue);
