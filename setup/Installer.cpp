@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstdlib>
 
@@ -47,16 +46,26 @@ QString WebAddressOf(const QString& entryFile) {
     return {};
 }
 
-bool MakeExecutable(const QString& path) {
-    return QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeUser);
+// Writes a whole file in one go, replacing whatever has its name (a link is
+// replaced, never written through); throws InstallError with message when it
+// cannot. Desktop entries are marked runnable, as desktops want them.
+void WriteWhole(const QString& path, const QByteArray& bytes, const char* message, bool runnable = false) {
+    try {
+        Payload::PlaceFile(path, bytes, runnable);
+    } catch (const Payload::PayloadError&) {
+        throw InstallError(message);
+    }
 }
 
-// Writes a whole file in one go, replacing an old one; throws InstallError
-// with message when it cannot.
-void WriteWhole(const QString& path, const QByteArray& bytes, const char* message) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw InstallError(message);
+// The desktop copy of a group entry; one that cannot be made (no desktop
+// folder) is passed over.
+void CopyToDesktop(const QString& entry, const QString& copy) {
+    QFile in(entry);
+    if (!in.open(QIODevice::ReadOnly)) return;
+    try {
+        Payload::PlaceFile(copy, in.readAll(), true);
+    } catch (const Payload::PayloadError&) {
+    }
 }
 
 class Install {
@@ -157,8 +166,7 @@ DE::ApplicationEntry Install::shortcutEntry(int i) const {
 }
 
 void Install::CreateShortcut(const DE::ApplicationEntry& entry, const QString& link) {
-    WriteWhole(link, DE::ApplicationEntryText(entry), "Unable to save link");
-    MakeExecutable(link);
+    WriteWhole(link, DE::ApplicationEntryText(entry), "Unable to save link", true);
 }
 
 void Install::copyLog() {
@@ -230,9 +238,7 @@ InstallResult Install::run() {
             ids << DE::DesktopFileId(places.applications(), link);
             if (s.desktopAllowed && choices.desktopCopies[i]) {
                 const QString copy = WithSlash(places.desktop) + caption + QStringLiteral(".desktop");
-                // A desktop copy that fails (no desktop folder) is passed over.
-                QFile::remove(copy);
-                if (QFile::copy(link, copy)) MakeExecutable(copy);
+                CopyToDesktop(link, copy);
                 log.LogCreatedFile(copy);
             }
         }

@@ -3,11 +3,19 @@
 
 #include "menudoc/AnsiCodePage.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSet>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 namespace Payload {
@@ -27,17 +35,29 @@ void putLe32(QByteArray& out, quint32 v) {
     out.append(b, 4);
 }
 
-QByteArray readWhole(const QString& fileName) {
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("Cannot open \"%1\": %2").arg(fileName, f.errorString()));
-    QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        fail(QStringLiteral("Cannot read \"%1\": %2").arg(fileName, f.errorString()));
+const QString damaged = QStringLiteral("The setup file is damaged: %1.");
+
+// Pieces read from and inflated into: big enough to keep the disc busy,
+// small enough that no payload can make the setup hold much.
+constexpr qint64 InputPiece = 256 * 1024;
+constexpr qint64 OutputPiece = 1024 * 1024;
+
+// Exactly n bytes at offset at of the setup file (checked against its size by
+// the caller); a short read is a file that cannot be read.
+QByteArray readAt(QIODevice& file, qint64 at, qint64 n) {
+    QByteArray bytes;
+    if (file.seek(at)) bytes = file.read(n);
+    if (bytes.size() != n) fail(QStringLiteral("The setup file cannot be read: %1").arg(file.errorString()));
     return bytes;
 }
 
-const QString damaged = QStringLiteral("The setup file is damaged: %1.");
+quint32 le32At(QIODevice& file, qint64 at) {
+    return le32(readAt(file, at, 4), 0);
+}
+
+QString systemError() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
 
 } // namespace
 
@@ -58,20 +78,29 @@ QString ReadTrailerMarker(const QString& fileName) {
 }
 
 Directory ReadDirectory(const QByteArray& file) {
+    QBuffer buffer;
+    buffer.setData(file);
+    buffer.open(QIODevice::ReadOnly);
+    return ReadDirectory(buffer);
+}
+
+Directory ReadDirectory(QIODevice& file) {
     const qint64 size = file.size();
-    if (size < TrailerSize || file.mid(size - MarkerSize) != QByteArray(InstallMarker))
+    if (size < TrailerSize || readAt(file, size - MarkerSize, MarkerSize) != QByteArray(InstallMarker))
         fail(QStringLiteral("The file carries no setup payload."));
     const qint64 end = size - TrailerSize; // where the last entry must end
     Directory dir;
-    dir.programSize = le32(file, end);
+    dir.programSize = le32At(file, end);
     qint64 pos = dir.programSize;
     // Name0Length and Name0 and at least one entry header must fit.
     if (pos > end - 4) fail(damaged.arg(QStringLiteral("the payload offset is out of range")));
-    const quint32 name0Length = le32(file, pos);
+    const quint32 name0Length = le32At(file, pos);
     pos += 4;
     if (name0Length > quint64(end - pos))
         fail(damaged.arg(QStringLiteral("the setup program's name runs past the end")));
-    dir.name0 = AnsiCodePage::ToUnicode(file.mid(pos, name0Length));
+    if (name0Length > MaxNameLength)
+        fail(damaged.arg(QStringLiteral("the setup program's name is not a plain file name")));
+    dir.name0 = AnsiCodePage::ToUnicode(readAt(file, pos, name0Length));
     pos += name0Length;
     if (!IsPlainFileName(dir.name0))
         fail(damaged.arg(QStringLiteral("the setup program's name is not a plain file name")));
@@ -79,19 +108,21 @@ Directory ReadDirectory(const QByteArray& file) {
     do {
         if (end - pos < 8) fail(damaged.arg(QStringLiteral("an entry header runs past the end")));
         Entry e;
-        e.blockSize = le32(file, pos);
-        const quint32 nameLength = le32(file, pos + 4);
+        const QByteArray header = readAt(file, pos, 8);
+        e.blockSize = le32(header, 0);
+        const quint32 nameLength = le32(header, 4);
         pos += 8;
         if (nameLength > quint64(end - pos))
             fail(damaged.arg(QStringLiteral("a file name runs past the end")));
-        e.name = AnsiCodePage::ToUnicode(file.mid(pos, nameLength));
+        if (nameLength > MaxNameLength) fail(damaged.arg(QStringLiteral("a file name is too long")));
+        e.name = AnsiCodePage::ToUnicode(readAt(file, pos, nameLength));
         pos += nameLength;
         if (!IsPlainFileName(e.name))
             fail(damaged.arg(QStringLiteral("the entry name \"%1\" is not a plain file name").arg(e.name)));
         if (e.blockSize < 4 || e.blockSize > quint64(end - pos))
             fail(damaged.arg(QStringLiteral("the block of \"%1\" runs past the end").arg(e.name)));
         e.blockOffset = pos;
-        e.uncompressedSize = le32(file, pos);
+        e.uncompressedSize = le32At(file, pos);
         if (e.uncompressedSize > MaxUncompressedSize)
             fail(damaged.arg(QStringLiteral("\"%1\" is larger than a setup file can hold").arg(e.name)));
         if (e.name == dir.name0 || seen.contains(e.name))
@@ -103,38 +134,52 @@ Directory ReadDirectory(const QByteArray& file) {
     return dir;
 }
 
-QByteArray DecompressBlock(const QByteArray& block) {
-    if (block.size() < 4) fail(damaged.arg(QStringLiteral("a packed file is cut short")));
-    const quint32 expected = le32(block, 0);
+void InflateBlock(QIODevice& file, qint64 blockOffset, quint32 blockSize, const InflatedPiece& piece) {
+    if (blockSize < 4 || blockOffset < 0 || blockOffset + qint64(blockSize) > file.size())
+        fail(damaged.arg(QStringLiteral("a packed file is cut short")));
+    const quint32 expected = le32At(file, blockOffset);
     if (expected > MaxUncompressedSize) fail(damaged.arg(QStringLiteral("a packed file is too large")));
-    // Deflate cannot expand by more than about 1032:1; a larger claim is damage
-    // (and would only make us allocate for nothing).
-    if (quint64(expected) > quint64(block.size() - 4) * 1040 + 64)
+    // Deflate cannot expand by more than about 1032:1; a larger claim is damage.
+    if (quint64(expected) > quint64(blockSize - 4) * 1040 + 64)
         fail(damaged.arg(QStringLiteral("a packed file's size does not match its data")));
-    QByteArray out;
-    out.resize(qsizetype(expected));
     z_stream zs{};
     if (inflateInit(&zs) != Z_OK) fail(QStringLiteral("The decompressor could not be started."));
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(block.constData() + 4));
-    zs.avail_in = uInt(block.size() - 4);
-    // One spare byte: a stream that holds more than announced is caught.
-    char spare = 0;
-    zs.next_out = reinterpret_cast<Bytef*>(out.data());
-    zs.avail_out = uInt(expected);
-    int rc = inflate(&zs, Z_FINISH);
-    if (rc == Z_BUF_ERROR && zs.avail_out == 0) {
-        zs.next_out = reinterpret_cast<Bytef*>(&spare);
-        zs.avail_out = 1;
-        rc = inflate(&zs, Z_FINISH);
-        if (rc == Z_STREAM_END || zs.avail_out == 0) {
-            inflateEnd(&zs);
-            fail(damaged.arg(QStringLiteral("a packed file holds more than its size")));
+    const auto end = qScopeGuard([&] { inflateEnd(&zs); });
+    std::vector<char> out(OutputPiece);
+    qint64 next = blockOffset + 4;
+    const qint64 stop = blockOffset + blockSize;
+    QByteArray in;
+    quint64 produced = 0;
+    int rc = Z_OK;
+    while (rc != Z_STREAM_END) {
+        if (zs.avail_in == 0) {
+            if (next == stop) break; // the stream ends before its end
+            in = readAt(file, next, std::min(InputPiece, stop - next));
+            next += in.size();
+            zs.next_in = reinterpret_cast<Bytef*>(in.data());
+            zs.avail_in = uInt(in.size());
         }
+        zs.next_out = reinterpret_cast<Bytef*>(out.data());
+        zs.avail_out = uInt(out.size());
+        rc = inflate(&zs, Z_NO_FLUSH);
+        if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) break;
+        const qint64 n = qint64(out.size()) - zs.avail_out;
+        produced += quint64(n);
+        if (produced > expected) fail(damaged.arg(QStringLiteral("a packed file holds more than its size")));
+        if (n > 0) piece(out.data(), n);
     }
-    const uLong produced = zs.total_out;
-    inflateEnd(&zs);
     if (rc != Z_STREAM_END || produced != expected)
         fail(damaged.arg(QStringLiteral("a packed file's compressed data is damaged or cut short")));
+}
+
+QByteArray DecompressBlock(const QByteArray& block) {
+    if (block.size() < 4) fail(damaged.arg(QStringLiteral("a packed file is cut short")));
+    QBuffer buffer;
+    buffer.setData(block);
+    buffer.open(QIODevice::ReadOnly);
+    QByteArray out;
+    InflateBlock(buffer, 0, quint32(std::min<qint64>(block.size(), 0xFFFFFFFF)),
+                 [&](const char* data, qint64 size) { out.append(data, size); });
     return out;
 }
 
@@ -143,50 +188,143 @@ QByteArray InstalledCopy(const QByteArray& setupFile) {
     return setupFile.left(dir.programSize) + QByteArray(InstalledMarker);
 }
 
-namespace {
-
-void placeFile(const QString& path, const QByteArray& data) {
-    QSaveFile out(path);
-    // Renaming over the target also works for the running program's own file.
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly))
-        fail(QStringLiteral("Cannot create \"%1\": %2").arg(path, out.errorString()));
-    if (out.write(data) != data.size()) {
-        const QString why = out.errorString();
-        out.cancelWriting();
-        fail(QStringLiteral("Cannot write \"%1\": %2").arg(path, why));
+PlacedFile::PlacedFile(const QString& path) : path_(path) {
+    // A short name of our own beside the target: the target's own name may
+    // already be as long as a name can be.
+    const QString folder = QFileInfo(path).path() + QLatin1Char('/');
+    for (int attempt = 0; fd_ < 0; ++attempt) {
+        temporary_ = folder + QStringLiteral(".qs-setup-%1.tmp")
+                                  .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+        // 0666 less the umask: the mode any new file of the user's gets.
+        fd_ = ::open(QFile::encodeName(temporary_).constData(),
+                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd_ < 0 && (errno != EEXIST || attempt == 100))
+            fail(QStringLiteral("Cannot create \"%1\": %2").arg(path, systemError()));
     }
-    if (!out.commit()) fail(QStringLiteral("Cannot write \"%1\": %2").arg(path, out.errorString()));
 }
 
-} // namespace
+PlacedFile::~PlacedFile() {
+    discard();
+}
 
-std::vector<QString> ExtractPayload(const QString& exeFile, const QString& folder,
-                                    const FileCreated& onFile) {
-    const QByteArray file = readWhole(exeFile);
-    const Directory dir = ReadDirectory(file);
+void PlacedFile::discard() {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    fd_ = -1;
+    ::unlink(QFile::encodeName(temporary_).constData());
+}
+
+void PlacedFile::write(const char* data, qint64 size) {
+    if (fd_ < 0) fail(QStringLiteral("Cannot write \"%1\".").arg(path_));
+    while (size > 0) {
+        const ssize_t n = ::write(fd_, data, size_t(size));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const QString why = systemError();
+            discard();
+            fail(QStringLiteral("Cannot write \"%1\": %2").arg(path_, why));
+        }
+        data += n;
+        size -= n;
+    }
+}
+
+void PlacedFile::commit() {
+    if (fd_ < 0) fail(QStringLiteral("Cannot write \"%1\".").arg(path_));
+    const auto failWith = [this](const QString& why) {
+        discard();
+        fail(QStringLiteral("Cannot write \"%1\": %2").arg(path_, why));
+    };
+    struct stat st {};
+    if (program_) {
+        // Whoever may read it may run it (0644 becomes 0755).
+        if (::fstat(fd_, &st) != 0 || ::fchmod(fd_, (st.st_mode & 07777) | (st.st_mode & 0444) >> 2) != 0)
+            failWith(systemError());
+    }
+    if (::close(fd_) != 0) {
+        fd_ = -1;
+        const QString why = systemError();
+        ::unlink(QFile::encodeName(temporary_).constData());
+        fail(QStringLiteral("Cannot write \"%1\": %2").arg(path_, why));
+    }
+    fd_ = -1;
+    const QByteArray target = QFile::encodeName(path_);
+    const QByteArray temporary = QFile::encodeName(temporary_);
+    // A folder under the name cannot be renamed over; an empty one goes first.
+    if (::lstat(target.constData(), &st) == 0 && S_ISDIR(st.st_mode) && ::rmdir(target.constData()) != 0) {
+        ::unlink(temporary.constData());
+        fail(QStringLiteral("Cannot write \"%1\": a folder of that name holds files.").arg(path_));
+    }
+    if (::rename(temporary.constData(), target.constData()) != 0) {
+        const QString why = systemError();
+        ::unlink(temporary.constData());
+        fail(QStringLiteral("Cannot write \"%1\": %2").arg(path_, why));
+    }
+}
+
+void PlaceFile(const QString& path, const QByteArray& bytes, bool program) {
+    PlacedFile f(path);
+    f.write(bytes);
+    if (program) f.makeProgram();
+    f.commit();
+}
+
+std::vector<QString> ExtractPayload(const QString& exeFile, const QString& folder, const FileCreated& onFile,
+                                    std::vector<QString>* skipped) {
+    QFile in(exeFile);
+    if (!in.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("Cannot open \"%1\": %2").arg(exeFile, in.errorString()));
+    const Directory dir = ReadDirectory(in);
+    struct stat self {};
+    if (::fstat(in.handle(), &self) != 0)
+        fail(QStringLiteral("Cannot read \"%1\": %2").arg(exeFile, systemError()));
     const QString base = QDir::cleanPath(folder) + QLatin1Char('/');
     std::vector<QString> written;
 
-    const QString copyPath = base + dir.name0;
-    placeFile(copyPath, file.left(dir.programSize) + QByteArray(InstalledMarker));
-    QFile::setPermissions(copyPath, QFile::permissions(copyPath) | QFile::ExeOwner | QFile::ExeGroup |
-                                        QFile::ExeOther | QFile::ReadGroup | QFile::ReadOther);
-    written.push_back(copyPath);
-    if (onFile) onFile(copyPath);
-
-    for (const Entry& e : dir.entries) {
-        const QByteArray data = DecompressBlock(file.mid(e.blockOffset, e.blockSize));
-        const QString path = base + e.name;
-        placeFile(path, data);
-        // Programs (ELF files and scripts) stay runnable.
-        if (data.startsWith("\x7F"
-                            "ELF") ||
-            data.startsWith("#!"))
-            QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeGroup |
-                                            QFile::ExeOther);
+    // The name is the setup file being read (not a link to it, which is
+    // replaced as a name like any other).
+    const auto isSetupFile = [&](const QString& path) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+               st.st_dev == self.st_dev && st.st_ino == self.st_ino;
+    };
+    const auto placed = [&](const QString& path) {
         written.push_back(path);
         if (onFile) onFile(path);
+    };
+
+    const QString copyPath = base + dir.name0;
+    if (isSetupFile(copyPath)) {
+        if (skipped) skipped->push_back(copyPath);
+    } else {
+        PlacedFile copy(copyPath);
+        for (qint64 at = 0; at < qint64(dir.programSize); at += OutputPiece)
+            copy.write(readAt(in, at, std::min<qint64>(OutputPiece, dir.programSize - at)));
+        copy.write(QByteArray(InstalledMarker));
+        copy.makeProgram();
+        copy.commit();
+        placed(copyPath);
+    }
+
+    for (const Entry& e : dir.entries) {
+        const QString path = base + e.name;
+        if (isSetupFile(path)) {
+            if (skipped) skipped->push_back(path);
+            continue;
+        }
+        PlacedFile out(path);
+        QByteArray head; // the first bytes, which tell a program
+        InflateBlock(in, e.blockOffset, e.blockSize, [&](const char* data, qint64 size) {
+            if (head.size() < 4) head.append(data, std::min<qint64>(size, 4 - head.size()));
+            out.write(data, size);
+        });
+        // Programs (ELF files and scripts) stay runnable.
+        if (head.startsWith("\x7F"
+                            "ELF") ||
+            head.startsWith("#!"))
+            out.makeProgram();
+        out.commit();
+        placed(path);
     }
     return written;
 }

@@ -9,7 +9,8 @@
 //   S - 12   4         P
 //   S - 8    8         "INSREADY"
 // The last entry ends exactly at S - 12. The installed copy of the setup program
-// is its first P bytes followed by "INSTSTAT".
+// is its first P bytes followed by "INSTSTAT". Any other last eight bytes mean
+// the file is damaged (cut short by a broken download, for one).
 //
 // The reader trusts nothing in the file: every offset and size is checked
 // against the file before use, and a name must be a plain file name (not
@@ -18,6 +19,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <functional>
 #include <stdexcept>
@@ -29,8 +31,12 @@ inline constexpr char InstallMarker[] = "INSREADY";   // a setup file with a pay
 inline constexpr char InstalledMarker[] = "INSTSTAT"; // the installed copy
 inline constexpr int MarkerSize = 8;
 inline constexpr int TrailerSize = 12; // P + marker
-// Largest file one entry may unpack to (the payload is read into memory).
+// Largest file one entry may unpack to. Blocks are inflated in pieces straight
+// into their files, so memory stays small whatever size an entry claims.
 inline constexpr quint32 MaxUncompressedSize = 512u * 1024 * 1024;
+// Longest name a packed file may have, in bytes (the longest file name Linux
+// file systems take).
+inline constexpr quint32 MaxNameLength = 255;
 
 // A damaged payload, a file that cannot be read or written; what() is the
 // message for the user.
@@ -57,28 +63,70 @@ struct Directory {
     std::vector<Entry> entries;
 };
 
-// Reads and checks the payload's directory from the whole setup file; throws
-// PayloadError naming the first fault (trailer, P, a length, a name, an entry
-// running past the trailer).
+// Reads and checks the payload's directory from the whole setup file (or the
+// open setup file, read where the directory points); throws PayloadError
+// naming the first fault (trailer, P, a length, a name, an entry running past
+// the trailer).
 Directory ReadDirectory(const QByteArray& setupFile);
+Directory ReadDirectory(QIODevice& setupFile);
 
 // Inflates one Block (UncompressedSize + zlib stream) into exactly
 // UncompressedSize bytes; throws PayloadError when the stream is damaged, ends
 // early, holds more, or the size is over MaxUncompressedSize.
 QByteArray DecompressBlock(const QByteArray& block);
 
+// The same for the Block of blockSize bytes at blockOffset of an open file,
+// handing the inflated bytes to `piece` a piece at a time (never more than
+// about a megabyte held); a fault is thrown once it is found, so pieces
+// already handed over must be thrown away by the caller.
+using InflatedPiece = std::function<void(const char* data, qint64 size)>;
+void InflateBlock(QIODevice& setupFile, qint64 blockOffset, quint32 blockSize, const InflatedPiece& piece);
+
+// A file written under a temporary name beside its target and renamed into
+// place on commit. Whatever stands under the target's name (a file, a
+// symbolic link, a pipe, an empty folder) is replaced as a name: a link is
+// never followed, so its target stays as it was; a folder that holds anything
+// is not replaced (commit throws). Modes are set on the open file, never
+// through a name. Without commit, or when a write fails, nothing is left
+// behind. Throws PayloadError with a message for the user.
+class PlacedFile {
+public:
+    explicit PlacedFile(const QString& path);
+    ~PlacedFile();
+    PlacedFile(const PlacedFile&) = delete;
+    PlacedFile& operator=(const PlacedFile&) = delete;
+
+    void write(const char* data, qint64 size);
+    void write(const QByteArray& bytes) { write(bytes.constData(), bytes.size()); }
+    // Runnable by whoever may read it.
+    void makeProgram() { program_ = true; }
+    void commit();
+
+private:
+    void discard();
+    QString path_;
+    QString temporary_;
+    int fd_ = -1;
+    bool program_ = false;
+};
+
+// A whole file placed in one go (PlacedFile).
+void PlaceFile(const QString& path, const QByteArray& bytes, bool program = false);
+
 // Called with the full path of each file once it is in place.
 using FileCreated = std::function<void(const QString& path)>;
 
 // Writes the installed copy (Name0) and every packed file into folder (with or
 // without its trailing separator). The whole directory is checked first, so a
-// damaged payload writes nothing. Each file is written to a temporary file
-// beside its target and renamed into place, replacing a file of that name
-// (also the running program's own file). Throws PayloadError with a clear
-// message at the first failure; files placed before it stay whole, the failed
-// one leaves nothing behind. Returns the paths written, in payload order.
+// damaged payload writes nothing. Each file is a PlacedFile: a link or other
+// name in the folder is replaced, never written through. A name that is the
+// setup file being read (the running program, when Extract Only runs beside
+// it) is never replaced: it is passed over and added to `skipped`. Throws
+// PayloadError with a clear message at the first failure; files placed before
+// it stay whole, the failed one leaves nothing behind. Returns the paths
+// written, in payload order.
 std::vector<QString> ExtractPayload(const QString& exeFile, const QString& folder,
-                                    const FileCreated& onFile = {});
+                                    const FileCreated& onFile = {}, std::vector<QString>* skipped = nullptr);
 
 // Builds a payload behind `program` (the build tool and tests use it).
 struct PackedFile {

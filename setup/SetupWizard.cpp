@@ -152,10 +152,19 @@ SetupWizard::SetupWizard(const QString& programFile, QWidget* parent)
     showStage(0);
     if (PayloadMarker == QLatin1String(Payload::InstallMarker)) {
         InitInstallDefaults();
-    } else {
+    } else if (PayloadMarker == QLatin1String(Payload::InstalledMarker)) {
         Label3->setText(QStringLiteral("This wizard will uninstall Quorlin Studio from your system"));
         UninstallMode = true;
         PrepareUninstall();
+    } else {
+        // Neither the setup nor its installed copy: a download cut short or
+        // otherwise broken. It must not act as either.
+        DamagedFile = true;
+        Command2000->setEnabled(false);
+        ShowMessageDlg(QStringLiteral("The setup file is damaged and must be downloaded again:\n\n") +
+                           QDir::toNativeSeparators(programFile),
+                       mtError, mbOK, DialogTitle);
+        return;
     }
     Timer1->start();
 }
@@ -632,14 +641,25 @@ void SetupWizard::Button2Click() {
     if (ShowMessageDlg(QStringLiteral("Are you sure you wish to extract the software without installing?"),
                        mtConfirmation, mbYesNoCancel, DialogTitle) != mrYes)
         return;
+    std::vector<QString> written;
+    std::vector<QString> skipped; // this very program, which is never replaced
     try {
-        Payload::ExtractPayload(programFile_, SetupFolder);
+        written = Payload::ExtractPayload(programFile_, SetupFolder, {}, &skipped);
     } catch (const Payload::PayloadError& e) {
         ShowMessageDlg(QString::fromStdString(e.what()), mtError, mbOK, DialogTitle);
         return;
     }
-    ShowMessageDlg(QStringLiteral("Files extracted to:") + QStringLiteral("\n\n") + SetupFolder,
-                   mtInformation, mbOK, DialogTitle);
+    const auto names = [](const std::vector<QString>& paths) {
+        QStringList list;
+        for (const QString& p : paths) list << QFileInfo(p).fileName();
+        return list.join(u'\n');
+    };
+    QString text = QStringLiteral("Files extracted to:") + QStringLiteral("\n\n") + SetupFolder;
+    if (!written.empty()) text += QStringLiteral("\n\nWritten:\n") + names(written);
+    if (!skipped.empty())
+        text += QStringLiteral("\n\nNot written, because this setup program runs from that file:\n") +
+                names(skipped);
+    ShowMessageDlg(text, mtInformation, mbOK, DialogTitle);
 }
 
 } // namespace Setup

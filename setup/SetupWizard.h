@@ -1,6 +1,6 @@
 // The setup program's one window: a wizard of eight stages that installs the
 // product from the payload appended to the program file, or, when the program
-// is the installed copy (its marker is not "INSREADY"), removes it again. The
+// is the installed copy (its marker is "INSTSTAT"), removes it again. The
 // window collects the choices and checks them; the install and the uninstall
 // themselves run through Setup::installActions() (InstallActions.h).
 #pragma once
@@ -40,6 +40,9 @@ public:
 
     QString PayloadMarker;
     bool UninstallMode = false;
+    // The program file ends in neither marker: the user was told to download
+    // it again, and the wizard is not shown.
+    bool DamagedFile = false;
     int CurrentStage = 0;
     std::array<QFrame*, 8> StagePanels{};
     std::array<QLabel*, 8> StageTitles{};

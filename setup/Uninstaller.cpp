@@ -1,5 +1,6 @@
 // The uninstall: what the install log records, within the places the install
 // could have used.
+#include "platform/Shell.h"
 #include "setup/DesktopEntries.h"
 #include "setup/FileAssociation.h"
 #include "setup/InstallLog.h"
@@ -37,24 +38,27 @@ bool IsInside(const QString& path, const QString& folder) {
 // The places a logged path may be in to be removed.
 class RemovalScope {
 public:
-    RemovalScope(const QString& setupFolder, const SetupPlaces& places, const QString& loggedDesktop,
-                 const QStringList& loggedFolders) {
+    // Worked out from the session and the files as they are now; the log only
+    // says which paths to try, never where they may be.
+    RemovalScope(const QString& setupFolder, const SetupPlaces& places) {
         home_ = Resolved(places.home);
         installFolder_ = Resolved(setupFolder);
+        for (int i = 1; i <= ShortcutCount; ++i)
+            entryNames_ << QString::fromUtf8(Shortcuts[i].caption) + QStringLiteral(".desktop");
+        const QString applications = Resolved(places.applications());
+        // Our groups: the folders of the applications folder that hold one of
+        // our entries starting a file of this install folder.
+        for (const QString& sub :
+             QDir(applications).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+            const QString group = applications + '/' + sub;
+            if (!QFileInfo(group).isSymLink() && holdsOurEntry(group)) groups_ << group;
+        }
         // Files inside the install folder may go, unless it is a folder that
         // holds the user's own files as well.
         const QStringList shared{QStringLiteral("/"), home_, Resolved(places.dataHome),
                                  Resolved(places.configHome), Resolved(places.desktop)};
         if (shared.contains(installFolder_) || IsInside(home_, installFolder_)) installFolder_.clear();
-        const QString applications = Resolved(places.applications());
-        for (const QString& f : loggedFolders) {
-            const QString r = Resolved(f);
-            if (QFileInfo(r).path() == applications && r != applications) groups_ << r;
-        }
         desktops_ << Resolved(places.desktop);
-        if (!loggedDesktop.isEmpty()) desktops_ << Resolved(loggedDesktop);
-        for (int i = 1; i <= ShortcutCount; ++i)
-            entryNames_ << QString::fromUtf8(Shortcuts[i].caption) + QStringLiteral(".desktop");
         for (const QString& g : groups_) {
             const QString name = QFileInfo(g).fileName();
             menuFiles_ << Resolved(places.desktopDirectories() + '/' + name + QStringLiteral(".directory"))
@@ -93,6 +97,21 @@ public:
     QStringList groups() const { return groups_; }
 
 private:
+    // One of our entry names in group, a desktop entry whose command names a
+    // file inside the install folder (the program, or the page it opens).
+    bool holdsOurEntry(const QString& group) const {
+        for (const QString& name : entryNames_) {
+            const QString entry = group + '/' + name;
+            if (!QFileInfo(entry).isFile()) continue;
+            QFile f(entry);
+            if (!f.open(QIODevice::ReadOnly)) continue;
+            const QString exec = DesktopEntries::EntryValue(f.read(64 * 1024), QStringLiteral("Exec"));
+            for (const QString& arg : Platform::XdgShell::execArguments(exec, {}, entry, {}, {}))
+                if (QDir::isAbsolutePath(arg) && IsInside(Resolved(arg), installFolder_)) return true;
+        }
+        return false;
+    }
+
     QString home_;
     QString installFolder_;
     QStringList groups_;
@@ -151,8 +170,7 @@ UninstallResult RunUninstall(const QString& setupFolder, UninstallPage& page, co
     const QStringList files = NumberedValues(lines, CreatedFileKey);
     const QStringList folders = NumberedValues(lines, CreatedFolderKey);
     const QString installPath = ReadLogValue(lines, QString::fromLatin1(LogText::InstallPath));
-    const RemovalScope scope(setupFolder, places,
-                             ReadLogValue(lines, QStringLiteral("Desktop directory detected as:")), folders);
+    const RemovalScope scope(setupFolder, places);
 
     for (const QString& path : files) {
         if (!Exists(path)) continue;

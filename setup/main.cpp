@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     Setup::InstalledActions installer; // install and uninstall for the wizard's stage 5 and stage 7
     Setup::setInstallActions(&installer);
     Setup::SetupWizard wizard(QCoreApplication::applicationFilePath());
+    if (wizard.DamagedFile) return 1; // the user has been told to download it again
     wizard.show();
     return app.exec();
 }

@@ -293,3 +293,40 @@ TEST_F(Installer, AGroupNameThatIsNotOneFolderNeverPlacesEntriesElsewhere) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Installer, LinksUnderTheNamesItWritesAreReplacedNeverWrittenThrough) {
+    // A link under each kind of name the install writes (install folder, group
+    // folder, desktop, menu files) points at a scratch file of the user's.
+    makeUsualHome();
+    const QString scratch = dir() + "scratch.txt";
+    WriteFile(scratch, "the user's file");
+    QFile::setPermissions(scratch, QFile::ReadOwner | QFile::WriteOwner);
+    QDir().mkpath(installFolder());
+    QDir().mkpath(groupFolder());
+    QDir().mkpath(dataHome() + "/desktop-directories");
+    QDir().mkpath(configHome() + "/menus/applications-merged");
+    const QStringList links{installFolder() + "Sample Menu",
+                            installFolder() + "Quorlin Studio Software Setup",
+                            groupFolder() + "Sample Menu.desktop",
+                            home + "/Desktop/Quorlin Studio Help.desktop",
+                            dataHome() + "/desktop-directories/Quorlin Studio.directory",
+                            configHome() + "/menus/applications-merged/Quorlin Studio.menu"};
+    for (const QString& l : links) ASSERT_TRUE(QFile::link(scratch, l)) << l.toStdString();
+
+    const InstallResult r = install(choices());
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(ReadFile(scratch), "the user's file");
+    EXPECT_EQ(QFileInfo(scratch).permissions() & QFile::Permissions(0x7077),
+              QFile::ReadOwner | QFile::WriteOwner);
+    for (const QString& l : links) {
+        EXPECT_FALSE(QFileInfo(l).isSymLink()) << l.toStdString();
+        EXPECT_TRUE(QFileInfo(l).isFile()) << l.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(installFolder() + "Sample Menu").isExecutable());
+    EXPECT_EQ(ReadFile(home + "/Desktop/Quorlin Studio Help.desktop"),
+              ReadFile(groupFolder() + "Quorlin Studio Help.desktop"));
+}
+
+} // namespace

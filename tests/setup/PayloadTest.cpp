@@ -5,6 +5,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <sys/stat.h>
 #include <zlib.h>
 
 using namespace TestSupport;
@@ -109,15 +111,160 @@ TEST_F(PayloadTest, ExtractWritesTheInstalledCopyAndEveryFileWithItsSize) {
     EXPECT_THROW(ExtractPayload(path("out/Quorlin Studio Software Setup"), path("out")), PayloadError);
 }
 
-TEST_F(PayloadTest, ExtractReplacesTheRunningProgramsOwnName) {
-    // Extract Only beside the setup program writes the installed copy over the
-    // setup file itself; the rename leaves a whole file.
-    const QByteArray setup = BuildSetupFile(program, "setup", sampleFiles());
+TEST_F(PayloadTest, ExtractNeverReplacesTheSetupFileItReads) {
+    // Extract Only beside the setup program: whichever packed name is the
+    // setup file itself is passed over and reported; a link of that name is
+    // only a name and is replaced.
+    struct Row {
+        const char* label;
+        QString setupName; // the setup file's name in the folder
+        QString linkToIt;  // a link to the setup file under this name, or empty
+        QString skipped;   // the name passed over, or empty
+    } rows[] = {
+        {"the installed copy's name", "Quorlin Studio Software Setup", "", "Quorlin Studio Software Setup"},
+        {"a packed file's name", "Sample Menu", "", "Sample Menu"},
+        {"another name", "setup (1)", "", ""},
+        {"a link to the setup under the copy's name", "setup (1)", "Quorlin Studio Software Setup", ""},
+    };
+    const QByteArray setup = BuildSetupFile(program, "Quorlin Studio Software Setup", sampleFiles());
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.label);
+        const QString folder = path(r.label) + "/";
+        QDir().mkpath(folder);
+        WriteFile(folder + r.setupName, setup);
+        if (!r.linkToIt.isEmpty()) ASSERT_TRUE(QFile::link(folder + r.setupName, folder + r.linkToIt));
+        std::vector<QString> skipped;
+        const auto written = ExtractPayload(folder + r.setupName, folder, {}, &skipped);
+        EXPECT_EQ(ReadFile(folder + r.setupName), setup) << "the setup file is as it was";
+        const std::vector<QString> expectedSkipped =
+            r.skipped.isEmpty() ? std::vector<QString>{} : std::vector<QString>{folder + r.skipped};
+        EXPECT_EQ(skipped, expectedSkipped);
+        EXPECT_EQ(written.size() + skipped.size(), sampleFiles().size() + 1);
+        if (r.setupName != "Quorlin Studio Software Setup") {
+            EXPECT_FALSE(QFileInfo(folder + "Quorlin Studio Software Setup").isSymLink());
+            EXPECT_EQ(ReadFile(folder + "Quorlin Studio Software Setup"), program + "INSTSTAT");
+        }
+        if (r.setupName != "Sample Menu") EXPECT_EQ(ReadFile(folder + "Sample Menu"), sampleFiles()[1].data);
+    }
+}
+
+TEST_F(PayloadTest, NamesInTheFolderAreReplacedNeverWrittenThrough) {
+    // Whatever stands under a packed file's name in the folder is replaced as a
+    // name; a file a link points at keeps its bytes and its mode.
+    const QByteArray setup = BuildSetupFile(program, "Quorlin Studio Software Setup", sampleFiles());
     WriteFile(path("setup"), setup);
-    QFile::setPermissions(path("setup"), QFile::permissions(path("setup")) | QFile::ExeOwner);
-    ExtractPayload(path("setup"), dir());
-    EXPECT_EQ(ReadFile(path("setup")), program + "INSTSTAT");
-    EXPECT_EQ(ReadFile(path("Sample Menu")), sampleFiles()[1].data);
+    const QString outside = path("outside/");
+    const QFile::Permissions modeBits(0x7077); // owner, group, others
+    struct Row {
+        const char* label;
+        std::function<void(const QString& name)> make;
+    } rows[] = {
+        {"link to a file", [&](const QString& n) { QFile::link(outside + "scratch.txt", n); }},
+        {"link to nowhere", [&](const QString& n) { QFile::link(outside + "made-through-link", n); }},
+        {"link to a folder", [&](const QString& n) { QFile::link(outside, n); }},
+        {"empty folder", [&](const QString& n) { QDir().mkpath(n); }},
+        {"pipe", [&](const QString& n) { ::mkfifo(QFile::encodeName(n).constData(), 0600); }},
+        {"read-only file",
+         [&](const QString& n) {
+             WriteFile(n, "old");
+             QFile::setPermissions(n, QFile::ReadOwner);
+         }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.label);
+        QDir(path("out")).removeRecursively();
+        QDir(outside).removeRecursively();
+        QDir().mkpath(path("out"));
+        QDir().mkpath(outside);
+        WriteFile(outside + "scratch.txt", "the user's file");
+        QFile::setPermissions(outside + "scratch.txt", QFile::ReadOwner | QFile::WriteOwner);
+        for (const char* name : {"Sample Menu", "Quorlin Studio Help.html", "Quorlin Studio Software Setup"})
+            r.make(path("out/") + name);
+        ExtractPayload(path("setup"), path("out"));
+        EXPECT_EQ(listTree(outside), QStringList{"scratch.txt"});
+        EXPECT_EQ(ReadFile(outside + "scratch.txt"), "the user's file");
+        EXPECT_EQ(QFileInfo(outside + "scratch.txt").permissions() & modeBits,
+                  QFile::ReadOwner | QFile::WriteOwner);
+        for (const PackedFile& f : sampleFiles()) {
+            const QFileInfo info(path("out/") + f.name);
+            EXPECT_TRUE(info.isFile() && !info.isSymLink()) << f.name.toStdString();
+            EXPECT_EQ(ReadFile(info.filePath()), f.data) << f.name.toStdString();
+        }
+        EXPECT_TRUE(QFileInfo(path("out/Sample Menu")).isExecutable());
+        EXPECT_FALSE(QFileInfo(path("out/Quorlin Studio Help.html")).isExecutable());
+        EXPECT_EQ(ReadFile(path("out/Quorlin Studio Software Setup")), program + "INSTSTAT");
+        EXPECT_EQ(listTree(path("out")).size(), 6) << "no temporary file is left";
+    }
+
+    // A folder that holds files is not replaced: the extraction stops there
+    // and the folder keeps its files.
+    QDir(path("out")).removeRecursively();
+    QDir().mkpath(path("out/Sample Menu"));
+    WriteFile(path("out/Sample Menu/mine.txt"), "mine");
+    EXPECT_THROW(ExtractPayload(path("setup"), path("out")), PayloadError);
+    EXPECT_EQ(ReadFile(path("out/Sample Menu/mine.txt")), "mine");
+    EXPECT_EQ(listTree(path("out")),
+              (QStringList{"Quorlin Studio Menu Editor", "Quorlin Studio Software Setup", "Sample Menu",
+                           "Sample Menu/mine.txt"}));
+}
+
+TEST_F(PayloadTest, ExtractionMemoryStaysSmallWhateverSizeAnEntryClaims) {
+    // An entry of half a megabyte that truly holds the largest size an entry
+    // may claim (512 MiB of zeros), measured in a child process.
+    QByteArray zipped;
+    {
+        z_stream zs{};
+        ASSERT_EQ(deflateInit(&zs, 9), Z_OK);
+        const QByteArray zeros(1 << 20, '\0');
+        QByteArray out(1 << 20, '\0');
+        for (quint32 left = MaxUncompressedSize; left > 0 || zs.avail_in > 0;) {
+            if (zs.avail_in == 0) {
+                zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.constData()));
+                zs.avail_in = uInt(zeros.size());
+                left -= quint32(zeros.size());
+            }
+            zs.next_out = reinterpret_cast<Bytef*>(out.data());
+            zs.avail_out = uInt(out.size());
+            ASSERT_NE(deflate(&zs, Z_NO_FLUSH), Z_STREAM_ERROR);
+            zipped.append(out.constData(), out.size() - zs.avail_out);
+        }
+        int rc = Z_OK;
+        while (rc != Z_STREAM_END) {
+            zs.next_out = reinterpret_cast<Bytef*>(out.data());
+            zs.avail_out = uInt(out.size());
+            rc = deflate(&zs, Z_FINISH);
+            ASSERT_NE(rc, Z_STREAM_ERROR);
+            zipped.append(out.constData(), out.size() - zs.avail_out);
+        }
+        deflateEnd(&zs);
+    }
+    ASSERT_LT(zipped.size(), 1 << 20);
+    QByteArray setup = program;
+    const auto put = [&](quint32 v) {
+        setup.append(QByteArray(4, '\0')), setLe32(setup, setup.size() - 4, v);
+    };
+    put(5);
+    setup.append("setup");
+    put(quint32(4 + zipped.size()));
+    put(5);
+    setup.append("zeros");
+    put(MaxUncompressedSize);
+    setup.append(zipped);
+    put(quint32(program.size()));
+    setup.append(InstallMarker);
+    WriteFile(path("setup"), setup);
+    ASSERT_EQ(ReadDirectory(setup).entries[0].uncompressedSize, MaxUncompressedSize);
+    QDir().mkpath(path("out"));
+
+    QProcess child;
+    child.start(QStringLiteral(QS_EXTRACT_PEAK), {path("setup"), path("out")});
+    ASSERT_TRUE(child.waitForFinished(300000));
+    ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+    const qint64 peakKiB = child.readAllStandardOutput().trimmed().toLongLong();
+    EXPECT_GT(peakKiB, 0);
+    EXPECT_LT(peakKiB, 100 * 1000) << "peak memory of the extraction in KiB";
+    EXPECT_EQ(QFileInfo(path("out/zeros")).size(), qint64(MaxUncompressedSize));
+    QFile::remove(path("out/zeros"));
 }
 
 TEST_F(PayloadTest, HostileNamesAreRefusedAndWriteNothing) {

@@ -366,6 +366,42 @@ TEST_F(SetupWizardTest, UninstallModeNeverShowsTheInstallStages) {
         EXPECT_FALSE(watch.shown.count(QStringLiteral("pnlStage%1").arg(i, 3, 10, QLatin1Char('0')))) << i;
 }
 
+TEST_F(SetupWizardTest, ADamagedSetupFileSaysSoAndDoesNothingElse) {
+    // Beside the log of an earlier install, as a download cut short would be.
+    WriteFile(path("setup.log"), "Installation Path: " + path("installed/").toUtf8() + "\r\n");
+    const QByteArray built = ReadFile(kBuiltSetup);
+    ASSERT_FALSE(built.isEmpty());
+    const struct {
+        const char* label;
+        QByteArray bytes;
+    } rows[] = {
+        {"cut by 1,000 bytes", built.left(built.size() - 1000)},
+        {"cut by one byte", built.chopped(1)},
+        {"marker in lower case", built.chopped(8) + "insready"},
+        {"installed marker cut", QByteArray("program") + QByteArray(Payload::InstalledMarker).chopped(1)},
+        {"empty", QByteArray()},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.label);
+        WriteFile(path("Quorlin Studio Software Setup"), r.bytes);
+        box.asked.clear();
+        SetupWizard& f = open(path("Quorlin Studio Software Setup"));
+        EXPECT_TRUE(f.DamagedFile);
+        EXPECT_FALSE(f.UninstallMode);
+        EXPECT_FALSE(f.isVisible());
+        ASSERT_EQ(box.asked.size(), 1u);
+        EXPECT_EQ(box.asked[0].type, Platform::mtError);
+        EXPECT_EQ(box.lastText(), "The setup file is damaged and must be downloaded again:\n\n" +
+                                      path("Quorlin Studio Software Setup"));
+        // Nothing starts from it, whatever is clicked.
+        EXPECT_FALSE(f.Command2000->isEnabled());
+        EXPECT_FALSE(f.Timer1->isActive());
+        click(f.Command2000);
+        EXPECT_TRUE(actions.uninstallFolders.isEmpty());
+        EXPECT_EQ(f.CurrentStage, 0);
+    }
+}
+
 TEST_F(SetupWizardTest, UninstallWithoutErrorsKeepsTheListHidden) {
     SetupWizard& f = openUninstaller();
     click(f.Command2000); // unscripted: Yes
@@ -401,12 +437,31 @@ TEST_F(SetupWizardTest, ExtractOnlyAppearsAfterItsTimerAndUnpacksBesideTheProgra
     }
     box.answer(Platform::mrYes);
     click(f.Button2);
-    EXPECT_EQ(box.lastText(), "Files extracted to:\n\n" + dir());
-    // The running program's own name now holds the installed copy.
-    EXPECT_EQ(Payload::ReadTrailerMarker(path("Quorlin Studio Software Setup")), "INSTSTAT");
+    // The running program keeps its file; the message says what was written
+    // and what was passed over.
+    EXPECT_EQ(box.lastText(),
+              "Files extracted to:\n\n" + dir() +
+                  "\n\nWritten:\nQuorlin Studio Menu Editor\nSample Menu\n"
+                  "Quorlin Studio Help.html\nQuorlin Studio Online.desktop\n"
+                  "Quorlin Studio Menu Editor.png\nQuorlin Studio.png\nQuorlin Studio Menu.png"
+                  "\n\nNot written, because this setup program runs from that file:\n"
+                  "Quorlin Studio Software Setup");
+    EXPECT_EQ(ReadFile(path("Quorlin Studio Software Setup")), ReadFile(kBuiltSetup));
     EXPECT_EQ(ReadFile(path("Quorlin Studio Menu Editor")),
               ReadFile(QS_BIN_DIR "/Quorlin Studio Menu Editor"));
     EXPECT_TRUE(QFile::exists(path("Sample Menu")));
+
+    // Started under another name, it writes the installed copy too.
+    ASSERT_TRUE(QFile::rename(path("Quorlin Studio Software Setup"), path("setup (1)")));
+    w.reset();
+    SetupWizard& s = open(path("setup (1)"));
+    s.Timer1Timer();
+    box.answer(Platform::mrYes);
+    click(s.Button2);
+    EXPECT_TRUE(box.lastText().contains("Written:\nQuorlin Studio Software Setup\n"))
+        << box.lastText().toStdString();
+    EXPECT_FALSE(box.lastText().contains("Not written"));
+    EXPECT_EQ(ReadFile(path("setup (1)")), ReadFile(kBuiltSetup));
 
     // Run again from the installed copy, Extract Only says there is nothing to extract.
     w.reset();

@@ -141,6 +141,47 @@ TEST_F(Uninstaller, ALogNamingOtherPlacesNeverCostsTheUserAFile) {
     EXPECT_TRUE(QFileInfo(home).isDir());
 }
 
+TEST_F(Uninstaller, ThePlacesItMayTouchAreWorkedOutNotReadFromTheLog) {
+    // An edited log names a scratch "desktop" folder and another program's
+    // group with its merged menu and directory entry, each holding files
+    // named like ours.
+    makeUsualHome();
+    ASSERT_TRUE(install(choices()).ok);
+    const QString fakeDesktop = dir() + "desktop/";
+    QDir().mkpath(fakeDesktop);
+    const QString other = dataHome() + "/applications/Other Program/";
+    QDir().mkpath(other);
+    const QStringList theirs{fakeDesktop + "Sample Menu.desktop", fakeDesktop + "Quorlin Studio Help.desktop",
+                             other + "Quorlin Studio Help.desktop",
+                             configHome() + "/menus/applications-merged/Other Program.menu",
+                             dataHome() + "/desktop-directories/Other Program.directory"};
+    // Their entry starts their own program, not one of this install folder.
+    for (const QString& f : theirs)
+        WriteFile(f, "[Desktop Entry]\nType=Application\nExec=" + dir().toUtf8() + "other\n");
+    QStringList log = LoadInstallLog(installFolder() + "setup.log");
+    for (QString& line : log)
+        if (line.startsWith("Desktop directory detected as:"))
+            line = "Desktop directory detected as: " + fakeDesktop;
+    const int files = int(std::count_if(log.begin(), log.end(),
+                                        [](const QString& l) { return l.startsWith("Created file ("); }));
+    const int folders = int(std::count_if(log.begin(), log.end(),
+                                          [](const QString& l) { return l.startsWith("Created folder ("); }));
+    for (int i = 0; i < theirs.size(); ++i) log << CreatedFileKey(files + 1 + i) + ' ' + theirs[i];
+    log << CreatedFolderKey(folders + 1) + ' ' + other;
+    writeLog(installFolder(), log);
+
+    ASSERT_TRUE(uninstall(installFolder()).ok);
+    for (const QString& f : theirs) {
+        EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
+        EXPECT_TRUE(page.errors.contains("Error Deleting File: \"" + f + '"')) << f.toStdString();
+    }
+    // What is ours still goes: the group, its menu files, the real desktop's copies.
+    EXPECT_FALSE(QFileInfo::exists(groupFolder()));
+    EXPECT_FALSE(QFileInfo::exists(configHome() + "/menus/applications-merged/Quorlin Studio.menu"));
+    EXPECT_FALSE(QFileInfo::exists(dataHome() + "/desktop-directories/Quorlin Studio.directory"));
+    EXPECT_FALSE(QFileInfo::exists(home + "/Desktop/Quorlin Studio Help.desktop"));
+}
+
 TEST_F(Uninstaller, NumberedEntriesStopAtTheFirstGapAndMatchInAnyCase) {
     const QString folder = dir() + "nine/";
     QStringList log{"Installation Path: " + folder};
