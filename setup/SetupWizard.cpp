@@ -241,11 +241,13 @@ void SetupWizard::buildWindow() {
     DirectoryListBox1->setModel(dirModel_);
     for (int c = 1; c < dirModel_->columnCount(); ++c) DirectoryListBox1->hideColumn(c);
     DirectoryListBox1->header()->hide();
-    connect(DirectoryListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+    // Only a pick (a click or a move of the selection) changes the folder: the
+    // row the list makes current when it takes the focus is not a choice.
+    connect(DirectoryListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (updatingDirs_) return;
-        const QModelIndex i = DirectoryListBox1->currentIndex();
-        if (!i.isValid()) return;
-        dirFolder_ = dirModel_->filePath(i);
+        const QModelIndexList picked = DirectoryListBox1->selectionModel()->selectedRows();
+        if (picked.isEmpty()) return;
+        dirFolder_ = dirModel_->filePath(picked.first());
         DirectoryListBox1Change();
     });
     label(p, QStringLiteral("Drive"), 340, 66, 133, 16);
@@ -520,6 +522,7 @@ void SetupWizard::Command2_Click() {
     }
     // 1. Leaving stages 1 and 2 needs valid input, in either direction.
     if (CurrentStage == 1 && !ValidateInstallPath(Text1->text())) return;
+    if (CurrentStage == 1 && !back && !CheckInstallFolder(Text1->text(), SetupFolder)) return;
     if (CurrentStage == 2 && !ValidateGroupName(Text2->text())) return;
     // 2.-4.
     const int next = std::clamp(CurrentStage + (back ? -1 : 1), 0, 6);
