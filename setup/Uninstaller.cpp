@@ -182,7 +182,11 @@ UninstallResult RunUninstall(const QString& setupFolder, UninstallPage& page, co
         editorIds << DesktopEntries::DesktopFileId(places.applications(),
                                                    g + '/' + QString::fromUtf8(Shortcuts[1].caption) +
                                                        QStringLiteral(".desktop"));
-    const bool assocError = FileAssociation::DeleteFileAssociation(places, editorIds);
+    // Only an association the install made is removed: without one there is
+    // nothing to remove and nothing to report.
+    const bool associated =
+        lines.contains(QString::fromLatin1(LogText::AssociationCreated), Qt::CaseInsensitive);
+    const bool assocError = associated && FileAssociation::DeleteFileAssociation(places, editorIds);
 
     // The install folder can only go once its log has.
     QFile::remove(logPath);

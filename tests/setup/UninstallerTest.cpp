@@ -58,9 +58,8 @@ TEST_F(Uninstaller, TheInstalledCopyLeavesTheHomeAsItWas) {
         page = {};
         const UninstallResult u = uninstall(installFolder());
         ASSERT_TRUE(u.ok) << u.error.toStdString();
-        const QStringList expectedErrors =
-            r.associate ? QStringList() : QStringList{"Error removing file association"};
-        EXPECT_EQ(page.errors.join('\n').toStdString(), expectedErrors.join('\n').toStdString());
+        // Without an association made, none is removed and none is reported.
+        EXPECT_EQ(page.errors.join('\n').toStdString(), "");
         EXPECT_EQ(page.marks, (std::vector<int>{0, 1, 2}));
         EXPECT_EQ(Tree(home).join('\n').toStdString(), before.join('\n').toStdString());
         if (r.usualHome)
@@ -91,7 +90,7 @@ TEST_F(Uninstaller, NestedFoldersGoChildrenFirstWhateverTheLogOrder) {
     writeLog(folder, {"Installation Path: " + folder, "Created folder (1): " + dir() + "apps",
                       "Created folder (2): " + folder.chopped(1)});
     ASSERT_TRUE(uninstall(folder).ok);
-    EXPECT_EQ(page.errors.join('\n').toStdString(), "Error removing file association");
+    EXPECT_EQ(page.errors.join('\n').toStdString(), "") << "the log records no association";
     EXPECT_FALSE(QFileInfo::exists(dir() + "apps"));
 }
 
