@@ -36,6 +36,7 @@ inline constexpr char CreatingFolder[] = "Creating folder: ";
 inline constexpr char ExtractionBegin[] = "Beginning File Extraction, please wait...";
 inline constexpr char ExtractionEnd[] = "File extraction complete.";
 inline constexpr char AssociationCreated[] = "Created association: .qmf";
+inline constexpr char EarlierLog[] = "Taking over the entries of the earlier install log: ";
 inline constexpr char SetupEnd[] = "Setup End: ";
 } // namespace LogText
 

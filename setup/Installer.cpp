@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 
 #include <cstdlib>
 
@@ -73,7 +74,17 @@ private:
     DE::ApplicationEntry shortcutEntry(int i) const;
     void CreateShortcut(const DE::ApplicationEntry& entry, const QString& link);
     void copyLog();
-    void logFolder(const QString& folder) { log.LogCreatedFolder(folder); }
+    void carryEarlierLog();
+    // Numbered entries, each path once: an install over an earlier one has
+    // carried that one's entries already.
+    void logFolder(const QString& folder) {
+        if (!loggedFolders.contains(folder)) log.LogCreatedFolder(folder);
+        loggedFolders << folder;
+    }
+    void logFile(const QString& file) {
+        if (!loggedFiles.contains(file)) log.LogCreatedFile(file);
+        loggedFiles << file;
+    }
 
     const InstallChoices& choices;
     InstallProgress& progress;
@@ -84,6 +95,9 @@ private:
     QString privateLogFolder; // set when the setup's own folder cannot take the log
     QString path;             // the install folder, ending with "/"
     QString groupFolder;      // the program group folder, ending with "/"
+    QSet<QString> loggedFiles;
+    QSet<QString> loggedFolders;
+    bool associationLogged = false;
 };
 
 void Install::openLog() {
@@ -161,6 +175,36 @@ void Install::CreateShortcut(const DE::ApplicationEntry& entry, const QString& l
     MakeExecutable(link);
 }
 
+// An install over an earlier one takes over what that one made, so that the
+// uninstall removes both: the earlier log's numbered entries and its
+// association entry go into the new log before anything else is made.
+void Install::carryEarlierLog() {
+    const QString earlier = path + InstallLogName;
+    if (!QFileInfo(earlier).isFile()) return;
+    QStringList lines;
+    try {
+        lines = LoadInstallLog(earlier);
+    } catch (const InstallLogError& e) {
+        Utils::DebugMsg(QString::fromUtf8(e.what()));
+        return;
+    }
+    log.write(LogText::EarlierLog + earlier);
+    for (int n = 1;; ++n) {
+        const QString folder = ReadLogValue(lines, CreatedFolderKey(n));
+        if (folder.isEmpty()) break;
+        logFolder(folder);
+    }
+    for (int n = 1;; ++n) {
+        const QString file = ReadLogValue(lines, CreatedFileKey(n));
+        if (file.isEmpty()) break;
+        logFile(file);
+    }
+    if (lines.contains(QString::fromLatin1(LogText::AssociationCreated), Qt::CaseInsensitive)) {
+        log.write(LogText::AssociationCreated);
+        associationLogged = true;
+    }
+}
+
 void Install::copyLog() {
     const QString target = path + InstallLogName;
     if (QFileInfo::exists(target) && !QFile::remove(target))
@@ -190,6 +234,7 @@ InstallResult Install::run() {
         log.close();
         return {false, QString::fromLatin1(LogText::InvalidPath), {}};
     }
+    carryEarlierLog();
     log.write(LogText::FoldersBegin);
     progress.setProgress(5);
 
@@ -199,7 +244,7 @@ InstallResult Install::run() {
     result.samplePath = path + SampleMenuName;
 
     log.write(LogText::ExtractionBegin);
-    extract(path, [this](const QString& file) { log.LogCreatedFile(file); });
+    extract(path, [this](const QString& file) { logFile(file); });
     log.write(LogText::ExtractionEnd);
     progress.setProgress(40);
 
@@ -226,14 +271,14 @@ InstallResult Install::run() {
         const QString link = groupFolder + caption + QStringLiteral(".desktop");
         CreateShortcut(shortcutEntry(i), link);
         if (QFileInfo::exists(link)) {
-            log.LogCreatedFile(link);
+            logFile(link);
             ids << DE::DesktopFileId(places.applications(), link);
             if (s.desktopAllowed && choices.desktopCopies[i]) {
                 const QString copy = WithSlash(places.desktop) + caption + QStringLiteral(".desktop");
                 // A desktop copy that fails (no desktop folder) is passed over.
                 QFile::remove(copy);
                 if (QFile::copy(link, copy)) MakeExecutable(copy);
-                log.LogCreatedFile(copy);
+                logFile(copy);
             }
         }
         progress.setProgress(65 + 5 * i);
@@ -248,10 +293,10 @@ InstallResult Install::run() {
         throw InstallError("The menu folders could not be created.");
     const QString directoryPath = places.desktopDirectories() + '/' + directoryFile;
     WriteWhole(directoryPath, DE::DirectoryEntryText(choices.groupName, menuIcon), "Unable to save link");
-    log.LogCreatedFile(directoryPath);
+    logFile(directoryPath);
     const QString menuPath = places.mergedMenus() + '/' + choices.groupName + QStringLiteral(".menu");
     WriteWhole(menuPath, DE::MergedMenuText(choices.groupName, directoryFile, ids), "Unable to save link");
-    log.LogCreatedFile(menuPath);
+    logFile(menuPath);
 
     if (choices.associateMenus) {
         const QString editorEntry =
@@ -260,7 +305,7 @@ InstallResult Install::run() {
                                                  DE::DesktopFileId(places.applications(), editorEntry),
                                                  QString::fromLatin1(FileAssociation::MenuTypeComment),
                                                  iconFile(MenuFileIconName), logNewFolder);
-        log.write(LogText::AssociationCreated);
+        if (!associationLogged) log.write(LogText::AssociationCreated);
     }
 
     progress.setProgress(100);

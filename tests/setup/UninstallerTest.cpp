@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 
 using namespace TestSupport;
@@ -65,6 +66,49 @@ TEST_F(Uninstaller, TheInstalledCopyLeavesTheHomeAsItWas) {
         if (r.usualHome)
             EXPECT_EQ(ReadFile(configHome() + "/mimeapps.list"),
                       QByteArray("[Default Applications]\ntext/plain=ed.desktop;\n"));
+    }
+}
+
+TEST_F(Uninstaller, AnInstallOverAnEarlierOneRemovesBoth) {
+    const struct {
+        const char* label;
+        bool emptyHome;
+        QString secondGroup;
+        bool firstAssociates, secondAssociates;
+    } rows[] = {
+        {"the same choices, in an empty home", true, "Quorlin Studio", true, true},
+        {"another group the second time", false, "Menus", true, true},
+        {"only the first associates", false, "Quorlin Studio", true, false},
+        {"only the second associates", false, "Menus", false, true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.label);
+        QDir(home).removeRecursively();
+        QDir().mkpath(home);
+        if (!r.emptyHome) makeUsualHome();
+        const QStringList before = Tree(home);
+        InstallChoices first = choices();
+        first.associateMenus = r.firstAssociates;
+        for (int i = 1; i <= ShortcutCount; ++i) first.desktopCopies[i] = Shortcuts[i].desktopAllowed;
+        ASSERT_TRUE(install(first).ok);
+        InstallChoices second = choices();
+        second.groupName = r.secondGroup;
+        second.associateMenus = r.secondAssociates;
+        const InstallResult again = install(second);
+        ASSERT_TRUE(again.ok) << again.error.toStdString();
+        // Each path is logged once.
+        const QStringList log = QString::fromUtf8(ReadFile(installFolder() + "setup.log")).split("\r\n");
+        QStringList paths;
+        for (const QString& line : log)
+            if (line.startsWith("Created ") && line.contains("): "))
+                paths << line.mid(line.indexOf("): ") + 3);
+        EXPECT_EQ(paths.size(), QSet<QString>(paths.begin(), paths.end()).size());
+
+        page = {};
+        const UninstallResult u = uninstall(installFolder());
+        ASSERT_TRUE(u.ok) << u.error.toStdString();
+        EXPECT_EQ(page.errors.join('\n').toStdString(), "");
+        EXPECT_EQ(Tree(home).join('\n').toStdString(), before.join('\n').toStdString());
     }
 }
 
