@@ -64,8 +64,12 @@ public:
     virtual void setProgress(double percent) = 0;
     // A short line of what is being done, shown under the progress bar.
     virtual void setStatus(const QString& text) = 0;
-    // Lets pending paint, timer and posted events run (never user input).
+    // Lets pending events run; while the install runs this includes the
+    // user's input, so that Cancel can be clicked.
     virtual void processMessages() = 0;
+    // True once the user asked to cancel: the install stops after the file
+    // it is writing, and its log lets the installed copy remove what was made.
+    virtual bool cancelRequested() { return false; }
 };
 
 struct InstallResult {
@@ -76,6 +80,9 @@ struct InstallResult {
     // The installed sample menu (install folder + SampleMenuName), opened by
     // Launch Sample on the done page.
     QString samplePath;
+    // The install stopped because the user cancelled it; error then says
+    // how to remove what was made.
+    bool cancelled = false;
 };
 
 // The uninstall page's three rows and its list of what could not be removed.

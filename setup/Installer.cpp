@@ -29,6 +29,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The user cancelled; thrown between two files.
+struct InstallCancelled {};
+
 std::string Quoted(const QString& path) {
     return ("\"" + path + "\"").toStdString();
 }
@@ -66,6 +69,9 @@ public:
         : choices(c), progress(p), places(pl), extract(x) {}
 
     InstallResult run();
+    // Ends a cancelled install: the log closed with its cancel entry and
+    // copied into the install folder beside the installed copy.
+    InstallResult cancelled();
 
 private:
     void openLog();
@@ -75,6 +81,12 @@ private:
     void CreateShortcut(const DE::ApplicationEntry& entry, const QString& link);
     void copyLog();
     void carryEarlierLog();
+    // Stops here when the user cancelled, once the installed copy that can
+    // undo the install exists.
+    void stopIfCancelled() {
+        if (loggedFiles.contains(path + SetupProgramName) && progress.cancelRequested())
+            throw InstallCancelled{};
+    }
     // Numbered entries, each path once: an install over an earlier one has
     // carried that one's entries already.
     void logFolder(const QString& folder) {
@@ -244,7 +256,11 @@ InstallResult Install::run() {
     result.samplePath = path + SampleMenuName;
 
     log.write(LogText::ExtractionBegin);
-    extract(path, [this](const QString& file) { logFile(file); });
+    extract(path, [this](const QString& file) {
+        logFile(file);
+        progress.processMessages();
+        stopIfCancelled();
+    });
     log.write(LogText::ExtractionEnd);
     progress.setProgress(40);
 
@@ -263,6 +279,7 @@ InstallResult Install::run() {
         if (f != groupPath) logFolder(f);
     });
     progress.setProgress(60);
+    stopIfCancelled();
 
     QStringList ids;
     for (int i = 1; i <= ShortcutCount; ++i) {
@@ -282,6 +299,7 @@ InstallResult Install::run() {
             }
         }
         progress.setProgress(65 + 5 * i);
+        stopIfCancelled();
     }
 
     // So that menus show the entries as one group.
@@ -298,6 +316,7 @@ InstallResult Install::run() {
     WriteWhole(menuPath, DE::MergedMenuText(choices.groupName, directoryFile, ids), "Unable to save link");
     logFile(menuPath);
 
+    stopIfCancelled();
     if (choices.associateMenus) {
         const QString editorEntry =
             groupFolder + QString::fromUtf8(Shortcuts[1].caption) + QStringLiteral(".desktop");
@@ -316,13 +335,28 @@ InstallResult Install::run() {
     return result;
 }
 
+InstallResult Install::cancelled() {
+    log.write(LogText::SetupCancelled + LogTimestamp());
+    log.close();
+    copyLog();
+    InstallResult result;
+    result.cancelled = true;
+    result.error = QStringLiteral("Setup was cancelled. To remove what it installed so far, run \"") + path +
+                   SetupProgramName + QStringLiteral("\".");
+    return result;
+}
+
 } // namespace
 
 InstallResult RunInstall(const InstallChoices& choices, InstallProgress& progress, const SetupPlaces& places,
                          const PayloadExtractor& extract) {
     Install install(choices, progress, places, extract);
     try {
-        return install.run();
+        try {
+            return install.run();
+        } catch (const InstallCancelled&) {
+            return install.cancelled();
+        }
     } catch (const std::exception& e) {
         return {false, QString::fromUtf8(e.what()), {}};
     }

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -21,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStorageInfo>
 #include <QTimer>
@@ -86,16 +88,19 @@ QString mountOf(const QString& folder) {
     return info.isValid() ? info.rootPath() : QStringLiteral("/");
 }
 
-// The pages the install reports to and the uninstall ticks off.
+// The pages the install reports to and the uninstall ticks off. While the
+// install runs, the user's input is let through too: Back and Next are
+// disabled, and Cancel (or Esc, or the window's close box) asks it to stop.
 class WizardProgress final : public InstallProgress {
 public:
     explicit WizardProgress(SetupWizard& w) : w_(w) {}
     void setProgress(double percent) override {
         w_.ProgressBar1->setValue(int(std::lround(std::clamp(percent, 0.0, 100.0))));
-        w_.ProcessMessages();
+        processMessages();
     }
     void setStatus(const QString& text) override { w_.lblProgressStatus->setText(text); }
-    void processMessages() override { w_.ProcessMessages(); }
+    void processMessages() override { QCoreApplication::processEvents(); }
+    bool cancelRequested() override { return w_.cancelRequested(); }
 
 private:
     SetupWizard& w_;
@@ -112,7 +117,7 @@ public:
         w_.Memo1->appendPlainText(line);
         errors = true;
     }
-    void processMessages() override { w_.ProcessMessages(); }
+    void processMessages() override { QCoreApplication::processEvents(); }
     bool errors = false;
 
 private:
@@ -545,10 +550,19 @@ void SetupWizard::runInstall() {
     ProcessMessages();
     WizardProgress progress(*this);
     InstallResult result;
-    try {
-        result = installActions().install(choices(), progress);
-    } catch (const std::exception& e) {
-        result = {false, QString::fromLocal8Bit(e.what()), {}};
+    {
+        const QScopedValueRollback<bool> running(installing_, true);
+        try {
+            result = installActions().install(choices(), progress);
+        } catch (const std::exception& e) {
+            result = {false, QString::fromLocal8Bit(e.what()), {}};
+        }
+    }
+    if (result.cancelled) {
+        // Cancel closes the window once the install has stopped.
+        ShowMessageDlg(result.error, mtInformation, mbOK, DialogTitle);
+        close();
+        return;
     }
     if (!result.ok) {
         // The wizard stays at stage 5 with only Cancel.
@@ -592,7 +606,23 @@ void SetupWizard::runUninstall() {
 }
 
 void SetupWizard::Command1_Click() {
+    if (installing_) {
+        // The install stops after the file it is writing, then closes the window.
+        cancelRequested_ = true;
+        Command1->setEnabled(false);
+        lblProgressStatus->setText(QStringLiteral("Cancelling after the current file..."));
+        return;
+    }
     close();
+}
+
+void SetupWizard::closeEvent(QCloseEvent* event) {
+    if (installing_) {
+        Command1_Click();
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void SetupWizard::Command3_Click() {

@@ -25,7 +25,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <functional>
 #include <memory>
+#include <qpa/qwindowsysteminterface.h>
 #include <set>
 
 using namespace TestSupport;
@@ -40,6 +42,16 @@ class RecordingActions final : public InstallActions {
 public:
     InstallResult install(const InstallChoices& c, InstallProgress& progress) override {
         installs.push_back(c);
+        if (queueInput) {
+            // The user's input arrives while the install runs; it stops at its
+            // next question after that.
+            queueInput();
+            for (int i = 0; i < 50 && !progress.cancelRequested(); ++i) {
+                progress.processMessages();
+                visibleWhileCancelling = wizard->isVisible();
+            }
+            if (progress.cancelRequested()) return {false, QStringLiteral("Setup was cancelled."), {}, true};
+        }
         for (double p : {5.0, 20.0, 40.4, 60.6, 100.0}) {
             progress.setProgress(p);
             seenProgress.push_back(wizard->ProgressBar1->value());
@@ -58,6 +70,8 @@ public:
         return uninstallResult;
     }
     SetupWizard* wizard = nullptr;
+    std::function<void()> queueInput;
+    bool visibleWhileCancelling = false;
     std::vector<InstallChoices> installs;
     std::vector<int> seenProgress;
     int stageDuringInstall = -1;
@@ -335,6 +349,44 @@ TEST_F(SetupWizardTest, AFailedInstallStaysAtStageFiveWithOnlyCancel) {
     for (int i = 0; i < 5; ++i) click(g.Command2000);
     EXPECT_EQ(g.CurrentStage, 5);
     EXPECT_EQ(box.lastText(), "Installing is not available in this build of the setup program.");
+}
+
+TEST_F(SetupWizardTest, CancelDuringTheInstallStopsItAndThenClosesTheWindow) {
+    const struct {
+        const char* label;
+        std::function<void(SetupWizard&)> input;
+    } rows[] = {
+        {"Cancel clicked",
+         [](SetupWizard& f) {
+             QWindow* window = f.windowHandle();
+             const QPointF local = f.Command1->mapTo(&f, f.Command1->rect().center());
+             const QPointF global = f.mapToGlobal(local);
+             QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                 window, local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+             QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                 window, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+         }},
+        {"window closed",
+         [](SetupWizard& f) {
+             QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                 f.windowHandle());
+         }},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.label);
+        w.reset();
+        SetupWizard& f = openInstaller();
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        actions.queueInput = [&] { r.input(f); };
+        actions.visibleWhileCancelling = false;
+        for (int i = 0; i < 5; ++i) click(f.Command2000);
+        EXPECT_TRUE(f.cancelRequested());
+        EXPECT_TRUE(actions.visibleWhileCancelling) << "the window stays until the install has stopped";
+        EXPECT_EQ(box.lastText(), "Setup was cancelled.");
+        EXPECT_EQ(box.asked.back().type, Platform::mtInformation);
+        EXPECT_FALSE(f.isVisible());
+    }
 }
 
 TEST_F(SetupWizardTest, UninstallModeNeverShowsTheInstallStages) {

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 
@@ -103,6 +104,49 @@ TEST_F(Uninstaller, AnInstallOverAnEarlierOneRemovesBoth) {
             if (line.startsWith("Created ") && line.contains("): "))
                 paths << line.mid(line.indexOf("): ") + 3);
         EXPECT_EQ(paths.size(), QSet<QString>(paths.begin(), paths.end()).size());
+
+        page = {};
+        const UninstallResult u = uninstall(installFolder());
+        ASSERT_TRUE(u.ok) << u.error.toStdString();
+        EXPECT_EQ(page.errors.join('\n').toStdString(), "");
+        EXPECT_EQ(Tree(home).join('\n').toStdString(), before.join('\n').toStdString());
+    }
+}
+
+TEST_F(Uninstaller, ACancelledInstallStopsAfterTheCurrentFileAndItsCopyRemovesWhatWasMade) {
+    // The install asks after each file once its installed copy exists: files
+    // 1 to 8, then before the entries, after each of the five entries and
+    // before the association.
+    const struct {
+        const char* label;
+        int cancelAfter;
+        int filesLogged;
+    } rows[] = {
+        {"after the installed copy", 0, 1},
+        {"after the fourth file", 3, 4},
+        {"before the group's entries", 8, 8},
+        {"after the second entry", 10, 8 + 4}, // with its desktop copy
+        {"before the association", 14, 8 + 7 + 2},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.label);
+        QDir(home).removeRecursively();
+        QDir().mkpath(home);
+        makeUsualHome();
+        const QStringList before = Tree(home);
+        progress = {};
+        progress.cancelAfter = r.cancelAfter;
+        const InstallResult result = install(choices());
+        EXPECT_FALSE(result.ok);
+        EXPECT_TRUE(result.cancelled);
+        EXPECT_EQ(result.error, "Setup was cancelled. To remove what it installed so far, run \"" +
+                                    installFolder() + "Quorlin Studio Software Setup\".");
+        const QStringList log = QString::fromUtf8(ReadFile(installFolder() + "setup.log")).split("\r\n");
+        ASSERT_GE(log.size(), 2);
+        EXPECT_TRUE(log[log.size() - 2].startsWith("Setup cancelled: ")) << log[log.size() - 2].toStdString();
+        EXPECT_EQ(log.filter(QRegularExpression("^Created file \\(\\d+\\): ")).size(), r.filesLogged);
+        EXPECT_FALSE(log.join('\n').contains("Created association"));
+        EXPECT_TRUE(ReadFile(installFolder() + "Quorlin Studio Software Setup").endsWith("INSTSTAT"));
 
         page = {};
         const UninstallResult u = uninstall(installFolder());
