@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QShortcut>
 #include <QStorageInfo>
 #include <QTimer>
 #include <QTreeView>
@@ -405,6 +406,11 @@ void SetupWizard::buildWindow() {
     connect(Command2000, &QPushButton::clicked, this, &SetupWizard::Command2_Click);
     connect(Command2001, &QPushButton::clicked, this, &SetupWizard::Command2_Click);
     connect(Command1, &QPushButton::clicked, this, &SetupWizard::Command1_Click);
+    // Enter in the path and group boxes is Next; Esc anywhere is Cancel.
+    connect(Text1, &QLineEdit::returnPressed, Command2000, &QPushButton::click);
+    connect(Text2, &QLineEdit::returnPressed, Command2000, &QPushButton::click);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, Command1, &QPushButton::click);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -500,6 +506,10 @@ void SetupWizard::showStage(int stage) {
     StagePanels[stage]->show();
     StagePanels[stage]->raise();
     Label1->setText(StageTitles[stage]->text());
+    // Each stage starts in its first field.
+    QWidget* const first[8] = {Command2000, Text1,    Text2,    ShortcutChecks[1],
+                               Check2,      Command1, Command3, Command1};
+    first[stage]->setFocus();
 }
 
 InstallChoices SetupWizard::choices() const {

@@ -389,6 +389,43 @@ TEST_F(SetupWizardTest, CancelDuringTheInstallStopsItAndThenClosesTheWindow) {
     }
 }
 
+TEST_F(SetupWizardTest, EachStageStartsInItsFirstFieldEnterIsNextAndEscIsCancel) {
+    SetupWizard& f = openInstaller();
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    EXPECT_EQ(QApplication::focusWidget(), f.Command2000);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(f.CurrentStage, 1);
+    EXPECT_EQ(QApplication::focusWidget(), f.Text1);
+    // Enter in the path box is Next, with Next's checks.
+    f.Text1->setText("~");
+    QTest::keyClick(f.Text1, Qt::Key_Return);
+    EXPECT_EQ(f.CurrentStage, 1);
+    EXPECT_EQ(box.lastText(), "The path must be a full path, starting with \"/\".");
+    f.Text1->setText(path("Install Here"));
+    QTest::keyClick(f.Text1, Qt::Key_Return);
+    ASSERT_EQ(f.CurrentStage, 2);
+    EXPECT_EQ(QApplication::focusWidget(), f.Text2);
+    f.Text2->clear();
+    QTest::keyClick(f.Text2, Qt::Key_Enter);
+    EXPECT_EQ(f.CurrentStage, 2);
+    EXPECT_EQ(box.lastText(), "You must enter a group name.");
+    f.Text2->setText("Games");
+    QTest::keyClick(f.Text2, Qt::Key_Enter);
+    ASSERT_EQ(f.CurrentStage, 3);
+    EXPECT_EQ(QApplication::focusWidget(), f.ShortcutChecks[1]);
+    click(f.Command2000);
+    ASSERT_EQ(f.CurrentStage, 4);
+    EXPECT_EQ(QApplication::focusWidget(), f.Check2);
+    click(f.Command2001);
+    EXPECT_EQ(QApplication::focusWidget(), f.ShortcutChecks[1]);
+    // Esc is Cancel: the window closes.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(actions.installs.empty());
+}
+
 TEST_F(SetupWizardTest, UninstallModeNeverShowsTheInstallStages) {
     actions.uninstallErrors = {QStringLiteral("Error Deleting File: \"/a\"")};
     ShowWatch watch;
