@@ -159,7 +159,7 @@ DE::ApplicationEntry Install::shortcutEntry(int i) const {
     const QString target = path + QString::fromUtf8(s.target);
     DE::ApplicationEntry e;
     e.name = QString::fromUtf8(s.caption);
-    e.comment = e.name;
+    e.comment = QString::fromUtf8(s.comment);
     e.icon = iconFile(EditorIconName);
     QStringList command{target};
     if (*s.arguments) command << QString::fromUtf8(s.arguments);

@@ -102,7 +102,8 @@ TEST_F(Installer, EntriesStartTheInstalledFilesAndPassTheValidator) {
     const auto exec = [&](const QString& caption, const QStringList& files = {}) {
         const QByteArray text = ReadFile(groupFolder() + caption + ".desktop");
         EXPECT_EQ(DesktopEntries::EntryValue(text, "Name"), caption);
-        EXPECT_EQ(DesktopEntries::EntryValue(text, "Comment"), caption);
+        const QString comment = DesktopEntries::EntryValue(text, "Comment");
+        EXPECT_TRUE(comment.size() > caption.size() && comment != caption) << comment.toStdString();
         EXPECT_EQ(DesktopEntries::EntryValue(text, "Type"), "Application");
         return Platform::XdgShell::execArguments(DesktopEntries::EntryValue(text, "Exec"), files, "", "", "");
     };
@@ -139,7 +140,7 @@ TEST_F(Installer, EntriesStartTheInstalledFilesAndPassTheValidator) {
         int rc = -1;
         const QString out = RunTool(validator, {e}, &rc);
         EXPECT_EQ(rc, 0) << e.toStdString() << out.toStdString();
-        EXPECT_FALSE(out.contains("error:")) << out.toStdString();
+        EXPECT_EQ(out.toStdString(), "") << "no errors and no warnings";
     }
 }
 

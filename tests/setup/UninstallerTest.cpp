@@ -289,9 +289,11 @@ TEST_F(Uninstaller, TheBuiltSetupInstallsAndItsInstalledCopyRemovesAll) {
         EXPECT_FALSE(DesktopEntries::EntryValue(text, "Icon").isEmpty()) << e.toStdString();
         if (validator.isEmpty()) continue;
         QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(validator, {groupFolder() + e});
         ASSERT_TRUE(p.waitForFinished(30000));
-        EXPECT_EQ(p.exitCode(), 0) << e.toStdString() << p.readAll().toStdString();
+        EXPECT_EQ(p.exitCode(), 0) << e.toStdString();
+        EXPECT_EQ(p.readAll().toStdString(), "") << e.toStdString() << ": no errors and no warnings";
     }
     const QString online =
         DesktopEntries::EntryValue(ReadFile(groupFolder() + "Quorlin Studio Online.desktop"), "Exec");
