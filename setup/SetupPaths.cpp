@@ -89,6 +89,11 @@ bool CheckInstallFolder(const QString& path, const QString& setupFolder) {
     QString text;
     if (!path.startsWith(u'/') || path.startsWith(QStringLiteral("//"))) {
         text = QStringLiteral("The path must be a full path, starting with \"/\".");
+    } else if (path.contains(u'%')) {
+        // Desktop entries write it "%%", which GLib does not undo before it
+        // looks the program up, so the menus could not start the programs.
+        text = QStringLiteral("The path cannot contain \"%\": programs in such a folder cannot be started "
+                              "from the desktop's menus.");
     } else if (!setupFolder.isEmpty() && SameFolder(path, setupFolder)) {
         text = QStringLiteral("Quorlin Studio cannot be installed into the folder the setup program runs "
                               "from. Please choose another folder.");

@@ -40,7 +40,8 @@ bool ValidateInstallPath(const QString& path);
 // Checks, when stage 1 is left forward, that the install folder is one the
 // install may fill and the uninstall may empty again; shows the first refusal
 // that applies (error, OK) and returns false: a path that is not a full path
-// ("relative", "~", "//server"), the folder the setup program runs from
+// ("relative", "~", "//server"), a path with "%" (which desktop menus cannot
+// start programs from), the folder the setup program runs from
 // (setupFolder), or a folder that holds the user's or the system's other
 // files: "/", the home folder or a folder above it, the desktop, or an XDG
 // base folder (data, config, state, cache, runtime and their search lists).

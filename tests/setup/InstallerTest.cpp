@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTest>
 
 using namespace TestSupport;
 using namespace Setup;
@@ -141,6 +142,51 @@ TEST_F(Installer, EntriesStartTheInstalledFilesAndPassTheValidator) {
         const QString out = RunTool(validator, {e}, &rc);
         EXPECT_EQ(rc, 0) << e.toStdString() << out.toStdString();
         EXPECT_EQ(out.toStdString(), "") << "no errors and no warnings";
+    }
+}
+
+// A folder whose name holds the characters that Exec lines quote and escape:
+// GLib (gio launch) starts the programs with the right arguments, and the
+// validator has nothing to say. ("%" is refused on stage 1.)
+TEST_F(Installer, EntriesOfAFolderWithReservedCharactersStartThroughGLib) {
+    const QString gio = QStandardPaths::findExecutable("gio");
+    const QString validator = QStandardPaths::findExecutable("desktop-file-validate");
+    if (gio.isEmpty() || validator.isEmpty()) GTEST_SKIP() << "gio or desktop-file-validate is missing";
+    makeUsualHome();
+    InstallChoices c = choices();
+    c.installPath = dataHome() + "/Q & $x #1 (b) ~;`y\\z/";
+    ASSERT_TRUE(install(c).ok);
+    const QString path = WithSlash(QDir::cleanPath(c.installPath));
+    for (const QString& e : Tree(groupFolder())) {
+        int rc = -1;
+        EXPECT_EQ(RunTool(validator, {groupFolder() + e}, &rc).toStdString(), "") << e.toStdString();
+        EXPECT_EQ(rc, 0) << e.toStdString();
+    }
+    const QString menuFile = home + "/My Menu.qmf";
+    WriteFile(menuFile, "menu");
+    const struct {
+        const char* entry;
+        const char* program;
+        QStringList files;
+    } rows[] = {
+        {"Quorlin Studio Menu Editor", "Quorlin Studio Menu Editor", {menuFile}},
+        {"Sample Menu", "Sample Menu", {}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.entry);
+        const QString ran = dir() + "ran";
+        QFile::remove(ran);
+        // The installed program, replaced by one that notes how it was started.
+        WriteFile(path + r.program, ("#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '" + ran + "'\n").toUtf8());
+        QFile::setPermissions(path + r.program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        int rc = -1;
+        const QString out =
+            RunTool(gio, QStringList{"launch", groupFolder() + r.entry + ".desktop"} + r.files, &rc);
+        EXPECT_EQ(rc, 0) << out.toStdString();
+        if (rc != 0) continue;
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(ran).size() > 0, 10000);
+        EXPECT_EQ(QString::fromUtf8(ReadFile(ran)),
+                  (QStringList{path + r.program} + r.files).join('\n') + '\n');
     }
 }
 

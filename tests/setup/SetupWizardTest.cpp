@@ -581,6 +581,9 @@ TEST_F(InstallFolderChecks, FoldersTheInstallMayNotFillAreRefused) {
         {"tilde folder", "~/Quorlin Studio 9", full},
         {"leading blank", " /opt/Quorlin Studio 9", full},
         {"network form", "//server/Quorlin Studio 9", full},
+        {"percent sign", home + "/100% Quorlin",
+         "The path cannot contain \"%\": programs in such a folder cannot be started from the desktop's "
+         "menus."},
         {"the setup's own folder", disc, own},
         {"the setup's own folder, spelt otherwise", disc + "../disc/.", own},
         {"root", "/", shared("/")},
