@@ -12,9 +12,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace Setup {
@@ -51,6 +53,17 @@ QString WebAddressOf(const QString& entryFile) {
     return {};
 }
 
+// The message of a failed step; a write that failed because the disc is full
+// says so (the file classes report that case as "Unknown error").
+QString FailureText(const QString& message, int error) {
+    if (error != ENOSPC && error != EDQUOT) return message;
+    const QString advice = QStringLiteral("Free some space or choose another folder, then run Setup again.");
+    const QRegularExpressionMatch quoted = QRegularExpression(QStringLiteral("\"([^\"]*)\"")).match(message);
+    if (!quoted.hasMatch()) return QStringLiteral("The disc is full. ") + advice;
+    return QStringLiteral("The disc is full: \"") + quoted.captured(1) +
+           QStringLiteral("\" could not be written. ") + advice;
+}
+
 bool MakeExecutable(const QString& path) {
     return QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeUser);
 }
@@ -59,7 +72,8 @@ bool MakeExecutable(const QString& path) {
 // with message when it cannot.
 void WriteWhole(const QString& path, const QByteArray& bytes, const char* message) {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    // The flush is checked on its own: commit() misses a buffered write that fails.
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush() || !f.commit())
         throw InstallError(message);
 }
 
@@ -358,7 +372,8 @@ InstallResult RunInstall(const InstallChoices& choices, InstallProgress& progres
             return install.cancelled();
         }
     } catch (const std::exception& e) {
-        return {false, QString::fromUtf8(e.what()), {}};
+        const int error = errno; // what the failed write left
+        return {false, FailureText(QString::fromUtf8(e.what()), error), {}};
     }
 }
 

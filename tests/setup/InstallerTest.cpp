@@ -295,6 +295,68 @@ TEST_F(Installer, AFailedStepEndsTheInstallWithTheLogSoFar) {
     EXPECT_FALSE(QFileInfo::exists(groupFolder()));
 }
 
+// A small file system of its own, mounted in the scratch folder (root only).
+class SmallDisc {
+public:
+    explicit SmallDisc(const QString& folder, const char* size) : folder_(folder) {
+        QDir().mkpath(folder);
+        QProcess p;
+        p.start("mount", {"-t", "tmpfs", "-o", QString("size=") + size, "tmpfs", folder});
+        mounted_ = p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+    ~SmallDisc() {
+        if (!mounted_) return;
+        QProcess p;
+        p.start("umount", {folder_});
+        p.waitForFinished(10000);
+    }
+    bool mounted() const { return mounted_; }
+
+private:
+    QString folder_;
+    bool mounted_ = false;
+};
+
+TEST_F(Installer, AFullDiscSaysSo) {
+    const QString advice = "Free some space or choose another folder, then run Setup again.";
+    const struct {
+        const char* label;
+        QString mountAt;
+        QString message;
+    } rows[] = {
+        {"the install folder's disc", dir() + "small",
+         "The disc is full: \"" + dir() + "small/Quorlin Studio 9/Big Data\" could not be written. " +
+             advice},
+        {"the menu's disc", dataHome() + "/applications", "The disc is full. " + advice},
+    };
+    // A payload file larger than the small disc, that does not compress.
+    QByteArray big(600 * 1024, '\0');
+    quint32 x = 12345;
+    for (char& c : big) c = char((x = x * 1103515245u + 12345u) >> 24);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.label);
+        QDir(home).removeRecursively();
+        makeUsualHome();
+        SmallDisc small(r.mountAt, "256k");
+        if (!small.mounted()) GTEST_SKIP() << "no small file system can be mounted here";
+        auto files = payloadFiles();
+        files.insert(files.begin() + 1, {"Big Data", big});
+        WriteFile(setupProgram, Payload::BuildSetupFile(program, "Quorlin Studio Software Setup", files));
+        // Whatever else is on the small disc, it is full.
+        QFile filler(r.mountAt + "/filler");
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        if (r.mountAt != dir() + "small")
+            while (filler.write(QByteArray(512, 'f')) == 512) {
+            }
+        filler.close();
+        InstallChoices c = choices();
+        if (r.mountAt == dir() + "small") c.installPath = dir() + "small/Quorlin Studio 9";
+        const InstallResult result = install(c);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.error.toStdString(), r.message.toStdString());
+    }
+}
+
 TEST_F(Installer, ASetupFolderThatCannotTakeTheLogStillInstallsWithItsLog) {
     makeUsualHome();
     InstallChoices c = choices();
