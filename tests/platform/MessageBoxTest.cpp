@@ -1,0 +1,52 @@
+// The Qt message box as the programs show it.
+#include "platform/MessageBox.h"
+#include "tests/support/TestSupport.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QTimer>
+
+namespace {
+
+class QtMessageBoxTest : public TestSupport::QsTest {
+protected:
+    void SetUp() override {
+        QsTest::SetUp();
+        Platform::setMessageBox(nullptr); // the Qt box itself
+    }
+    void TearDown() override {
+        Platform::setMessageBox(&box);
+        QsTest::TearDown();
+    }
+};
+
+// A short text still makes the box wide enough for its whole caption, which
+// the window manager would cut otherwise.
+TEST_F(QtMessageBoxTest, TheBoxIsWideEnoughForItsCaption) {
+    const QString captions[] = {QStringLiteral("Quorlin Studio Software Setup"),
+                                QStringLiteral("Quorlin Studio Menu Editor - a rather long caption")};
+    for (const QString& caption : captions) {
+        int width = 0;
+        QString title;
+        QTimer::singleShot(0, [&] {
+            auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!shown) return;
+            width = shown->width();
+            title = shown->windowTitle();
+            shown->accept();
+        });
+        Platform::MessageRequest r;
+        r.text = QStringLiteral("You must enter a path.");
+        r.type = Platform::mtError;
+        r.caption = caption;
+        Platform::messageBox().show(r);
+        EXPECT_EQ(title, caption);
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        // The caption, the window icon and three title bar buttons.
+        EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(caption) + 100) << caption.toStdString();
+    }
+}
+
+} // namespace
