@@ -2,6 +2,7 @@
 // order OK, Yes, No, Cancel, so a default index counts the way callers expect.
 #include "platform/MessageBox.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
@@ -14,7 +15,9 @@ namespace {
 class QtMessageBox final : public MessageBox {
 public:
     int show(const MessageRequest& r) override {
-        QMessageBox box;
+        // Transient for the active window, so the window manager keeps the box
+        // above it even when it would not raise a new window.
+        QMessageBox box(QApplication::activeWindow());
         switch (r.type) {
         case mtWarning: box.setIcon(QMessageBox::Warning); break;
         case mtError: box.setIcon(QMessageBox::Critical); break;

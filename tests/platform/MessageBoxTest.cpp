@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -47,6 +48,30 @@ TEST_F(QtMessageBoxTest, TheBoxIsWideEnoughForItsCaption) {
         // The caption, the window icon and three title bar buttons.
         EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(caption) + 100) << caption.toStdString();
     }
+}
+
+// The box belongs to the window that asks, so the window manager keeps it
+// above that window instead of opening it underneath.
+TEST_F(QtMessageBoxTest, TheBoxIsTransientForTheActiveWindow) {
+    QWidget window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QWidget* parent = nullptr;
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!shown) return;
+        parent = shown->parentWidget();
+        modal = shown->isModal();
+        shown->accept();
+    });
+    Platform::MessageRequest r;
+    r.text = QStringLiteral("You must enter a group name.");
+    r.caption = QStringLiteral("Quorlin Studio Software Setup");
+    Platform::messageBox().show(r);
+    EXPECT_EQ(parent, &window);
+    EXPECT_TRUE(modal);
 }
 
 } // namespace
