@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 namespace {
 
@@ -20,6 +21,17 @@ protected:
         Platform::setMessageBox(&box);
         QsTest::TearDown();
     }
+    // Shows the box and hands it to inspect before it is answered.
+    static void ShowAndInspect(const Platform::MessageRequest& r,
+                               const std::function<void(QMessageBox&)>& inspect) {
+        QTimer::singleShot(0, [&] {
+            auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!shown) return;
+            inspect(*shown);
+            shown->accept();
+        });
+        Platform::messageBox().show(r);
+    }
 };
 
 // A short text still makes the box wide enough for its whole caption, which
@@ -30,18 +42,14 @@ TEST_F(QtMessageBoxTest, TheBoxIsWideEnoughForItsCaption) {
     for (const QString& caption : captions) {
         int width = 0;
         QString title;
-        QTimer::singleShot(0, [&] {
-            auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!shown) return;
-            width = shown->width();
-            title = shown->windowTitle();
-            shown->accept();
-        });
         Platform::MessageRequest r;
         r.text = QStringLiteral("You must enter a path.");
         r.type = Platform::mtError;
         r.caption = caption;
-        Platform::messageBox().show(r);
+        ShowAndInspect(r, [&](QMessageBox& shown) {
+            width = shown.width();
+            title = shown.windowTitle();
+        });
         EXPECT_EQ(title, caption);
         QFont bold = QApplication::font();
         bold.setBold(true);
@@ -59,17 +67,13 @@ TEST_F(QtMessageBoxTest, TheBoxIsTransientForTheActiveWindow) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QWidget* parent = nullptr;
     bool modal = false;
-    QTimer::singleShot(0, [&] {
-        auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!shown) return;
-        parent = shown->parentWidget();
-        modal = shown->isModal();
-        shown->accept();
-    });
     Platform::MessageRequest r;
     r.text = QStringLiteral("You must enter a group name.");
     r.caption = QStringLiteral("Quorlin Studio Software Setup");
-    Platform::messageBox().show(r);
+    ShowAndInspect(r, [&](QMessageBox& shown) {
+        parent = shown.parentWidget();
+        modal = shown.isModal();
+    });
     EXPECT_EQ(parent, &window);
     EXPECT_TRUE(modal);
 }

@@ -25,6 +25,15 @@ protected:
         QDir().mkpath(folder);
         WriteFile(folder + "setup.log", (lines.join("\r\n") + "\r\n").toUtf8());
     }
+    // The installed copy's uninstall, without a line of errors, leaves the
+    // home holding what it held before.
+    void uninstallLeavesHomeAs(const QStringList& before) {
+        page = {};
+        const UninstallResult u = uninstall(installFolder());
+        ASSERT_TRUE(u.ok) << u.error.toStdString();
+        EXPECT_EQ(page.errors.join('\n').toStdString(), "");
+        EXPECT_EQ(Tree(home).join('\n').toStdString(), before.join('\n').toStdString());
+    }
 };
 
 TEST_F(Uninstaller, TheInstalledCopyLeavesTheHomeAsItWas) {
@@ -105,11 +114,7 @@ TEST_F(Uninstaller, AnInstallOverAnEarlierOneRemovesBoth) {
                 paths << line.mid(line.indexOf("): ") + 3);
         EXPECT_EQ(paths.size(), QSet<QString>(paths.begin(), paths.end()).size());
 
-        page = {};
-        const UninstallResult u = uninstall(installFolder());
-        ASSERT_TRUE(u.ok) << u.error.toStdString();
-        EXPECT_EQ(page.errors.join('\n').toStdString(), "");
-        EXPECT_EQ(Tree(home).join('\n').toStdString(), before.join('\n').toStdString());
+        uninstallLeavesHomeAs(before);
     }
 }
 
@@ -148,11 +153,7 @@ TEST_F(Uninstaller, ACancelledInstallStopsAfterTheCurrentFileAndItsCopyRemovesWh
         EXPECT_FALSE(log.join('\n').contains("Created association"));
         EXPECT_TRUE(ReadFile(installFolder() + "Quorlin Studio Software Setup").endsWith("INSTSTAT"));
 
-        page = {};
-        const UninstallResult u = uninstall(installFolder());
-        ASSERT_TRUE(u.ok) << u.error.toStdString();
-        EXPECT_EQ(page.errors.join('\n').toStdString(), "");
-        EXPECT_EQ(Tree(home).join('\n').toStdString(), before.join('\n').toStdString());
+        uninstallLeavesHomeAs(before);
     }
 }
 
