@@ -2,6 +2,9 @@
 // order OK, Yes, No, Cancel, so a default index counts the way callers expect.
 #include "platform/MessageBox.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <vector>
@@ -12,7 +15,9 @@ namespace {
 class QtMessageBox final : public MessageBox {
 public:
     int show(const MessageRequest& r) override {
-        QMessageBox box;
+        // Transient for the active window, so the window manager keeps the box
+        // above it even when it would not raise a new window.
+        QMessageBox box(QApplication::activeWindow());
         switch (r.type) {
         case mtWarning: box.setIcon(QMessageBox::Warning); break;
         case mtError: box.setIcon(QMessageBox::Critical); break;
@@ -20,6 +25,16 @@ public:
         default: box.setIcon(QMessageBox::Information); break;
         }
         box.setWindowTitle(r.caption);
+        // A short text makes a narrow box, and the window manager then cuts
+        // the caption: keep the box wide enough for the caption, its icon and
+        // the title bar's buttons.
+        if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+            QFont title = box.font();
+            title.setBold(true);
+            const int width = QFontMetrics(title).horizontalAdvance(r.caption) * 5 / 4 + 160;
+            grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                          grid->rowCount(), 0, 1, grid->columnCount());
+        }
         // Texts break lines with CR (alone or before LF); Qt breaks only at LF.
         box.setText(
             QString(r.text).replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n'));

@@ -39,7 +39,8 @@ QString JoinLines(const QStringList& lines) {
 
 void WriteWhole(const QString& path, const QByteArray& bytes) {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    // The flush is checked on its own: commit() misses a buffered write that fails.
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush() || !f.commit())
         throw AssociationError("The file \"" + path.toStdString() +
                                "\" could not be written: " + f.errorString().toStdString());
 }

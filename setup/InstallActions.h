@@ -20,17 +20,22 @@ struct ShortcutSpec {
     const char* arguments; // command-line arguments, empty for none
     bool desktopByDefault; // desktop box ticked at start-up
     bool desktopAllowed;   // false: box hidden and disabled, never copied
+    const char* comment;   // the entry's longer description (its Comment)
 };
 
 inline constexpr int ShortcutCount = 5;
 // Index 1 to 5 as the check boxes Check1001 to Check1005; index 0 is unused.
 inline constexpr std::array<ShortcutSpec, ShortcutCount + 1> Shortcuts = {{
-    {"", "", "", false, false},
-    {"Quorlin Studio Menu Editor", "Quorlin Studio Menu Editor", "", true, true},
-    {"Quorlin Studio Help", "Quorlin Studio Help.html", "", true, true},
-    {"Sample Menu", "Sample Menu", "", false, true},
-    {"Quorlin Studio Software Uninstall", "Quorlin Studio Software Setup", "/U", false, false},
-    {"Quorlin Studio Online", "Quorlin Studio Online.desktop", "", false, true},
+    {"", "", "", false, false, ""},
+    {"Quorlin Studio Menu Editor", "Quorlin Studio Menu Editor", "", true, true,
+     "Design picture menus for discs and build their autorun programs"},
+    {"Quorlin Studio Help", "Quorlin Studio Help.html", "", true, true,
+     "Read how to design menus and build autorun programs"},
+    {"Sample Menu", "Sample Menu", "", false, true, "Open the sample menu made with Quorlin Studio"},
+    {"Quorlin Studio Software Uninstall", "Quorlin Studio Software Setup", "/U", false, false,
+     "Remove Quorlin Studio from this computer"},
+    {"Quorlin Studio Online", "Quorlin Studio Online.desktop", "", false, true,
+     "Visit the Quorlin Studio web site"},
 }};
 
 // File names of what the install puts into the install folder.
@@ -64,8 +69,12 @@ public:
     virtual void setProgress(double percent) = 0;
     // A short line of what is being done, shown under the progress bar.
     virtual void setStatus(const QString& text) = 0;
-    // Lets pending paint, timer and posted events run (never user input).
+    // Lets pending events run; while the install runs this includes the
+    // user's input, so that Cancel can be clicked.
     virtual void processMessages() = 0;
+    // True once the user asked to cancel: the install stops after the file
+    // it is writing, and its log lets the installed copy remove what was made.
+    virtual bool cancelRequested() { return false; }
 };
 
 struct InstallResult {
@@ -76,6 +85,9 @@ struct InstallResult {
     // The installed sample menu (install folder + SampleMenuName), opened by
     // Launch Sample on the done page.
     QString samplePath;
+    // The install stopped because the user cancelled it; error then says
+    // how to remove what was made.
+    bool cancelled = false;
 };
 
 // The uninstall page's three rows and its list of what could not be removed.

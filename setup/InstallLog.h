@@ -36,7 +36,9 @@ inline constexpr char CreatingFolder[] = "Creating folder: ";
 inline constexpr char ExtractionBegin[] = "Beginning File Extraction, please wait...";
 inline constexpr char ExtractionEnd[] = "File extraction complete.";
 inline constexpr char AssociationCreated[] = "Created association: .qmf";
+inline constexpr char EarlierLog[] = "Taking over the entries of the earlier install log: ";
 inline constexpr char SetupEnd[] = "Setup End: ";
+inline constexpr char SetupCancelled[] = "Setup cancelled: ";
 } // namespace LogText
 
 // "Created file (n):" and "Created folder (n):", the keys of the numbered entries.

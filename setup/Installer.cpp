@@ -12,7 +12,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace Setup {
@@ -26,6 +29,9 @@ class InstallError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// The user cancelled; thrown between two files.
+struct InstallCancelled {};
 
 std::string Quoted(const QString& path) {
     return ("\"" + path + "\"").toStdString();
@@ -44,6 +50,17 @@ QString WebAddressOf(const QString& entryFile) {
     for (qsizetype i = args.size() - 1; i > 0; --i)
         if (args[i].contains(QStringLiteral("://"))) return args[i];
     return {};
+}
+
+// The message of a failed step; a write that failed because the disc is full
+// says so (the file classes report that case as "Unknown error").
+QString FailureText(const QString& message, int error) {
+    if (error != ENOSPC && error != EDQUOT) return message;
+    const QString advice = QStringLiteral("Free some space or choose another folder, then run Setup again.");
+    const QRegularExpressionMatch quoted = QRegularExpression(QStringLiteral("\"([^\"]*)\"")).match(message);
+    if (!quoted.hasMatch()) return QStringLiteral("The disc is full. ") + advice;
+    return QStringLiteral("The disc is full: \"") + quoted.captured(1) +
+           QStringLiteral("\" could not be written. ") + advice;
 }
 
 // Writes a whole file in one go, replacing whatever has its name (a link is
@@ -74,6 +91,9 @@ public:
         : choices(c), progress(p), places(pl), extract(x) {}
 
     InstallResult run();
+    // Ends a cancelled install: the log closed with its cancel entry and
+    // copied into the install folder beside the installed copy.
+    InstallResult cancelled();
 
 private:
     void openLog();
@@ -82,7 +102,23 @@ private:
     DE::ApplicationEntry shortcutEntry(int i) const;
     void CreateShortcut(const DE::ApplicationEntry& entry, const QString& link);
     void copyLog();
-    void logFolder(const QString& folder) { log.LogCreatedFolder(folder); }
+    void carryEarlierLog();
+    // Stops here when the user cancelled, once the installed copy that can
+    // undo the install exists.
+    void stopIfCancelled() {
+        if (loggedFiles.contains(path + SetupProgramName) && progress.cancelRequested())
+            throw InstallCancelled{};
+    }
+    // Numbered entries, each path once: an install over an earlier one has
+    // carried that one's entries already.
+    void logFolder(const QString& folder) {
+        if (!loggedFolders.contains(folder)) log.LogCreatedFolder(folder);
+        loggedFolders << folder;
+    }
+    void logFile(const QString& file) {
+        if (!loggedFiles.contains(file)) log.LogCreatedFile(file);
+        loggedFiles << file;
+    }
 
     const InstallChoices& choices;
     InstallProgress& progress;
@@ -93,6 +129,9 @@ private:
     QString privateLogFolder; // set when the setup's own folder cannot take the log
     QString path;             // the install folder, ending with "/"
     QString groupFolder;      // the program group folder, ending with "/"
+    QSet<QString> loggedFiles;
+    QSet<QString> loggedFolders;
+    bool associationLogged = false;
 };
 
 void Install::openLog() {
@@ -142,7 +181,7 @@ DE::ApplicationEntry Install::shortcutEntry(int i) const {
     const QString target = path + QString::fromUtf8(s.target);
     DE::ApplicationEntry e;
     e.name = QString::fromUtf8(s.caption);
-    e.comment = e.name;
+    e.comment = QString::fromUtf8(s.comment);
     e.icon = iconFile(EditorIconName);
     QStringList command{target};
     if (*s.arguments) command << QString::fromUtf8(s.arguments);
@@ -167,6 +206,36 @@ DE::ApplicationEntry Install::shortcutEntry(int i) const {
 
 void Install::CreateShortcut(const DE::ApplicationEntry& entry, const QString& link) {
     WriteWhole(link, DE::ApplicationEntryText(entry), "Unable to save link", true);
+}
+
+// An install over an earlier one takes over what that one made, so that the
+// uninstall removes both: the earlier log's numbered entries and its
+// association entry go into the new log before anything else is made.
+void Install::carryEarlierLog() {
+    const QString earlier = path + InstallLogName;
+    if (!QFileInfo(earlier).isFile()) return;
+    QStringList lines;
+    try {
+        lines = LoadInstallLog(earlier);
+    } catch (const InstallLogError& e) {
+        Utils::DebugMsg(QString::fromUtf8(e.what()));
+        return;
+    }
+    log.write(LogText::EarlierLog + earlier);
+    for (int n = 1;; ++n) {
+        const QString folder = ReadLogValue(lines, CreatedFolderKey(n));
+        if (folder.isEmpty()) break;
+        logFolder(folder);
+    }
+    for (int n = 1;; ++n) {
+        const QString file = ReadLogValue(lines, CreatedFileKey(n));
+        if (file.isEmpty()) break;
+        logFile(file);
+    }
+    if (lines.contains(QString::fromLatin1(LogText::AssociationCreated), Qt::CaseInsensitive)) {
+        log.write(LogText::AssociationCreated);
+        associationLogged = true;
+    }
 }
 
 void Install::copyLog() {
@@ -198,6 +267,7 @@ InstallResult Install::run() {
         log.close();
         return {false, QString::fromLatin1(LogText::InvalidPath), {}};
     }
+    carryEarlierLog();
     log.write(LogText::FoldersBegin);
     progress.setProgress(5);
 
@@ -207,7 +277,11 @@ InstallResult Install::run() {
     result.samplePath = path + SampleMenuName;
 
     log.write(LogText::ExtractionBegin);
-    extract(path, [this](const QString& file) { log.LogCreatedFile(file); });
+    extract(path, [this](const QString& file) {
+        logFile(file);
+        progress.processMessages();
+        stopIfCancelled();
+    });
     log.write(LogText::ExtractionEnd);
     progress.setProgress(40);
 
@@ -226,6 +300,7 @@ InstallResult Install::run() {
         if (f != groupPath) logFolder(f);
     });
     progress.setProgress(60);
+    stopIfCancelled();
 
     QStringList ids;
     for (int i = 1; i <= ShortcutCount; ++i) {
@@ -234,15 +309,16 @@ InstallResult Install::run() {
         const QString link = groupFolder + caption + QStringLiteral(".desktop");
         CreateShortcut(shortcutEntry(i), link);
         if (QFileInfo::exists(link)) {
-            log.LogCreatedFile(link);
+            logFile(link);
             ids << DE::DesktopFileId(places.applications(), link);
             if (s.desktopAllowed && choices.desktopCopies[i]) {
                 const QString copy = WithSlash(places.desktop) + caption + QStringLiteral(".desktop");
                 CopyToDesktop(link, copy);
-                log.LogCreatedFile(copy);
+                logFile(copy);
             }
         }
         progress.setProgress(65 + 5 * i);
+        stopIfCancelled();
     }
 
     // So that menus show the entries as one group.
@@ -254,11 +330,12 @@ InstallResult Install::run() {
         throw InstallError("The menu folders could not be created.");
     const QString directoryPath = places.desktopDirectories() + '/' + directoryFile;
     WriteWhole(directoryPath, DE::DirectoryEntryText(choices.groupName, menuIcon), "Unable to save link");
-    log.LogCreatedFile(directoryPath);
+    logFile(directoryPath);
     const QString menuPath = places.mergedMenus() + '/' + choices.groupName + QStringLiteral(".menu");
     WriteWhole(menuPath, DE::MergedMenuText(choices.groupName, directoryFile, ids), "Unable to save link");
-    log.LogCreatedFile(menuPath);
+    logFile(menuPath);
 
+    stopIfCancelled();
     if (choices.associateMenus) {
         const QString editorEntry =
             groupFolder + QString::fromUtf8(Shortcuts[1].caption) + QStringLiteral(".desktop");
@@ -266,7 +343,7 @@ InstallResult Install::run() {
                                                  DE::DesktopFileId(places.applications(), editorEntry),
                                                  QString::fromLatin1(FileAssociation::MenuTypeComment),
                                                  iconFile(MenuFileIconName), logNewFolder);
-        log.write(LogText::AssociationCreated);
+        if (!associationLogged) log.write(LogText::AssociationCreated);
     }
 
     progress.setProgress(100);
@@ -277,15 +354,31 @@ InstallResult Install::run() {
     return result;
 }
 
+InstallResult Install::cancelled() {
+    log.write(LogText::SetupCancelled + LogTimestamp());
+    log.close();
+    copyLog();
+    InstallResult result;
+    result.cancelled = true;
+    result.error = QStringLiteral("Setup was cancelled. To remove what it installed so far, run \"") + path +
+                   SetupProgramName + QStringLiteral("\".");
+    return result;
+}
+
 } // namespace
 
 InstallResult RunInstall(const InstallChoices& choices, InstallProgress& progress, const SetupPlaces& places,
                          const PayloadExtractor& extract) {
     Install install(choices, progress, places, extract);
     try {
-        return install.run();
+        try {
+            return install.run();
+        } catch (const InstallCancelled&) {
+            return install.cancelled();
+        }
     } catch (const std::exception& e) {
-        return {false, QString::fromUtf8(e.what()), {}};
+        const int error = errno; // what the failed write left
+        return {false, FailureText(QString::fromUtf8(e.what()), error), {}};
     }
 }
 

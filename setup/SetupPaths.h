@@ -37,8 +37,19 @@ QString GetFileVersionText(const QString& fileName);
 // and returns false: empty, 256 characters or more, or one of * ? " ' < > |.
 bool ValidateInstallPath(const QString& path);
 
+// Checks, when stage 1 is left forward, that the install folder is one the
+// install may fill and the uninstall may empty again; shows the first refusal
+// that applies (error, OK) and returns false: a path that is not a full path
+// ("relative", "~", "//server"), a path with "%" (which desktop menus cannot
+// start programs from), the folder the setup program runs from
+// (setupFolder), or a folder that holds the user's or the system's other
+// files: "/", the home folder or a folder above it, the desktop, or an XDG
+// base folder (data, config, state, cache, runtime and their search lists).
+bool CheckInstallFolder(const QString& path, const QString& setupFolder);
+
 // Checks a program group name against the groups folder's path length
-// (254 minus it is the longest name accepted); shows the first refusal that
+// (254 minus it is the longest name accepted, both counted in bytes of the
+// file name as written, so "é" counts two); shows the first refusal that
 // applies and returns false: empty (warning), too long, or one of
 // \ / : * ? " ' < > | (error), or "." or ".." (error).
 bool ValidateGroupName(const QString& name);

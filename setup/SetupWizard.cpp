@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -21,7 +22,9 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
+#include <QShortcut>
 #include <QStorageInfo>
 #include <QTimer>
 #include <QTreeView>
@@ -86,16 +89,19 @@ QString mountOf(const QString& folder) {
     return info.isValid() ? info.rootPath() : QStringLiteral("/");
 }
 
-// The pages the install reports to and the uninstall ticks off.
+// The pages the install reports to and the uninstall ticks off. While the
+// install runs, the user's input is let through too: Back and Next are
+// disabled, and Cancel (or Esc, or the window's close box) asks it to stop.
 class WizardProgress final : public InstallProgress {
 public:
     explicit WizardProgress(SetupWizard& w) : w_(w) {}
     void setProgress(double percent) override {
         w_.ProgressBar1->setValue(int(std::lround(std::clamp(percent, 0.0, 100.0))));
-        w_.ProcessMessages();
+        processMessages();
     }
     void setStatus(const QString& text) override { w_.lblProgressStatus->setText(text); }
-    void processMessages() override { w_.ProcessMessages(); }
+    void processMessages() override { QCoreApplication::processEvents(); }
+    bool cancelRequested() override { return w_.cancelRequested(); }
 
 private:
     SetupWizard& w_;
@@ -112,7 +118,7 @@ public:
         w_.Memo1->appendPlainText(line);
         errors = true;
     }
-    void processMessages() override { w_.ProcessMessages(); }
+    void processMessages() override { QCoreApplication::processEvents(); }
     bool errors = false;
 
 private:
@@ -250,11 +256,13 @@ void SetupWizard::buildWindow() {
     DirectoryListBox1->setModel(dirModel_);
     for (int c = 1; c < dirModel_->columnCount(); ++c) DirectoryListBox1->hideColumn(c);
     DirectoryListBox1->header()->hide();
-    connect(DirectoryListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+    // Only a pick (a click or a move of the selection) changes the folder: the
+    // row the list makes current when it takes the focus is not a choice.
+    connect(DirectoryListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (updatingDirs_) return;
-        const QModelIndex i = DirectoryListBox1->currentIndex();
-        if (!i.isValid()) return;
-        dirFolder_ = dirModel_->filePath(i);
+        const QModelIndexList picked = DirectoryListBox1->selectionModel()->selectedRows();
+        if (picked.isEmpty()) return;
+        dirFolder_ = dirModel_->filePath(picked.first());
         DirectoryListBox1Change();
     });
     label(p, QStringLiteral("Drive"), 340, 66, 133, 16);
@@ -407,6 +415,11 @@ void SetupWizard::buildWindow() {
     connect(Command2000, &QPushButton::clicked, this, &SetupWizard::Command2_Click);
     connect(Command2001, &QPushButton::clicked, this, &SetupWizard::Command2_Click);
     connect(Command1, &QPushButton::clicked, this, &SetupWizard::Command1_Click);
+    // Enter in the path and group boxes is Next; Esc anywhere is Cancel.
+    connect(Text1, &QLineEdit::returnPressed, Command2000, &QPushButton::click);
+    connect(Text2, &QLineEdit::returnPressed, Command2000, &QPushButton::click);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, Command1, &QPushButton::click);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -502,6 +515,10 @@ void SetupWizard::showStage(int stage) {
     StagePanels[stage]->show();
     StagePanels[stage]->raise();
     Label1->setText(StageTitles[stage]->text());
+    // Each stage starts in its first field.
+    QWidget* const first[8] = {Command2000, Text1,    Text2,    ShortcutChecks[1],
+                               Check2,      Command1, Command3, Command1};
+    first[stage]->setFocus();
 }
 
 InstallChoices SetupWizard::choices() const {
@@ -529,6 +546,7 @@ void SetupWizard::Command2_Click() {
     }
     // 1. Leaving stages 1 and 2 needs valid input, in either direction.
     if (CurrentStage == 1 && !ValidateInstallPath(Text1->text())) return;
+    if (CurrentStage == 1 && !back && !CheckInstallFolder(Text1->text(), SetupFolder)) return;
     if (CurrentStage == 2 && !ValidateGroupName(Text2->text())) return;
     // 2.-4.
     const int next = std::clamp(CurrentStage + (back ? -1 : 1), 0, 6);
@@ -551,10 +569,19 @@ void SetupWizard::runInstall() {
     ProcessMessages();
     WizardProgress progress(*this);
     InstallResult result;
-    try {
-        result = installActions().install(choices(), progress);
-    } catch (const std::exception& e) {
-        result = {false, QString::fromLocal8Bit(e.what()), {}};
+    {
+        const QScopedValueRollback<bool> running(installing_, true);
+        try {
+            result = installActions().install(choices(), progress);
+        } catch (const std::exception& e) {
+            result = {false, QString::fromLocal8Bit(e.what()), {}};
+        }
+    }
+    if (result.cancelled) {
+        // Cancel closes the window once the install has stopped.
+        ShowMessageDlg(result.error, mtInformation, mbOK, DialogTitle);
+        close();
+        return;
     }
     if (!result.ok) {
         // The wizard stays at stage 5 with only Cancel.
@@ -598,7 +625,23 @@ void SetupWizard::runUninstall() {
 }
 
 void SetupWizard::Command1_Click() {
+    if (installing_) {
+        // The install stops after the file it is writing, then closes the window.
+        cancelRequested_ = true;
+        Command1->setEnabled(false);
+        lblProgressStatus->setText(QStringLiteral("Cancelling after the current file..."));
+        return;
+    }
     close();
+}
+
+void SetupWizard::closeEvent(QCloseEvent* event) {
+    if (installing_) {
+        Command1_Click();
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void SetupWizard::Command3_Click() {

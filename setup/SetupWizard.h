@@ -90,6 +90,8 @@ public:
     InstallChoices choices() const;
     // Lets pending paint, timer and posted events run (never user input).
     void ProcessMessages();
+    // The user asked to stop the running install (Cancel, Esc or the close box).
+    bool cancelRequested() const { return cancelRequested_; }
 
 public slots:
     void Command2_Click();
@@ -101,6 +103,9 @@ public slots:
     void Timer1Timer();
     void Button2Click();
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void buildWindow();
     void showStage(int stage);
@@ -111,6 +116,8 @@ private:
     QString dirFolder_;
     QFileSystemModel* dirModel_ = nullptr;
     bool updatingDirs_ = false;
+    bool installing_ = false;
+    bool cancelRequested_ = false;
 };
 
 } // namespace Setup

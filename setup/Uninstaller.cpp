@@ -46,6 +46,7 @@ public:
         for (int i = 1; i <= ShortcutCount; ++i)
             entryNames_ << QString::fromUtf8(Shortcuts[i].caption) + QStringLiteral(".desktop");
         const QString applications = Resolved(places.applications());
+        applications_ = applications;
         // Our groups: the folders of the applications folder that hold one of
         // our entries starting a file of this install folder.
         for (const QString& sub :
@@ -90,6 +91,9 @@ public:
     bool allowsFolder(const QString& path) const {
         const QString r = Resolved(path);
         if (r == QStringLiteral("/") || r == home_ || IsInside(home_, r)) return false;
+        // A logged group folder that a cancelled install left without entries:
+        // it goes only if it is empty, so no other program loses anything.
+        if (QFileInfo(r).path() == applications_) return true;
         return std::any_of(anchors_.begin(), anchors_.end(),
                            [&](const QString& a) { return a == r || IsInside(a, r); });
     }
@@ -97,6 +101,7 @@ public:
     QStringList groups() const { return groups_; }
 
 private:
+    QString applications_;
     // One of our entry names in group, a desktop entry whose command names a
     // file inside the install folder (the program, or the page it opens).
     bool holdsOurEntry(const QString& group) const {
@@ -200,7 +205,11 @@ UninstallResult RunUninstall(const QString& setupFolder, UninstallPage& page, co
         editorIds << DesktopEntries::DesktopFileId(places.applications(),
                                                    g + '/' + QString::fromUtf8(Shortcuts[1].caption) +
                                                        QStringLiteral(".desktop"));
-    const bool assocError = FileAssociation::DeleteFileAssociation(places, editorIds);
+    // Only an association the install made is removed: without one there is
+    // nothing to remove and nothing to report.
+    const bool associated =
+        lines.contains(QString::fromLatin1(LogText::AssociationCreated), Qt::CaseInsensitive);
+    const bool assocError = associated && FileAssociation::DeleteFileAssociation(places, editorIds);
 
     // The install folder can only go once its log has.
     QFile::remove(logPath);

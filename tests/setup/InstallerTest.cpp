@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTest>
 
 using namespace TestSupport;
 using namespace Setup;
@@ -102,7 +103,8 @@ TEST_F(Installer, EntriesStartTheInstalledFilesAndPassTheValidator) {
     const auto exec = [&](const QString& caption, const QStringList& files = {}) {
         const QByteArray text = ReadFile(groupFolder() + caption + ".desktop");
         EXPECT_EQ(DesktopEntries::EntryValue(text, "Name"), caption);
-        EXPECT_EQ(DesktopEntries::EntryValue(text, "Comment"), caption);
+        const QString comment = DesktopEntries::EntryValue(text, "Comment");
+        EXPECT_TRUE(comment.size() > caption.size() && comment != caption) << comment.toStdString();
         EXPECT_EQ(DesktopEntries::EntryValue(text, "Type"), "Application");
         return Platform::XdgShell::execArguments(DesktopEntries::EntryValue(text, "Exec"), files, "", "", "");
     };
@@ -139,7 +141,52 @@ TEST_F(Installer, EntriesStartTheInstalledFilesAndPassTheValidator) {
         int rc = -1;
         const QString out = RunTool(validator, {e}, &rc);
         EXPECT_EQ(rc, 0) << e.toStdString() << out.toStdString();
-        EXPECT_FALSE(out.contains("error:")) << out.toStdString();
+        EXPECT_EQ(out.toStdString(), "") << "no errors and no warnings";
+    }
+}
+
+// A folder whose name holds the characters that Exec lines quote and escape:
+// GLib (gio launch) starts the programs with the right arguments, and the
+// validator has nothing to say. ("%" is refused on stage 1.)
+TEST_F(Installer, EntriesOfAFolderWithReservedCharactersStartThroughGLib) {
+    const QString gio = QStandardPaths::findExecutable("gio");
+    const QString validator = QStandardPaths::findExecutable("desktop-file-validate");
+    if (gio.isEmpty() || validator.isEmpty()) GTEST_SKIP() << "gio or desktop-file-validate is missing";
+    makeUsualHome();
+    InstallChoices c = choices();
+    c.installPath = dataHome() + "/Q & $x #1 (b) ~;`y\\z/";
+    ASSERT_TRUE(install(c).ok);
+    const QString path = WithSlash(QDir::cleanPath(c.installPath));
+    for (const QString& e : Tree(groupFolder())) {
+        int rc = -1;
+        EXPECT_EQ(RunTool(validator, {groupFolder() + e}, &rc).toStdString(), "") << e.toStdString();
+        EXPECT_EQ(rc, 0) << e.toStdString();
+    }
+    const QString menuFile = home + "/My Menu.qmf";
+    WriteFile(menuFile, "menu");
+    const struct {
+        const char* entry;
+        const char* program;
+        QStringList files;
+    } rows[] = {
+        {"Quorlin Studio Menu Editor", "Quorlin Studio Menu Editor", {menuFile}},
+        {"Sample Menu", "Sample Menu", {}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.entry);
+        const QString ran = dir() + "ran";
+        QFile::remove(ran);
+        // The installed program, replaced by one that notes how it was started.
+        WriteFile(path + r.program, ("#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '" + ran + "'\n").toUtf8());
+        QFile::setPermissions(path + r.program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        int rc = -1;
+        const QString out =
+            RunTool(gio, QStringList{"launch", groupFolder() + r.entry + ".desktop"} + r.files, &rc);
+        EXPECT_EQ(rc, 0) << out.toStdString();
+        if (rc != 0) continue;
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(ran).size() > 0, 10000);
+        EXPECT_EQ(QString::fromUtf8(ReadFile(ran)),
+                  (QStringList{path + r.program} + r.files).join('\n') + '\n');
     }
 }
 
@@ -246,6 +293,68 @@ TEST_F(Installer, AFailedStepEndsTheInstallWithTheLogSoFar) {
               ("Creating folder: " + dataHome() + "/blocker/Quorlin Studio 9").toStdString())
         << "nothing logged after the failure";
     EXPECT_FALSE(QFileInfo::exists(groupFolder()));
+}
+
+// A small file system of its own, mounted in the scratch folder (root only).
+class SmallDisc {
+public:
+    explicit SmallDisc(const QString& folder, const char* size) : folder_(folder) {
+        QDir().mkpath(folder);
+        QProcess p;
+        p.start("mount", {"-t", "tmpfs", "-o", QString("size=") + size, "tmpfs", folder});
+        mounted_ = p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+    ~SmallDisc() {
+        if (!mounted_) return;
+        QProcess p;
+        p.start("umount", {folder_});
+        p.waitForFinished(10000);
+    }
+    bool mounted() const { return mounted_; }
+
+private:
+    QString folder_;
+    bool mounted_ = false;
+};
+
+TEST_F(Installer, AFullDiscSaysSo) {
+    const QString advice = "Free some space or choose another folder, then run Setup again.";
+    const struct {
+        const char* label;
+        QString mountAt;
+        QString message;
+    } rows[] = {
+        {"the install folder's disc", dir() + "small",
+         "The disc is full: \"" + dir() + "small/Quorlin Studio 9/Big Data\" could not be written. " +
+             advice},
+        {"the menu's disc", dataHome() + "/applications", "The disc is full. " + advice},
+    };
+    // A payload file larger than the small disc, that does not compress.
+    QByteArray big(600 * 1024, '\0');
+    quint32 x = 12345;
+    for (char& c : big) c = char((x = x * 1103515245u + 12345u) >> 24);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.label);
+        QDir(home).removeRecursively();
+        makeUsualHome();
+        SmallDisc small(r.mountAt, "256k");
+        if (!small.mounted()) GTEST_SKIP() << "no small file system can be mounted here";
+        auto files = payloadFiles();
+        files.insert(files.begin() + 1, {"Big Data", big});
+        WriteFile(setupProgram, Payload::BuildSetupFile(program, "Quorlin Studio Software Setup", files));
+        // Whatever else is on the small disc, it is full.
+        QFile filler(r.mountAt + "/filler");
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        if (r.mountAt != dir() + "small")
+            while (filler.write(QByteArray(512, 'f')) == 512) {
+            }
+        filler.close();
+        InstallChoices c = choices();
+        if (r.mountAt == dir() + "small") c.installPath = dir() + "small/Quorlin Studio 9";
+        const InstallResult result = install(c);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.error.toStdString(), r.message.toStdString());
+    }
 }
 
 TEST_F(Installer, ASetupFolderThatCannotTakeTheLogStillInstallsWithItsLog) {

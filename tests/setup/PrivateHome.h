@@ -27,7 +27,11 @@ struct RecordingProgress final : Setup::InstallProgress {
     void setProgress(double percent) override { values.push_back(int(percent + 0.5)); }
     void setStatus(const QString&) override {}
     void processMessages() override {}
+    // Answers "cancel" from the (cancelAfter + 1)-th question on; never when negative.
+    bool cancelRequested() override { return cancelAfter >= 0 && ++asked > cancelAfter; }
     std::vector<int> values;
+    int cancelAfter = -1;
+    int asked = 0;
 };
 
 struct RecordingPage final : Setup::UninstallPage {

@@ -6,8 +6,10 @@
 #include "setup/InstallActions.h"
 #include "setup/Payload.h"
 #include "setup/SetupPaths.h"
+#include "tests/setup/PrivateHome.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -23,7 +25,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <functional>
 #include <memory>
+#include <qpa/qwindowsysteminterface.h>
 #include <set>
 
 using namespace TestSupport;
@@ -38,6 +42,16 @@ class RecordingActions final : public InstallActions {
 public:
     InstallResult install(const InstallChoices& c, InstallProgress& progress) override {
         installs.push_back(c);
+        if (queueInput) {
+            // The user's input arrives while the install runs; it stops at its
+            // next question after that.
+            queueInput();
+            for (int i = 0; i < 50 && !progress.cancelRequested(); ++i) {
+                progress.processMessages();
+                visibleWhileCancelling = wizard->isVisible();
+            }
+            if (progress.cancelRequested()) return {false, QStringLiteral("Setup was cancelled."), {}, true};
+        }
         for (double p : {5.0, 20.0, 40.4, 60.6, 100.0}) {
             progress.setProgress(p);
             seenProgress.push_back(wizard->ProgressBar1->value());
@@ -56,6 +70,8 @@ public:
         return uninstallResult;
     }
     SetupWizard* wizard = nullptr;
+    std::function<void()> queueInput;
+    bool visibleWhileCancelling = false;
     std::vector<InstallChoices> installs;
     std::vector<int> seenProgress;
     int stageDuringInstall = -1;
@@ -173,6 +189,12 @@ TEST_F(SetupWizardTest, GroupNameChecks) {
         {"backslash", "My\\Group", chars, Platform::mtError},
         {"colon", "My:Group", chars, Platform::mtError},
         {"question mark", "Group?", chars, Platform::mtError},
+        // The limit counts bytes of the file name: "é" is two.
+        {"122 x e-acute: 244 bytes", QString(122, QChar(0xE9)), "", 0},
+        {"130 x e-acute: 260 bytes", QString(130, QChar(0xE9)),
+         "A program group name must be less than 244 bytes long (letters such as \"\u00e9\" take two bytes "
+         "or more).",
+         Platform::mtError},
         {"dot-dot", "..", "A program group name cannot be \".\" or \"..\".", Platform::mtError},
         {"dot", ".", "A program group name cannot be \".\" or \"..\".", Platform::mtError},
         {"plain", "Quorlin Studio", "", 0},
@@ -327,6 +349,81 @@ TEST_F(SetupWizardTest, AFailedInstallStaysAtStageFiveWithOnlyCancel) {
     for (int i = 0; i < 5; ++i) click(g.Command2000);
     EXPECT_EQ(g.CurrentStage, 5);
     EXPECT_EQ(box.lastText(), "Installing is not available in this build of the setup program.");
+}
+
+TEST_F(SetupWizardTest, CancelDuringTheInstallStopsItAndThenClosesTheWindow) {
+    const struct {
+        const char* label;
+        std::function<void(SetupWizard&)> input;
+    } rows[] = {
+        {"Cancel clicked",
+         [](SetupWizard& f) {
+             QWindow* window = f.windowHandle();
+             const QPointF local = f.Command1->mapTo(&f, f.Command1->rect().center());
+             const QPointF global = f.mapToGlobal(local);
+             QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                 window, local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+             QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                 window, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+         }},
+        {"window closed",
+         [](SetupWizard& f) {
+             QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                 f.windowHandle());
+         }},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.label);
+        w.reset();
+        SetupWizard& f = openInstaller();
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        actions.queueInput = [&] { r.input(f); };
+        actions.visibleWhileCancelling = false;
+        for (int i = 0; i < 5; ++i) click(f.Command2000);
+        EXPECT_TRUE(f.cancelRequested());
+        EXPECT_TRUE(actions.visibleWhileCancelling) << "the window stays until the install has stopped";
+        EXPECT_EQ(box.lastText(), "Setup was cancelled.");
+        EXPECT_EQ(box.asked.back().type, Platform::mtInformation);
+        EXPECT_FALSE(f.isVisible());
+    }
+}
+
+TEST_F(SetupWizardTest, EachStageStartsInItsFirstFieldEnterIsNextAndEscIsCancel) {
+    SetupWizard& f = openInstaller();
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    EXPECT_EQ(QApplication::focusWidget(), f.Command2000);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(f.CurrentStage, 1);
+    EXPECT_EQ(QApplication::focusWidget(), f.Text1);
+    // Enter in the path box is Next, with Next's checks.
+    f.Text1->setText("~");
+    QTest::keyClick(f.Text1, Qt::Key_Return);
+    EXPECT_EQ(f.CurrentStage, 1);
+    EXPECT_EQ(box.lastText(), "The path must be a full path, starting with \"/\".");
+    f.Text1->setText(path("Install Here"));
+    QTest::keyClick(f.Text1, Qt::Key_Return);
+    ASSERT_EQ(f.CurrentStage, 2);
+    EXPECT_EQ(QApplication::focusWidget(), f.Text2);
+    f.Text2->clear();
+    QTest::keyClick(f.Text2, Qt::Key_Enter);
+    EXPECT_EQ(f.CurrentStage, 2);
+    EXPECT_EQ(box.lastText(), "You must enter a group name.");
+    f.Text2->setText("Games");
+    QTest::keyClick(f.Text2, Qt::Key_Enter);
+    ASSERT_EQ(f.CurrentStage, 3);
+    EXPECT_EQ(QApplication::focusWidget(), f.ShortcutChecks[1]);
+    click(f.Command2000);
+    ASSERT_EQ(f.CurrentStage, 4);
+    EXPECT_EQ(QApplication::focusWidget(), f.Check2);
+    click(f.Command2001);
+    EXPECT_EQ(QApplication::focusWidget(), f.ShortcutChecks[1]);
+    // Esc is Cancel: the window closes.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(actions.installs.empty());
 }
 
 TEST_F(SetupWizardTest, UninstallModeNeverShowsTheInstallStages) {
@@ -506,3 +603,121 @@ TEST_F(SetupWizardTest, PathEditFollowsTheDirectoryListAndTheDriveBox) {
     EXPECT_EQ(f.Text1->text(), "/");
     EXPECT_EQ(model->filePath(f.DirectoryListBox1->rootIndex()), "/");
 }
+
+namespace {
+
+// Stage 1's checks of the folder itself, in a private home.
+class InstallFolderChecks : public SetupTest::PrivateHome {};
+
+TEST_F(InstallFolderChecks, FoldersTheInstallMayNotFillAreRefused) {
+    DialogTitle = QStringLiteral("Setup Title");
+    makeUsualHome();
+    qputenv("XDG_DATA_DIRS", (dir() + "sys/share:" + dir() + "sys/local").toLocal8Bit());
+    qputenv("XDG_CONFIG_DIRS", (dir() + "sys/xdg").toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", (dir() + "run").toLocal8Bit());
+    QDir().mkpath(dir() + "run");
+    ASSERT_TRUE(QFile::link(home, dir() + "home-link"));
+    const QString full = QStringLiteral("The path must be a full path, starting with \"/\".");
+    const QString own = QStringLiteral(
+        "Quorlin Studio cannot be installed into the folder the setup program runs from. Please choose "
+        "another folder.");
+    const auto shared = [](const QString& folder) {
+        return "Quorlin Studio cannot be installed directly into \"" + folder +
+               "\", which holds other files of yours or of your system. Please choose a folder of its own.";
+    };
+    const QString parentOfHome = QDir::cleanPath(dir());
+    struct Row {
+        const char* label;
+        QString path;
+        QString message; // empty: accepted
+    } rows[] = {
+        {"relative", "Quorlin Studio 9", full},
+        {"tilde", "~", full},
+        {"tilde folder", "~/Quorlin Studio 9", full},
+        {"leading blank", " /opt/Quorlin Studio 9", full},
+        {"network form", "//server/Quorlin Studio 9", full},
+        {"percent sign", home + "/100% Quorlin",
+         "The path cannot contain \"%\": programs in such a folder cannot be started from the desktop's "
+         "menus."},
+        {"the setup's own folder", disc, own},
+        {"the setup's own folder, spelt otherwise", disc + "../disc/.", own},
+        {"root", "/", shared("/")},
+        {"home", home, shared(home)},
+        {"home with a slash", home + "/", shared(home)},
+        {"home through a link", dir() + "home-link", shared(dir() + "home-link")},
+        {"above home", parentOfHome, shared(parentOfHome)},
+        {"desktop", home + "/Desktop", shared(home + "/Desktop")},
+        {"data home", dataHome(), shared(dataHome())},
+        {"config home", configHome(), shared(configHome())},
+        {"state home", home + "/.local/state", shared(home + "/.local/state")},
+        {"cache home", home + "/.cache", shared(home + "/.cache")},
+        {"runtime folder", dir() + "run", shared(dir() + "run")},
+        {"a data folder of the system", dir() + "sys/local", shared(dir() + "sys/local")},
+        {"a config folder of the system", dir() + "sys/xdg/", shared(dir() + "sys/xdg")},
+        {"the default", dataHome() + "/Quorlin Studio 9", ""},
+        {"a new folder in home", home + "/Quorlin", ""},
+        {"a folder beside the setup", dir() + "Quorlin Studio 9", ""},
+    };
+    for (const Row& r : rows) {
+        box.asked.clear();
+        EXPECT_EQ(CheckInstallFolder(r.path, disc), r.message.isEmpty()) << r.label;
+        if (r.message.isEmpty()) {
+            EXPECT_TRUE(box.asked.empty()) << r.label;
+            continue;
+        }
+        EXPECT_EQ(box.asked.size(), 1u) << r.label;
+        if (box.asked.size() == 1) {
+            EXPECT_EQ(box.asked[0].text, r.message) << r.label;
+            EXPECT_EQ(box.asked[0].type, Platform::mtError) << r.label;
+            EXPECT_EQ(box.asked[0].caption, "Setup Title") << r.label;
+        }
+    }
+    qunsetenv("XDG_DATA_DIRS");
+    qunsetenv("XDG_CONFIG_DIRS");
+    qunsetenv("XDG_RUNTIME_DIR");
+}
+
+TEST_F(InstallFolderChecks, StageOneRefusesOnNextAndTheListChangesThePathOnlyWhenPicked) {
+    // No data folder yet: the default folder does not exist, so the list
+    // shows its file system with no row picked.
+    QDir(home).removeRecursively();
+    QDir().mkpath(home);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QS_BIN_DIR "/Quorlin Studio Software Setup"),
+                            dir() + "Quorlin Studio Software Setup"));
+    SetupWizard f(dir() + "Quorlin Studio Software Setup");
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QTest::mouseClick(f.Command2000, Qt::LeftButton);
+    ASSERT_EQ(f.CurrentStage, 1);
+    const QString defaultPath = dataHome() + "/Quorlin Studio 9";
+    EXPECT_EQ(f.Text1->text(), defaultPath);
+    auto* model = qobject_cast<QFileSystemModel*>(f.DirectoryListBox1->model());
+    ASSERT_NE(model, nullptr);
+    QTRY_VERIFY(model->rowCount(f.DirectoryListBox1->rootIndex()) > 1);
+
+    // Tab into the list: the list takes a current row, the path stays.
+    f.Text1->setFocus();
+    QTest::keyClick(f.Text1, Qt::Key_Tab);
+    ASSERT_TRUE(f.DirectoryListBox1->hasFocus());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.Text1->text(), defaultPath);
+    // A pick does change it.
+    QTest::keyClick(f.DirectoryListBox1, Qt::Key_Down);
+    const QModelIndexList picked = f.DirectoryListBox1->selectionModel()->selectedRows();
+    ASSERT_EQ(picked.size(), 1);
+    EXPECT_EQ(f.Text1->text(), model->filePath(picked.first()));
+
+    // Next refuses the folders the install may not fill; Back still goes.
+    for (const QString& p : {QStringLiteral("~"), QStringLiteral("relative"), home, dir()}) {
+        f.Text1->setText(p);
+        box.asked.clear();
+        QTest::mouseClick(f.Command2000, Qt::LeftButton);
+        EXPECT_EQ(f.CurrentStage, 1) << p.toStdString();
+        EXPECT_EQ(box.asked.size(), 1u) << p.toStdString();
+    }
+    QTest::mouseClick(f.Command2001, Qt::LeftButton);
+    EXPECT_EQ(f.CurrentStage, 0);
+}
+
+} // namespace

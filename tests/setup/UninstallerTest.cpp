@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 
 using namespace TestSupport;
@@ -22,6 +24,15 @@ protected:
     void writeLog(const QString& folder, const QStringList& lines) {
         QDir().mkpath(folder);
         WriteFile(folder + "setup.log", (lines.join("\r\n") + "\r\n").toUtf8());
+    }
+    // The installed copy's uninstall, without a line of errors, leaves the
+    // home holding what it held before.
+    void uninstallLeavesHomeAs(const QStringList& before) {
+        page = {};
+        const UninstallResult u = uninstall(installFolder());
+        ASSERT_TRUE(u.ok) << u.error.toStdString();
+        EXPECT_EQ(page.errors.join('\n').toStdString(), "");
+        EXPECT_EQ(Tree(home).join('\n').toStdString(), before.join('\n').toStdString());
     }
 };
 
@@ -58,14 +69,91 @@ TEST_F(Uninstaller, TheInstalledCopyLeavesTheHomeAsItWas) {
         page = {};
         const UninstallResult u = uninstall(installFolder());
         ASSERT_TRUE(u.ok) << u.error.toStdString();
-        const QStringList expectedErrors =
-            r.associate ? QStringList() : QStringList{"Error removing file association"};
-        EXPECT_EQ(page.errors.join('\n').toStdString(), expectedErrors.join('\n').toStdString());
+        // Without an association made, none is removed and none is reported.
+        EXPECT_EQ(page.errors.join('\n').toStdString(), "");
         EXPECT_EQ(page.marks, (std::vector<int>{0, 1, 2}));
         EXPECT_EQ(Tree(home).join('\n').toStdString(), before.join('\n').toStdString());
         if (r.usualHome)
             EXPECT_EQ(ReadFile(configHome() + "/mimeapps.list"),
                       QByteArray("[Default Applications]\ntext/plain=ed.desktop;\n"));
+    }
+}
+
+TEST_F(Uninstaller, AnInstallOverAnEarlierOneRemovesBoth) {
+    const struct {
+        const char* label;
+        bool emptyHome;
+        QString secondGroup;
+        bool firstAssociates, secondAssociates;
+    } rows[] = {
+        {"the same choices, in an empty home", true, "Quorlin Studio", true, true},
+        {"another group the second time", false, "Menus", true, true},
+        {"only the first associates", false, "Quorlin Studio", true, false},
+        {"only the second associates", false, "Menus", false, true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.label);
+        QDir(home).removeRecursively();
+        QDir().mkpath(home);
+        if (!r.emptyHome) makeUsualHome();
+        const QStringList before = Tree(home);
+        InstallChoices first = choices();
+        first.associateMenus = r.firstAssociates;
+        for (int i = 1; i <= ShortcutCount; ++i) first.desktopCopies[i] = Shortcuts[i].desktopAllowed;
+        ASSERT_TRUE(install(first).ok);
+        InstallChoices second = choices();
+        second.groupName = r.secondGroup;
+        second.associateMenus = r.secondAssociates;
+        const InstallResult again = install(second);
+        ASSERT_TRUE(again.ok) << again.error.toStdString();
+        // Each path is logged once.
+        const QStringList log = QString::fromUtf8(ReadFile(installFolder() + "setup.log")).split("\r\n");
+        QStringList paths;
+        for (const QString& line : log)
+            if (line.startsWith("Created ") && line.contains("): "))
+                paths << line.mid(line.indexOf("): ") + 3);
+        EXPECT_EQ(paths.size(), QSet<QString>(paths.begin(), paths.end()).size());
+
+        uninstallLeavesHomeAs(before);
+    }
+}
+
+TEST_F(Uninstaller, ACancelledInstallStopsAfterTheCurrentFileAndItsCopyRemovesWhatWasMade) {
+    // The install asks after each file once its installed copy exists: files
+    // 1 to 8, then before the entries, after each of the five entries and
+    // before the association.
+    const struct {
+        const char* label;
+        int cancelAfter;
+        int filesLogged;
+    } rows[] = {
+        {"after the installed copy", 0, 1},
+        {"after the fourth file", 3, 4},
+        {"before the group's entries", 8, 8},
+        {"after the second entry", 10, 8 + 4}, // with its desktop copy
+        {"before the association", 14, 8 + 7 + 2},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.label);
+        QDir(home).removeRecursively();
+        QDir().mkpath(home);
+        makeUsualHome();
+        const QStringList before = Tree(home);
+        progress = {};
+        progress.cancelAfter = r.cancelAfter;
+        const InstallResult result = install(choices());
+        EXPECT_FALSE(result.ok);
+        EXPECT_TRUE(result.cancelled);
+        EXPECT_EQ(result.error, "Setup was cancelled. To remove what it installed so far, run \"" +
+                                    installFolder() + "Quorlin Studio Software Setup\".");
+        const QStringList log = QString::fromUtf8(ReadFile(installFolder() + "setup.log")).split("\r\n");
+        ASSERT_GE(log.size(), 2);
+        EXPECT_TRUE(log[log.size() - 2].startsWith("Setup cancelled: ")) << log[log.size() - 2].toStdString();
+        EXPECT_EQ(log.filter(QRegularExpression("^Created file \\(\\d+\\): ")).size(), r.filesLogged);
+        EXPECT_FALSE(log.join('\n').contains("Created association"));
+        EXPECT_TRUE(ReadFile(installFolder() + "Quorlin Studio Software Setup").endsWith("INSTSTAT"));
+
+        uninstallLeavesHomeAs(before);
     }
 }
 
@@ -91,7 +179,7 @@ TEST_F(Uninstaller, NestedFoldersGoChildrenFirstWhateverTheLogOrder) {
     writeLog(folder, {"Installation Path: " + folder, "Created folder (1): " + dir() + "apps",
                       "Created folder (2): " + folder.chopped(1)});
     ASSERT_TRUE(uninstall(folder).ok);
-    EXPECT_EQ(page.errors.join('\n').toStdString(), "Error removing file association");
+    EXPECT_EQ(page.errors.join('\n').toStdString(), "") << "the log records no association";
     EXPECT_FALSE(QFileInfo::exists(dir() + "apps"));
 }
 
@@ -243,9 +331,11 @@ TEST_F(Uninstaller, TheBuiltSetupInstallsAndItsInstalledCopyRemovesAll) {
         EXPECT_FALSE(DesktopEntries::EntryValue(text, "Icon").isEmpty()) << e.toStdString();
         if (validator.isEmpty()) continue;
         QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(validator, {groupFolder() + e});
         ASSERT_TRUE(p.waitForFinished(30000));
-        EXPECT_EQ(p.exitCode(), 0) << e.toStdString() << p.readAll().toStdString();
+        EXPECT_EQ(p.exitCode(), 0) << e.toStdString();
+        EXPECT_EQ(p.readAll().toStdString(), "") << e.toStdString() << ": no errors and no warnings";
     }
     const QString online =
         DesktopEntries::EntryValue(ReadFile(groupFolder() + "Quorlin Studio Online.desktop"), "Exec");
