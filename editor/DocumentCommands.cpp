@@ -6,6 +6,7 @@
 
 #include "editor/CoreGraphics.h"
 #include "menudoc/JpegDecode.h"
+#include "menudoc/PictureReader.h"
 #include "menudoc/Utils.h"
 #include "platform/FileDialog.h"
 
@@ -14,8 +15,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -118,22 +119,15 @@ void MainWindow::NewMenu() {
 
 bool MainWindow::LoadPhotoPicture(const QString& path, QImage& picture) {
     // The format follows the file's extension, as the dialog offers them:
-    // JPEG through libjpeg, BMP through Qt, both within the decoding limits.
+    // JPEG through libjpeg, BMP through Qt, both within the decoding limits
+    // and only when read whole.
     const QString ext = QFileInfo(path).suffix().toLower();
     if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg"))
         return JpegDecode::DecodeJpegFile(path, picture) == JpegDecode::JpegStatus::Ok;
     if (ext != QLatin1String("bmp")) return false;
-    QImageReader reader(path, "bmp");
-    reader.setDecideFormatFromContent(false);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() > JpegDecode::kMaxDecodeSide ||
-        size.height() > JpegDecode::kMaxDecodeSide ||
-        qint64(size.width()) * size.height() > JpegDecode::kMaxDecodePixels)
-        return false;
-    QImage img;
-    if (!reader.read(&img) || img.isNull()) return false;
-    picture = img.convertToFormat(QImage::Format_RGB32);
-    return true;
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) &&
+           PictureReader::ReadWhole(file, picture, QByteArrayLiteral("bmp")) == PictureReader::Status::Ok;
 }
 
 void MainWindow::Button1Click() {

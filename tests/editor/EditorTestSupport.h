@@ -9,13 +9,28 @@
 #include "editor/MainWindow.h"
 #include "tests/support/TestSupport.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QTest>
 #include <QTimer>
 #include <memory>
 
 namespace EditorTest {
+
+// A 32 x 32 picture file of `format` ("BMP", "PNG", "JPG") cut to its first
+// seven eighths: its header is whole, its pixel data stops short.
+inline QByteArray CutPictureFile(const char* format) {
+    QImage picture(32, 32, QImage::Format_RGB32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) picture.setPixel(x, y, qRgb(x * 8, y * 8, (x ^ y) * 8));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, format);
+    return bytes.left(bytes.size() - bytes.size() / 8);
+}
 
 // Shows the window (and, with `activate`, makes it the active window so keys
 // reach it) and processes events until its deferred start-up has ended:
