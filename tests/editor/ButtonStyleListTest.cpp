@@ -160,6 +160,39 @@ TEST_F(ButtonStyleListTest, ADamagedFileIsReportedAndStillListed) {
     EXPECT_EQ(Band(f.StyleMasks[Styles::kCanvasSlot]).pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);
 }
 
+// A named pipe in the folder is neither opened nor reported; the files
+// beside it still fill the list.
+TEST_F(ButtonStyleListTest, APipeInTheFolderIsSkipped) {
+    MainWindow& f = Start();
+    EditorTest::WatchedPipe pipe(Buttons() + "x.qstbtn");
+    ASSERT_TRUE(pipe.Made());
+    LoadStyles(f, 1);
+    EXPECT_FALSE(pipe.OpenedByReader());
+    EXPECT_TRUE(box.asked.empty()) << Messages().join('\n').toStdString();
+    EXPECT_EQ(Items(f.ComboBox2), QStringList({"[Style Default]", "Pill 0", "Add New..."}));
+}
+
+// A caption font and an animation from elsewhere are held to what the
+// designer offers (1 to 999 points, animations 0 to 14): the list of
+// animations keeps its item and the slot keeps a size the editor can draw.
+TEST_F(ButtonStyleListTest, AbsurdFontSizesAndAnimationsAreHeldInRange) {
+    MainWindow& f = Start();
+    const struct {
+        qint32 size, animation;
+        qint32 heldSize, heldAnimation;
+    } cases[] = {{30000, 99, 999, 14}, {0, -1, 1, 0}, {14, 9, 14, 9}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        ButtonBytes b;
+        b.size = c.size;
+        b.animation = c.animation;
+        TestSupport::WriteFile(Buttons() + "big.qstbtn", b.File());
+        f.LoadCustomButtons();
+        EXPECT_EQ(f.CustomButtons[1].Animation, c.heldAnimation);
+        EXPECT_EQ(f.CustomButtons[1].FontLabel.Size, c.heldSize);
+    }
+}
+
 // Applying a custom style fills the canvas band and takes the caption font,
 // colours, shadow and animation; a new menu colour recolours the custom
 // buttons and keeps the custom caption; item 0 returns to the style's own.

@@ -12,12 +12,53 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace EditorTest {
+
+// A named pipe for the tests that the editor never opens one it finds in its
+// folders. A reader that opens it would wait for a writer for ever; a watcher
+// thread comes as that writer at once and leaves again, so such a reader sees
+// an empty file and the test fails instead of hanging.
+class WatchedPipe {
+public:
+    explicit WatchedPipe(const QString& path) {
+        const QByteArray name = QFile::encodeName(path);
+        made_ = ::mkfifo(name.constData(), 0600) == 0;
+        watcher_ = std::thread([this, name] {
+            while (!stop_) {
+                const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK); // fails while no reader
+                if (fd >= 0) {
+                    opened_ = true;
+                    ::close(fd);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+    }
+    ~WatchedPipe() {
+        stop_ = true;
+        watcher_.join();
+    }
+    bool Made() const { return made_; }
+    bool OpenedByReader() const { return opened_; }
+
+private:
+    bool made_ = false;
+    std::atomic<bool> stop_{false}, opened_{false};
+    std::thread watcher_;
+};
 
 // A 32 x 32 picture file of `format` ("BMP", "PNG", "JPG") cut to its first
 // seven eighths: its header is whole, its pixel data stops short.
