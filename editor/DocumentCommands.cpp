@@ -36,6 +36,7 @@ constexpr int kMyPhotoSharpPosition = 12;
 // New-menu template
 
 void MainWindow::NewMenu() {
+    fitted_.known = false; // the size refusal starts again from this menu
     // 1. Cleared again in step 11.
     Updating = 1;
     pnlMenuBack->hide();

@@ -318,6 +318,7 @@ bool MainWindow::BinMenuOpen(const QString& fileName, const QString& folder, boo
     // 1. No nested opening (a menu-list click delivered during a pump).
     if (Loading) return false;
     FlagGuard<quint8> reading(ReadingMenu, 1);
+    fitted_.known = false; // the size refusal starts again from this menu
 
     // 2. Cleared again in step 19 and 23; on any other way out the guard
     // clears them, closes the file and shows the design surface again.

@@ -260,6 +260,28 @@ TEST_F(StyleFilesTest, AbsurdFontSizesAndAnimationsAreHeldInRange) {
     }
 }
 
+// A style whose fonts are held at 999 pt still gives a menu larger than the
+// player reads: choosing it is refused and the menu keeps its style.
+TEST_F(StyleFilesTest, AStyleThatWouldGrowTheMenuPastThePlayersLimitIsRefused) {
+    MainWindow& f = Start();
+    StyleBytes s;
+    s.name = QStringLiteral("Huge");
+    s.fontSize = 30000;
+    TestSupport::WriteFile(path("huge.qststy"), s.File());
+    ASSERT_TRUE(f.OpenStyle(path("huge.qststy")));
+    const int before = f.ComboBox1->currentIndex();
+    const QImage picture = f.MenuPicture;
+    const int depth = f.Doc.UndoDepth;
+    box.asked.clear();
+    f.ComboBox1->setCurrentIndex(18);
+    f.ComboBox1Select();
+    QStringList refusals = Messages().filter(QStringLiteral("This change would make the menu larger"));
+    EXPECT_EQ(refusals.size(), 1) << Messages().join('\n').toStdString();
+    EXPECT_EQ(f.ComboBox1->currentIndex(), before);
+    EXPECT_EQ(f.MenuPicture, picture);
+    EXPECT_EQ(f.Doc.UndoDepth, depth);
+}
+
 // Thirteen files fill positions 18 to 30; the fourteenth is skipped
 // silently, so the custom-button canvas (31) is never touched.
 TEST_F(StyleFilesTest, AFolderOfFourteenFilesFillsThirteenPositions) {
