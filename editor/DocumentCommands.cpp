@@ -135,7 +135,8 @@ void MainWindow::Button1Click() {
     // 1.
     ProcessMessages();
 
-    // 2.-3. A picture that cannot be decoded is reported and changes nothing.
+    // 2.-3. A picture that cannot be decoded, or not whole, is reported and
+    // changes nothing.
     Platform::FileDialogRequest request;
     request.kind = Platform::FileDialogRequest::Open;
     request.title = QStringLiteral("Open Photo...");
@@ -147,6 +148,7 @@ void MainWindow::Button1Click() {
             Utils::ShowMessageDlg(QStringLiteral("The picture \"") + *chosen +
                                       QStringLiteral("\" could not be loaded."),
                                   Utils::mtError, Utils::mbOK, AppTitle);
+            return; // Open Photo ends here: neither the style nor the menu changes
         } else {
             UndoMake();
             Doc.PhotoPath = *chosen;

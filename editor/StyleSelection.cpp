@@ -310,8 +310,13 @@ bool MainWindow::RefuseOversizedChange() {
     // is taken back whole; texts typed since are put back as they were.
     if (UndoSnapshotsTaken > fitted_.snapshots && Doc.UndoDepth > 0) {
         const quint8 modified = Modified; // reading the snapshot would clear it
+        const qint32 selection = Doc.Selection;
         if (!UndoRevert()) return false;
         Modified = modified;
+        // The element being edited stays selected, its format in the text bar.
+        if (selection <= Doc.ButtonCount) Doc.Selection = selection;
+        ShowButtonProps();
+        SetToolbarFormats(Doc.Selection == -1 ? lblTitle : Doc.Selection == 0 ? lblAcc : lblBtn);
         // A style chosen in the list is already in the snapshot (taken after
         // the choice): the list goes back too, with the style's pictures and
         // switches applied as a file being read applies them, and the menu

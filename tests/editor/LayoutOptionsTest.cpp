@@ -336,6 +336,18 @@ TEST_F(LayoutTest, PresetBecomesTheMenuColourWithTextColoursReset) {
 
 TEST_F(LayoutTest, OpenPhotoDecodesJpegAndRefusesWhatItCannotDecode) {
     MainWindow& f = Start();
+    // Refused while the style has no photo: Open Photo ends at its message,
+    // the style stays and no second dialog asks for a photo.
+    const QString style = f.ComboBox1->currentText();
+    TestSupport::WriteFile(path(QStringLiteral("first.bmp")), EditorTest::CutPictureFile("BMP"));
+    dialogs.answer(path(QStringLiteral("first.bmp")));
+    QTest::mouseClick(f.Button1, Qt::LeftButton);
+    ASSERT_EQ(box.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(f.ComboBox1->currentText(), style);
+    EXPECT_TRUE(f.PhotoBitmap.isNull());
+    box.asked.clear();
+
     // A JPEG through libjpeg.
     const QString jpeg = WritePhoto(120, 90, "JPG", QStringLiteral("photo.JPEG"));
     dialogs.answer(jpeg);

@@ -232,6 +232,8 @@ TEST_F(TextToolbarTest, AChangeGrowingTheMenuPastThePlayersLimitIsRefused) {
     f.cmbTB001->lineEdit()->setText(QStringLiteral("500"));
     EXPECT_TRUE(refused()) << Messages().join('\n').toStdString();
     EXPECT_EQ(f.lblTitle->StoredFont().Size, 20);
+    EXPECT_EQ(f.Doc.Selection, -1);
+    EXPECT_EQ(f.cmbTB001->currentText(), QStringLiteral("20")); // the size the title has
     EXPECT_EQ(f.MenuPicture.size(), before);
     EXPECT_EQ(f.Doc.UndoDepth, depth);
     EXPECT_EQ(f.Doc.RedoDepth, 0);
