@@ -80,6 +80,17 @@ protected:
         return *wiz;
     }
     void Next() { QTest::mouseClick(wiz->Command3001, Qt::LeftButton); }
+    // Opens the wizard on a.qmf, building out/Autorun from every listed menu,
+    // and goes on to page 3 with no box asked.
+    void AllMenusToPage3() {
+        box.asked.clear();
+        Open("a.qmf", menus());
+        wiz->Text11->setText(out() + "Autorun");
+        Next();
+        QTest::mouseClick(wiz->Button1, Qt::LeftButton);
+        Next();
+        ASSERT_EQ(wiz->WizardPage, AutorunWizard::pgDefault);
+    }
     void Back() { QTest::mouseClick(wiz->Command3000, Qt::LeftButton); }
     void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2)); }
     QList<QCheckBox*> Checks() const { return wiz->pnlChkCon->findChildren<QCheckBox*>(); }
@@ -384,18 +395,9 @@ TEST_F(ExeWizard, FailedBuildsKeepTheOldProgram) {
     menu("b.qmf");
     const QByteArray old = "old autorun program";
     WriteFile(out() + "Autorun", old);
-    const auto toPage3 = [&] {
-        box.asked.clear();
-        Open("a.qmf", menus());
-        wiz->Text11->setText(out() + "Autorun");
-        Next();
-        QTest::mouseClick(wiz->Button1, Qt::LeftButton);
-        Next();
-        ASSERT_EQ(wiz->WizardPage, AutorunWizard::pgDefault);
-    };
 
     // A listed menu deleted after the wizard listed it.
-    toPage3();
+    AllMenusToPage3();
     QFile::remove(menus() + "b.qmf");
     Next();
     EXPECT_EQ(Messages(), QStringList({"Could not find all files.", "Error, application compile failed"}));
@@ -408,7 +410,7 @@ TEST_F(ExeWizard, FailedBuildsKeepTheOldProgram) {
     menu("b.qmf");
 
     // The editor file is missing.
-    toPage3();
+    AllMenusToPage3();
     QFile::rename(Utils::AppPath + RecordStream::EditorExeName, dir() + "moved");
     Next();
     ASSERT_EQ(box.asked.size(), 2u);
@@ -420,7 +422,7 @@ TEST_F(ExeWizard, FailedBuildsKeepTheOldProgram) {
     // "Autorun.inf" cannot be written: the application's error box, the
     // program stays built, the wizard stays on page 3.
     ASSERT_TRUE(QDir().mkpath(out() + "Autorun.inf"));
-    toPage3();
+    AllMenusToPage3();
     Next();
     ASSERT_EQ(box.asked.size(), 1u);
     EXPECT_EQ(box.asked[0].type, Platform::mtError);
@@ -431,7 +433,7 @@ TEST_F(ExeWizard, FailedBuildsKeepTheOldProgram) {
 
     // A successful rebuild over the existing program asks nothing.
     WriteFile(out() + "Autorun", old);
-    toPage3();
+    AllMenusToPage3();
     Next();
     EXPECT_TRUE(box.asked.empty()) << Messages().join("\n").toStdString();
     EXPECT_EQ(wiz->WizardPage, AutorunWizard::pgDone);
@@ -442,7 +444,7 @@ TEST_F(ExeWizard, FailedBuildsKeepTheOldProgram) {
     // Something at the program's path that cannot be replaced.
     QFile::remove(out() + "Autorun");
     ASSERT_TRUE(QDir().mkpath(out() + "Autorun"));
-    toPage3();
+    AllMenusToPage3();
     Next();
     EXPECT_EQ(Messages(), QStringList({"Test Title could not create the destination EXE.\r\r"
                                        "Check that you do not have the autorun exe currently open and\r"
@@ -459,13 +461,7 @@ TEST_F(ExeWizard, AMenuOverThePlayersLimitIsRefusedByName) {
     menu("wide.qmf", QSize(BmpArrays::kMaxSide + 1, 2));
     const QByteArray old = "old autorun program";
     WriteFile(out() + "Autorun", old);
-    Open("a.qmf", menus());
-    wiz->Text11->setText(out() + "Autorun");
-    Next();
-    QTest::mouseClick(wiz->Button1, Qt::LeftButton);
-    Next();
-    ASSERT_EQ(wiz->WizardPage, AutorunWizard::pgDefault);
-    box.asked.clear();
+    AllMenusToPage3();
     Next();
     ASSERT_EQ(box.asked.size(), 1u);
     EXPECT_TRUE(box.asked[0].text.startsWith("The menu \"wide\" cannot be packed"))
