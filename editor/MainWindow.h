@@ -690,6 +690,8 @@ private:
         int style = 0;         // the Menu Style list's position
         QString title, text;
         QStringList captions, descriptions;
+        std::array<FontInfo, 3> fonts;        // title, text, buttons
+        std::array<qint32, 3> shadowDepths{}; // the same order
     } fitted_;
     bool closing_ = false;
 };

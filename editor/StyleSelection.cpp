@@ -229,6 +229,8 @@ void MainWindow::CreateSkin() {
             fitted_.text = Memo1->toPlainText();
             fitted_.captions = in.Captions;
             fitted_.descriptions = in.Descriptions;
+            fitted_.fonts = {in.TitleFont, in.TextFont, in.ButtonFont};
+            fitted_.shadowDepths = {in.TitleShadowDepth, in.TextShadowDepth, in.ButtonShadowDepth};
         }
 
         SkinRenderer::SkinOutputs out;
@@ -307,7 +309,8 @@ bool MainWindow::RefuseOversizedChange() {
             .arg(BmpArrays::kMaxFileArea / (1024 * 1024)),
         Utils::mtWarning, Utils::mbOK, Utils::AppTitle);
     // A step taken since the last fitting render (a font, a style, a button)
-    // is taken back whole; texts typed since are put back as they were.
+    // is taken back whole; otherwise the texts, fonts and shadow depths of
+    // that render are put back.
     if (UndoSnapshotsTaken > fitted_.snapshots && Doc.UndoDepth > 0) {
         const quint8 modified = Modified; // reading the snapshot would clear it
         const qint32 selection = Doc.Selection;
@@ -333,8 +336,15 @@ bool MainWindow::RefuseOversizedChange() {
         }
         return true;
     }
+    // Without a step: what typing or a custom button style changed.
     Edit1->setText(fitted_.title);
     if (Memo1->toPlainText() != fitted_.text) Memo1->setPlainText(fitted_.text);
+    lblTitle->SetFontInfo(fitted_.fonts[0]);
+    lblAcc->SetFontInfo(fitted_.fonts[1]);
+    lblBtn->SetFontInfo(fitted_.fonts[2]);
+    Doc.TitleShadowDepth = fitted_.shadowDepths[0];
+    Doc.TextShadowDepth = fitted_.shadowDepths[1];
+    Doc.ButtonShadowDepth = fitted_.shadowDepths[2];
     const int n = std::min<int>({Doc.ButtonCount, kMaxButtons, int(fitted_.captions.size())});
     for (int i = 1; i <= n; ++i) {
         Doc.Buttons[i].Caption = fitted_.captions[i - 1];

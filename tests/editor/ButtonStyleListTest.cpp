@@ -7,6 +7,7 @@
 #include "editor/CopyButtonStyleDialog.h"
 #include "editor/StyleTemplate.h"
 #include "editor/Styles.h"
+#include "menudoc/BmpArray.h"
 #include "platform/FileDialog.h"
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/editor/StyleFileBytes.h"
@@ -191,6 +192,27 @@ TEST_F(ButtonStyleListTest, AbsurdFontSizesAndAnimationsAreHeldInRange) {
         EXPECT_EQ(f.CustomButtons[1].Animation, c.heldAnimation);
         EXPECT_EQ(f.CustomButtons[1].FontLabel.Size, c.heldSize);
     }
+}
+
+// A custom style whose caption font (held at 999 pt) would make buttons
+// larger than the player reads: applying it is refused once and the
+// captions keep their font.
+TEST_F(ButtonStyleListTest, AStyleGrowingTheButtonsPastThePlayersLimitIsRefused) {
+    MainWindow& f = Start();
+    ButtonBytes b;
+    b.size = 30000;
+    TestSupport::WriteFile(Buttons() + "big.qstbtn", b.File());
+    f.LoadCustomButtons();
+    f.CreateSkin();
+    const FontInfo font = f.lblBtn->StoredFont();
+    const QSize size = f.MenuPicture.size();
+    box.asked.clear();
+    Choose(f, 1);
+    EXPECT_EQ(Messages().filter("This change would make the menu larger").size(), 1)
+        << Messages().join('\n').toStdString();
+    EXPECT_EQ(f.lblBtn->StoredFont().Size, font.Size);
+    EXPECT_EQ(f.MenuPicture.size(), size);
+    EXPECT_LE(f.Doc.Buttons[1].Pics[0].width(), BmpArrays::kMaxSide);
 }
 
 // Applying a custom style fills the canvas band and takes the caption font,
