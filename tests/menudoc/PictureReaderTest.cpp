@@ -94,7 +94,8 @@ TEST_F(PictureReaderTest, WholeFilesReadToTheirPixels) {
     const struct {
         const char* label;
         QByteArray bytes;
-    } cases[] = {{"bottom up", Saved(pattern, "BMP")}, {"top down", topDown}, {"bytes after the pixels", trailing}};
+    } cases[] = {
+        {"bottom up", Saved(pattern, "BMP")}, {"top down", topDown}, {"bytes after the pixels", trailing}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         QImage picture;
