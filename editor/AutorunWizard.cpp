@@ -6,9 +6,11 @@
 // failed build leaves the old program as it was.
 #include "editor/AutorunWizard.h"
 
-#include "menudoc/FontMap.h"
 #include "menudoc/AnsiCodePage.h"
+#include "menudoc/BmpArray.h"
 #include "menudoc/FlagGuard.h"
+#include "menudoc/FontMap.h"
+#include "menudoc/MenuFile.h"
 #include "menudoc/Package.h"
 #include "menudoc/RecordStream.h"
 #include "menudoc/Utils.h"
@@ -505,6 +507,28 @@ void AutorunWizard::CreateAutorun() {
     if (entries.size() >= PackageListSize) entries = entries.mid(0, PackageListSize - 1);
     PackageMenuList.fill(QString());
     for (int k = 0; k < entries.size(); ++k) PackageMenuList[k + 1] = menuFolder + entries[k];
+
+    // Each menu is read as the player reads it, its pictures and their limits
+    // included: a menu the player would refuse is named, and nothing is written.
+    // A file gone since the listing is the builder's to report.
+    for (const QString& entry : entries) {
+        if (!QFileInfo(menuFolder + entry).isFile()) continue;
+        MenuFileFields fields;
+        if (!LoadMenuFile(menuFolder + entry, fields, true).ok()) {
+            BinFileClose();
+            box(QStringLiteral("The menu \"%1\" cannot be packed: the autorun application could not show it. "
+                               "It shows menu files that can be read whole, with pictures at most %2 pixels "
+                               "wide and high (%3 megapixels in all); make the menu smaller, save it and try "
+                               "again.")
+                    .arg(entry.chopped(4))
+                    .arg(BmpArrays::kMaxSide)
+                    .arg(BmpArrays::kMaxFileArea / (1024 * 1024)),
+                Utils::mtError, Utils::mbOK);
+            BinError = 1;
+            return;
+        }
+    }
+    BinError = 0;
 
     const QString folder = withSeparator(folderPart(Text11->text()));
     const QString name = namePart(Text11->text());

@@ -20,10 +20,12 @@
 #include "editor/StatusToast.h"
 #include "menudoc/FlagGuard.h"
 #include "menudoc/JpegDecode.h"
+#include "menudoc/PictureReader.h"
 #include "menudoc/Utils.h"
 #include "platform/FileDialog.h"
 
 #include <QActionGroup>
+#include <QBuffer>
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -86,41 +88,46 @@ QString WithExtension(const QString& chosen, const QString& ext) {
     return (dot >= 0 ? chosen.left(dot) : chosen) + ext;
 }
 
+// Why a picture was refused, in the words of the designer's messages; empty
+// when it was read.
+QString PictureRefusal(PictureReader::Status status) {
+    switch (status) {
+    case PictureReader::Status::Ok: return {};
+    case PictureReader::Status::TooLarge: return QStringLiteral("it has more than 64 megapixels");
+    case PictureReader::Status::Truncated: return QStringLiteral("its data ends before the whole picture");
+    default: return QStringLiteral("it is not a picture that can be read");
+    }
+}
+
+// The bytes of the picture file another program offers on the clipboard, in
+// the order Qt itself would take them (PNG first), or empty when the picture
+// is only there as a picture (one this program put there).
+QByteArray PictureFileBytes(const QMimeData& data) {
+    QList<QByteArray> readable = QImageReader::supportedMimeTypes();
+    readable.append(QByteArrayLiteral("image/jpeg")); // read through libjpeg in any case
+    QStringList offered = data.formats();
+    offered.removeIf([&](const QString& type) { return !readable.contains(type.toLatin1()); });
+    const qsizetype png = offered.indexOf(QStringLiteral("image/png"));
+    if (png > 0) offered.move(png, 0);
+    for (const QString& type : offered) {
+        const QByteArray bytes = data.data(type);
+        if (!bytes.isEmpty()) return bytes;
+    }
+    return {};
+}
+
 // Reads a picture file for a frame or mask. JPEG (by content) through
-// libjpeg, everything else through Qt's readers; at most 64 megapixels.
-// On failure `why` says what went wrong and `picture` is untouched.
+// libjpeg, everything else through Qt's readers; at most 64 megapixels, and
+// only a picture read whole. On failure `why` says what went wrong and
+// `picture` is untouched.
 bool ReadPicture(const QString& path, QImage& picture, QString& why) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         why = QStringLiteral("the file cannot be opened");
         return false;
     }
-    const QByteArray head = file.read(3);
-    file.close();
-    if (head.size() == 3 && quint8(head[0]) == 0xFF && quint8(head[1]) == 0xD8 && quint8(head[2]) == 0xFF) {
-        switch (JpegDecode::DecodeJpegFile(path, picture)) {
-        case JpegDecode::JpegStatus::Ok: return true;
-        case JpegDecode::JpegStatus::TooLarge:
-            why = QStringLiteral("it has more than 64 megapixels");
-            return false;
-        default: why = QStringLiteral("it is not a picture that can be read"); return false;
-        }
-    }
-    QImageReader reader(path);
-    const QSize size = reader.size();
-    if (size.isValid() &&
-        (size.width() > JpegDecode::kMaxDecodeSide || size.height() > JpegDecode::kMaxDecodeSide ||
-         qint64(size.width()) * size.height() > JpegDecode::kMaxDecodePixels)) {
-        why = QStringLiteral("it has more than 64 megapixels");
-        return false;
-    }
-    QImage image;
-    if (!size.isValid() || !reader.read(&image) || image.isNull()) {
-        why = QStringLiteral("it is not a picture that can be read");
-        return false;
-    }
-    picture = Rgb32(image);
-    return true;
+    why = PictureRefusal(PictureReader::ReadWhole(file, picture));
+    return why.isEmpty();
 }
 
 } // namespace
@@ -899,12 +906,31 @@ void ButtonStyleDesigner::LoadButtonImage(bool IsMask) {
 void ButtonStyleDesigner::PasteImage(bool IsMask) {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (!data || !data->hasImage()) return;
-    const QImage picture = qvariant_cast<QImage>(data->imageData());
-    if (picture.isNull()) return;
-    if (qint64(picture.width()) * picture.height() > JpegDecode::kMaxDecodePixels) {
+    QImage picture;
+    PictureReader::Status status = PictureReader::Status::Ok;
+    const QByteArray bytes = PictureFileBytes(*data);
+    if (!bytes.isEmpty()) {
+        // Another program's picture: read as a file is, so that one cut short is refused.
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        status = PictureReader::ReadWhole(buffer, picture);
+    } else {
+        picture = qvariant_cast<QImage>(data->imageData());
+        if (picture.isNull()) return;
+        if (qint64(picture.width()) * picture.height() > JpegDecode::kMaxDecodePixels)
+            status = PictureReader::Status::TooLarge;
+    }
+    if (status == PictureReader::Status::TooLarge) {
         ShowMessageDlg(
             QStringLiteral("The picture on the clipboard has more than 64 megapixels and was not pasted."),
             Utils::mtWarning, Utils::mbOK, AppTitle);
+        return;
+    }
+    if (status != PictureReader::Status::Ok) {
+        ShowMessageDlg(QStringLiteral("The picture on the clipboard was not pasted: ") +
+                           PictureRefusal(status) + QStringLiteral("."),
+                       Utils::mtWarning, Utils::mbOK, AppTitle);
         return;
     }
     PutPicture(picture, IsMask);

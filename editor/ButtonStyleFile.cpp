@@ -2,6 +2,7 @@
 
 #include "editor/DataFolders.h"
 #include "editor/SizedPictureRecord.h"
+#include "menudoc/ButtonAnimation.h"
 #include "menudoc/PictureRecords.h"
 #include "menudoc/RecordStream.h"
 #include "menudoc/Utils.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <algorithm>
 #include <stdexcept>
 
 namespace ButtonStyleFile {
@@ -69,6 +71,9 @@ ReadStatus ReadButtonStyleRecords(ButtonStyle& style, const QString& signature) 
     style.ShadowDepth = BinReadInteger();             // 11
     style.ShadowColor = quint32(BinReadLong());       // 12
     style.PhotoStyle = BinReadInteger() != 0 ? 1 : 0; // 13
+    // Values from elsewhere are held to what the designer offers itself.
+    style.Animation = std::clamp(style.Animation, 0, ButtonAnimation::kModeCount - 1);
+    style.Font.Size = std::clamp(style.Font.Size, kMinFontSize, kMaxFontSize);
     // Only the pictures are judged; a damaged one leaves the stream out of
     // step, so nothing is read after it.
     BinError = 0;

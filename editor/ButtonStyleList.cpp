@@ -11,6 +11,7 @@
 #include "editor/ButtonStyleFile.h"
 #include "editor/CopyButtonStyleDialog.h"
 #include "editor/CoreGraphics.h"
+#include "editor/DataFolders.h"
 #include "editor/MainWindow.h"
 #include "editor/StyleTemplate.h"
 #include "editor/Styles.h"
@@ -54,8 +55,7 @@ void MainWindow::LoadCustomButtons() {
     // 3. In the order the file system lists them; nothing sorts them.
     int k = 0;
     for (const QString& folder : ButtonStyleFile::ReadFolders()) {
-        const QStringList names = QDir(folder).entryList(
-            {ButtonStyleFile::kPattern}, QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+        const QStringList names = DataFolders::RegularFiles(folder, ButtonStyleFile::kPattern);
         for (const QString& name : names) {
             if (k >= ButtonStyleFile::kSlotCount) break;
             if (OpenButton(name, folder, k + 1)) ++k;

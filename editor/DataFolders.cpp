@@ -18,6 +18,15 @@ QString WithSeparator(QString folder) {
 
 } // namespace
 
+QStringList RegularFiles(const QString& folder, const QString& pattern) {
+    QStringList names;
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList({pattern}, QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    for (const QFileInfo& entry : entries)
+        if (entry.isFile()) names.append(entry.fileName());
+    return names;
+}
+
 QString ProgramFolder(const QString& name) {
     return WithSeparator(Utils::AppPath + name);
 }

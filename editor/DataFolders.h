@@ -29,6 +29,12 @@ QStringList FoldersForReading(const QString& name);
 // the user's when the program's cannot be written.
 QString FolderForSaving(const QString& name);
 
+// The names of the regular files in `folder` that match `pattern` (hidden
+// ones too), in the order the file system lists them. Folders, named pipes,
+// sockets and devices are left out, and so is a link to one of them: a pipe
+// would block the reader that opens it.
+QStringList RegularFiles(const QString& folder, const QString& pattern);
+
 // The same rules as pure functions of their inputs (tests).
 QStringList FoldersForReading(const QString& programFolder, const QString& userFolder, bool programWritable);
 QString FolderForSaving(const QString& programFolder, const QString& userFolder, bool programWritable);

@@ -6,6 +6,7 @@
 
 #include "editor/CoreGraphics.h"
 #include "menudoc/JpegDecode.h"
+#include "menudoc/PictureReader.h"
 #include "menudoc/Utils.h"
 #include "platform/FileDialog.h"
 
@@ -14,8 +15,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -35,6 +36,7 @@ constexpr int kMyPhotoSharpPosition = 12;
 // New-menu template
 
 void MainWindow::NewMenu() {
+    fitted_.known = false; // the size refusal starts again from this menu
     // 1. Cleared again in step 11.
     Updating = 1;
     pnlMenuBack->hide();
@@ -118,29 +120,23 @@ void MainWindow::NewMenu() {
 
 bool MainWindow::LoadPhotoPicture(const QString& path, QImage& picture) {
     // The format follows the file's extension, as the dialog offers them:
-    // JPEG through libjpeg, BMP through Qt, both within the decoding limits.
+    // JPEG through libjpeg, BMP through Qt, both within the decoding limits
+    // and only when read whole.
     const QString ext = QFileInfo(path).suffix().toLower();
     if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg"))
         return JpegDecode::DecodeJpegFile(path, picture) == JpegDecode::JpegStatus::Ok;
     if (ext != QLatin1String("bmp")) return false;
-    QImageReader reader(path, "bmp");
-    reader.setDecideFormatFromContent(false);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() > JpegDecode::kMaxDecodeSide ||
-        size.height() > JpegDecode::kMaxDecodeSide ||
-        qint64(size.width()) * size.height() > JpegDecode::kMaxDecodePixels)
-        return false;
-    QImage img;
-    if (!reader.read(&img) || img.isNull()) return false;
-    picture = img.convertToFormat(QImage::Format_RGB32);
-    return true;
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) &&
+           PictureReader::ReadWhole(file, picture, QByteArrayLiteral("bmp")) == PictureReader::Status::Ok;
 }
 
 void MainWindow::Button1Click() {
     // 1.
     ProcessMessages();
 
-    // 2.-3. A picture that cannot be decoded is reported and changes nothing.
+    // 2.-3. A picture that cannot be decoded, or not whole, is reported and
+    // changes nothing.
     Platform::FileDialogRequest request;
     request.kind = Platform::FileDialogRequest::Open;
     request.title = QStringLiteral("Open Photo...");
@@ -152,6 +148,7 @@ void MainWindow::Button1Click() {
             Utils::ShowMessageDlg(QStringLiteral("The picture \"") + *chosen +
                                       QStringLiteral("\" could not be loaded."),
                                   Utils::mtError, Utils::mbOK, AppTitle);
+            return; // Open Photo ends here: neither the style nor the menu changes
         } else {
             UndoMake();
             Doc.PhotoPath = *chosen;

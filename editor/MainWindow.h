@@ -149,8 +149,9 @@ public:
     ~MainWindow() override;
 
     // ---- Private state of the window (declaration order of the design) ------
-    quint8 Loading = 0;     // a menu file is being read; blocks undo snapshots
-    quint8 InUndo = 0;      // an undo or redo step reloads a snapshot
+    quint8 Loading = 0;             // a menu file is being read; blocks undo snapshots
+    quint8 InUndo = 0;              // an undo or redo step reloads a snapshot
+    quint64 UndoSnapshotsTaken = 0; // counts UndoMake's snapshots, so a step since a render is seen
     quint8 ReadingMenu = 0; // BinMenuOpen is reading a menu or snapshot; BinMenuSave refuses meanwhile
     int PaletteWidth =
         217;               // the palettes' width: 217, or more where a caption needs it at the desktop's font
@@ -324,6 +325,13 @@ public:
     // while EditorBusy is set. A render asked for while one runs (from a
     // message pumped inside it) runs once more right after it.
     void CreateSkin();
+    // Called by CreateSkin when the layout of the coming render would give a
+    // menu picture larger than the player reads: tells the author and puts
+    // back what the last render that fitted showed (the newest undo snapshot
+    // when a step was taken since, else the texts typed since). False when
+    // nothing can be put back (no render fitted yet since the menu was
+    // opened or begun, or a file or snapshot is being read).
+    bool RefuseOversizedChange();
     // Rebuilds the working template from the current style's picture,
     // recolours it toward the menu colour, optionally resets the text colours
     // from the key pixels, and renders.
@@ -349,6 +357,10 @@ public:
     void UndoUndo();
     // Redo: the mirror image of UndoUndo.
     void UndoRedo();
+    // Takes back the change that followed the newest undo snapshot: the
+    // snapshot is loaded and dropped, and no redo step is kept. False (nothing
+    // done) at depth 0, while a file loads or while an undo step runs.
+    bool UndoRevert();
     // Deletes this editor's snapshots and its snapshot folder; both depths 0.
     void UndoKill();
     // This editor's snapshot folder with a trailing separator, created on
@@ -670,5 +682,16 @@ private:
 
     bool rendering_ = false;
     bool renderAgain_ = false;
+    // What the last render that fitted the player's limits was made from;
+    // cleared when a menu is opened or begun (RefuseOversizedChange).
+    struct FittedRender {
+        bool known = false;
+        quint64 snapshots = 0; // UndoSnapshotsTaken then
+        int style = 0;         // the Menu Style list's position
+        QString title, text;
+        QStringList captions, descriptions;
+        std::array<FontInfo, 3> fonts;        // title, text, buttons
+        std::array<qint32, 3> shadowDepths{}; // the same order
+    } fitted_;
     bool closing_ = false;
 };

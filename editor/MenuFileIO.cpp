@@ -15,6 +15,7 @@
 #include "editor/DataFolders.h"
 #include "editor/StatusToast.h"
 #include "editor/StyleTemplate.h"
+#include "menudoc/AnsiCodePage.h"
 #include "menudoc/FlagGuard.h"
 #include "menudoc/MenuFile.h"
 #include "menudoc/PictureRecords.h"
@@ -48,6 +49,33 @@ using Utils::AppTitle;
 using Utils::ShowMessageDlg;
 
 namespace {
+
+// The texts of a saved menu that hold characters Windows-1252, the code page
+// of every stored string, cannot hold, named as the author knows them. The
+// file's own name counts: the autorun program stores it, and commands that
+// switch menus name it.
+QStringList TextsOutsideCodePage(const MenuFileFields& f, const QString& fileName) {
+    QStringList named;
+    const auto check = [&](const QString& text, const QString& what) {
+        if (!AnsiCodePage::CanHold(text)) named << what;
+    };
+    check(fileName, QStringLiteral("the file name \"%1\"").arg(fileName));
+    check(f.Title, QStringLiteral("the title"));
+    check(f.DefaultText, QStringLiteral("the menu text"));
+    check(f.PhotoPath, QStringLiteral("the photo's path"));
+    check(f.TitleFont.Name, QStringLiteral("the title font's name"));
+    check(f.TextFont.Name, QStringLiteral("the text font's name"));
+    check(f.ButtonFont.Name, QStringLiteral("the button font's name"));
+    check(f.ButtonStyle, QStringLiteral("the button style's name"));
+    for (int i = 1; i <= std::min<int>(f.ButtonCount, kMaxButtons); ++i) {
+        const MenuFileButton& b = f.Buttons[size_t(i)];
+        check(b.Caption, QStringLiteral("the caption of button %1").arg(i));
+        check(b.Command, QStringLiteral("the command of button %1").arg(i));
+        check(b.Argument, QStringLiteral("the arguments of button %1").arg(i));
+        check(b.Description, QStringLiteral("the description of button %1").arg(i));
+    }
+    return named;
+}
 
 const QString kSaveProblem = QStringLiteral("A problem occured when saving the menu.");
 const QString kStyleSignature = QStringLiteral("QSTMENUSTYLEFILE");
@@ -261,6 +289,13 @@ bool MainWindow::BinMenuSave(quint8 mode, bool askOverwrite, const QString& file
 
     // 9.
     if (!quiet) {
+        const QStringList lost = TextsOutsideCodePage(f, fileName);
+        if (!lost.isEmpty())
+            ShowMessageDlg(QStringLiteral("Menu files store texts in the Windows-1252 character set. These "
+                                          "texts hold characters it cannot hold, which were saved as \"?\":"
+                                          "\r\r") +
+                               lost.join(QStringLiteral("\r")),
+                           Utils::mtWarning, Utils::mbOK, AppTitle);
         if (!exitFound)
             ShowMessageDlg(QStringLiteral("An exit button was not found on this menu.\r\r"
                                           "Remember to add a button with no command and \"Exit the\r"
@@ -283,6 +318,7 @@ bool MainWindow::BinMenuOpen(const QString& fileName, const QString& folder, boo
     // 1. No nested opening (a menu-list click delivered during a pump).
     if (Loading) return false;
     FlagGuard<quint8> reading(ReadingMenu, 1);
+    fitted_.known = false; // the size refusal starts again from this menu
 
     // 2. Cleared again in step 19 and 23; on any other way out the guard
     // clears them, closes the file and shows the design surface again.

@@ -50,8 +50,12 @@ bool FolderWritable(const QString& folder) {
 
 // Paths are kept in Windows-1252 like every stored text; a path that this
 // code page cannot hold is written as UTF-8 instead, so it is not turned into
-// question marks. Reading takes a line that is valid UTF-8 as UTF-8.
+// question marks. Reading takes a line that is valid UTF-8 as UTF-8. A path
+// holding a line break is not stored: its line stays empty, which reads back
+// as the default (the program's folder). The break would move every later
+// value to another's line, and no spelling of it reads back unambiguously.
 QByteArray EncodePath(const QString& path) {
+    if (path.contains(QLatin1Char('\n')) || path.contains(QLatin1Char('\r'))) return {};
     const QByteArray ansi = AnsiCodePage::FromUnicode(path);
     if (AnsiCodePage::ToUnicode(ansi) == path) return ansi;
     return path.toUtf8();

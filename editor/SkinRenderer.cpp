@@ -13,6 +13,7 @@
 
 #include "editor/CoreGraphics.h"
 #include "editor/StyleTemplate.h"
+#include "menudoc/BmpArray.h"
 
 #include <algorithm>
 
@@ -368,8 +369,18 @@ void PutCell(QImage& target, const QImage& cell) {
                     reinterpret_cast<QRgb*>(target.scanLine(y)));
 }
 
-void RenderSkin(const SkinInputs& in, TextEngine& text, SkinOutputs& out) {
-    out.Layout = ComputeLayout(in, text);
+bool FitsPlayer(const SkinLayout& layout) {
+    const auto fits = [](qint64 w, qint64 h) { return w <= BmpArrays::kMaxSide && h <= BmpArrays::kMaxSide; };
+    if (!fits(layout.Width, layout.Height) || !fits(layout.ButtonWidth, layout.ButtonHeight)) return false;
+    const qint64 area = qint64(std::max(layout.Width, 0)) * std::max(layout.Height, 0) +
+                        3 * qint64(std::max(layout.N, 0)) * std::max(layout.ButtonWidth, 0) *
+                            std::max(layout.ButtonHeight, 0) +
+                        3 * qint64(StyleTemplate::kBoxWidth) * StyleTemplate::kBoxHeight;
+    return area <= BmpArrays::kMaxFileArea;
+}
+
+void RenderSkin(const SkinInputs& in, TextEngine& text, SkinOutputs& out, const SkinLayout* layout) {
+    out.Layout = layout ? *layout : ComputeLayout(in, text);
     const SkinLayout& lay = out.Layout;
     const int W = lay.Width, H = lay.Height, T = lay.TextWidth;
 

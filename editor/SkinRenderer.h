@@ -118,7 +118,16 @@ struct SkinOutputs {
 // cache), button pictures, box cells, background composition (two passes and
 // a blend for photo styles) and the title. Never fails; sizes below 1 give
 // empty pictures.
-void RenderSkin(const SkinInputs& in, SkinText::TextEngine& text, SkinOutputs& out);
+// With `layout` the run takes that layout (ComputeLayout of the same inputs)
+// instead of computing it again.
+void RenderSkin(const SkinInputs& in, SkinText::TextEngine& text, SkinOutputs& out,
+                const SkinLayout* layout = nullptr);
+
+// True when every picture a menu file stores for this layout (the W x H
+// background, three pictures of each button, the three box pictures) is
+// within what the player reads: BmpArrays::kMaxSide a side and
+// BmpArrays::kMaxFileArea pixels together.
+bool FitsPlayer(const SkinLayout& layout);
 
 // Button and menu sizes, T, the line count and the button positions; no
 // pixels. Measures captions in ButtonFont, accessory texts in TextFont and the

@@ -2,7 +2,10 @@
 
 #include "editor/SizedPictureRecord.h"
 #include "editor/StyleTemplate.h"
+#include "menudoc/ButtonAnimation.h"
 #include "menudoc/RecordStream.h"
+
+#include <algorithm>
 
 namespace StyleFile {
 
@@ -21,6 +24,10 @@ bool ReadStyleRecords(Style& style) {
     style.TitleLeft = BinReadInteger();
     style.TitleTop = BinReadInteger();
     if (BinError) return false;
+    // Values from elsewhere are held to what the editor offers itself.
+    style.DefaultAnimation = std::clamp(style.DefaultAnimation, 0, ButtonAnimation::kModeCount - 1);
+    for (FontInfo* font : {&style.TextFont, &style.ButtonFont, &style.TitleFont})
+        font->Size = std::clamp(font->Size, kMinFontSize, kMaxFontSize);
     if (!SizedPictureRecord::Read(style.TemplatePic, StyleTemplate::kWidth, StyleTemplate::kHeight))
         return false;
     if (StyleTemplate::IsPhotoStyle(style.TemplatePic) &&

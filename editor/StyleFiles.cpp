@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QScopeGuard>
 
 using namespace Editor;
@@ -21,8 +22,7 @@ using namespace RecordStream;
 void MainWindow::GetStyles() {
     for (const QString& folder : DataFolders::FoldersForReading(DataFolders::kStyles)) {
         // The order the file system lists them in; ids follow it.
-        const QStringList names = QDir(folder).entryList(
-            {StyleFile::kPattern}, QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+        const QStringList names = DataFolders::RegularFiles(folder, StyleFile::kPattern);
         for (const QString& name : names) {
             if (ComboBox1->count() >= Styles::kMaxStyles) return;
             OpenStyle(folder + name);
@@ -43,13 +43,16 @@ bool MainWindow::OpenStyle(const QString& FilePath) {
     bool read = false;
     {
         auto close = qScopeGuard([] { BinFileClose(); });
-        read =
-            BinFileOpenPath(FilePath, 0, false) && BinReadHeader(false) && StyleFile::ReadStyleRecords(style);
+        // Only a regular file is opened: a named pipe would block here for ever.
+        read = QFileInfo(FilePath).isFile() && BinFileOpenPath(FilePath, 0, false) && BinReadHeader(false) &&
+               StyleFile::ReadStyleRecords(style);
     }
     BinError = 0;
     if (!read) {
-        Utils::ShowMessageDlg(QStringLiteral("Style file could not be read."), Utils::mtError, Utils::mbOK,
-                              Utils::AppTitle);
+        // Named, so that each of several refused files can be found.
+        Utils::ShowMessageDlg(QStringLiteral("Style file could not be read.\r\r") +
+                                  QDir::toNativeSeparators(FilePath),
+                              Utils::mtError, Utils::mbOK, Utils::AppTitle);
         return false;
     }
 

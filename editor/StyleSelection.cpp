@@ -10,7 +10,9 @@
 #include "editor/Recolour.h"
 #include "editor/SkinRenderer.h"
 #include "editor/StyleTemplate.h"
+#include "menudoc/BmpArray.h"
 #include "menudoc/FlagGuard.h"
+#include "menudoc/Utils.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -159,6 +161,7 @@ void MainWindow::CreateSkin() {
         return;
     }
     FlagGuard<bool> running(rendering_, true);
+    int refusals = 0; // a put-back state that still does not fit is shown as it is
     do {
         FlagGuard<quint8> updating(Updating, 1);
         ProcessMessages();
@@ -209,8 +212,29 @@ void MainWindow::CreateSkin() {
         in.Photo = PhotoBitmap;
         in.FastScaling = FastScaling;
 
+        // A menu the player could not read is never made: the change that
+        // grew it is taken back and the loop renders what was put back.
+        const SkinRenderer::SkinLayout planned = SkinRenderer::ComputeLayout(in, *TextEngine);
+        const bool fits = SkinRenderer::FitsPlayer(planned);
+        if (!fits && refusals < 2 && RefuseOversizedChange()) {
+            ++refusals;
+            renderAgain_ = true;
+            continue;
+        }
+        if (fits) {
+            fitted_.known = true;
+            fitted_.snapshots = UndoSnapshotsTaken;
+            fitted_.style = S;
+            fitted_.title = Edit1->text();
+            fitted_.text = Memo1->toPlainText();
+            fitted_.captions = in.Captions;
+            fitted_.descriptions = in.Descriptions;
+            fitted_.fonts = {in.TitleFont, in.TextFont, in.ButtonFont};
+            fitted_.shadowDepths = {in.TitleShadowDepth, in.TextShadowDepth, in.ButtonShadowDepth};
+        }
+
         SkinRenderer::SkinOutputs out;
-        SkinRenderer::RenderSkin(in, *TextEngine, out);
+        SkinRenderer::RenderSkin(in, *TextEngine, out, &planned);
         const SkinRenderer::SkinLayout& lay = out.Layout;
 
         // The text colour follows the text font.
@@ -272,6 +296,63 @@ void MainWindow::CreateSkin() {
         if (Doc.Selection > 0) SetSelectionBox();
         ++RenderCount;
     } while (renderAgain_ && EditorBusy == 0);
+}
+
+bool MainWindow::RefuseOversizedChange() {
+    if (!fitted_.known || Loading || InUndo) return false;
+    Utils::ShowMessageDlg(
+        QStringLiteral(
+            "This change would make the menu larger than the autorun application can show: at most "
+            "%1 pixels wide and high for the menu and for each button, %2 megapixels in all. The "
+            "change was not made.")
+            .arg(BmpArrays::kMaxSide)
+            .arg(BmpArrays::kMaxFileArea / (1024 * 1024)),
+        Utils::mtWarning, Utils::mbOK, Utils::AppTitle);
+    // A step taken since the last fitting render (a font, a style, a button)
+    // is taken back whole; otherwise the texts, fonts and shadow depths of
+    // that render are put back.
+    if (UndoSnapshotsTaken > fitted_.snapshots && Doc.UndoDepth > 0) {
+        const quint8 modified = Modified; // reading the snapshot would clear it
+        const qint32 selection = Doc.Selection;
+        if (!UndoRevert()) return false;
+        Modified = modified;
+        // The element being edited stays selected, its format in the text bar.
+        if (selection <= Doc.ButtonCount) Doc.Selection = selection;
+        ShowButtonProps();
+        SetToolbarFormats(Doc.Selection == -1 ? lblTitle : Doc.Selection == 0 ? lblAcc : lblBtn);
+        // A style chosen in the list is already in the snapshot (taken after
+        // the choice): the list goes back too, with the style's pictures and
+        // switches applied as a file being read applies them, and the menu
+        // colour the snapshot restored.
+        if (ComboBox1->currentIndex() != fitted_.style) {
+            const quint32 colour = Panel5->Color();
+            ComboBox1->setCurrentIndex(fitted_.style);
+            {
+                FlagGuard<quint8> loading(Loading, 1);
+                ComboBox1Select();
+            }
+            Panel5->SetColor(colour);
+            PrepareTemplate();
+        }
+        return true;
+    }
+    // Without a step: what typing or a custom button style changed.
+    Edit1->setText(fitted_.title);
+    if (Memo1->toPlainText() != fitted_.text) Memo1->setPlainText(fitted_.text);
+    lblTitle->SetFontInfo(fitted_.fonts[0]);
+    lblAcc->SetFontInfo(fitted_.fonts[1]);
+    lblBtn->SetFontInfo(fitted_.fonts[2]);
+    Doc.TitleShadowDepth = fitted_.shadowDepths[0];
+    Doc.TextShadowDepth = fitted_.shadowDepths[1];
+    Doc.ButtonShadowDepth = fitted_.shadowDepths[2];
+    const int n = std::min<int>({Doc.ButtonCount, kMaxButtons, int(fitted_.captions.size())});
+    for (int i = 1; i <= n; ++i) {
+        Doc.Buttons[i].Caption = fitted_.captions[i - 1];
+        Doc.Buttons[i].Description = fitted_.descriptions.value(i - 1);
+    }
+    ShowButtonProps();
+    RedrawCountdown = -1;
+    return true;
 }
 
 void MainWindow::PrepareTemplate() {

@@ -211,7 +211,9 @@ void MainWindow::cmbTB001Change() {
     // 999 points, is not taken: nothing changes and no step is taken, so the
     // author can clear the box and type the new size.
     qint32 size = 0;
-    if (!Utils::ParseInt32(cmbTB001->currentText().trimmed(), size) || size < 1 || size > 999) return;
+    if (!Utils::ParseInt32(cmbTB001->currentText().trimmed(), size) || size < kMinFontSize ||
+        size > kMaxFontSize)
+        return;
     UndoMake();
     if (Updating) return;
     const auto resize = [size](FontLabel* label) {

@@ -80,6 +80,7 @@ void MainWindow::UndoMake() {
     if (InUndo || Loading) return;
 
     // 2.
+    ++UndoSnapshotsTaken;
     Modified = 1;
     Doc.RedoDepth = 0;
     Doc.UndoDepth += 1;
@@ -146,6 +147,19 @@ void MainWindow::UndoUndo() {
 void MainWindow::UndoRedo() {
     // The current state goes onto the undo stack.
     StepBetweenStacks(*this, Doc.RedoDepth, "RD", Doc.UndoDepth, "UD");
+}
+
+bool MainWindow::UndoRevert() {
+    if (Doc.UndoDepth < 1 || Loading || InUndo) return false;
+    const QString folder = UndoFolder();
+    if (folder.isEmpty()) return false;
+    FlagGuard<quint8> stepping(InUndo, 1);
+    const QString snapshot = SnapshotName("UD", Doc.UndoDepth);
+    const bool read = BinMenuOpen(snapshot, folder, true);
+    QFile::remove(folder + snapshot);
+    Doc.UndoDepth -= 1;
+    Doc.Selection = -1;
+    return read;
 }
 
 void MainWindow::UndoKill() {

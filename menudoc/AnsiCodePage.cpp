@@ -50,4 +50,8 @@ QString ToUnicode(const QByteArray& bytes) {
     return out;
 }
 
+bool CanHold(const QString& text) {
+    return ToUnicode(FromUnicode(text)) == text;
+}
+
 } // namespace AnsiCodePage

@@ -10,5 +10,7 @@ namespace AnsiCodePage {
 
 QByteArray FromUnicode(const QString& text);
 QString ToUnicode(const QByteArray& bytes);
+// True when every character of text has a code, so FromUnicode keeps it.
+bool CanHold(const QString& text);
 
 } // namespace AnsiCodePage

@@ -13,6 +13,7 @@
 #include <cstdio> // jpeglib.h needs FILE
 #include <vector>
 
+#include <jerror.h> // JWRN_JPEG_EOF
 #include <jpeglib.h>
 
 namespace JpegDecode {
@@ -30,6 +31,7 @@ constexpr J_COLOR_SPACE kPixelWordSpace = JCS_EXT_ARGB;
 struct ErrorManager {
     jpeg_error_mgr pub; // first, so libjpeg's pointer is also ours
     std::jmp_buf jump;
+    bool cutShort = false; // the data ran out before the decoder was done
 };
 
 [[noreturn]] void ErrorExit(j_common_ptr cinfo) {
@@ -38,6 +40,13 @@ struct ErrorManager {
 
 // Warnings and traces stay quiet (libjpeg would print them to stderr).
 void OutputMessage(j_common_ptr) {}
+
+// Notes a stream that ends early: libjpeg then makes up the rest of the
+// picture, which is never what the file holds.
+void EmitMessage(j_common_ptr cinfo, int level) {
+    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
+        reinterpret_cast<ErrorManager*>(cinfo->err)->cutShort = true;
+}
 
 // One row of CMYK samples to pixel words. Files with an Adobe marker store
 // the inks inverted (0 = full ink), which is what nearly every CMYK JPEG is.
@@ -64,6 +73,7 @@ JpegStatus Decode(const unsigned char* bytes, unsigned long size, qint64 maxPixe
     cinfo.err = jpeg_std_error(&err.pub);
     err.pub.error_exit = ErrorExit;
     err.pub.output_message = OutputMessage;
+    err.pub.emit_message = EmitMessage;
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
         return JpegStatus::NotJpeg;
@@ -101,7 +111,7 @@ JpegStatus Decode(const unsigned char* bytes, unsigned long size, qint64 maxPixe
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
-    return JpegStatus::Ok;
+    return err.cutShort ? JpegStatus::Truncated : JpegStatus::Ok;
 }
 
 } // namespace

@@ -6,8 +6,9 @@
 // kMaxJpegFileBytes or a picture of more than kMaxDecodePixels pixels (or wider
 // or higher than kMaxDecodeSide) is refused before anything large is
 // allocated. A damaged stream never ends the program: libjpeg's fatal errors
-// come back here as a failed decode; its warnings (a stream cut short, which it
-// fills with grey) are accepted as most viewers do. QtGui only.
+// come back here as a failed decode, and so does a stream cut short (libjpeg
+// would fill the missing part with grey); its other warnings are accepted as
+// most viewers do. QtGui only.
 #pragma once
 
 #include <QByteArray>
@@ -27,6 +28,7 @@ enum class JpegStatus : quint8 {
     Unreadable, // the file could not be opened or read, or is larger than kMaxJpegFileBytes
     NotJpeg,    // the data is no JPEG stream, or libjpeg gave up on it
     TooLarge,   // the picture's size is above the limits
+    Truncated,  // the stream ends before the whole picture (or its end marker) was read
 };
 
 // Decodes the JPEG stream in data into picture (Format_RGB32). On any failure

@@ -13,6 +13,11 @@ class QWidget;
 
 // Font description carried by a font block (name, size, styles, alignment of
 // the text that uses it, colour value with red in the low byte).
+// Point sizes the editor takes for a font: those the text bar accepts. Style
+// and button style files holding another size are held to this range.
+inline constexpr qint32 kMinFontSize = 1;
+inline constexpr qint32 kMaxFontSize = 999;
+
 struct FontInfo {
     QString Name = QStringLiteral("Arial");
     qint32 Size = 10;

@@ -188,6 +188,9 @@ void BuildAutorunExe(const QString& folder, const QString& fileName, const Build
     }
     // A 256-byte name would run into the offset field and lose the blank
     // readers trim at.
+    // The player finds a file by its stored name, so every name must be
+    // stored as it is and differ from the others as the player compares them.
+    QStringList keys;
     for (Entry& e : entries) {
         const QString name = entryName(e.path);
         e.name = AnsiCodePage::FromUnicode(name);
@@ -198,6 +201,23 @@ void BuildAutorunExe(const QString& folder, const QString& fileName, const Build
             SetBinError();
             return;
         }
+        if (!AnsiCodePage::CanHold(name)) {
+            errorBox(QStringLiteral("The file name \"%1\" holds characters the autorun application cannot "
+                                    "store (it stores names in Windows-1252); rename the file.")
+                         .arg(name));
+            SetBinError();
+            return;
+        }
+        const QString key = PackageNameKey(AnsiCodePage::ToUnicode(e.name));
+        const qsizetype same = keys.indexOf(key);
+        if (same >= 0) {
+            errorBox(QStringLiteral("The file names \"%1\" and \"%2\" would be one name in the autorun "
+                                    "application; rename one of them.")
+                         .arg(entryName(entries[size_t(same)].path), name));
+            SetBinError();
+            return;
+        }
+        keys << key;
     }
 
     const QString outPath = folder + fileName;

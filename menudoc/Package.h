@@ -28,6 +28,19 @@ inline const QString EditorExeName = QStringLiteral("Quorlin Studio Menu Editor"
 // Largest autorun program the 32-bit offsets can describe.
 inline constexpr qint64 PackageSizeLimit = 0x7FFFFFFF;
 
+// The name the player looks a packaged file up by: the stored name with
+// blanks and control characters gone at both ends and A to Z in lower case.
+// Inline, so the player's reader shares it without the builder.
+inline QString PackageNameKey(const QString& storedName) {
+    qsizetype b = 0, e = storedName.size();
+    while (b < e && storedName.at(b).unicode() <= 0x20) ++b;
+    while (e > b && storedName.at(e - 1).unicode() <= 0x20) --e;
+    QString key = storedName.mid(b, e - b);
+    for (QChar& c : key)
+        if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + 32);
+    return key;
+}
+
 // Called as the output grows: bytes written so far and the expected total.
 using BuildProgress = std::function<void(qint64 done, qint64 total)>;
 
@@ -35,7 +48,9 @@ using BuildProgress = std::function<void(qint64 done, qint64 total)>;
 // player in AppPath + EditorExeName and the files of PackageMenuList.
 // Refusals show their error box (caption AppTitle), set BinError and write
 // nothing: the editor file missing, its player overlay missing or damaged, a
-// listed file missing, a file name over 255 bytes in Windows-1252, the output
+// listed file missing, a file name over 255 bytes in Windows-1252 or with a
+// character Windows-1252 cannot hold, two file names the player would take
+// for one (the same PackageNameKey once stored), the output
 // being the editor file or one of the listed files, a result over 2 GiB, or a
 // declined overwrite question (the old file stays as it was). With
 // confirmOverwrite false an existing file is replaced without that question

@@ -2,9 +2,27 @@
 
 #include "platform/MessageBox.h"
 
+#include <QCoreApplication>
 #include <exception>
 
 namespace Platform {
+
+namespace {
+
+// Qt also looks for plugins in the program's own folder, so "styles" beside a
+// program would double as Qt's folder of style plugins and every file there
+// would be taken for a possible shared library. That folder holds style files
+// traded between authors, and the player's folder is a disc someone else made:
+// it is taken out of the search paths while the application object is still
+// being built, before any widget style is asked for (a style named by the
+// desktop or by QT_STYLE_OVERRIDE is loaded within that constructor).
+void KeepPluginsOutOfProgramFolder() {
+    QCoreApplication::removeLibraryPath(QCoreApplication::applicationDirPath());
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(KeepPluginsOutOfProgramFolder)
 
 void showUnhandledError(const QString& message) {
     MessageRequest r;

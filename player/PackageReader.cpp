@@ -5,6 +5,7 @@
 #include "player/PackageReader.h"
 
 #include "menudoc/AnsiCodePage.h"
+#include "menudoc/Package.h"
 #include "menudoc/Utils.h"
 
 #include <QFile>
@@ -27,14 +28,6 @@ QString asciiLower(const QString& s) {
     for (QChar& c : out)
         if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + 32);
     return out;
-}
-
-// Blanks and control characters go at both ends.
-QString trimName(const QString& s) {
-    qsizetype b = 0, e = s.size();
-    while (b < e && s.at(b).unicode() <= 0x20) ++b;
-    while (e > b && s.at(e - 1).unicode() <= 0x20) --e;
-    return s.mid(b, e - b);
 }
 
 void failPackage(const QString& message) {
@@ -94,7 +87,7 @@ void OpenPackage(const QString& fileName) {
             ClearPackage();
             return failPackage(QStringLiteral("Could not retrieve packed files"));
         }
-        PackageNames[i] = asciiLower(trimName(AnsiCodePage::ToUnicode(QByteArray(name, kNameBytes))));
+        PackageNames[i] = PackageNameKey(AnsiCodePage::ToUnicode(QByteArray(name, kNameBytes)));
         PackageOffsets[i] = qint32(offset);
     }
     BinFileClose();

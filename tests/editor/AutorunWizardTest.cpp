@@ -5,6 +5,8 @@
 // browser, and builds that fail (the old program stays, no "Autorun.inf").
 // The editor file with its player overlay is faked in a scratch folder.
 #include "editor/AutorunWizard.h"
+#include "menudoc/BmpArray.h"
+#include "menudoc/MenuFile.h"
 #include "menudoc/Package.h"
 #include "platform/FileDialog.h"
 #include "platform/FolderBrowser.h"
@@ -61,7 +63,16 @@ protected:
 
     QString menus() const { return dir() + "menus" + S; }
     QString out() const { return dir() + "out" + S; }
-    void menu(const QString& name) { WriteFile(menus() + name, "menu " + name.toUtf8()); }
+    // A menu file the player can read: one button, pictures of a few pixels.
+    void menu(const QString& name, QSize background = QSize(8, 6)) {
+        RecordStream::MenuFileFields f;
+        f.Title = name;
+        f.ButtonCount = 1;
+        f.Buttons[0].Pics[0] = QImage(background, QImage::Format_RGB32);
+        f.Buttons[0].Pics[0].fill(Qt::white);
+        for (QImage& pic : f.Buttons[1].Pics) pic = QImage(4, 2, QImage::Format_RGB32);
+        ASSERT_TRUE(RecordStream::SaveMenuFile(menus() + name, f, false));
+    }
 
     AutorunWizard& Open(const QString& fileName, const QString& folder) {
         wiz = std::make_unique<AutorunWizard>(nullptr, fileName, folder);
@@ -69,6 +80,17 @@ protected:
         return *wiz;
     }
     void Next() { QTest::mouseClick(wiz->Command3001, Qt::LeftButton); }
+    // Opens the wizard on a.qmf, building out/Autorun from every listed menu,
+    // and goes on to page 3 with no box asked.
+    void AllMenusToPage3() {
+        box.asked.clear();
+        Open("a.qmf", menus());
+        wiz->Text11->setText(out() + "Autorun");
+        Next();
+        QTest::mouseClick(wiz->Button1, Qt::LeftButton);
+        Next();
+        ASSERT_EQ(wiz->WizardPage, AutorunWizard::pgDefault);
+    }
     void Back() { QTest::mouseClick(wiz->Command3000, Qt::LeftButton); }
     void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2)); }
     QList<QCheckBox*> Checks() const { return wiz->pnlChkCon->findChildren<QCheckBox*>(); }
@@ -373,18 +395,9 @@ TEST_F(ExeWizard, FailedBuildsKeepTheOldProgram) {
     menu("b.qmf");
     const QByteArray old = "old autorun program";
     WriteFile(out() + "Autorun", old);
-    const auto toPage3 = [&] {
-        box.asked.clear();
-        Open("a.qmf", menus());
-        wiz->Text11->setText(out() + "Autorun");
-        Next();
-        QTest::mouseClick(wiz->Button1, Qt::LeftButton);
-        Next();
-        ASSERT_EQ(wiz->WizardPage, AutorunWizard::pgDefault);
-    };
 
     // A listed menu deleted after the wizard listed it.
-    toPage3();
+    AllMenusToPage3();
     QFile::remove(menus() + "b.qmf");
     Next();
     EXPECT_EQ(Messages(), QStringList({"Could not find all files.", "Error, application compile failed"}));
@@ -397,7 +410,7 @@ TEST_F(ExeWizard, FailedBuildsKeepTheOldProgram) {
     menu("b.qmf");
 
     // The editor file is missing.
-    toPage3();
+    AllMenusToPage3();
     QFile::rename(Utils::AppPath + RecordStream::EditorExeName, dir() + "moved");
     Next();
     ASSERT_EQ(box.asked.size(), 2u);
@@ -409,7 +422,7 @@ TEST_F(ExeWizard, FailedBuildsKeepTheOldProgram) {
     // "Autorun.inf" cannot be written: the application's error box, the
     // program stays built, the wizard stays on page 3.
     ASSERT_TRUE(QDir().mkpath(out() + "Autorun.inf"));
-    toPage3();
+    AllMenusToPage3();
     Next();
     ASSERT_EQ(box.asked.size(), 1u);
     EXPECT_EQ(box.asked[0].type, Platform::mtError);
@@ -420,7 +433,7 @@ TEST_F(ExeWizard, FailedBuildsKeepTheOldProgram) {
 
     // A successful rebuild over the existing program asks nothing.
     WriteFile(out() + "Autorun", old);
-    toPage3();
+    AllMenusToPage3();
     Next();
     EXPECT_TRUE(box.asked.empty()) << Messages().join("\n").toStdString();
     EXPECT_EQ(wiz->WizardPage, AutorunWizard::pgDone);
@@ -431,13 +444,34 @@ TEST_F(ExeWizard, FailedBuildsKeepTheOldProgram) {
     // Something at the program's path that cannot be replaced.
     QFile::remove(out() + "Autorun");
     ASSERT_TRUE(QDir().mkpath(out() + "Autorun"));
-    toPage3();
+    AllMenusToPage3();
     Next();
     EXPECT_EQ(Messages(), QStringList({"Test Title could not create the destination EXE.\r\r"
                                        "Check that you do not have the autorun exe currently open and\r"
                                        "try again."}));
     EXPECT_EQ(wiz->WizardPage, AutorunWizard::pgDefault);
     EXPECT_EQ(RecordStream::BinError, 1);
+}
+
+// A menu the player would refuse (a picture wider than it reads) is named
+// before anything is written; the old program stays. The editor refuses to
+// make such a menu, but a menu file can come from elsewhere.
+TEST_F(ExeWizard, AMenuOverThePlayersLimitIsRefusedByName) {
+    menu("a.qmf");
+    menu("wide.qmf", QSize(BmpArrays::kMaxSide + 1, 2));
+    const QByteArray old = "old autorun program";
+    WriteFile(out() + "Autorun", old);
+    AllMenusToPage3();
+    Next();
+    ASSERT_EQ(box.asked.size(), 1u);
+    EXPECT_TRUE(box.asked[0].text.startsWith("The menu \"wide\" cannot be packed"))
+        << Messages()[0].toStdString();
+    EXPECT_TRUE(box.asked[0].text.contains("4096 pixels"));
+    EXPECT_EQ(box.asked[0].type, Platform::mtError);
+    EXPECT_EQ(wiz->WizardPage, AutorunWizard::pgDefault);
+    EXPECT_EQ(ReadFile(out() + "Autorun"), old);
+    EXPECT_FALSE(QFile::exists(out() + "Autorun.inf"));
+    EXPECT_FALSE(RecordStream::MenuStream);
 }
 
 // The one call the main window makes: a fresh modal wizard, deleted on close.

@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -241,10 +242,21 @@ TEST_F(ButtonStyleDesignerTest, UnreadableOrHugePicturesAreRefusedAndChangeNothi
                                        "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00");
     const QString big = path(QStringLiteral("big.bmp"));
     TestSupport::WriteFile(big, huge);
+    // Pictures cut short (a 32 x 32 header, seven eighths of the data): the BMP
+    // would show leftover memory, the JPEG made-up grey.
+    const QString cutBmp = path(QStringLiteral("cut.bmp")), cutJpeg = path(QStringLiteral("cut.jpg")),
+                  cutPng = path(QStringLiteral("cut.png"));
+    TestSupport::WriteFile(cutBmp, EditorTest::CutPictureFile("BMP"));
+    TestSupport::WriteFile(cutJpeg, EditorTest::CutPictureFile("JPG"));
+    TestSupport::WriteFile(cutPng, EditorTest::CutPictureFile("PNG"));
     const struct {
         QString file;
         const char* why;
-    } rows[] = {{garbage, "it is not a picture that can be read"}, {big, "it has more than 64 megapixels"}};
+    } rows[] = {{garbage, "it is not a picture that can be read"},
+                {big, "it has more than 64 megapixels"},
+                {cutBmp, "its data ends before the whole picture"},
+                {cutJpeg, "its data ends before the whole picture"},
+                {cutPng, "it is not a picture that can be read"}};
     for (const auto& row : rows) {
         box.asked.clear();
         const QImage before = d.BtnImg01->Picture();
@@ -277,6 +289,62 @@ TEST_F(ButtonStyleDesignerTest, ClipboardToolsCopyAndPasteOnlyPictures) {
               QImage(QStringLiteral(":/designer/buttonmap.png")).convertToFormat(QImage::Format_RGB32));
     EXPECT_EQ(box.lastText(),
               QStringLiteral("The button map, showing the cut points, has been placed in the clipboard."));
+}
+
+// Another program's clipboard: it offers a picture as the bytes of a picture
+// file, which Qt decodes when asked for the picture itself.
+class ForeignPicture : public QMimeData {
+public:
+    ForeignPicture(const QString& type, const QByteArray& bytes) : type_(type), bytes_(bytes) {}
+    QStringList formats() const override { return {QStringLiteral("application/x-qt-image"), type_}; }
+
+protected:
+    QVariant retrieveData(const QString& mime, QMetaType) const override {
+        if (mime == type_) return bytes_;
+        if (mime == QLatin1String("application/x-qt-image")) return QImage::fromData(bytes_);
+        return {};
+    }
+
+private:
+    QString type_;
+    QByteArray bytes_;
+};
+
+TEST_F(ButtonStyleDesignerTest, PastedPictureCutShortIsRefusedAndChangesNothing) {
+    ButtonStyleDesigner& d = *designer;
+    QByteArray whole;
+    QBuffer buffer(&whole);
+    buffer.open(QIODevice::WriteOnly);
+    Colourful(40, 40).save(&buffer, "BMP");
+    const struct {
+        const char* type;
+        QByteArray bytes;
+        bool pasted;
+    } rows[] = {{"image/bmp", EditorTest::CutPictureFile("BMP"), false},
+                {"image/png", EditorTest::CutPictureFile("PNG"), false},
+                {"image/jpeg", EditorTest::CutPictureFile("JPG"), false},
+                {"image/bmp", whole, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.type);
+        box.asked.clear();
+        d.Modified = 0;
+        d.BtnImg01Click(1);
+        const QImage before = d.BtnImg01->Picture();
+        QGuiApplication::clipboard()->setMimeData(
+            new ForeignPicture(QString::fromLatin1(row.type), row.bytes));
+        d.ToolButton12->click();
+        if (row.pasted) {
+            EXPECT_NE(d.BtnImg01->Picture(), before);
+            EXPECT_TRUE(box.asked.empty()) << Messages().join(QLatin1Char('|')).toStdString();
+        } else {
+            EXPECT_EQ(d.BtnImg01->Picture(), before);
+            EXPECT_EQ(d.Modified, 0);
+            ASSERT_EQ(box.asked.size(), 1u);
+            EXPECT_TRUE(
+                box.lastText().startsWith(QStringLiteral("The picture on the clipboard was not pasted")))
+                << box.lastText().toStdString();
+        }
+    }
 }
 
 TEST_F(ButtonStyleDesignerTest, SavedBitmapNamesEndInBmp) {

@@ -7,6 +7,7 @@
 #include "editor/CopyButtonStyleDialog.h"
 #include "editor/StyleTemplate.h"
 #include "editor/Styles.h"
+#include "menudoc/BmpArray.h"
 #include "platform/FileDialog.h"
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/editor/StyleFileBytes.h"
@@ -158,6 +159,60 @@ TEST_F(ButtonStyleListTest, ADamagedFileIsReportedAndStillListed) {
     // Applying it gives a white mask band rather than the last style's.
     Choose(f, 1);
     EXPECT_EQ(Band(f.StyleMasks[Styles::kCanvasSlot]).pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+// A named pipe in the folder is neither opened nor reported; the files
+// beside it still fill the list.
+TEST_F(ButtonStyleListTest, APipeInTheFolderIsSkipped) {
+    MainWindow& f = Start();
+    EditorTest::WatchedPipe pipe(Buttons() + "x.qstbtn");
+    ASSERT_TRUE(pipe.Made());
+    LoadStyles(f, 1);
+    EXPECT_FALSE(pipe.OpenedByReader());
+    EXPECT_TRUE(box.asked.empty()) << Messages().join('\n').toStdString();
+    EXPECT_EQ(Items(f.ComboBox2), QStringList({"[Style Default]", "Pill 0", "Add New..."}));
+}
+
+// A caption font and an animation from elsewhere are held to what the
+// designer offers (1 to 999 points, animations 0 to 14): the list of
+// animations keeps its item and the slot keeps a size the editor can draw.
+TEST_F(ButtonStyleListTest, AbsurdFontSizesAndAnimationsAreHeldInRange) {
+    MainWindow& f = Start();
+    const struct {
+        qint32 size, animation;
+        qint32 heldSize, heldAnimation;
+    } cases[] = {{30000, 99, 999, 14}, {0, -1, 1, 0}, {14, 9, 14, 9}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        ButtonBytes b;
+        b.size = c.size;
+        b.animation = c.animation;
+        TestSupport::WriteFile(Buttons() + "big.qstbtn", b.File());
+        f.LoadCustomButtons();
+        EXPECT_EQ(f.CustomButtons[1].Animation, c.heldAnimation);
+        EXPECT_EQ(f.CustomButtons[1].FontLabel.Size, c.heldSize);
+    }
+}
+
+// A custom style whose caption font (held at 999 pt) would make buttons
+// larger than the player reads: applying it is refused once and the
+// captions keep their font.
+TEST_F(ButtonStyleListTest, AStyleGrowingTheButtonsPastThePlayersLimitIsRefused) {
+    MainWindow& f = Start();
+    ButtonBytes b;
+    b.size = 30000;
+    TestSupport::WriteFile(Buttons() + "big.qstbtn", b.File());
+    f.LoadCustomButtons();
+    f.CreateSkin();
+    const FontInfo font = f.lblBtn->StoredFont();
+    const QSize size = f.MenuPicture.size();
+    box.asked.clear();
+    Choose(f, 1);
+    EXPECT_EQ(Messages().filter("This change would make the menu larger").size(), 1)
+        << Messages().join('\n').toStdString();
+    EXPECT_EQ(f.lblBtn->StoredFont().Size, font.Size);
+    EXPECT_EQ(f.MenuPicture.size(), size);
+    EXPECT_LE(f.Doc.Buttons[1].Pics[0].width(), BmpArrays::kMaxSide);
 }
 
 // Applying a custom style fills the canvas band and takes the caption font,

@@ -9,13 +9,69 @@
 #include "editor/MainWindow.h"
 #include "tests/support/TestSupport.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace EditorTest {
+
+// A named pipe for the tests that the editor never opens one it finds in its
+// folders. A reader that opens it would wait for a writer for ever; a watcher
+// thread comes as that writer at once and leaves again, so such a reader sees
+// an empty file and the test fails instead of hanging.
+class WatchedPipe {
+public:
+    explicit WatchedPipe(const QString& path) {
+        const QByteArray name = QFile::encodeName(path);
+        made_ = ::mkfifo(name.constData(), 0600) == 0;
+        watcher_ = std::thread([this, name] {
+            while (!stop_) {
+                const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK); // fails while no reader
+                if (fd >= 0) {
+                    opened_ = true;
+                    ::close(fd);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+    }
+    ~WatchedPipe() {
+        stop_ = true;
+        watcher_.join();
+    }
+    bool Made() const { return made_; }
+    bool OpenedByReader() const { return opened_; }
+
+private:
+    bool made_ = false;
+    std::atomic<bool> stop_{false}, opened_{false};
+    std::thread watcher_;
+};
+
+// A 32 x 32 picture file of `format` ("BMP", "PNG", "JPG") cut to its first
+// seven eighths: its header is whole, its pixel data stops short.
+inline QByteArray CutPictureFile(const char* format) {
+    QImage picture(32, 32, QImage::Format_RGB32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) picture.setPixel(x, y, qRgb(x * 8, y * 8, (x ^ y) * 8));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, format);
+    return bytes.left(bytes.size() - bytes.size() / 8);
+}
 
 // Shows the window (and, with `activate`, makes it the active window so keys
 // reach it) and processes events until its deferred start-up has ended:

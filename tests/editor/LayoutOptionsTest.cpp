@@ -336,6 +336,18 @@ TEST_F(LayoutTest, PresetBecomesTheMenuColourWithTextColoursReset) {
 
 TEST_F(LayoutTest, OpenPhotoDecodesJpegAndRefusesWhatItCannotDecode) {
     MainWindow& f = Start();
+    // Refused while the style has no photo: Open Photo ends at its message,
+    // the style stays and no second dialog asks for a photo.
+    const QString style = f.ComboBox1->currentText();
+    TestSupport::WriteFile(path(QStringLiteral("first.bmp")), EditorTest::CutPictureFile("BMP"));
+    dialogs.answer(path(QStringLiteral("first.bmp")));
+    QTest::mouseClick(f.Button1, Qt::LeftButton);
+    ASSERT_EQ(box.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(f.ComboBox1->currentText(), style);
+    EXPECT_TRUE(f.PhotoBitmap.isNull());
+    box.asked.clear();
+
     // A JPEG through libjpeg.
     const QString jpeg = WritePhoto(120, 90, "JPG", QStringLiteral("photo.JPEG"));
     dialogs.answer(jpeg);
@@ -358,7 +370,13 @@ TEST_F(LayoutTest, OpenPhotoDecodesJpegAndRefusesWhatItCannotDecode) {
     TestSupport::WriteFile(path(QStringLiteral("huge.bmp")), huge);
     const QString text = path(QStringLiteral("text.jpg"));
     TestSupport::WriteFile(text, QByteArray("this is no jpeg"));
-    for (const QString& bad : {path(QStringLiteral("huge.bmp")), text}) {
+    // Pictures cut short: their headers are whole, their pixels are not.
+    const QString cutBmp = path(QStringLiteral("cut.bmp")), cutJpeg = path(QStringLiteral("cut.jpg")),
+                  cutPng = path(QStringLiteral("cut-png.bmp"));
+    TestSupport::WriteFile(cutBmp, EditorTest::CutPictureFile("BMP"));
+    TestSupport::WriteFile(cutJpeg, EditorTest::CutPictureFile("JPG"));
+    TestSupport::WriteFile(cutPng, EditorTest::CutPictureFile("PNG"));
+    for (const QString& bad : {path(QStringLiteral("huge.bmp")), text, cutBmp, cutJpeg, cutPng}) {
         box.asked.clear();
         dialogs.answer(bad);
         QTest::mouseClick(f.Button1, Qt::LeftButton);
@@ -366,6 +384,7 @@ TEST_F(LayoutTest, OpenPhotoDecodesJpegAndRefusesWhatItCannotDecode) {
         EXPECT_TRUE(box.lastText().contains(bad));
         EXPECT_EQ(f.Doc.PhotoPath, jpeg);
         EXPECT_EQ(f.PhotoBitmap.size(), QSize(120, 90));
+        EXPECT_EQ(f.Image1->size(), QSize(120, 90));
         EXPECT_EQ(f.Doc.UndoDepth, depth);
     }
 }

@@ -350,6 +350,42 @@ TEST_F(EditorFiles, SaveNotesAMissingExitButton) {
     }
 }
 
+// Texts Windows-1252 cannot hold are named when the menu is saved (they are
+// stored with "?"); a menu whose texts it holds saves without that warning.
+TEST_F(EditorFiles, SaveNamesTextsTheCodePageCannotHold) {
+    MainWindow& f = Start();
+    const struct {
+        const char* label;
+        QString fileName, title, command;
+        QStringList named;
+    } rows[] = {
+        {"Latin texts", QStringLiteral("Menü €.qmf"), QStringLiteral("Café"), QStringLiteral("a.qmf"), {}},
+        {"Cyrillic name, title and command",
+         QStringLiteral("Файл.qmf"),
+         QStringLiteral("Меню"),
+         QStringLiteral("Файл2.qmf"),
+         {QStringLiteral("the file name \"Файл.qmf\""), QStringLiteral("the title"),
+          QStringLiteral("the command of button 1")}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        f.Edit1->setText(row.title);
+        f.Doc.Buttons[1].Command = row.command;
+        box.asked.clear();
+        ASSERT_TRUE(f.BinMenuSave(1, false, row.fileName, dir(), false, false));
+        QStringList warnings; // the exit-button note may follow
+        for (const auto& asked : box.asked)
+            if (asked.type == Platform::mtWarning) warnings << asked.text;
+        if (row.named.isEmpty()) {
+            EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+        } else {
+            ASSERT_EQ(warnings.size(), 1);
+            EXPECT_TRUE(warnings[0].endsWith(QStringLiteral("\r\r") + row.named.join(QStringLiteral("\r"))))
+                << warnings[0].toStdString();
+        }
+    }
+}
+
 // The "Saving..." toast is gone before a message that follows the save opens;
 // both are centred, and the toast used to cover the box.
 TEST_F(EditorFiles, ToastClosesBeforeTheMessageThatFollowsASave) {

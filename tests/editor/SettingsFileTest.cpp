@@ -183,6 +183,38 @@ TEST_F(SettingsTest, LinesReadByKindAndDamagedOnesKeepTheirDefaults) {
     EXPECT_EQ(SecondFolder, QStringLiteral("/caf\u00e9/"));
 }
 
+// A menu folder whose name holds a line break: written as it was, it moved
+// every later value a line down. Its line stays empty instead (read back as
+// the program's folder) and every other value reads back in its place.
+TEST_F(SettingsTest, AFolderWithALineBreakKeepsTheFileAtItsLines) {
+    const char* const breaks[] = {"\n", "\r\n", "\r"};
+    for (const char* lineBreak : breaks) {
+        SCOPED_TRACE(QByteArray(lineBreak).toHex().toStdString());
+        ResetEditorGlobals();
+        SetSettingsDefaults();
+        const QString folder = QStringLiteral("/menus/two") + QString::fromLatin1(lineBreak) + "lines/";
+        LastMenuDir = folder;
+        SecondFolder = folder;
+        PalState = {0, 1, 0, 0, 1, 0};
+        GradientSaturation = 37;
+        FastScaling = false;
+        const QByteArray text = SettingsText(1);
+        EXPECT_EQ(text.count('\n'), 44);
+        EXPECT_EQ(text.count('\r'), 44);
+        WriteFile(IniPath(), text);
+
+        ResetEditorGlobals();
+        quint8 one = 0;
+        ASSERT_TRUE(ReadSettingsFile(IniPath(), one));
+        EXPECT_EQ(LastMenuDir, Utils::AppPath);
+        EXPECT_EQ(SecondFolder, Utils::AppPath);
+        EXPECT_EQ((std::array<qint32, 6>{0, 1, 0, 0, 1, 0}), PalState);
+        EXPECT_EQ(GradientSaturation, 37);
+        EXPECT_FALSE(FastScaling);
+        EXPECT_EQ(one, 1);
+    }
+}
+
 // Text after line 43 is not read, and the next write leaves it out.
 TEST_F(SettingsTest, TextAfterLine43IsIgnoredAndDropped) {
     QList<QByteArray> l = Changed(dir());

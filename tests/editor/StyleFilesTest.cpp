@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <optional>
 
 using namespace StyleFileBytes;
 
@@ -28,6 +29,7 @@ struct StyleBytes {
         QStringLiteral("QSTMENUSTYLEFILE VERSION %1.%2").arg(QS_VERSION_MAJOR).arg(QS_VERSION_MINOR);
     QString name = QStringLiteral("Sunset");
     qint32 animation = 5;
+    std::optional<qint32> fontSize; // one size for all three font blocks
     qint32 buttonAlignment = 2;
     bool photo = false;
     bool withMask = false;
@@ -35,9 +37,10 @@ struct StyleBytes {
 
     QByteArray Records() const {
         return String(signature) + String(name) + String(QStringLiteral("a note")) + Integer(animation) +
-               Font(QStringLiteral("Georgia"), 12, -1, 0, 0, 1, 0x0000FF) +
-               Font(QStringLiteral("Tahoma"), 9, 0, -1, -1, buttonAlignment, 0x00FF00) +
-               Font(QStringLiteral("Impact"), 20, 0, 0, 0, 0, 0xFF0000) + Integer(44) + Integer(17);
+               Font(QStringLiteral("Georgia"), fontSize.value_or(12), -1, 0, 0, 1, 0x0000FF) +
+               Font(QStringLiteral("Tahoma"), fontSize.value_or(9), 0, -1, -1, buttonAlignment, 0x00FF00) +
+               Font(QStringLiteral("Impact"), fontSize.value_or(20), 0, 0, 0, 0, 0xFF0000) + Integer(44) +
+               Integer(17);
     }
     QImage Mask() const {
         return Pattern(136, 194, [](int x, int y) { return quint32((x + y) & 0xFF) * 0x010101u; });
@@ -192,7 +195,8 @@ TEST_F(StyleFilesTest, DamagedFilesAreRefusedAndTakeNoPosition) {
         EXPECT_FALSE(f.OpenStyle(path("bad.qststy")));
         EXPECT_EQ(f.ComboBox1->count(), n);
         ASSERT_EQ(int(box.asked.size()), c.boxes) << Messages().join('\n').toStdString();
-        EXPECT_EQ(box.asked.back().text, QStringLiteral("Style file could not be read."));
+        EXPECT_EQ(box.asked.back().text,
+                  QStringLiteral("Style file could not be read.\r\r") + path("bad.qststy"));
         EXPECT_EQ(box.asked.back().type, Utils::mtError);
         EXPECT_EQ(box.asked.back().caption, Utils::AppTitle);
         EXPECT_FALSE(RecordStream::MenuStream);
@@ -202,6 +206,80 @@ TEST_F(StyleFilesTest, DamagedFilesAreRefusedAndTakeNoPosition) {
     EXPECT_TRUE(f.OpenStyle(path("good.qststy")));
     EXPECT_EQ(f.ComboBox1->count(), 19);
     EXPECT_EQ(f.StyleIdToIndex[18], 18);
+}
+
+// Several refused files at start-up: each box names its own file.
+TEST_F(StyleFilesTest, EachRefusedFileIsNamed) {
+    MainWindow& f = Start();
+    const QString folder = StylesFolder();
+    for (const char* name : {"one.qststy", "two.qststy"}) TestSupport::WriteFile(folder + name, Header());
+    f.GetStyles();
+    QStringList named = Messages();
+    named.sort();
+    EXPECT_EQ(named,
+              QStringList({QStringLiteral("Style file could not be read.\r\r") + folder + "one.qststy",
+                           QStringLiteral("Style file could not be read.\r\r") + folder + "two.qststy"}));
+}
+
+// A named pipe is skipped without being opened (opening one waits for a
+// writer for ever); the files beside it still load.
+TEST_F(StyleFilesTest, APipeInTheFolderIsSkipped) {
+    MainWindow& f = Start();
+    const QString folder = StylesFolder();
+    TestSupport::WriteFile(folder + "good.qststy", StyleBytes().File());
+    EditorTest::WatchedPipe pipe(folder + "x.qststy");
+    ASSERT_TRUE(pipe.Made());
+    f.GetStyles();
+    EXPECT_FALSE(pipe.OpenedByReader());
+    EXPECT_TRUE(box.asked.empty()) << Messages().join('\n').toStdString();
+    EXPECT_EQ(f.ComboBox1->count(), 19);
+    // Opened by name (a style file opened as a menu), it is refused unread.
+    EXPECT_FALSE(f.OpenStyle(folder + "x.qststy"));
+    EXPECT_FALSE(pipe.OpenedByReader());
+}
+
+// Sizes and animations from elsewhere are held to what the editor offers:
+// fonts of 1 to 999 points, animations 0 to 14.
+TEST_F(StyleFilesTest, AbsurdFontSizesAndAnimationsAreHeldInRange) {
+    MainWindow& f = Start();
+    const struct {
+        qint32 size, animation;
+        qint32 heldSize, heldAnimation;
+    } cases[] = {{30000, 99, 999, 14}, {-5, -1, 1, 0}, {0, 15, 1, 14}, {12, 7, 12, 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        StyleBytes s;
+        s.fontSize = c.size;
+        s.animation = c.animation;
+        TestSupport::WriteFile(path("big.qststy"), s.File());
+        const int n = f.ComboBox1->count();
+        ASSERT_TRUE(f.OpenStyle(path("big.qststy")));
+        EXPECT_EQ(f.StyleAnimLabels[size_t(n)].Caption, QString::number(c.heldAnimation));
+        for (const auto* labels : {&f.StyleTextLabels, &f.StyleButtonLabels, &f.StyleTitleLabels})
+            EXPECT_EQ((*labels)[size_t(n)].Font.Size, c.heldSize);
+    }
+}
+
+// A style whose fonts are held at 999 pt still gives a menu larger than the
+// player reads: choosing it is refused and the menu keeps its style.
+TEST_F(StyleFilesTest, AStyleThatWouldGrowTheMenuPastThePlayersLimitIsRefused) {
+    MainWindow& f = Start();
+    StyleBytes s;
+    s.name = QStringLiteral("Huge");
+    s.fontSize = 30000;
+    TestSupport::WriteFile(path("huge.qststy"), s.File());
+    ASSERT_TRUE(f.OpenStyle(path("huge.qststy")));
+    const int before = f.ComboBox1->currentIndex();
+    const QImage picture = f.MenuPicture;
+    const int depth = f.Doc.UndoDepth;
+    box.asked.clear();
+    f.ComboBox1->setCurrentIndex(18);
+    f.ComboBox1Select();
+    QStringList refusals = Messages().filter(QStringLiteral("This change would make the menu larger"));
+    EXPECT_EQ(refusals.size(), 1) << Messages().join('\n').toStdString();
+    EXPECT_EQ(f.ComboBox1->currentIndex(), before);
+    EXPECT_EQ(f.MenuPicture, picture);
+    EXPECT_EQ(f.Doc.UndoDepth, depth);
 }
 
 // Thirteen files fill positions 18 to 30; the fourteenth is skipped

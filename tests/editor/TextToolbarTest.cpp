@@ -7,6 +7,7 @@
 #include "editor/ColorPicker.h"
 #include "editor/FontList.h"
 #include "editor/MainWindow.h"
+#include "menudoc/BmpArray.h"
 #include "tests/editor/EditorTestSupport.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
 
@@ -203,6 +205,61 @@ TEST_F(TextToolbarTest, SizeBoxIgnoresTextThatIsNoSize) {
     f.cmbTB000->setCurrentIndex(12);
     EXPECT_EQ(f.lblBtn->StoredFont().Name, QStringLiteral("Georgia"));
     EXPECT_EQ(f.Doc.UndoDepth, depth + 1);
+}
+
+// The player reads no picture over 4096 pixels a side: a change that would
+// make one is refused with a message and the menu stays as it was, whether
+// the change was a step (a 500 pt title) or typing (512 characters of text at
+// 60 pt, rendered after the countdown).
+TEST_F(TextToolbarTest, AChangeGrowingTheMenuPastThePlayersLimitIsRefused) {
+    MainWindow& f = Start();
+    f.CreateSkin();
+    const auto fits = [&] {
+        return f.MenuPicture.width() <= BmpArrays::kMaxSide &&
+               f.MenuPicture.height() <= BmpArrays::kMaxSide &&
+               f.Doc.Buttons[1].Pics[0].width() <= BmpArrays::kMaxSide;
+    };
+    const auto refused = [&] {
+        return box.asked.size() == 1 &&
+               box.asked[0].text.startsWith(QStringLiteral("This change would make the menu larger"));
+    };
+
+    // A step: the title's size typed as 500.
+    Select(Element::Title);
+    const QSize before = f.MenuPicture.size();
+    const int depth = f.Doc.UndoDepth;
+    box.asked.clear();
+    f.cmbTB001->lineEdit()->setText(QStringLiteral("500"));
+    EXPECT_TRUE(refused()) << Messages().join('\n').toStdString();
+    EXPECT_EQ(f.lblTitle->StoredFont().Size, 20);
+    EXPECT_EQ(f.Doc.Selection, -1);
+    EXPECT_EQ(f.cmbTB001->currentText(), QStringLiteral("20")); // the size the title has
+    EXPECT_EQ(f.MenuPicture.size(), before);
+    EXPECT_EQ(f.Doc.UndoDepth, depth);
+    EXPECT_EQ(f.Doc.RedoDepth, 0);
+
+    // Typing: 60 pt fits with the text as it is, 512 characters do not.
+    Select(Element::Text);
+    f.cmbTB001->lineEdit()->setText(QStringLiteral("60"));
+    ASSERT_EQ(f.lblAcc->StoredFont().Size, 60);
+    ASSERT_TRUE(fits());
+    const QString text = f.Memo1->toPlainText();
+    const QSize fitted = f.MenuPicture.size();
+    box.asked.clear();
+    QString words;
+    while (words.size() < 512) words += QStringLiteral("Menu text ");
+    f.Memo1->setPlainText(words.left(512));
+    f.FlushRedraw();
+    EXPECT_TRUE(refused()) << Messages().join('\n').toStdString();
+    EXPECT_EQ(f.Memo1->toPlainText(), text);
+    EXPECT_EQ(f.MenuPicture.size(), fitted);
+    EXPECT_TRUE(fits());
+
+    // A change that fits goes through without a word.
+    box.asked.clear();
+    f.cmbTB001->lineEdit()->setText(QStringLiteral("24"));
+    EXPECT_EQ(f.lblAcc->StoredFont().Size, 24);
+    EXPECT_TRUE(box.asked.empty());
 }
 
 TEST_F(TextToolbarTest, ColourButtonsOpenThePickerBelowThemWithTheElementsColour) {

@@ -1,8 +1,8 @@
 // The JPEG decoder: colour kinds (RGB baseline and progressive, grey, CMYK
 // with the Adobe marker) decode to opaque 32-bit pixels near the encoded
 // colours; damaged input (garbage, empty, every cut of a valid stream, an
-// unsupported sample precision) fails cleanly or decodes, never crashes, and
-// leaves the picture untouched on failure; the size limits refuse a picture
+// unsupported sample precision) fails cleanly, never crashes, and leaves the
+// picture untouched; the size limits refuse a picture
 // before it is allocated, including a header that claims a huge size.
 // Fixtures are encoded with libjpeg itself, apart from Qt's image plugins.
 #include "menudoc/JpegDecode.h"
@@ -174,17 +174,20 @@ TEST_F(JpegDecodeTest, GarbageIsRefusedAndLeavesThePictureAlone) {
     }
 }
 
-TEST_F(JpegDecodeTest, EveryCutOfAValidStreamFailsCleanlyOrDecodes) {
-    const QByteArray good = TwoColourRgb(40, 24, qRgb(200, 10, 10), qRgb(10, 10, 200), true);
-    for (qsizetype n = 0; n < good.size(); ++n) {
-        QImage picture = Sentinel();
-        const JpegStatus status = JpegDecode::DecodeJpeg(good.left(n), picture);
-        ASSERT_TRUE(status == JpegStatus::Ok || status == JpegStatus::NotJpeg) << n;
-        if (status == JpegStatus::Ok)
-            // A stream cut inside the scan data decodes with the rest filled in.
-            EXPECT_EQ(picture.size(), QSize(40, 24)) << n;
-        else
+TEST_F(JpegDecodeTest, EveryCutOfAValidStreamIsRefused) {
+    // Baseline and progressive: a cut inside the scan data would otherwise
+    // decode with made-up grey rows.
+    for (const bool progressive : {false, true}) {
+        const QByteArray good = TwoColourRgb(40, 24, qRgb(200, 10, 10), qRgb(10, 10, 200), progressive);
+        for (qsizetype n = 0; n < good.size(); ++n) {
+            QImage picture = Sentinel();
+            const JpegStatus status = JpegDecode::DecodeJpeg(good.left(n), picture);
+            ASSERT_TRUE(status == JpegStatus::Truncated || status == JpegStatus::NotJpeg)
+                << n << " progressive " << progressive;
             EXPECT_EQ(picture, Sentinel()) << n;
+        }
+        QImage picture;
+        EXPECT_EQ(JpegDecode::DecodeJpeg(good, picture), JpegStatus::Ok);
     }
 }
 

@@ -252,6 +252,27 @@ TEST_F(Package, RefusalsShowTheirMessageAndWriteNothing) {
          {},
          {},
          "The autorun application cannot be saved over \"Sample.qmf\", which it includes."},
+        // Names the player could not tell apart, or that Windows-1252 cannot
+        // store ("Файл.qmf" would be stored as "????.qmf").
+        {"name outside Windows-1252",
+         [&] { list(2, QStringLiteral("Файл.qmf"), "b"); },
+         {},
+         {},
+         QStringLiteral(
+             "The file name \"Файл.qmf\" holds characters the autorun application cannot store (it "
+             "stores names in Windows-1252); rename the file.")},
+        {"names differing in case",
+         [&] { list(2, "sample.qmf", "b"); },
+         {},
+         {},
+         "The file names \"Sample.qmf\" and \"sample.qmf\" would be one name in the autorun application; "
+         "rename one of them."},
+        {"names differing in a trailing blank",
+         [&] { list(2, "Sample.qmf ", "b"); },
+         {},
+         {},
+         "The file names \"Sample.qmf\" and \"Sample.qmf \" would be one name in the autorun application; "
+         "rename one of them."},
         {"package over 2 GiB",
          [&] {
              // Sparse: only the size is looked at before the build is refused.
