@@ -314,6 +314,7 @@ bool MenuWindow::LoadMenu(const QString& name) {
     const QString previousName = CurrentMenuName;
 
     // 1.
+    ++MenuLoads;
     HighlightedButton = 0;
     CurrentMenuName = name;
     Timer4->stop();

@@ -46,6 +46,10 @@ public:
     quint8 MenuReady = 0;         // set when the first menu is shown, stays set
     qint32 HighlightedButton = 0; // 0 none, -1 background; reset by each load
     qint32 ActiveButton = 0;      // not reset by a load
+    // Counts the calls of LoadMenu. A handler that lets messages run compares
+    // it before and after: a load that ran meanwhile (a quick tap's click
+    // inside a hover) owns the selection, and the handler leaves it alone.
+    quint32 MenuLoads = 0;
     // State each button picture shows (-1 none, forcing the next drawing).
     std::array<qint32, kBoxSlot + 1> ImgState{};
     qint32 BoxState = 0; // box half pressed: 1 minimise, 2 close

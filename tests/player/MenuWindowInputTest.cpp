@@ -225,8 +225,10 @@ TEST_F(Input, ReleaseLaunchesOnlyStrictlyInsideThePicture) {
     } rows[] = {
         {{20, 10}, Qt::LeftButton, true},  {{1, 1}, Qt::LeftButton, true},
         {{38, 18}, Qt::LeftButton, true},  {{0, 10}, Qt::LeftButton, false},
-        {{39, 10}, Qt::LeftButton, false},                                    // the last column
-        {{20, 19}, Qt::LeftButton, false},                                    // the last row
+        {{39, 10}, Qt::LeftButton, true},                                     // the last column
+        {{20, 19}, Qt::LeftButton, true},                                     // the last row
+        {{39, 19}, Qt::LeftButton, true},                                     // the last corner
+        {{40, 10}, Qt::LeftButton, false},                                    // just past it
         {{20, 0}, Qt::LeftButton, false},  {{60, 10}, Qt::LeftButton, false}, // over the background
         {{20, 30}, Qt::LeftButton, false},                                    // over button 2
         {{20, 10}, Qt::RightButton, true},                                    // any mouse button
@@ -654,6 +656,31 @@ TEST_F(Input, QuickClickDoesNotLeaveItsButtonPressed) {
     send(QEvent::MouseButtonRelease, 1);
     EXPECT_EQ(win->ImgState[1], 1);
     EXPECT_EQ(box.asked.size(), 2u);
+}
+
+// A quick tap: the pointer jumps onto a sub-menu button and clicks at once,
+// so the click is already queued when the hover lets messages run, and it
+// loads the new menu inside the hover. The new menu's selection (none) must
+// stand: no description of a button nobody chose, nothing for Enter to run.
+TEST_F(Input, QuickTapOnASubMenuButtonLeavesTheNewMenuUnselected) {
+    auto main = MakeMenu(3);
+    main.Buttons[2].Command = "sub.qmf";
+    auto sub = MakeMenu(3, 200, 150, 2);
+    sub.Buttons[2].Description = "Sub button 2";
+    start({{"main.qmf", MenuBytes(main)}, {"sub.qmf", MenuBytes(sub)}});
+
+    QCoreApplication::postEvent(win->ImageControl(2), mouseEvent(QEvent::MouseButtonPress, 2, {20, 10}));
+    QCoreApplication::postEvent(win->ImageControl(2), mouseEvent(QEvent::MouseButtonRelease, 2, {20, 10}));
+    send(QEvent::MouseMove, 2);
+    ASSERT_EQ(win->CurrentMenuName, "sub.qmf");
+    EXPECT_EQ(win->HighlightedButton, 0);
+    EXPECT_TRUE(highlighted().isEmpty()) << highlighted().size();
+    EXPECT_EQ(win->lblMenuText->text(), "Welcome");
+
+    shell.requests.clear();
+    for (Qt::Key k : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) key(k);
+    EXPECT_TRUE(shell.requests.empty()) << launched().join(", ").toStdString();
+    EXPECT_EQ(win->CurrentMenuName, "sub.qmf");
 }
 
 // A keyboard click ends by drawing its button highlighted again, but only
