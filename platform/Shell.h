@@ -25,7 +25,8 @@ struct ShellRequest {
     QString verb = QStringLiteral("open"); // "open" or "explore"
     QString file;                          // path, folder or address
     QStringList arguments; // a started program's arguments, one entry each, passed as they stand
-    QString directory;     // working folder, empty for none
+    QString directory;     // a program's working folder; empty for the home folder. Handlers (browser,
+                           // mail, viewer, file manager) ignore it and run in their entry's folder or home.
     int show = shNormal;   // ShellShow
 };
 
@@ -62,7 +63,7 @@ struct XdgDirs {
 struct LaunchPlan {
     QString program;
     QStringList arguments;
-    QString directory;
+    QString directory; // never empty: nothing started inherits the player's folder (the disc)
 };
 
 class XdgShell final : public Shell {
