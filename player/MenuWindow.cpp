@@ -7,6 +7,7 @@
 #include "menudoc/FontMap.h"
 #include "menudoc/MenuFile.h"
 #include "menudoc/Utils.h"
+#include "platform/WindowState.h"
 #include "player/ButtonCommand.h"
 #include "player/PackageReader.h"
 #include "player/Sounds.h"
@@ -353,7 +354,7 @@ bool MenuWindow::LoadMenu(const QString& name) {
         CurrentMenuName = previousName;
         if (MenuReady) {
             if (Menu.AnimateTitle) Timer4->start(160);
-            show();
+            showRestored();
         }
         return false;
     }
@@ -442,7 +443,7 @@ bool MenuWindow::LoadMenu(const QString& name) {
     }
 
     // 15-16.
-    show();
+    showRestored();
     QCoreApplication::processEvents();
     MenuReady = 1;
     QCoreApplication::processEvents();
@@ -450,6 +451,13 @@ bool MenuWindow::LoadMenu(const QString& name) {
     AnimateButtonsIn();
     if (Menu.AnimateTitle) Timer4->start(160);
     return true;
+}
+
+void MenuWindow::showRestored() {
+    // A window restored by the window manager after a minimise would
+    // otherwise come back iconified and unmapped: nothing on screen.
+    Platform::PrepareNormalShow(this);
+    show();
 }
 
 void MenuWindow::PositionWindow(qint32 placement) {

@@ -139,11 +139,17 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override; // MenuWindowInput.cpp
+    // Any close request (the window manager's close, Alt+F4) ends the program
+    // through the delayed exit, like the close box; also during start-up and
+    // the entrance animation, whose loop it stops. MenuWindowInput.cpp.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // Connects the controls to the handlers; called once by CreateButtonControls.
     void InstallInputHandlers(); // MenuWindowInput.cpp
     void ResetSlot(int n);
+    // Shows the window in its normal state, never minimised.
+    void showRestored();
 
     bool loadRan_ = false;
     bool unloadRan_ = false;

@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFocusEvent>
 #include <QIcon>
 #include <QKeyEvent>
@@ -462,6 +463,13 @@ void MenuWindow::imgMinExMouseUp(int x, int y) {
 }
 
 // ---- timers and the pop-up menu ----
+
+void MenuWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    // A closed window before the message loop runs would leave a process
+    // without a window that holds the disc: the close is an exit request.
+    if (!ExitRequested && !Timer2->isActive()) Timer2->start(200);
+}
 
 void MenuWindow::Timer2Timer() {
     Timer2->stop();

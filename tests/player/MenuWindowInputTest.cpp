@@ -18,6 +18,7 @@
 #include "tests/player/PlayerWindowTest.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QIcon>
 #include <QLabel>
@@ -789,26 +790,31 @@ TEST_F(Input, AboutBoxShowsAnIconWithoutAnIconFile) {
 
 namespace {
 
-// The close box and a command's exit flag act at once, also while the
+// The close box, a command's exit flag and the window manager's close
+// (Alt+F4, a close event on the platform window) act at once, also while the
 // buttons of a large menu are still moving in: the animation stops and the
-// program ends, rather than after the whole entrance.
+// program ends, rather than after the whole entrance or never.
 TEST_F(Input, CloseDuringTheEntranceAnimationStopsItAtOnce) {
     auto menu = MakeMenu(12, 900, 700);
     menu.Animation = 3; // glide in from the bottom, one button after another: several seconds
     menu.Buttons[1].Command = "";
     menu.Buttons[1].ExitMenu = -1;
     WriteFile(playerDir() + "Disc", Autorun(kPlayer, {{"main.qmf", MenuBytes(menu)}}));
-    for (const bool viaExitButton : {false, true}) {
-        SCOPED_TRACE(viaExitButton);
+    enum Close { CloseBox, ExitButton, WindowManager };
+    for (const Close how : {CloseBox, ExitButton, WindowManager}) {
+        SCOPED_TRACE(how);
         win = std::make_unique<MenuWindow>();
         bool acted = false;
         QTimer::singleShot(300, win.get(), [&] {
             acted = true;
-            if (viaExitButton) {
+            if (how == ExitButton) {
                 win->btnShortcut_Click(1);
-            } else {
+            } else if (how == CloseBox) {
                 win->imgMinExMouseDown(12);
                 win->imgMinExMouseUp(12, 4);
+            } else {
+                QCloseEvent close;
+                QApplication::sendEvent(win->windowHandle(), &close);
             }
         });
         QElapsedTimer t;
