@@ -6,8 +6,12 @@
 // files, and the entry's Exec line is started with an argument list, never
 // through a shell. It checks for itself what xdg-open would only report late:
 // a missing target is error 2, a type without a usable handler error 31.
-// Window states are passed along but a Linux program decides its own window.
-// Tests install ScriptedShell (ShellScripted.h).
+// Window states: Linux has no way to ask another program for a maximised
+// window, so a maximised start is started like a normal one and the program
+// opens its window as it chooses. A hidden start gets no display: DISPLAY and
+// WAYLAND_DISPLAY are removed from its environment, so a script or tool runs
+// unseen and a program that needs a window cannot open one (it ends). Tests
+// install ScriptedShell (ShellScripted.h).
 #pragma once
 
 #include <QString>
@@ -63,7 +67,8 @@ struct XdgDirs {
 struct LaunchPlan {
     QString program;
     QStringList arguments;
-    QString directory; // never empty: nothing started inherits the player's folder (the disc)
+    QString directory;           // never empty: nothing started inherits the player's folder (the disc)
+    bool withoutDisplay = false; // a hidden start: no DISPLAY or WAYLAND_DISPLAY
 };
 
 class XdgShell final : public Shell {
@@ -87,6 +92,9 @@ public:
                                      const QString& entryPath, const QString& name, const QString& icon);
 
 private:
+    // plan without the window state.
+    int planTarget(const ShellRequest& request, LaunchPlan& out) const;
+
     XdgDirs dirs_;
 };
 

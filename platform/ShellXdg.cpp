@@ -396,6 +396,13 @@ QString XdgShell::defaultEntryFor(const QString& mimeType) const {
 }
 
 int XdgShell::plan(const ShellRequest& request, LaunchPlan& out) const {
+    const int rc = planTarget(request, out);
+    // The window state: only a hidden start changes anything (see Shell.h).
+    if (rc == seOk) out.withoutDisplay = request.show == shHide;
+    return rc;
+}
+
+int XdgShell::planTarget(const ShellRequest& request, LaunchPlan& out) const {
     out = LaunchPlan{};
     const QString& target = request.file;
     if (target.isEmpty()) return seFileNotFound;
@@ -437,9 +444,18 @@ int XdgShell::execute(const ShellRequest& request) {
     LaunchPlan p;
     const int rc = plan(request, p);
     if (rc != seOk) return rc;
+    QProcess process;
+    process.setProgram(p.program);
+    process.setArguments(p.arguments);
     // A folder that is gone is no reason to inherit the player's.
-    const QString dir = QFileInfo(p.directory).isDir() ? p.directory : QDir::homePath();
-    return QProcess::startDetached(p.program, p.arguments, dir) ? int(seOk) : int(seStartFailed);
+    process.setWorkingDirectory(QFileInfo(p.directory).isDir() ? p.directory : QDir::homePath());
+    if (p.withoutDisplay) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        process.setProcessEnvironment(env);
+    }
+    return process.startDetached() ? int(seOk) : int(seStartFailed);
 }
 
 QString XdgShell::associatedProgram(const QString& fileOrExtension) {

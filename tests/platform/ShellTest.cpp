@@ -271,6 +271,48 @@ TEST_F(Shell, ExecuteStartsTheHandlerDetached) {
               QFileInfo(QDir::homePath()).canonicalFilePath().toUtf8());
 }
 
+// The window state of a start: a hidden one gets no display, so nothing it
+// starts can show a window; normal and maximised ones keep the display (a
+// maximised window cannot be asked of another program, so nothing is passed).
+TEST_F(Shell, HiddenStartsGetNoDisplay) {
+    const QString tool = path("bin/tool");
+    WriteFile(tool, "#!/bin/sh\necho \"${DISPLAY-none} ${WAYLAND_DISPLAY-none}\" > \"$0.$1\"\n");
+    QFile::setPermissions(tool, QFile::permissions(tool) | QFile::ExeOwner | QFile::ExeUser);
+    const QByteArray saved[] = {qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY")};
+    qputenv("DISPLAY", ":987");
+    qputenv("WAYLAND_DISPLAY", "wayland-987");
+    const struct {
+        int show;
+        const char* label;
+        const char* environment;
+    } rows[] = {
+        {Platform::shHide, "hidden", "none none"},
+        {Platform::shNormal, "normal", ":987 wayland-987"},
+        {Platform::shMaximized, "maximised", ":987 wayland-987"},
+    };
+    XdgShell s = shell();
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.label);
+        const ShellRequest request{"open", tool, {r.label}, path("bin"), r.show};
+        LaunchPlan plan;
+        ASSERT_EQ(s.plan(request, plan), Platform::seOk);
+        EXPECT_EQ(plan.withoutDisplay, r.show == Platform::shHide);
+        ASSERT_EQ(s.execute(request), Platform::seOk);
+        const QString out = tool + "." + r.label;
+        QElapsedTimer t;
+        t.start();
+        while (TestSupport::ReadFile(out).isEmpty() && t.elapsed() < 5000) QThread::msleep(10);
+        EXPECT_EQ(TestSupport::ReadFile(out).trimmed(), QByteArray(r.environment));
+    }
+    for (int i = 0; i < 2; ++i) {
+        const char* name = i ? "WAYLAND_DISPLAY" : "DISPLAY";
+        if (saved[i].isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, saved[i]);
+    }
+}
+
 TEST(ShellDirs, EnvironmentDefaultsAndRelativeEntries) {
     const QByteArray saved[] = {qgetenv("XDG_CONFIG_HOME"), qgetenv("XDG_DATA_DIRS"),
                                 qgetenv("XDG_CURRENT_DESKTOP")};
