@@ -150,10 +150,14 @@ private:
     void ResetSlot(int n);
     // Shows the window in its normal state, never minimised.
     void showRestored();
+    // Lets go of every picture of the menu shown: the slots' pictures and
+    // what the picture controls show (the window is hidden meanwhile).
+    void DropPictures();
 
     bool loadRan_ = false;
     bool unloadRan_ = false;
     bool controlsCreated_ = false;
+    bool restoringMenu_ = false; // LoadMenu reads the menu shown before again
 };
 
 namespace Player {

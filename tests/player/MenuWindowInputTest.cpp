@@ -4,6 +4,7 @@
 // control under the pointer. The sounds go to the recording double, commands
 // to the scripted shell, message boxes to the scripted responder.
 #include "menudoc/ButtonAnimation.h"
+#include "menudoc/PictureRecords.h"
 #include "menudoc/Utils.h"
 #include "platform/MessageBoxScripted.h"
 #include "platform/ShellScripted.h"
@@ -682,6 +683,52 @@ TEST_F(Input, QuickTapOnASubMenuButtonLeavesTheNewMenuUnselected) {
     for (Qt::Key k : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) key(k);
     EXPECT_TRUE(shell.requests.empty()) << launched().join(", ").toStdString();
     EXPECT_EQ(win->CurrentMenuName, "sub.qmf");
+}
+
+// Memory of a menu switch: the pictures of the menu shown are let go before
+// the new menu's pictures are read (a large menu would otherwise be held
+// twice, beside the pictures on screen), and the readers' work memory is
+// freed once a menu is read. A new menu whose background turns out damaged
+// brings the old menu back by reading it again.
+TEST_F(Input, SwitchLetsGoOfTheOldPicturesBeforeReadingTheNewOnes) {
+    auto main = MakeMenu(2);
+    main.Buttons[1].Command = "bad.qmf";
+    const QByteArray good = MenuBytes(main);
+    auto bad = MakeMenu(2, 200, 150, 3);
+    QByteArray badBytes = MenuBytes(bad);
+    RecordStream::MenuFileFields noPictures = bad;
+    ASSERT_TRUE(SaveMenuFile(dir() + "records.qmf", noPictures, true));
+    const qsizetype firstPicture = TestSupport::ReadFile(dir() + "records.qmf").size() - 1;
+    badBytes[firstPicture + 8 + 12 + 6] ^= 0x5A; // inside the background's compressed block
+    start({{"main.qmf", good}, {"bad.qmf", badBytes}, {"other.qmf", MenuBytes(MakeMenu(3, 220, 160, 4))}});
+    EXPECT_EQ(RecordStream::PicWorkArray.Pixels.Cols(), 0) << "the reader's work grid outlives the load";
+    EXPECT_TRUE(RecordStream::PicWorkArray.Bitmap.isNull());
+    const QImage mainBack = win->Menu.Buttons[0].Pics[0];
+
+    int oldPicturesHeld = -1;
+    {
+        ActingMessageBox acting([&] {
+            if (oldPicturesHeld >= 0) return;
+            oldPicturesHeld = 0;
+            for (int n = 0; n <= kBoxSlot; ++n)
+                for (const QImage& pic : win->Menu.Buttons[size_t(n)].Pics) oldPicturesHeld += !pic.isNull();
+            oldPicturesHeld += !win->imgMenuBack->pixmap().isNull();
+            for (int n = 1; n <= kBoxSlot; ++n) oldPicturesHeld += !win->ImageControl(n)->pixmap().isNull();
+        });
+        EXPECT_FALSE(win->LoadMenu("bad.qmf"));
+        EXPECT_EQ(acting.asked, (QStringList{"Error loading binary menu data.", "Menu could not be read."}));
+    }
+    Platform::setMessageBox(&box);
+    EXPECT_EQ(oldPicturesHeld, 0) << "pictures of the menu shown were still held while the new menu was read";
+    // The menu shown before is back, with its own pictures.
+    EXPECT_EQ(win->CurrentMenuName, "main.qmf");
+    EXPECT_TRUE(win->isVisible());
+    EXPECT_EQ(shown(win->imgMenuBack), mainBack);
+    EXPECT_EQ(shown(win->ImageControl(2)), pic(2, 0));
+
+    ASSERT_TRUE(win->LoadMenu("other.qmf"));
+    EXPECT_EQ(RecordStream::PicWorkArray.Pixels.Cols(), 0);
+    EXPECT_EQ(shown(win->ImageControl(3)), pic(3, 0));
 }
 
 // A keyboard click ends by drawing its button highlighted again, but only
