@@ -92,22 +92,44 @@ protected:
         return true;
     }
 
+#ifdef QS_HAVE_XCB
+    // Starts Xvfb and openbox, then the player on "Disc", and waits until its
+    // window titled `title` is on screen (c, root and menu are set). Skips
+    // when a tool is missing; callers return on IsSkipped or a fatal failure.
+    void startPlayer(const QByteArray& title) {
+        QString skip;
+        if (!startDesktop(skip)) {
+            if (!skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
+            FAIL() << "Xvfb did not start";
+        }
+        startWindowManager();
+        c = connectWhenUp(name.toLatin1(), 10000);
+        ASSERT_NE(c, nullptr) << "Xvfb did not come up on " << name.toStdString();
+        root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        // openbox manages the clients once it names itself on the root window.
+        const xcb_atom_t check = atom(c, "_NET_SUPPORTING_WM_CHECK");
+        ASSERT_TRUE(waitFor([&] { return !property(c, root, check).isEmpty(); }, 10000))
+            << "openbox did not start";
+        startOnDisplay(player, path("Disc"), name, tmp.path());
+        ASSERT_TRUE(player.waitForStarted(5000));
+        ASSERT_TRUE(waitFor(
+            [&] {
+                menu = findClient(c, root, title);
+                return menu && viewable(c, menu);
+            },
+            20000))
+            << "the menu window was never mapped";
+    }
+    ~PlayerUnderWindowManager() override {
+        if (c) xcb_disconnect(c);
+    }
+    xcb_connection_t* c = nullptr;
+    xcb_window_t root = 0, menu = 0;
+#endif
+
     QProcess player, wm, xserver;
     QString name, xdotool;
 };
-
-#ifdef QS_HAVE_XCB
-// Connects, and waits until openbox manages the root window's clients.
-xcb_connection_t* connectToDesktop(const QString& name) {
-    xcb_connection_t* c = connectWhenUp(name.toLatin1(), 10000);
-    if (!c) return nullptr;
-    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    const xcb_atom_t check = atom(c, "_NET_SUPPORTING_WM_CHECK");
-    for (int waited = 0; waited < 10000 && property(c, screen->root, check).isEmpty(); waited += 50)
-        QThread::msleep(50);
-    return c;
-}
-#endif
 
 // Alt+F4 during the entrance animation: the window manager asks the window
 // to close (WM_DELETE_WINDOW) 0.1 s after it maps, while its buttons are
@@ -117,33 +139,14 @@ TEST_F(PlayerUnderWindowManager, CloseDuringTheEntranceAnimationEndsTheProgram) 
 #ifndef QS_HAVE_XCB
     GTEST_SKIP() << kNoXcb;
 #else
-    auto menu = PlayerTest::MakeMenu(12, 700, 500, 5);
-    menu.Title = QStringLiteral("Closing Menu");
-    menu.Animation = 3; // glide in from the bottom, one after another: several seconds
-    buildDisc({{"Start.qmf", menu}});
-    QString skip;
-    if (!startDesktop(skip)) {
-        if (!skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
-        FAIL() << "Xvfb did not start";
-    }
-    startWindowManager();
-    xcb_connection_t* c = connectToDesktop(name);
-    ASSERT_NE(c, nullptr) << "Xvfb did not come up on " << name.toStdString();
-    const Disconnect disconnect{c};
-    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-
-    startOnDisplay(player, path("Disc"), name, tmp.path());
-    ASSERT_TRUE(player.waitForStarted(5000));
-    xcb_window_t w = 0;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            w = findClient(c, screen->root, "Closing Menu");
-            return w && viewable(c, w);
-        },
-        20000))
-        << "the menu window was never mapped";
+    auto f = PlayerTest::MakeMenu(12, 700, 500, 5);
+    f.Title = QStringLiteral("Closing Menu");
+    f.Animation = 3; // glide in from the bottom, one after another: several seconds
+    buildDisc({{"Start.qmf", f}});
+    startPlayer("Closing Menu");
+    if (IsSkipped() || HasFatalFailure()) return;
     QThread::msleep(100);
-    askWindowManager(c, screen->root, w, "_NET_CLOSE_WINDOW", XCB_CURRENT_TIME);
+    askWindowManager(c, root, menu, "_NET_CLOSE_WINDOW", XCB_CURRENT_TIME);
     EXPECT_TRUE(player.waitForFinished(2000)) << "the player still runs 2 s after the window manager's close";
 #endif
 }
@@ -162,27 +165,8 @@ TEST_F(PlayerUnderWindowManager, SubMenuAfterMinimiseAndRestoreIsShown) {
     sub.Title = QStringLiteral("Sub Menu");
     sub.Animation = 0;
     buildDisc({{"main.qmf", main}, {"sub.qmf", sub}});
-    QString skip;
-    if (!startDesktop(skip)) {
-        if (!skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
-        FAIL() << "Xvfb did not start";
-    }
-    startWindowManager();
-    xcb_connection_t* c = connectToDesktop(name);
-    ASSERT_NE(c, nullptr) << "Xvfb did not come up on " << name.toStdString();
-    const Disconnect disconnect{c};
-    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-
-    startOnDisplay(player, path("Disc"), name, tmp.path());
-    ASSERT_TRUE(player.waitForStarted(5000));
-    xcb_window_t w = 0;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            w = findClient(c, screen->root, "Main Menu");
-            return w && viewable(c, w);
-        },
-        20000))
-        << "the menu window was never mapped";
+    startPlayer("Main Menu");
+    if (IsSkipped() || HasFatalFailure()) return;
     QThread::msleep(300);
 
     // The minimise half of the box: (width - 22, 5) plus a point inside it.
@@ -190,10 +174,10 @@ TEST_F(PlayerUnderWindowManager, SubMenuAfterMinimiseAndRestoreIsShown) {
     const QPoint onMinimise = menuAt + QPoint(300 - 22 + 4, 5 + 4);
     ASSERT_TRUE(xdo({"mousemove", QString::number(onMinimise.x()), QString::number(onMinimise.y())}));
     ASSERT_TRUE(xdo({"click", "1"}));
-    ASSERT_TRUE(waitFor([&] { return !viewable(c, w); }, 5000)) << "the box did not minimise the menu";
+    ASSERT_TRUE(waitFor([&] { return !viewable(c, menu); }, 5000)) << "the box did not minimise the menu";
 
-    askWindowManager(c, screen->root, w, "_NET_ACTIVE_WINDOW");
-    ASSERT_TRUE(waitFor([&] { return viewable(c, w); }, 5000))
+    askWindowManager(c, root, menu, "_NET_ACTIVE_WINDOW");
+    ASSERT_TRUE(waitFor([&] { return viewable(c, menu); }, 5000))
         << "the window manager did not restore the menu";
     QThread::msleep(300);
 
@@ -203,7 +187,7 @@ TEST_F(PlayerUnderWindowManager, SubMenuAfterMinimiseAndRestoreIsShown) {
     xcb_window_t shown = 0;
     EXPECT_TRUE(waitFor(
         [&] {
-            shown = findClient(c, screen->root, "Sub Menu");
+            shown = findClient(c, root, "Sub Menu");
             return shown && viewable(c, shown);
         },
         5000))
