@@ -23,6 +23,7 @@
 #include <stdexcept>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace BmpArrays {
 
@@ -279,6 +280,13 @@ void PixelGrid::Adopt(std::vector<PixelWord>& words, qint32 cols, qint32 rows) {
     rows_ = rows;
 }
 
+std::vector<PixelWord> PixelGrid::Release() {
+    std::vector<PixelWord> out;
+    out.swap(words_);
+    cols_ = rows_ = 0;
+    return out;
+}
+
 void InitBmpArray(BmpArray& a) {
     a.Bitmap = QImage();
     if (a.Width > 0 && a.Height > 0) {
@@ -308,6 +316,27 @@ void BmpArrayToBitmap(BmpArray& a) {
     a.Bitmap = img;
     a.Width = img.width();
     a.Height = img.height();
+}
+
+QImage TakeBitmap(BmpArray& a) {
+    const qint32 w = a.Width;
+    const qint32 h = a.Height;
+    if (w <= 0 || h <= 0 || a.Pixels.Cols() != w || a.Pixels.Rows() != h) {
+        BmpArrayToBitmap(a);
+        a.Pixels.Release();
+        return std::exchange(a.Bitmap, QImage());
+    }
+    // The bitmap owns the words from here on and frees them with its last copy.
+    auto* words = new std::vector<PixelWord>(a.Pixels.Release());
+    a.Bitmap = QImage();
+    return QImage(
+        reinterpret_cast<uchar*>(words->data()), w, h, qsizetype(w) * 4, QImage::Format_RGB32,
+        [](void* owned) { delete static_cast<std::vector<PixelWord>*>(owned); }, words);
+}
+
+void ReleaseWorkBuffers() {
+    std::vector<PixelWord>().swap(g_flat);
+    std::vector<unsigned char>().swap(g_block);
 }
 
 void BitmapToBmpArray(BmpArray& a) {

@@ -38,6 +38,8 @@ public:
     // Takes cols x rows words (row by row) by swapping storage with `words`,
     // which gets the old storage back for reuse.
     void Adopt(std::vector<PixelWord>& words, qint32 cols, qint32 rows);
+    // Hands the words over (row by row) and leaves the grid 0 x 0.
+    std::vector<PixelWord> Release();
 
 private:
     std::vector<PixelWord> words_;
@@ -72,6 +74,16 @@ void InitBmpArray(BmpArray& a);
 // Builds A's bitmap from the grid: Width x Height pixels, each (x, y) from
 // grid word (x, y). Grid words outside the grid read as 0.
 void BmpArrayToBitmap(BmpArray& a);
+
+// The same pixels as BmpArrayToBitmap gives, without a copy: the bitmap takes
+// over the grid's words, which must be exactly Width x Height (as the payload
+// readers leave them; otherwise they are copied). The grid is left 0 x 0 and
+// A's bitmap null, so the array holds no picture afterwards.
+QImage TakeBitmap(BmpArray& a);
+
+// Frees the payload readers' work buffers (they grow to the largest picture
+// read and are otherwise kept for the next one).
+void ReleaseWorkBuffers();
 
 // Fills the grid from A's bitmap (converted to 32 bits per pixel when it is
 // another depth): Width and Height become the bitmap's size and the grid gets

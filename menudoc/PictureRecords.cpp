@@ -108,9 +108,15 @@ bool GetRecordPic(QImage& bitmap, bool raw) {
         return false;
     }
     PictureAreaLeft -= qint64(PicWorkArray.Width) * PicWorkArray.Height;
-    BmpArrays::BmpArrayToBitmap(PicWorkArray);
-    bitmap = PicWorkArray.Bitmap;
+    // The picture takes the read words over: no second copy of a large picture.
+    bitmap = BmpArrays::TakeBitmap(PicWorkArray);
     return true;
+}
+
+void ReleasePictureWork() {
+    BmpArrays::ReleaseWorkBuffers();
+    PicWorkArray = BmpArrays::BmpArray();
+    PicWorkArrayReady = false;
 }
 
 } // namespace RecordStream

@@ -58,4 +58,9 @@ void SetRecordPicPayload(quint8 picType, quint8 number, quint8 state, qint32 fra
 // when its length fits in the file).
 bool GetRecordPic(QImage& bitmap, bool raw);
 
+// Frees the work memory of the picture record readers (the work array and
+// the payload buffers), which otherwise stays at the size of the largest
+// picture read. The next read sets it up again.
+void ReleasePictureWork();
+
 } // namespace RecordStream

@@ -6,8 +6,12 @@
 // files, and the entry's Exec line is started with an argument list, never
 // through a shell. It checks for itself what xdg-open would only report late:
 // a missing target is error 2, a type without a usable handler error 31.
-// Window states are passed along but a Linux program decides its own window.
-// Tests install ScriptedShell (ShellScripted.h).
+// Window states: Linux has no way to ask another program for a maximised
+// window, so a maximised start is started like a normal one and the program
+// opens its window as it chooses. A hidden start gets no display: DISPLAY and
+// WAYLAND_DISPLAY are removed from its environment, so a script or tool runs
+// unseen and a program that needs a window cannot open one (it ends). Tests
+// install ScriptedShell (ShellScripted.h).
 #pragma once
 
 #include <QString>
@@ -25,7 +29,8 @@ struct ShellRequest {
     QString verb = QStringLiteral("open"); // "open" or "explore"
     QString file;                          // path, folder or address
     QStringList arguments; // a started program's arguments, one entry each, passed as they stand
-    QString directory;     // working folder, empty for none
+    QString directory;     // a program's working folder; empty for the home folder. Handlers (browser,
+                           // mail, viewer, file manager) ignore it and run in their entry's folder or home.
     int show = shNormal;   // ShellShow
 };
 
@@ -62,7 +67,8 @@ struct XdgDirs {
 struct LaunchPlan {
     QString program;
     QStringList arguments;
-    QString directory;
+    QString directory;           // never empty: nothing started inherits the player's folder (the disc)
+    bool withoutDisplay = false; // a hidden start: no DISPLAY or WAYLAND_DISPLAY
 };
 
 class XdgShell final : public Shell {
@@ -86,6 +92,9 @@ public:
                                      const QString& entryPath, const QString& name, const QString& icon);
 
 private:
+    // plan without the window state.
+    int planTarget(const ShellRequest& request, LaunchPlan& out) const;
+
     XdgDirs dirs_;
 };
 

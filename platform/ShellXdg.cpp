@@ -249,14 +249,24 @@ bool isInstalledEntry(const XdgDirs& d, const QString& path) {
     return false;
 }
 
-int planEntry(const DesktopEntry& e, const QStringList& targets, const QString& dir, LaunchPlan& out) {
+// The working folder of a started program that has none of its own: the
+// user's home. Inheriting the player's would keep the disc busy for as long
+// as a browser, mail program or viewer runs, and the disc could not be ejected.
+QString folderOrHome(const QString& dir) {
+    return dir.isEmpty() ? QDir::homePath() : dir;
+}
+
+// A handler (browser, mail program, viewer, file manager) runs in its entry's
+// own folder (Path) or else in the home folder, never in the folder of what
+// it opens: that may be the disc.
+int planEntry(const DesktopEntry& e, const QStringList& targets, LaunchPlan& out) {
     QStringList args = XdgShell::execArguments(e.exec, targets, e.path, e.name, e.icon);
     if (args.isEmpty()) return seNoAssociation;
     const QString program = resolveProgram(args.takeFirst());
     if (program.isEmpty()) return seNoAssociation;
     out.program = program;
     out.arguments = args;
-    out.directory = dir.isEmpty() ? e.workDir : dir;
+    out.directory = folderOrHome(e.workDir);
     return seOk;
 }
 
@@ -386,6 +396,13 @@ QString XdgShell::defaultEntryFor(const QString& mimeType) const {
 }
 
 int XdgShell::plan(const ShellRequest& request, LaunchPlan& out) const {
+    const int rc = planTarget(request, out);
+    // The window state: only a hidden start changes anything (see Shell.h).
+    if (rc == seOk) out.withoutDisplay = request.show == shHide;
+    return rc;
+}
+
+int XdgShell::planTarget(const ShellRequest& request, LaunchPlan& out) const {
     out = LaunchPlan{};
     const QString& target = request.file;
     if (target.isEmpty()) return seFileNotFound;
@@ -394,7 +411,7 @@ int XdgShell::plan(const ShellRequest& request, LaunchPlan& out) const {
         const QString entry = defaultEntryFor(mimeTypeOf(target));
         DesktopEntry e;
         if (entry.isEmpty() || !loadUsableEntry(entry, e)) return seNoAssociation;
-        return planEntry(e, {url.toString()}, request.directory, out);
+        return planEntry(e, {url.toString()}, out);
     }
     const QString path = url.isLocalFile() ? url.toLocalFile() : target;
     const QFileInfo fi(path);
@@ -407,28 +424,38 @@ int XdgShell::plan(const ShellRequest& request, LaunchPlan& out) const {
         // An installed desktop entry is a program: the arguments are its targets.
         DesktopEntry e;
         if (!loadUsableEntry(abs, e)) return seNoAssociation;
-        return planEntry(e, params, request.directory, out);
+        return planEntry(e, params, out);
     }
     if (isProgramFile(fi)) {
+        // A program keeps the folder the request gives (its own, on the disc).
         out.program = abs;
         out.arguments = params;
-        out.directory = request.directory;
+        out.directory = folderOrHome(request.directory);
         return seOk;
     }
     const QString entry = defaultEntryFor(mimeTypeOf(abs));
     DesktopEntry e;
     if (entry.isEmpty() || !loadUsableEntry(entry, e)) return seNoAssociation;
     // A document takes no arguments of its own; its handler gets the path.
-    return planEntry(e, {abs}, request.directory, out);
+    return planEntry(e, {abs}, out);
 }
 
 int XdgShell::execute(const ShellRequest& request) {
     LaunchPlan p;
     const int rc = plan(request, p);
     if (rc != seOk) return rc;
-    QString dir = p.directory;
-    if (!dir.isEmpty() && !QFileInfo(dir).isDir()) dir.clear();
-    return QProcess::startDetached(p.program, p.arguments, dir) ? int(seOk) : int(seStartFailed);
+    QProcess process;
+    process.setProgram(p.program);
+    process.setArguments(p.arguments);
+    // A folder that is gone is no reason to inherit the player's.
+    process.setWorkingDirectory(QFileInfo(p.directory).isDir() ? p.directory : QDir::homePath());
+    if (p.withoutDisplay) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        process.setProcessEnvironment(env);
+    }
+    return process.startDetached() ? int(seOk) : int(seStartFailed);
 }
 
 QString XdgShell::associatedProgram(const QString& fileOrExtension) {

@@ -4,9 +4,12 @@
 // value. Pictures are shown as stored; the player renders nothing itself.
 #include "player/MenuWindow.h"
 
+#include "menudoc/FlagGuard.h"
 #include "menudoc/FontMap.h"
 #include "menudoc/MenuFile.h"
+#include "menudoc/PictureRecords.h"
 #include "menudoc/Utils.h"
+#include "platform/WindowState.h"
 #include "player/ButtonCommand.h"
 #include "player/PackageReader.h"
 #include "player/Sounds.h"
@@ -314,6 +317,7 @@ bool MenuWindow::LoadMenu(const QString& name) {
     const QString previousName = CurrentMenuName;
 
     // 1.
+    ++MenuLoads;
     HighlightedButton = 0;
     CurrentMenuName = name;
     Timer4->stop();
@@ -331,8 +335,20 @@ bool MenuWindow::LoadMenu(const QString& name) {
     bool readable = opened && !BinError;
     MenuReadResult result;
     if (readable) {
-        result = ReadMenuFile(f, true); // 5-8
+        result = ReadMenuFile(f, false); // 5-7
         readable = result.Status != MenuReadStatus::Refused;
+    }
+    // 8. The pictures of the menu shown go before the new ones are read (the
+    // window is hidden): the old menu, its pictures on screen and the new
+    // menu side by side would hold twice the memory of a large menu. The
+    // readers' work memory goes once the pictures are read.
+    bool oldPicturesDropped = false;
+    if (readable) {
+        DropPictures();
+        oldPicturesDropped = MenuReady != 0;
+        ReadMenuPictures(f);
+        if (BinError) result.Status = MenuReadStatus::Damaged;
+        ReleasePictureWork();
     }
     // A menu without a background to show (none stored, 0 x 0, or refused
     // as damaged) would be an invisible window that holds the disc and
@@ -348,11 +364,17 @@ bool MenuWindow::LoadMenu(const QString& name) {
         ShowMessageDlg(QStringLiteral("Menu could not be read."), Utils::mtError, Utils::mbOK, AppTitle, -1,
                        0);
         BinFileClose();
-        // A menu shown before comes back rather than leaving a hidden program.
+        // A menu shown before comes back rather than leaving a hidden program;
+        // one whose pictures were already let go is read again.
         CurrentMenuName = previousName;
+        if (oldPicturesDropped && !restoringMenu_) {
+            FlagGuard<bool> restoring(restoringMenu_, true);
+            LoadMenu(previousName);
+            return false;
+        }
         if (MenuReady) {
             if (Menu.AnimateTitle) Timer4->start(160);
-            show();
+            showRestored();
         }
         return false;
     }
@@ -441,7 +463,7 @@ bool MenuWindow::LoadMenu(const QString& name) {
     }
 
     // 15-16.
-    show();
+    showRestored();
     QCoreApplication::processEvents();
     MenuReady = 1;
     QCoreApplication::processEvents();
@@ -449,6 +471,24 @@ bool MenuWindow::LoadMenu(const QString& name) {
     AnimateButtonsIn();
     if (Menu.AnimateTitle) Timer4->start(160);
     return true;
+}
+
+void MenuWindow::DropPictures() {
+    for (int n = 0; n <= kBoxSlot; ++n)
+        for (QImage& pic : Menu.Buttons[n].Pics) pic = QImage();
+    imgMenuBack->clear();
+    imgMinEx->clear();
+    for (int n = 1; n <= kBoxSlot; ++n) {
+        ImageControl(n)->clear();
+        ImgState[n] = -1;
+    }
+}
+
+void MenuWindow::showRestored() {
+    // A window restored by the window manager after a minimise would
+    // otherwise come back iconified and unmapped: nothing on screen.
+    Platform::PrepareNormalShow(this);
+    show();
 }
 
 void MenuWindow::PositionWindow(qint32 placement) {

@@ -46,6 +46,10 @@ public:
     quint8 MenuReady = 0;         // set when the first menu is shown, stays set
     qint32 HighlightedButton = 0; // 0 none, -1 background; reset by each load
     qint32 ActiveButton = 0;      // not reset by a load
+    // Counts the calls of LoadMenu. A handler that lets messages run compares
+    // it before and after: a load that ran meanwhile (a quick tap's click
+    // inside a hover) owns the selection, and the handler leaves it alone.
+    quint32 MenuLoads = 0;
     // State each button picture shows (-1 none, forcing the next drawing).
     std::array<qint32, kBoxSlot + 1> ImgState{};
     qint32 BoxState = 0; // box half pressed: 1 minimise, 2 close
@@ -135,15 +139,25 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override; // MenuWindowInput.cpp
+    // Any close request (the window manager's close, Alt+F4) ends the program
+    // through the delayed exit, like the close box; also during start-up and
+    // the entrance animation, whose loop it stops. MenuWindowInput.cpp.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // Connects the controls to the handlers; called once by CreateButtonControls.
     void InstallInputHandlers(); // MenuWindowInput.cpp
     void ResetSlot(int n);
+    // Shows the window in its normal state, never minimised.
+    void showRestored();
+    // Lets go of every picture of the menu shown: the slots' pictures and
+    // what the picture controls show (the window is hidden meanwhile).
+    void DropPictures();
 
     bool loadRan_ = false;
     bool unloadRan_ = false;
     bool controlsCreated_ = false;
+    bool restoringMenu_ = false; // LoadMenu reads the menu shown before again
 };
 
 namespace Player {

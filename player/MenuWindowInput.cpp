@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFocusEvent>
 #include <QIcon>
 #include <QKeyEvent>
@@ -204,17 +205,24 @@ void MenuWindow::SetButtonState(int n, int state, bool updateText) {
         ImgState[n] = state;
     }
     if (updateText) {
+        const quint32 loads = MenuLoads;
         pumpMessages();
-        ShowAccessoryText(n);
+        // A menu loaded meanwhile shows its own default text.
+        if (MenuLoads == loads) ShowAccessoryText(n);
     }
 }
 
 void MenuWindow::SelectButton(int n) {
     if (!MenuReady || n == HighlightedButton || InSelectButton) return;
     FlagGuard<quint8> busy(InSelectButton, 1);
+    const quint32 loads = MenuLoads;
     if (n >= 0) Sounds::PlaySelectSound(AppPath, CurrentMenuName, n, Menu.SoundsOn != 0);
     SetButtonState(HighlightedButton, 0, false);
     if (n > 0) SetButtonState(n, 1, true);
+    // The messages run while the highlight is drawn may have carried out a
+    // click that loaded another menu: its selection (none) stands, and n,
+    // a button of the old menu, is not put back.
+    if (MenuLoads != loads) return;
     HighlightedButton = n;
     pumpMessages();
 }
@@ -273,10 +281,14 @@ void MenuWindow::picButton_MouseMove(int n) {
 void MenuWindow::picButton_MouseDown(int n) {
     // The button pressed is the one acted on, whatever the wheel or the
     // keyboard chose before while the pointer rested here.
+    const quint32 loads = MenuLoads;
     if (MenuReady && n >= 1 && n <= Menu.ButtonCount) {
         ActiveButton = n;
         SelectButton(n);
     }
+    // A menu loaded while the selection let messages run has other buttons
+    // in these controls: this press was on the old menu's.
+    if (MenuLoads != loads) return;
     PressedButton = n;
     pumpMessages();
     // A quick click's release can arrive while messages run here; it drew
@@ -290,9 +302,9 @@ void MenuWindow::picButton_MouseUp(int n, int x, int y) {
     PressedButton = 0;
     SetButtonState(n, 1, false);
     const QLabel* img = ImageControl(n);
-    // Strictly inside: a release on the picture's first or last column or
-    // row counts as outside.
-    if (x > 0 && x < img->width() - 1 && y > 0 && y < img->height() - 1) {
+    // Strictly inside: a release on the picture's first column or row counts
+    // as outside; its last column and row are inside (0 < x < width).
+    if (x > 0 && x < img->width() && y > 0 && y < img->height()) {
         ActiveButton = n;
         try {
             ButtonCommand::LaunchButton(n, *this);
@@ -307,19 +319,25 @@ void MenuWindow::picButton_MouseUp(int n, int x, int y) {
 void MenuWindow::btnShortcut_GotFocus(int n) {
     // Slots above the button count hold no button (Tab can reach them).
     if (n < 1 || n > Menu.ButtonCount) return;
+    const quint32 loads = MenuLoads;
     ActiveButton = n;
     SelectButton(n);
     pumpMessages();
+    if (MenuLoads != loads) return; // the new menu highlights nothing
     drawAfresh(*this, n, 1);
 }
 
 void MenuWindow::btnShortcut_Click(int n) {
     if (n < 1 || n > Menu.ButtonCount) return;
+    const quint32 loads = MenuLoads;
     ActiveButton = n;
     SelectButton(n);
     pumpMessages();
+    // A menu loaded meanwhile: button n of the new menu was never chosen.
+    if (MenuLoads != loads) return;
     drawAfresh(*this, n, 2);
     pumpMessages();
+    if (MenuLoads != loads) return;
     ButtonCommand::LaunchButton(ActiveButton, *this);
     pumpMessages();
     // Back to highlighted only while the button is still the selection, else
@@ -445,6 +463,13 @@ void MenuWindow::imgMinExMouseUp(int x, int y) {
 }
 
 // ---- timers and the pop-up menu ----
+
+void MenuWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    // A closed window before the message loop runs would leave a process
+    // without a window that holds the disc: the close is an exit request.
+    if (!ExitRequested && !Timer2->isActive()) Timer2->start(200);
+}
 
 void MenuWindow::Timer2Timer() {
     Timer2->stop();

@@ -75,6 +75,18 @@ QString Normalised(const QString& path) {
     return p;
 }
 
+// A candidate lies on the player's drive (the disc): at or below its root
+// once "." and ".." are resolved, a relative one taken from the player's
+// folder, where the program runs. Nothing above the disc's root is ever
+// tried, so a file beside the mount point is not run in a missing one's
+// place. An empty drive is the root of the whole tree.
+bool OnDrive(const QString& candidate, const QString& appPath, const QString& drive) {
+    if (drive.isEmpty()) return true;
+    const QString full = QDir::cleanPath(QDir::isAbsolutePath(candidate) ? candidate : appPath + candidate);
+    const QString top = QDir::cleanPath(drive);
+    return full.startsWith(top + kSep);
+}
+
 // The candidate as it stands on disk, each folder and the name matched
 // without regard to case where the exact spelling does not exist; "" when
 // some part is missing. Relative candidates are only tried as written.
@@ -175,7 +187,7 @@ QStringList CandidatePaths(const QString& path, const QString& appPath, const QS
 
     QStringList out;
     for (const QString& c : all)
-        if (!c.contains(kDoubleSep)) out << c;
+        if (!c.contains(kDoubleSep) && OnDrive(c, Normalised(appPath), drive)) out << c;
     return out;
 }
 

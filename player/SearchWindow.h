@@ -2,7 +2,8 @@
 // machine and run from a disc mounted elsewhere, so a target that is not
 // where its command says is looked for by name in five passes: the player's
 // folder, the command's folders moved onto the player's drive, the command's
-// own folder and those above it, a walk of the player's folder, and a walk of
+// own folder and those above it up to the drive's root (never above the
+// disc), a walk of the player's folder, and a walk of
 // the player's whole drive, which shows a small window with a Cancel button
 // from its 21st folder on. On Linux the player's "drive" is the file system
 // that holds the player: its mount point stands where a drive root would.
@@ -50,8 +51,10 @@ inline quint8 SearchCancelled = 0;
 int LastPos(int start, const QString& s, const QString& sub);
 
 // The candidates of passes 1 to 3 for the missing `path`, in the order they
-// are tried (candidates holding "//" are already left out). `drive` as
-// ButtonCommand::PlayerDrive gives it (no trailing separator); `appPath` with one.
+// are tried (candidates holding "//" are already left out, and so is every
+// candidate above the drive's root: the folders above the target stop at the
+// disc). `drive` as ButtonCommand::PlayerDrive gives it (no trailing
+// separator); `appPath` with one, also the folder relative candidates are in.
 QStringList CandidatePaths(const QString& path, const QString& appPath, const QString& drive);
 
 // Breadth-first walk from `root` (with a trailing separator) for an entry

@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QtEndian>
+#include <functional>
 #include <zlib.h>
 
 #include <random>
@@ -141,6 +142,43 @@ TEST_F(BmpArrayTest, ZipReadSizesGridExactlyAndStopsBehindPayload) {
     EXPECT_EQ(in.pos(), 2 + 12 + qint64(le32(payload, 8)));
     BmpArrayToBitmap(a);
     EXPECT_EQ(wordsOf(a.Bitmap), wordsOf(img));
+}
+
+// TakeBitmap gives the very pixels BmpArrayToBitmap gives (the fourth byte
+// included), for a grid read from a payload (taken over without a copy) and a
+// grid with its spare column and row (copied), and leaves no picture behind.
+TEST_F(BmpArrayTest, TakeBitmapGivesTheSamePixelsAndKeepsNoGrid) {
+    const QImage img = photoLike(97, 41, 3);
+    const struct {
+        const char* label;
+        std::function<void(BmpArray&)> fill;
+    } rows[] = {
+        {"read from a payload",
+         [&](BmpArray& a) {
+             QBuffer in;
+             in.setData(zipPayloadOf(img));
+             in.open(QIODevice::ReadOnly);
+             ASSERT_TRUE(BitmapZipBinaryRead(in, a));
+         }},
+        {"made from a bitmap (spare column and row)",
+         [&](BmpArray& a) {
+             a.Bitmap = img;
+             BitmapToBmpArray(a);
+         }},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.label);
+        BmpArray copied, taken;
+        r.fill(copied);
+        r.fill(taken);
+        BmpArrayToBitmap(copied);
+        const QImage got = TakeBitmap(taken);
+        EXPECT_EQ(got.format(), QImage::Format_RGB32);
+        EXPECT_EQ(got.size(), img.size());
+        EXPECT_EQ(wordsOf(got), wordsOf(copied.Bitmap));
+        EXPECT_EQ(taken.Pixels.Cols(), 0);
+        EXPECT_TRUE(taken.Bitmap.isNull());
+    }
 }
 
 // Small pictures are one deflate run: the exact bytes of compress2 at level 9.

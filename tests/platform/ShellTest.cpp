@@ -123,6 +123,7 @@ TEST_F(Shell, PlansForEachKindOfTarget) {
          "x-scheme-handler/http=browser.desktop\nx-scheme-handler/mailto=browser.desktop\n"
          "inode/directory=files.desktop\ntext/html=browser.desktop\n");
     WriteFile(path("docs/read me.txt"), "hello");
+    WriteFile(path("docs/page.html"), "<html><body>hello</body></html>");
     WriteFile(path("docs/data.qstbtn"), QByteArray("\x01\x02\x03\x00binary", 10));
     const QString tool = program("tool");
 
@@ -140,12 +141,18 @@ TEST_F(Shell, PlansForEachKindOfTarget) {
          viewer,
          {"--open", path("docs/read me.txt")},
          path("docs")},
-        {"the request's folder wins over the entry's",
+        {"a handler keeps its entry's folder, never the request's (the disc's)",
          {"open", path("docs/read me.txt"), {}, path("bin"), 1},
          Platform::seOk,
          viewer,
          {"--open", path("docs/read me.txt")},
-         path("bin")},
+         path("docs")},
+        {"a viewer without a folder of its own: home, not the document's",
+         {"open", path("docs/page.html"), {}, path("docs"), 1},
+         Platform::seOk,
+         other,
+         {path("docs/page.html")},
+         QDir::homePath()},
         {"missing file", {"open", path("docs/none.txt"), {}, "", 1}, Platform::seFileNotFound, "", {}, ""},
         {"type without handler",
          {"open", path("docs/data.qstbtn"), {}, "", 1},
@@ -159,42 +166,44 @@ TEST_F(Shell, PlansForEachKindOfTarget) {
          tool,
          {"a b", "-c"},
          path("docs")},
-        {"program arguments pass as they stand, quotes and blanks kept",
+        {"program arguments pass as they stand, quotes and blanks kept; no folder: home",
          {"open", tool, {"x\"y", "read me.txt", "-c"}, "", 1},
          Platform::seOk,
          tool,
          {"x\"y", "read me.txt", "-c"},
-         ""},
-        {"folder opened",
-         {"open", path("docs"), {}, "", 1},
+         QDir::homePath()},
+        {"a folder on the disc opened: its file manager runs in the home folder",
+         {"open", path("docs"), {}, path("docs"), 1},
          Platform::seOk,
          other,
          {"--folder", path("docs")},
-         ""},
+         QDir::homePath()},
         {"folder explored",
          {"explore", path("docs") + "/", {}, "", 1},
          Platform::seOk,
          other,
          {"--folder", path("docs")},
-         ""},
+         QDir::homePath()},
         {"explore of a file",
          {"explore", path("docs/read me.txt"), {}, "", 1},
          Platform::seFileNotFound,
          "",
          {},
          ""},
+        // Browsers, mail programs and file managers start in the home folder:
+        // a working folder on the disc would keep it from being ejected.
         {"www address",
          {"open", "www.example.com", {}, "", 1},
          Platform::seOk,
          other,
          {"http://www.example.com"},
-         ""},
+         QDir::homePath()},
         {"mail address",
          {"open", "mailto:a@example.com", {}, "", 1},
          Platform::seOk,
          other,
          {"mailto:a@example.com"},
-         ""},
+         QDir::homePath()},
         {"scheme without handler",
          {"open", "gopher://example.com", {}, "", 1},
          Platform::seNoAssociation,
@@ -206,7 +215,7 @@ TEST_F(Shell, PlansForEachKindOfTarget) {
          Platform::seOk,
          other,
          {"http://example.com/a b"},
-         ""},
+         QDir::homePath()},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.label);
@@ -243,6 +252,65 @@ TEST_F(Shell, ExecuteStartsTheHandlerDetached) {
     while (!QFileInfo::exists(viewer + ".out") && t.elapsed() < 5000) QThread::msleep(10);
     QThread::msleep(20);
     EXPECT_EQ(TestSupport::ReadFile(viewer + ".out"), ("--open\n" + path("docs/note.txt") + "\n").toUtf8());
+
+    // A browser started for an address runs in the home folder, whatever
+    // folder the player itself runs in (the disc).
+    const QString browser = path("bin/browser");
+    WriteFile(browser, "#!/bin/sh\npwd > \"$0.out\"\n");
+    QFile::setPermissions(browser, QFile::permissions(browser) | QFile::ExeOwner | QFile::ExeUser);
+    entry("home/applications/browser.desktop", "Exec=" + browser + " %u\n");
+    list("config/mimeapps.list", "[Default Applications]\nx-scheme-handler/http=browser.desktop\n");
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(path("docs")));
+    const int rc = shell().execute({"open", "http://example.com/", {}, "", 1});
+    QDir::setCurrent(before);
+    ASSERT_EQ(rc, Platform::seOk);
+    t.restart();
+    while (TestSupport::ReadFile(browser + ".out").isEmpty() && t.elapsed() < 5000) QThread::msleep(10);
+    EXPECT_EQ(TestSupport::ReadFile(browser + ".out").trimmed(),
+              QFileInfo(QDir::homePath()).canonicalFilePath().toUtf8());
+}
+
+// The window state of a start: a hidden one gets no display, so nothing it
+// starts can show a window; normal and maximised ones keep the display (a
+// maximised window cannot be asked of another program, so nothing is passed).
+TEST_F(Shell, HiddenStartsGetNoDisplay) {
+    const QString tool = path("bin/tool");
+    WriteFile(tool, "#!/bin/sh\necho \"${DISPLAY-none} ${WAYLAND_DISPLAY-none}\" > \"$0.$1\"\n");
+    QFile::setPermissions(tool, QFile::permissions(tool) | QFile::ExeOwner | QFile::ExeUser);
+    const QByteArray saved[] = {qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY")};
+    qputenv("DISPLAY", ":987");
+    qputenv("WAYLAND_DISPLAY", "wayland-987");
+    const struct {
+        int show;
+        const char* label;
+        const char* environment;
+    } rows[] = {
+        {Platform::shHide, "hidden", "none none"},
+        {Platform::shNormal, "normal", ":987 wayland-987"},
+        {Platform::shMaximized, "maximised", ":987 wayland-987"},
+    };
+    XdgShell s = shell();
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.label);
+        const ShellRequest request{"open", tool, {r.label}, path("bin"), r.show};
+        LaunchPlan plan;
+        ASSERT_EQ(s.plan(request, plan), Platform::seOk);
+        EXPECT_EQ(plan.withoutDisplay, r.show == Platform::shHide);
+        ASSERT_EQ(s.execute(request), Platform::seOk);
+        const QString out = tool + "." + r.label;
+        QElapsedTimer t;
+        t.start();
+        while (TestSupport::ReadFile(out).isEmpty() && t.elapsed() < 5000) QThread::msleep(10);
+        EXPECT_EQ(TestSupport::ReadFile(out).trimmed(), QByteArray(r.environment));
+    }
+    for (int i = 0; i < 2; ++i) {
+        const char* name = i ? "WAYLAND_DISPLAY" : "DISPLAY";
+        if (saved[i].isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, saved[i]);
+    }
 }
 
 TEST(ShellDirs, EnvironmentDefaultsAndRelativeEntries) {

@@ -4,6 +4,7 @@
 // control under the pointer. The sounds go to the recording double, commands
 // to the scripted shell, message boxes to the scripted responder.
 #include "menudoc/ButtonAnimation.h"
+#include "menudoc/PictureRecords.h"
 #include "menudoc/Utils.h"
 #include "platform/MessageBoxScripted.h"
 #include "platform/ShellScripted.h"
@@ -18,6 +19,7 @@
 #include "tests/player/PlayerWindowTest.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QIcon>
 #include <QLabel>
@@ -225,8 +227,10 @@ TEST_F(Input, ReleaseLaunchesOnlyStrictlyInsideThePicture) {
     } rows[] = {
         {{20, 10}, Qt::LeftButton, true},  {{1, 1}, Qt::LeftButton, true},
         {{38, 18}, Qt::LeftButton, true},  {{0, 10}, Qt::LeftButton, false},
-        {{39, 10}, Qt::LeftButton, false},                                    // the last column
-        {{20, 19}, Qt::LeftButton, false},                                    // the last row
+        {{39, 10}, Qt::LeftButton, true},                                     // the last column
+        {{20, 19}, Qt::LeftButton, true},                                     // the last row
+        {{39, 19}, Qt::LeftButton, true},                                     // the last corner
+        {{40, 10}, Qt::LeftButton, false},                                    // just past it
         {{20, 0}, Qt::LeftButton, false},  {{60, 10}, Qt::LeftButton, false}, // over the background
         {{20, 30}, Qt::LeftButton, false},                                    // over button 2
         {{20, 10}, Qt::RightButton, true},                                    // any mouse button
@@ -656,6 +660,77 @@ TEST_F(Input, QuickClickDoesNotLeaveItsButtonPressed) {
     EXPECT_EQ(box.asked.size(), 2u);
 }
 
+// A quick tap: the pointer jumps onto a sub-menu button and clicks at once,
+// so the click is already queued when the hover lets messages run, and it
+// loads the new menu inside the hover. The new menu's selection (none) must
+// stand: no description of a button nobody chose, nothing for Enter to run.
+TEST_F(Input, QuickTapOnASubMenuButtonLeavesTheNewMenuUnselected) {
+    auto main = MakeMenu(3);
+    main.Buttons[2].Command = "sub.qmf";
+    auto sub = MakeMenu(3, 200, 150, 2);
+    sub.Buttons[2].Description = "Sub button 2";
+    start({{"main.qmf", MenuBytes(main)}, {"sub.qmf", MenuBytes(sub)}});
+
+    QCoreApplication::postEvent(win->ImageControl(2), mouseEvent(QEvent::MouseButtonPress, 2, {20, 10}));
+    QCoreApplication::postEvent(win->ImageControl(2), mouseEvent(QEvent::MouseButtonRelease, 2, {20, 10}));
+    send(QEvent::MouseMove, 2);
+    ASSERT_EQ(win->CurrentMenuName, "sub.qmf");
+    EXPECT_EQ(win->HighlightedButton, 0);
+    EXPECT_TRUE(highlighted().isEmpty()) << highlighted().size();
+    EXPECT_EQ(win->lblMenuText->text(), "Welcome");
+
+    shell.requests.clear();
+    for (Qt::Key k : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) key(k);
+    EXPECT_TRUE(shell.requests.empty()) << launched().join(", ").toStdString();
+    EXPECT_EQ(win->CurrentMenuName, "sub.qmf");
+}
+
+// Memory of a menu switch: the pictures of the menu shown are let go before
+// the new menu's pictures are read (a large menu would otherwise be held
+// twice, beside the pictures on screen), and the readers' work memory is
+// freed once a menu is read. A new menu whose background turns out damaged
+// brings the old menu back by reading it again.
+TEST_F(Input, SwitchLetsGoOfTheOldPicturesBeforeReadingTheNewOnes) {
+    auto main = MakeMenu(2);
+    main.Buttons[1].Command = "bad.qmf";
+    const QByteArray good = MenuBytes(main);
+    auto bad = MakeMenu(2, 200, 150, 3);
+    QByteArray badBytes = MenuBytes(bad);
+    RecordStream::MenuFileFields noPictures = bad;
+    ASSERT_TRUE(SaveMenuFile(dir() + "records.qmf", noPictures, true));
+    const qsizetype firstPicture = TestSupport::ReadFile(dir() + "records.qmf").size() - 1;
+    badBytes[firstPicture + 8 + 12 + 6] ^= 0x5A; // inside the background's compressed block
+    start({{"main.qmf", good}, {"bad.qmf", badBytes}, {"other.qmf", MenuBytes(MakeMenu(3, 220, 160, 4))}});
+    EXPECT_EQ(RecordStream::PicWorkArray.Pixels.Cols(), 0) << "the reader's work grid outlives the load";
+    EXPECT_TRUE(RecordStream::PicWorkArray.Bitmap.isNull());
+    const QImage mainBack = win->Menu.Buttons[0].Pics[0];
+
+    int oldPicturesHeld = -1;
+    {
+        ActingMessageBox acting([&] {
+            if (oldPicturesHeld >= 0) return;
+            oldPicturesHeld = 0;
+            for (int n = 0; n <= kBoxSlot; ++n)
+                for (const QImage& pic : win->Menu.Buttons[size_t(n)].Pics) oldPicturesHeld += !pic.isNull();
+            oldPicturesHeld += !win->imgMenuBack->pixmap().isNull();
+            for (int n = 1; n <= kBoxSlot; ++n) oldPicturesHeld += !win->ImageControl(n)->pixmap().isNull();
+        });
+        EXPECT_FALSE(win->LoadMenu("bad.qmf"));
+        EXPECT_EQ(acting.asked, (QStringList{"Error loading binary menu data.", "Menu could not be read."}));
+    }
+    Platform::setMessageBox(&box);
+    EXPECT_EQ(oldPicturesHeld, 0) << "pictures of the menu shown were still held while the new menu was read";
+    // The menu shown before is back, with its own pictures.
+    EXPECT_EQ(win->CurrentMenuName, "main.qmf");
+    EXPECT_TRUE(win->isVisible());
+    EXPECT_EQ(shown(win->imgMenuBack), mainBack);
+    EXPECT_EQ(shown(win->ImageControl(2)), pic(2, 0));
+
+    ASSERT_TRUE(win->LoadMenu("other.qmf"));
+    EXPECT_EQ(RecordStream::PicWorkArray.Pixels.Cols(), 0);
+    EXPECT_EQ(shown(win->ImageControl(3)), pic(3, 0));
+}
+
 // A keyboard click ends by drawing its button highlighted again, but only
 // while that button is still the selection; otherwise two buttons would show
 // highlighted at once.
@@ -762,26 +837,31 @@ TEST_F(Input, AboutBoxShowsAnIconWithoutAnIconFile) {
 
 namespace {
 
-// The close box and a command's exit flag act at once, also while the
+// The close box, a command's exit flag and the window manager's close
+// (Alt+F4, a close event on the platform window) act at once, also while the
 // buttons of a large menu are still moving in: the animation stops and the
-// program ends, rather than after the whole entrance.
+// program ends, rather than after the whole entrance or never.
 TEST_F(Input, CloseDuringTheEntranceAnimationStopsItAtOnce) {
     auto menu = MakeMenu(12, 900, 700);
     menu.Animation = 3; // glide in from the bottom, one button after another: several seconds
     menu.Buttons[1].Command = "";
     menu.Buttons[1].ExitMenu = -1;
     WriteFile(playerDir() + "Disc", Autorun(kPlayer, {{"main.qmf", MenuBytes(menu)}}));
-    for (const bool viaExitButton : {false, true}) {
-        SCOPED_TRACE(viaExitButton);
+    enum Close { CloseBox, ExitButton, WindowManager };
+    for (const Close how : {CloseBox, ExitButton, WindowManager}) {
+        SCOPED_TRACE(how);
         win = std::make_unique<MenuWindow>();
         bool acted = false;
         QTimer::singleShot(300, win.get(), [&] {
             acted = true;
-            if (viaExitButton) {
+            if (how == ExitButton) {
                 win->btnShortcut_Click(1);
-            } else {
+            } else if (how == CloseBox) {
                 win->imgMinExMouseDown(12);
                 win->imgMinExMouseUp(12, 4);
+            } else {
+                QCloseEvent close;
+                QApplication::sendEvent(win->windowHandle(), &close);
             }
         });
         QElapsedTimer t;

@@ -89,13 +89,25 @@ TEST(SearchCandidates, PassesOneToThreeInOrder) {
          {"/media/disc/x.exe",                                                          // pass 1
           "/media/disc/apps/tool/x.exe", "/media/disc/tool/x.exe", "/media/disc/x.exe", // pass 2
           "C:/Apps/Tool/x.exe", "C:/Apps/x.exe", "C:/x.exe"}},                          // pass 3
-        {"a Linux path",
+        {"a Linux path off the disc: pass 3 never leaves the disc",
          "/home/me/disc/Docs/a.pdf",
          "/media/cd/bin/",
          "/media/cd",
          {"/media/cd/bin/a.pdf", "/media/cd/home/me/disc/docs/a.pdf", "/media/cd/me/disc/docs/a.pdf",
-          "/media/cd/disc/docs/a.pdf", "/media/cd/docs/a.pdf", "/media/cd/a.pdf", "/home/me/disc/Docs/a.pdf",
-          "/home/me/disc/a.pdf", "/home/me/a.pdf", "/home/a.pdf", "/a.pdf"}},
+          "/media/cd/disc/docs/a.pdf", "/media/cd/docs/a.pdf", "/media/cd/a.pdf"}},
+        {"a target on the disc: pass 3 stops at the disc's root",
+         "/media/My Disc/Docs/a.pdf",
+         "/media/My Disc/",
+         "/media/My Disc",
+         {"/media/My Disc/a.pdf", "/media/My Disc/media/my disc/docs/a.pdf",
+          "/media/My Disc/my disc/docs/a.pdf", "/media/My Disc/docs/a.pdf", "/media/My Disc/a.pdf",
+          "/media/My Disc/Docs/a.pdf", "/media/My Disc/a.pdf"}},
+        {"a path that climbs with \"..\" stays below the disc's root",
+         "/media/cd/../x.sh",
+         "/media/cd/",
+         "/media/cd",
+         {"/media/cd/x.sh", "/media/cd/media/cd/../x.sh", "/media/cd/cd/../x.sh", "/media/cd/x.sh",
+          "/media/cd/x.sh"}},
         {"a target at the root, player on the root file system",
          "/x.exe",
          "/opt/p/",
@@ -130,6 +142,27 @@ TEST_F(Search, PassTwoFindsTheDiscCopyWhateverTheCase) {
     Touch(QStringLiteral("player/Tool.exe"));
     EXPECT_EQ(FindMissingTarget(QStringLiteral("C:\\elsewhere\\TOOL.exe"), appPath, drive),
               appPath + QStringLiteral("Tool.exe"));
+}
+
+// A disc mounted at a folder with a blank in its name: a missing "\x.sh" or
+// "\docs\manual.pdf" is never answered by a file of that name beside the
+// mount point, above the disc.
+TEST_F(Search, NothingAboveTheDiscsRootIsFound) {
+    Touch(QStringLiteral("x.sh"));
+    Touch(QStringLiteral("manual.pdf"));
+    MakeDir(QStringLiteral("My Disc/docs"));
+    const QString drive = root() + QStringLiteral("My Disc");
+    for (const QString& missing :
+         {drive + QStringLiteral("/x.sh"), drive + QStringLiteral("/docs/manual.pdf"),
+          drive + QStringLiteral("/../x.sh")}) {
+        SCOPED_TRACE(missing.toStdString());
+        EXPECT_EQ(FindMissingTarget(missing, drive + QLatin1Char('/'), drive), missing);
+    }
+    // On the disc itself the folders above the target are still tried.
+    Touch(QStringLiteral("My Disc/manual.pdf"));
+    EXPECT_EQ(FindMissingTarget(drive + QStringLiteral("/docs/manual.pdf"), drive + QStringLiteral("/docs/"),
+                                drive),
+              drive + QStringLiteral("/manual.pdf"));
 }
 
 TEST_F(Search, PassFourFindsASubFolderFileWithoutTheWindow) {

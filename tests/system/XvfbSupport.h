@@ -90,6 +90,43 @@ inline xcb_window_t findWindow(xcb_connection_t* c, xcb_window_t root, const QBy
     return found;
 }
 
+// The client window whose WM_NAME is title among those a window manager lists
+// in _NET_CLIENT_LIST (a managed window is reparented into the manager's
+// frame, so it is no child of the root); 0 when none.
+inline xcb_window_t findClient(xcb_connection_t* c, xcb_window_t root, const QByteArray& title) {
+    const QByteArray list = property(c, root, atom(c, "_NET_CLIENT_LIST"));
+    const auto* ids = reinterpret_cast<const quint32*>(list.constData());
+    for (qsizetype i = 0; i < list.size() / 4; ++i)
+        if (property(c, ids[i], XCB_ATOM_WM_NAME) == title) return ids[i];
+    return 0;
+}
+
+// Sends a window manager request about window w to the root window, as a
+// pager or task bar does (_NET_CLOSE_WINDOW, _NET_ACTIVE_WINDOW,
+// WM_CHANGE_STATE): 32-bit data, source indication 2 (a user's tool).
+inline void askWindowManager(xcb_connection_t* c, xcb_window_t root, xcb_window_t w, const char* request,
+                             quint32 first = 2) {
+    xcb_client_message_event_t e{};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = w;
+    e.type = atom(c, request);
+    e.data.data32[0] = first;
+    e.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&e));
+    xcb_flush(c);
+}
+
+// True when window w is mapped and all its ancestors are (it can be seen).
+inline bool viewable(xcb_connection_t* c, xcb_window_t w) {
+    xcb_get_window_attributes_reply_t* a =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
+    const bool v = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+    free(a);
+    return v;
+}
+
 // Where window w stands and how large it is; nothing when the server does not say.
 inline std::optional<QRect> geometry(xcb_connection_t* c, xcb_window_t w) {
     xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);

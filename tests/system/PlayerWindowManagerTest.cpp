@@ -1,0 +1,199 @@
+// The real player under a real window manager (openbox on Xvfb), driven the
+// way a disc user drives it: the window manager's close while the buttons
+// still move in, and a menu that is minimised with its box, restored through
+// the window manager and then switched to a sub-menu. Input goes through
+// xdotool, window manager requests through client messages to the root
+// window, as a task bar sends them. Skipped, saying why, where Xvfb, openbox,
+// xdotool or the xcb headers are missing.
+#include "menudoc/Package.h"
+#include "tests/player/PlayerTestSupport.h"
+#include "tests/system/XvfbSupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+#include <functional>
+
+using namespace RecordStream;
+using namespace XvfbTest;
+
+namespace {
+
+class PlayerUnderWindowManager : public TestSupport::QsTest {
+protected:
+    void TearDown() override {
+        stopProcesses({&player, &wm, &xserver});
+        QsTest::TearDown();
+    }
+
+    // Writes the autorun program "Disc" from the built editor's player with
+    // these menus (the first is the start menu).
+    void buildDisc(const QList<QPair<QString, MenuFileFields>>& menus) {
+        PackageMenuList.fill(QString());
+        for (int i = 0; i < menus.size(); ++i) {
+            MenuFileFields f = menus[i].second;
+            ASSERT_TRUE(SaveMenuFile(path(menus[i].first), f, false));
+            PackageMenuList[size_t(i + 1)] = path(menus[i].first);
+        }
+        const QString saved = Utils::AppPath;
+        Utils::AppPath = QStringLiteral(QS_BIN_DIR) + QDir::separator();
+        BuildAutorunExe(dir(), QStringLiteral("Disc"));
+        BinFileClose();
+        PackageMenuList.fill(QString());
+        Utils::AppPath = saved;
+        ASSERT_EQ(BinError, 0) << "the builder could not make the autorun program";
+    }
+
+    // Xvfb with openbox; false (and a skip reason) when a tool is missing.
+    bool startDesktop(QString& skip) {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+        if (xvfb.isEmpty()) skip = kNoXvfb;
+        if (openbox.isEmpty() || xdotool.isEmpty())
+            skip = "openbox or xdotool is not installed (scripts/install-deps.sh installs them)";
+        if (!skip.isEmpty()) return false;
+        const int display = freeDisplay();
+        if (display < 0) {
+            skip = "no free display number";
+            return false;
+        }
+        name = QStringLiteral(":%1").arg(display);
+        startServer(xserver, xvfb, name, QStringLiteral("1280x800x24"));
+        return xserver.waitForStarted(5000);
+    }
+
+    void startWindowManager() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", name);
+        wm.setProcessEnvironment(env);
+        wm.start(QStandardPaths::findExecutable(QStringLiteral("openbox")), {});
+    }
+
+    // Runs xdotool with these arguments on the test's display.
+    bool xdo(const QStringList& args) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", name);
+        p.setProcessEnvironment(env);
+        p.start(xdotool, args);
+        return p.waitForFinished(5000) && p.exitCode() == 0;
+    }
+
+    static bool waitFor(const std::function<bool()>& done, int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (!done()) {
+            if (t.elapsed() > ms) return false;
+            QThread::msleep(10);
+        }
+        return true;
+    }
+
+#ifdef QS_HAVE_XCB
+    // Starts Xvfb and openbox, then the player on "Disc", and waits until its
+    // window titled `title` is on screen (c, root and menu are set). Skips
+    // when a tool is missing; callers return on IsSkipped or a fatal failure.
+    void startPlayer(const QByteArray& title) {
+        QString skip;
+        if (!startDesktop(skip)) {
+            if (!skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
+            FAIL() << "Xvfb did not start";
+        }
+        startWindowManager();
+        c = connectWhenUp(name.toLatin1(), 10000);
+        ASSERT_NE(c, nullptr) << "Xvfb did not come up on " << name.toStdString();
+        root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        // openbox manages the clients once it names itself on the root window.
+        const xcb_atom_t check = atom(c, "_NET_SUPPORTING_WM_CHECK");
+        ASSERT_TRUE(waitFor([&] { return !property(c, root, check).isEmpty(); }, 10000))
+            << "openbox did not start";
+        startOnDisplay(player, path("Disc"), name, tmp.path());
+        ASSERT_TRUE(player.waitForStarted(5000));
+        ASSERT_TRUE(waitFor(
+            [&] {
+                menu = findClient(c, root, title);
+                return menu && viewable(c, menu);
+            },
+            20000))
+            << "the menu window was never mapped";
+    }
+    ~PlayerUnderWindowManager() override {
+        if (c) xcb_disconnect(c);
+    }
+    xcb_connection_t* c = nullptr;
+    xcb_window_t root = 0, menu = 0;
+#endif
+
+    QProcess player, wm, xserver;
+    QString name, xdotool;
+};
+
+// Alt+F4 during the entrance animation: the window manager asks the window
+// to close (WM_DELETE_WINDOW) 0.1 s after it maps, while its buttons are
+// still gliding in. The process must end, or it would hold the disc with no
+// window left to close.
+TEST_F(PlayerUnderWindowManager, CloseDuringTheEntranceAnimationEndsTheProgram) {
+#ifndef QS_HAVE_XCB
+    GTEST_SKIP() << kNoXcb;
+#else
+    auto f = PlayerTest::MakeMenu(12, 700, 500, 5);
+    f.Title = QStringLiteral("Closing Menu");
+    f.Animation = 3; // glide in from the bottom, one after another: several seconds
+    buildDisc({{"Start.qmf", f}});
+    startPlayer("Closing Menu");
+    if (IsSkipped() || HasFatalFailure()) return;
+    QThread::msleep(100);
+    askWindowManager(c, root, menu, "_NET_CLOSE_WINDOW", XCB_CURRENT_TIME);
+    EXPECT_TRUE(player.waitForFinished(2000)) << "the player still runs 2 s after the window manager's close";
+#endif
+}
+
+// Minimise with the menu's own box, restore through the window manager (as a
+// task bar does), then switch to a sub-menu: the new menu is on screen.
+TEST_F(PlayerUnderWindowManager, SubMenuAfterMinimiseAndRestoreIsShown) {
+#ifndef QS_HAVE_XCB
+    GTEST_SKIP() << kNoXcb;
+#else
+    auto main = PlayerTest::MakeMenu(2, 300, 200, 6);
+    main.Title = QStringLiteral("Main Menu");
+    main.Animation = 0;
+    main.Buttons[1].Command = QStringLiteral("sub.qmf"); // caption "Button &a": the letter a
+    auto sub = PlayerTest::MakeMenu(2, 300, 200, 7);
+    sub.Title = QStringLiteral("Sub Menu");
+    sub.Animation = 0;
+    buildDisc({{"main.qmf", main}, {"sub.qmf", sub}});
+    startPlayer("Main Menu");
+    if (IsSkipped() || HasFatalFailure()) return;
+    QThread::msleep(300);
+
+    // The minimise half of the box: (width - 22, 5) plus a point inside it.
+    const QPoint menuAt((1280 - 300) / 2, (800 - 200) / 2);
+    const QPoint onMinimise = menuAt + QPoint(300 - 22 + 4, 5 + 4);
+    ASSERT_TRUE(xdo({"mousemove", QString::number(onMinimise.x()), QString::number(onMinimise.y())}));
+    ASSERT_TRUE(xdo({"click", "1"}));
+    ASSERT_TRUE(waitFor([&] { return !viewable(c, menu); }, 5000)) << "the box did not minimise the menu";
+
+    askWindowManager(c, root, menu, "_NET_ACTIVE_WINDOW");
+    ASSERT_TRUE(waitFor([&] { return viewable(c, menu); }, 5000))
+        << "the window manager did not restore the menu";
+    QThread::msleep(300);
+
+    // Button 1's letter switches to the sub-menu.
+    ASSERT_TRUE(xdo({"mousemove", "5", "5"}));
+    ASSERT_TRUE(xdo({"key", "a"}));
+    xcb_window_t shown = 0;
+    EXPECT_TRUE(waitFor(
+        [&] {
+            shown = findClient(c, root, "Sub Menu");
+            return shown && viewable(c, shown);
+        },
+        5000))
+        << "the sub-menu's window is not on screen";
+    EXPECT_EQ(player.state(), QProcess::Running);
+#endif
+}
+
+} // namespace
