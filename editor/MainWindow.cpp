@@ -779,7 +779,7 @@ void MainWindow::FormCreate() {
     Form1 = this;
     // Button style designer: what "Add New..." and Tools > "Custom Button Style..." open.
     Editor::ShowButtonDesigner = &Editor::OpenButtonStyleDesigner;
-    Editor::ShowHelpTopic = [](QWidget*, const QString& topic) { Help::ShowHelpTopic(topic); };
+    Editor::ShowHelpTopic = [](QWidget* owner, const QString& topic) { Help::ShowHelpTopic(topic, owner); };
 
     // 2. Control arrays (MenuNameItems, PositionOptions and the palette arrays
     // were filled as the controls were made).

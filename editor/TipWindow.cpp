@@ -242,7 +242,7 @@ void TipWindow::reject() {
 }
 
 void TipWindow::Help2Click() {
-    Help::ShowHelpTopic(QStringLiteral("sorv6vxq"));
+    Help::ShowHelpTopic(QStringLiteral("sorv6vxq"), this);
 }
 
 // ============================================================================
