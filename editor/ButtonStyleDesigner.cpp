@@ -22,6 +22,7 @@
 #include "menudoc/JpegDecode.h"
 #include "menudoc/Utils.h"
 #include "platform/FileDialog.h"
+#include "platform/WindowKinds.h"
 
 #include <QActionGroup>
 #include <QButtonGroup>
@@ -132,9 +133,7 @@ ButtonStyleDesigner::ButtonStyleDesigner(MainWindow* owner) : QDialog(owner), ow
     setObjectName(QStringLiteral("ButtonStyleDesigner"));
     setWindowTitle(QStringLiteral("Custom Button Style"));
     setModal(true);
-    // A fixed single border: no resizing, no maximise box.
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     TextEngine = std::make_unique<SkinText::QtTextEngine>();
 
@@ -148,6 +147,8 @@ ButtonStyleDesigner::ButtonStyleDesigner(MainWindow* owner) : QDialog(owner), ow
     Client->setObjectName(QStringLiteral("Client"));
     Client->setFixedSize(kClientWidth, kClientHeight);
     layout->addWidget(Client);
+    // A fixed dialog: no resizing, no minimise or maximise box.
+    Platform::MakeFixedWindow(*this, false);
 
     BuildToolBars();
     BuildClient();

@@ -6,6 +6,7 @@
 #include "editor/MainWindow.h"
 #include "menudoc/Utils.h"
 #include "platform/ModalDialog.h"
+#include "platform/WindowKinds.h"
 
 #include <QAction>
 #include <QApplication>
@@ -90,11 +91,11 @@ double RoundEven(double v) {
 
 } // namespace
 
-TipWindow::TipWindow(QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+TipWindow::TipWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmFUTipCls"));
     setWindowTitle(QStringLiteral(" Tip"));
-    setFixedSize(349, 169);
+    // A tool window: a small title with a close box only.
+    Platform::MakeFixedWindow(*this, true, QSize(349, 169));
     setModal(true);
 
     Panel1 = new QFrame(this);

@@ -5,6 +5,7 @@
 // title click under "My Background", the splash wait, and the controls the
 // window is built from. Widgets are driven with real events; the countdown
 // timer is stopped and ticked by hand so nothing depends on timing.
+#include "editor/FontList.h"
 #include "editor/MainWindow.h"
 #include "editor/CoreGraphics.h"
 #include "platform/FileDialog.h"
@@ -457,7 +458,7 @@ TEST_F(MainWindowTest, FontBoxListsCommonFontsFirstWithArialChosen) {
     for (int i = 0; i < 12; ++i) EXPECT_EQ(box->itemText(i), QString::fromLatin1(common[i])) << "item " << i;
     EXPECT_EQ(box->itemText(12), QString(12, QChar(0x2014)));
     EXPECT_EQ(box->itemText(13), QStringLiteral("Impact"));
-    const QStringList installed = QFontDatabase::families();
+    const QStringList installed = FontList::FamiliesOnce(QFontDatabase::families());
     ASSERT_EQ(box->count(), 14 + installed.size());
     for (int i = 0; i < installed.size(); ++i) EXPECT_EQ(box->itemText(14 + i), installed[i]);
     EXPECT_EQ(box->currentIndex(), 0);
