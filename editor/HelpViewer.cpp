@@ -52,7 +52,7 @@ QPointer<HelpViewer> viewer;
 
 namespace Help {
 
-const Topic kTopics[7] = {
+const Topic kTopics[8] = {
     {"sorv6vxq", "Contents"},
     {"sorv2bjj", "Introduction"},
     {"sorv8h7r", "Getting Started"},
@@ -60,6 +60,7 @@ const Topic kTopics[7] = {
     {"sorv4351", "Creating your Autorun Application"},
     {"sorv4704", "Menu Enhancement Options"},
     {"sorv4jms", "Setting Up Custom Sounds"},
+    {"about", "About Quorlin Studio"},
 };
 
 QString HelpFilePath() {

@@ -45,7 +45,7 @@ struct Topic {
     const char* Page;
     const char* Title;
 };
-extern const Topic kTopics[7];
+extern const Topic kTopics[8];
 
 // The help file beside the running program.
 QString HelpFilePath();

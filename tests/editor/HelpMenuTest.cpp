@@ -6,10 +6,12 @@
 #include "editor/MainWindow.h"
 #include "platform/ShellScripted.h"
 #include "tests/editor/EditorTestSupport.h"
+#include "tools/make_help/PictureSpread.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QListWidget>
 #include <QMenu>
 #include <QRegularExpression>
@@ -92,8 +94,8 @@ TEST_F(HelpTest, ViewerKeysAndContentsFollowThePage) {
         const char* topic;
     } keys[] = {{Qt::Key_Down, "sorv2bjj"},
                 {Qt::Key_Down, "sorv8h7r"},
-                {Qt::Key_End, "sorv4jms"},
-                {Qt::Key_Up, "sorv4704"},
+                {Qt::Key_End, "about"},
+                {Qt::Key_Up, "sorv4jms"},
                 {Qt::Key_Home, "sorv6vxq"}};
     int last = -1;
     for (const auto& k : keys) {
@@ -114,7 +116,7 @@ TEST_F(HelpTest, ViewerKeysAndContentsFollowThePage) {
     // Scrolling the page moves the mark: to the end, then back to where
     // "Creating your Autorun Application" begins.
     bar->setValue(bar->maximum());
-    EXPECT_EQ(v->lstTopics->currentItem()->data(Qt::UserRole).toString(), QStringLiteral("sorv4jms"));
+    EXPECT_EQ(v->lstTopics->currentItem()->data(Qt::UserRole).toString(), QStringLiteral("about"));
     v->ShowTopic(v->CurrentFile(), QStringLiteral("sorv4351"));
     const int autorun = bar->value();
     bar->setValue(0);
@@ -173,9 +175,13 @@ TEST_F(HelpTest, HelpFileIsOneFileBesideThePrograms) {
     int pictures = 0;
     for (auto it = src.globalMatch(html); it.hasNext();) {
         const QString target = it.next().captured(1);
-        if (target.startsWith(QLatin1String("data:image/png;base64,")))
+        if (target.startsWith(QLatin1String("data:image/png;base64,"))) {
             ++pictures;
-        else
+            // Each picture shows something: none is almost one colour.
+            QImage picture;
+            ASSERT_TRUE(picture.loadFromData(QByteArray::fromBase64(target.mid(22).toLatin1()), "PNG"));
+            EXPECT_LT(HelpPictures::CommonestColourShare(picture), 0.9) << "picture " << pictures;
+        } else
             EXPECT_TRUE(target.startsWith(u'#')) << target.left(60).toStdString();
     }
     EXPECT_GE(pictures, 5);
