@@ -351,7 +351,8 @@ bool AutorunWizard::LeaveProgramPage() {
         return false;
     }
     const QString advice = QStringLiteral(
-        "For compatibility with all Microsoft\u00AE Windows\u00AE operating systems we recommend\r");
+        "So that any system reading the disc, also one that keeps only short file names, finds the "
+        "program under its name, we recommend\r");
     const auto confirm = [](const QString& text) {
         return box(text, Utils::mtConfirmation, Utils::mbYesNoCancel) == Utils::mrYes;
     };

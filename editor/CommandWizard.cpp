@@ -145,7 +145,7 @@ namespace {
 const char* const kActionCaptions[10] = {
     "Open a document (or file).",
     "Start an application.",
-    "Open a folder in Windows Explorer.",
+    "Open a folder in the file manager.",
     "Go to an Internet site.",
     "Go to another Quorlin Studio menu (a sub-menu).",
     "Show a message to the user.",

@@ -70,7 +70,7 @@ const char* const kTipItems[19] = {
     "passing an argument to that application. Commandline arguments are not needed to open a document, start "
     "an application etc. ",
     "0|The Menu Title will be shown on your menu and will be the title of your autorun application when you "
-    "create it. The title of the application is the text shown in the Windows task bar.",
+    "create it. The title of the application is the text shown in the task bar.",
     "1|The small arrows adjacent to the color box allow you to change the brightness (vertical) and "
     "saturation (horizontal) quickly and easily. Just click an arrow and slide it for immediate results.",
     "0|To make your button available to Quorlin Studio you MUST place it in the \"Buttons\" folder under the "

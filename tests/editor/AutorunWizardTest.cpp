@@ -255,7 +255,8 @@ TEST_F(ExeWizard, MenuListPutsTheOpenMenuFirst) {
 TEST_F(ExeWizard, ProgramPageChecks) {
     menu("a.qmf");
     const QString advice = QStringLiteral(
-        "For compatibility with all Microsoft\u00AE Windows\u00AE operating systems we recommend\r");
+        "So that any system reading the disc, also one that keeps only short file names, finds the "
+        "program under its name, we recommend\r");
     const QString tooLong = advice + "the application name is no longer than eight characters.\r\r"
                                      "Would you like to continue?";
     const QString blank =
