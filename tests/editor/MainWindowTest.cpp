@@ -435,15 +435,22 @@ INSTANTIATE_TEST_SUITE_P(Table, TitleClickTest,
                              return s;
                          });
 
-// The window asks to be maximised and, before it is shown, already covers the
-// work area of its screen: without a window manager that honours the
-// maximised state it used to open at its 600 x 400 minimum.
+// The window asks to be maximised and, before it is shown, already nearly
+// covers the work area of its screen: without a window manager that honours
+// the maximised state it used to open at its 600 x 400 minimum. Its normal
+// size leaves room for a window manager's frame and title bar, so restored it
+// does not put its title bar above the screen.
 TEST_F(MainWindowTest, MainWindowCoversScreenWithoutWindowManager) {
     form = std::make_unique<MainWindow>();
     const QScreen* screen = form->screen();
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(form->windowState() & Qt::WindowMaximized);
-    EXPECT_EQ(form->geometry(), screen->availableGeometry());
+    const QRect area = screen->availableGeometry();
+    const QRect normal = form->geometry();
+    EXPECT_TRUE(area.contains(normal));
+    EXPECT_GE(normal.top() - area.top(), 2 * form->fontMetrics().height()) << "no room for a title bar";
+    EXPECT_GE(normal.width(), area.width() - 4 * form->fontMetrics().height());
+    EXPECT_GE(normal.height(), area.height() - 6 * form->fontMetrics().height());
     EXPECT_EQ(form->minimumSize(), QSize(600, 400));
 }
 
