@@ -38,6 +38,18 @@ namespace {
 
 const QString kHelpSource = QStringLiteral(QS_TEST_DATA_DIR "/../../resources/help/Quorlin Studio Help.html");
 
+// The message box the program shows, once the window manager has taken it
+// (null when none comes up).
+QMessageBox* WaitForMessageBox() {
+    QMessageBox* shown = nullptr;
+    WaitUntil([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* m = qobject_cast<QMessageBox*>(w); m && m->isVisible() && Managed(m)) shown = m;
+        return shown != nullptr;
+    });
+    return shown;
+}
+
 class WindowManager : public EditorTest::EditorWindowTest {
 protected:
     void SetUp() override {
@@ -139,13 +151,8 @@ TEST_F(WindowManager, MessageStandsAboveTheSplashAndTakesTheMouse) {
     Platform::setMessageBox(nullptr);
     bool above = false, clicked = false;
     QTimer::singleShot(0, [&] {
-        QMessageBox* shown = nullptr;
-        const bool up = WaitUntil([&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* m = qobject_cast<QMessageBox*>(w); m && m->isVisible() && Managed(m)) shown = m;
-            return shown != nullptr;
-        });
-        if (!up) return;
+        QMessageBox* shown = WaitForMessageBox();
+        if (!shown) return;
         above = WaitUntil([&] { return StackingPlace(shown) > StackingPlace(splash); }, 3000);
         QAbstractButton* ok = shown->buttons().value(0);
         if (ok) clicked = ClickAt(ok->mapToGlobal(ok->rect().center()));
@@ -204,13 +211,8 @@ TEST_F(WindowManager, FixedWindowsAnnounceTheirKind) {
     // A message box with a short text and the editor's caption.
     Platform::setMessageBox(nullptr);
     QTimer::singleShot(0, [&] {
-        QMessageBox* shown = nullptr;
-        if (!WaitUntil([&] {
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    if (auto* m = qobject_cast<QMessageBox*>(w); m && m->isVisible()) shown = m;
-                return shown != nullptr;
-            }))
-            return;
+        QMessageBox* shown = WaitForMessageBox();
+        if (!shown) return;
         check(shown, "message box", "_NET_WM_WINDOW_TYPE_DIALOG");
         QFont bold = QApplication::font();
         bold.setBold(true);
