@@ -6,10 +6,12 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTextBlock>
@@ -98,7 +100,11 @@ HelpViewer* OpenViewer() {
 HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("HelpViewer"));
     setWindowTitle(QStringLiteral("Quorlin Studio Help"));
-    resize(980, 680);
+    // Its size, within the screen's work area (at 120 dpi or on a small screen).
+    QSize size(980, 680);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    resize(size);
     auto* split = new QSplitter(this);
     lstTopics = new QListWidget(split);
     lstTopics->setObjectName(QStringLiteral("lstTopics"));
