@@ -120,6 +120,18 @@ QByteArray AutorunInfBytes(const QString& programName) {
                                      programName + crlf + QStringLiteral("icon=") + programName + crlf);
 }
 
+QByteArray AutorunScriptBytes(const QString& programName) {
+    // The name in single quotes, each quote in it written as '\''.
+    QByteArray quoted = QFile::encodeName(QStringLiteral("./") + programName);
+    quoted.replace('\'', "'\\''");
+    return QByteArrayLiteral("#!/bin/sh\n"
+                             "# Starts this disc's menu. Desktops offer to run this file when the disc is\n"
+                             "# mounted; the menu runs with the disc's root as its working folder.\n"
+                             "cd -- \"$(dirname -- \"$0\")\" || exit 1\n"
+                             "exec '") +
+           quoted + QByteArrayLiteral("' </dev/null\n");
+}
+
 void ShowAutorunWizard(QWidget* owner, const QString& menuFileName, const QString& menuFolder) {
     AutorunWizard* wizard = nullptr;
     try {
@@ -210,11 +222,12 @@ AutorunWizard::AutorunWizard(QWidget* owner, const QString& menuFileName, const 
     Label4->setObjectName(QStringLiteral("Label4"));
     Label4->setWordWrap(false);
     makeLabel(pnlEXE04, QStringLiteral("Autorun.inf"), {24, 80, 244, 16}, true);
+    makeLabel(pnlEXE04, Autorun::AutorunScriptName, {24, 100, 244, 16}, true);
     makeLabel(
         pnlEXE04,
         QStringLiteral("Just copy these files to the base (root) directory of your CD. They should not be "
                        "placed in a sub-directory or folder."),
-        {8, 108, 268, 60});
+        {8, 124, 268, 60});
 
     // The button row.
     const auto makeButton = [&](const QString& name, const QString& text, const QRect& rect) {
@@ -340,7 +353,8 @@ bool AutorunWizard::LeaveProgramPage() {
         return false;
     }
     const QString advice = QStringLiteral(
-        "For compatibility with all Microsoft\u00AE Windows\u00AE operating systems we recommend\r");
+        "So that any system reading the disc, also one that keeps only short file names, finds the "
+        "program under its name, we recommend\r");
     const auto confirm = [](const QString& text) {
         return box(text, Utils::mtConfirmation, Utils::mbYesNoCancel) == Utils::mrYes;
     };
@@ -558,11 +572,26 @@ void AutorunWizard::CreateAutorun() {
         return;
     }
 
-    QSaveFile inf(folder + QStringLiteral("Autorun.inf"));
-    const QByteArray bytes = Autorun::AutorunInfBytes(name);
-    if (!inf.open(QIODevice::WriteOnly) || inf.write(bytes) != bytes.size() || !inf.commit())
-        throw std::runtime_error(
-            QStringLiteral("Cannot write %1: %2").arg(inf.fileName(), inf.errorString()).toStdString());
+    // "Autorun.inf" for Windows, and beside it the script Linux desktops
+    // offer to run (readable and runnable by everyone).
+    const struct {
+        QString file;
+        QByteArray bytes;
+        bool runnable;
+    } files[] = {{QStringLiteral("Autorun.inf"), Autorun::AutorunInfBytes(name), false},
+                 {Autorun::AutorunScriptName, Autorun::AutorunScriptBytes(name), true}};
+    for (const auto& f : files) {
+        QSaveFile out(folder + f.file);
+        const bool opened = out.open(QIODevice::WriteOnly);
+        if (!opened ||
+            (f.runnable &&
+             !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                 QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                 QFileDevice::ExeOther)) ||
+            out.write(f.bytes) != f.bytes.size() || !out.commit())
+            throw std::runtime_error(
+                QStringLiteral("Cannot write %1: %2").arg(out.fileName(), out.errorString()).toStdString());
+    }
 }
 
 void AutorunWizard::Command11_Click() {

@@ -40,6 +40,15 @@ inline constexpr int MaxMenus = 99;
 // Windows-1252.
 QByteArray AutorunInfBytes(const QString& programName);
 
+// The name of the script that Linux desktops offer to run when the disc is
+// mounted, written beside "Autorun.inf".
+inline const QString AutorunScriptName = QStringLiteral("autorun.sh");
+// Its bytes for a program file name (no folder): a POSIX shell script that
+// moves into its own folder (the disc's root) and starts the program there by
+// its path relative to the script, passing on neither its own arguments nor
+// its input.
+QByteArray AutorunScriptBytes(const QString& programName);
+
 // Opens the wizard modally over `owner` for the open menu: its file name
 // without folder ("New Menu" for a menu never saved) and its folder (ending
 // with a separator, empty for a menu never saved). The wizard is created anew

@@ -23,6 +23,7 @@
 #include "menudoc/PictureReader.h"
 #include "menudoc/Utils.h"
 #include "platform/FileDialog.h"
+#include "platform/WindowKinds.h"
 
 #include <QActionGroup>
 #include <QBuffer>
@@ -139,9 +140,7 @@ ButtonStyleDesigner::ButtonStyleDesigner(MainWindow* owner) : QDialog(owner), ow
     setObjectName(QStringLiteral("ButtonStyleDesigner"));
     setWindowTitle(QStringLiteral("Custom Button Style"));
     setModal(true);
-    // A fixed single border: no resizing, no maximise box.
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     TextEngine = std::make_unique<SkinText::QtTextEngine>();
 
@@ -155,6 +154,8 @@ ButtonStyleDesigner::ButtonStyleDesigner(MainWindow* owner) : QDialog(owner), ow
     Client->setObjectName(QStringLiteral("Client"));
     Client->setFixedSize(kClientWidth, kClientHeight);
     layout->addWidget(Client);
+    // A fixed dialog: no resizing, no minimise or maximise box.
+    Platform::MakeFixedWindow(*this, false);
 
     BuildToolBars();
     BuildClient();

@@ -5,10 +5,11 @@
 #include "editor/CommandWizard.h"
 
 #include "editor/AutorunWizard.h"
-#include "menudoc/FontMap.h"
 #include "editor/MainWindow.h"
+#include "menudoc/FontMap.h"
 #include "menudoc/Utils.h"
 #include "platform/FileDialog.h"
+#include "platform/WindowKinds.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -144,7 +145,7 @@ namespace {
 const char* const kActionCaptions[10] = {
     "Open a document (or file).",
     "Start an application.",
-    "Open a folder in Windows Explorer.",
+    "Open a folder in the file manager.",
     "Go to an Internet site.",
     "Go to another Quorlin Studio menu (a sub-menu).",
     "Show a message to the user.",
@@ -193,12 +194,11 @@ int numberOf(const QObject* control) {
 
 } // namespace
 
-CommandWizard::CommandWizard(MainWindow& editor)
-    : QDialog(&editor, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), editor_(editor) {
+CommandWizard::CommandWizard(MainWindow& editor) : QDialog(&editor), editor_(editor) {
     setObjectName(QStringLiteral("CommandWizard"));
     setWindowTitle(QStringLiteral("Button Command Wizard"));
     setFont(FontMap::MakeFont(QStringLiteral("Tahoma"), 8, false, false, false));
-    setFixedSize(337, 322);
+    Platform::MakeFixedWindow(*this, false, QSize(337, 322));
     setModal(true);
 
     // Step 0: the button's action.

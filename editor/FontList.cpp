@@ -692,12 +692,26 @@ QString Separator() {
     return QString(12, QChar(0x2014)); // byte 0x97 of Windows-1252, twelve times
 }
 
+QStringList FamiliesOnce(const QStringList& families) {
+    QStringList once;
+    for (const QString& f : families) {
+        QString family = f;
+        // The foundry stands last, in square brackets, after a blank.
+        if (family.endsWith(QLatin1Char(']')))
+            if (const qsizetype open = family.lastIndexOf(QLatin1String(" ["));
+                open > 0 && family.indexOf(QLatin1Char(']'), open) == family.size() - 1)
+                family.truncate(open);
+        if (!once.contains(family)) once += family;
+    }
+    return once;
+}
+
 void FillFontNameBox(QComboBox* box) {
     const QSignalBlocker quiet(box);
     box->clear();
     box->setInsertPolicy(QComboBox::NoInsert); // a typed name is used, not added
-    // Every installed family, in the order the font database (fontconfig) gives.
-    box->addItems(QFontDatabase::families());
+    // Every installed family once, in the order the font database (fontconfig) gives.
+    box->addItems(FamiliesOnce(QFontDatabase::families()));
     const QStringList& rows = PopularityRows();
     for (int i = 0; i < 13; ++i) box->insertItem(i, rows[i].section(QLatin1Char('|'), 0, 0));
     // After the twelfth name, so "Impact" (the thirteenth) follows the separator.

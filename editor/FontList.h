@@ -25,7 +25,11 @@ void FillPopularityList(QListWidget* list);
 // The separator item of the font name box: twelve em dashes.
 QString Separator();
 
-// Fills a font name box: every installed font as fontconfig lists it, with
+// The families of a font database list, each once and without the foundry
+// the database adds where a family comes from several ("C059 [urw]" and
+// "C059 [UKWN]" are "C059"), in their first order.
+QStringList FamiliesOnce(const QStringList& families);
+// Fills a font name box: every installed family once, in fontconfig's order, with
 // the table's first thirteen names inserted on top and the separator after
 // the twelfth of them; item 0 ("Arial") chosen.
 void FillFontNameBox(QComboBox* box);

@@ -3,6 +3,7 @@
 // build's web host, and About (the splash as an About box).
 #include "editor/HelpViewer.h"
 #include "editor/MainWindow.h"
+#include "menudoc/Utils.h"
 #include "platform/Shell.h"
 
 #include <QAction>
@@ -55,7 +56,14 @@ void MainWindow::OpenWebPage(const char* path) {
     request.verb = QStringLiteral("open");
     request.file = WebPage(path);
     request.show = Platform::shNormal;
-    Platform::shell().execute(request); // the result is not used
+    const int result = Platform::shell().execute(request);
+    // With no web browser set up, the address is shown so it can be copied.
+    if (result == Platform::seFileNotFound || result == Platform::seNoAssociation)
+        Utils::ShowMessageDlg(
+            QStringLiteral("No web browser is set up on this computer. Please start your web "
+                           "browser and point it to:\r\r") +
+                request.file,
+            Utils::mtInformation, Utils::mbOK, Utils::AppTitle);
 }
 
 void MainWindow::ToolButton28Click() {

@@ -3,13 +3,21 @@
 
 #include "menudoc/Utils.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPointer>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QUrl>
+#include <QWindow>
 
 namespace {
 
@@ -46,7 +54,7 @@ QPointer<HelpViewer> viewer;
 
 namespace Help {
 
-const Topic kTopics[7] = {
+const Topic kTopics[8] = {
     {"sorv6vxq", "Contents"},
     {"sorv2bjj", "Introduction"},
     {"sorv8h7r", "Getting Started"},
@@ -54,16 +62,28 @@ const Topic kTopics[7] = {
     {"sorv4351", "Creating your Autorun Application"},
     {"sorv4704", "Menu Enhancement Options"},
     {"sorv4jms", "Setting Up Custom Sounds"},
+    {"about", "About Quorlin Studio"},
 };
 
 QString HelpFilePath() {
     return Utils::AppPath + QStringLiteral("Quorlin Studio Help.html");
 }
 
-void ShowHelpTopic(const QString& page) {
+void ShowHelpTopic(const QString& page, QWidget* from) {
     if (!viewer) {
         viewer = new HelpViewer(nullptr);
         viewer->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    // The viewer belongs to the window that asked for it as far as the
+    // window system is concerned: the window manager keeps it above that
+    // window, and a modal window does not block it. Changed while hidden, so
+    // both see the new owner when it shows.
+    if (!from) from = QApplication::activeModalWidget();
+    QWindow* owner = from ? from->window()->windowHandle() : nullptr;
+    if (owner) viewer->winId();
+    if (QWindow* own = viewer->windowHandle(); own && own->transientParent() != owner) {
+        viewer->hide();
+        own->setTransientParent(owner);
     }
     viewer->ShowTopic(HelpFilePath(), page);
     viewer->show();
@@ -80,7 +100,11 @@ HelpViewer* OpenViewer() {
 HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("HelpViewer"));
     setWindowTitle(QStringLiteral("Quorlin Studio Help"));
-    resize(980, 680);
+    // Its size, within the screen's work area (at 120 dpi or on a small screen).
+    QSize size(980, 680);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    resize(size);
     auto* split = new QSplitter(this);
     lstTopics = new QListWidget(split);
     lstTopics->setObjectName(QStringLiteral("lstTopics"));
@@ -99,8 +123,17 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(split);
 
-    connect(lstTopics, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { ShowTopic(file_, item->data(Qt::UserRole).toString()); });
+    // A topic chosen in the contents, by mouse or keys (arrows move, Enter
+    // shows the topic under the mark again), is shown.
+    const auto show = [this](QListWidgetItem* item) {
+        if (item && !following_) ShowTopic(file_, item->data(Qt::UserRole).toString());
+    };
+    connect(lstTopics, &QListWidget::itemClicked, this, show);
+    connect(lstTopics, &QListWidget::itemActivated, this, show);
+    connect(lstTopics, &QListWidget::currentItemChanged, this, [show](QListWidgetItem* item) { show(item); });
+    // The contents follow the page as it is scrolled.
+    connect(Browser->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { FollowPage(); });
+
     // Links inside the help: "#page" moves to a topic; outside addresses are
     // not followed from here.
     connect(Browser, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
@@ -123,6 +156,7 @@ void HelpViewer::ShowTopic(const QString& helpFile, const QString& page) {
         }
     }
     topic_ = page;
+    following_ = true;
     Browser->scrollToAnchor(page);
     for (int i = 0; i < lstTopics->count(); ++i) {
         QListWidgetItem* item = lstTopics->item(i);
@@ -131,4 +165,37 @@ void HelpViewer::ShowTopic(const QString& helpFile, const QString& page) {
             break;
         }
     }
+    following_ = false;
+}
+
+void HelpViewer::keyPressEvent(QKeyEvent* event) {
+    // Esc closes the viewer, from the contents as from the page (neither
+    // takes the key itself).
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void HelpViewer::FollowPage() {
+    if (following_) return;
+    // Where each topic's heading lies in the document.
+    QTextDocument* doc = Browser->document();
+    QAbstractTextDocumentLayout* layout = doc->documentLayout();
+    const qreal top = Browser->verticalScrollBar()->value() + Browser->viewport()->height() / 3.0;
+    int row = -1;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        const qreal y = layout->blockBoundingRect(b).top();
+        if (y > top) break;
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            for (const QString& name : it.fragment().charFormat().anchorNames())
+                for (int i = 0; i < lstTopics->count(); ++i)
+                    if (lstTopics->item(i)->data(Qt::UserRole).toString() == name) row = i;
+    }
+    if (row < 0 || row == lstTopics->currentRow()) return;
+    following_ = true;
+    lstTopics->setCurrentRow(row);
+    topic_ = lstTopics->item(row)->data(Qt::UserRole).toString();
+    following_ = false;
 }

@@ -26,9 +26,16 @@ public:
     QListWidget* lstTopics = nullptr;
     QTextBrowser* Browser = nullptr;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    // Marks in the contents the topic whose heading is at the top of the page.
+    void FollowPage();
+
     QString file_;
     QString topic_;
+    bool following_ = false; // the list is being moved to follow the page
 };
 
 namespace Help {
@@ -38,13 +45,15 @@ struct Topic {
     const char* Page;
     const char* Title;
 };
-extern const Topic kTopics[7];
+extern const Topic kTopics[8];
 
 // The help file beside the running program.
 QString HelpFilePath();
 // Opens (or brings up) the one help viewer at the topic `page`, owned by the
-// desktop rather than by a window, so it outlives the window that asked.
-void ShowHelpTopic(const QString& page);
+// desktop rather than by a window, so it outlives the window that asked. It
+// stands above the window that asked (`from`, else the modal window in use):
+// help asked for in a modal window can be read while that window stays open.
+void ShowHelpTopic(const QString& page, QWidget* from = nullptr);
 // The viewer while it is open (tests); null when none is.
 HelpViewer* OpenViewer();
 

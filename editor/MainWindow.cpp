@@ -48,6 +48,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindowStateChangeEvent>
+#include <algorithm>
 
 using Utils::AppPath;
 using Utils::AppTitle;
@@ -174,10 +176,15 @@ MainWindow::MainWindow(const QString& menuArgument, QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quorlin Studio Menu Editor"));
     setMinimumSize(600, 400);
-    // Maximised; the window covers the screen's work area also where no window
-    // manager honours the maximised state (it would stay at its minimum size).
-    if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
-        setGeometry(s->availableGeometry());
+    // Maximised. Its normal size fills the screen's work area but for room for
+    // a window manager's frame and title bar, so the window restored from
+    // maximised keeps its title bar on the screen, and it is nearly as large
+    // where no window manager honours the maximised state.
+    if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        const int side = fontMetrics().height() / 2 + 4;
+        const int title = 2 * fontMetrics().height() + 8;
+        setGeometry(s->availableGeometry().adjusted(side, title, -side, -side));
+    }
     setWindowState(Qt::WindowMaximized);
     TextEngine = std::make_unique<SkinText::QtTextEngine>();
 
@@ -779,7 +786,7 @@ void MainWindow::FormCreate() {
     Form1 = this;
     // Button style designer: what "Add New..." and Tools > "Custom Button Style..." open.
     Editor::ShowButtonDesigner = &Editor::OpenButtonStyleDesigner;
-    Editor::ShowHelpTopic = [](QWidget*, const QString& topic) { Help::ShowHelpTopic(topic); };
+    Editor::ShowHelpTopic = [](QWidget* owner, const QString& topic) { Help::ShowHelpTopic(topic, owner); };
 
     // 2. Control arrays (MenuNameItems, PositionOptions and the palette arrays
     // were filled as the controls were made).
@@ -1034,6 +1041,34 @@ void MainWindow::FormClose() {
     ScaledPhoto = QImage();
     CoreGraphics::ResetResizeCache();
     UndoKill();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // Restored from maximised: once the window manager has placed the frame,
+    // it is brought inside the work area where it lies partly outside.
+    if (event->type() == QEvent::WindowStateChange &&
+        (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMaximized) &&
+        !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+        QTimer::singleShot(100, this, &MainWindow::FitFrameIntoWorkArea);
+}
+
+void MainWindow::FitFrameIntoWorkArea() {
+    if (windowState() != Qt::WindowNoState || !isVisible()) return;
+    const QScreen* s = screen();
+    if (!s) return;
+    const QRect area = s->availableGeometry();
+    const QRect frame = frameGeometry();
+    if (area.contains(frame)) return;
+    // The frame's widths on each side, as the window manager drew them.
+    const QMargins edges(geometry().left() - frame.left(), geometry().top() - frame.top(),
+                         frame.right() - geometry().right(), frame.bottom() - geometry().bottom());
+    QRect fit = frame;
+    fit.setWidth(std::min(fit.width(), area.width()));
+    fit.setHeight(std::min(fit.height(), area.height()));
+    fit.moveLeft(std::clamp(fit.left(), area.left(), area.right() + 1 - fit.width()));
+    fit.moveTop(std::clamp(fit.top(), area.top(), area.bottom() + 1 - fit.height()));
+    setGeometry(fit.marginsRemoved(edges));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -661,8 +661,13 @@ public:
     // The command-line menu argument given at creation.
     QString MenuArgument;
 
+    // Moves and shrinks the window, when it is in its normal state, so that
+    // it lies with its frame inside the work area of its screen.
+    void FitFrameIntoWorkArea();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void BuildMenus();

@@ -92,6 +92,18 @@ SplashWindow::SplashWindow(QWidget* parent)
 
     Form_Load();
 
+    // The notices are shown whole: where their font needs more lines than the
+    // picture's room, they take the width of the full notice and grow upwards,
+    // ending where they end in the picture.
+    for (QLabel* notice : {Label2, Label3}) {
+        const int bottom = notice->geometry().bottom();
+        if (notice->heightForWidth(notice->width()) > notice->height())
+            notice->resize(Label3->width(), notice->height());
+        const int needed = notice->heightForWidth(notice->width());
+        if (needed > notice->height())
+            notice->setGeometry(notice->x(), bottom + 1 - needed, notice->width(), needed);
+    }
+
     // Centred on the screen.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - QPoint(width() / 2, height() / 2));

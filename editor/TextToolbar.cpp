@@ -427,9 +427,10 @@ void MainWindow::CheckFontBox() {
 }
 
 void MainWindow::ToolButton37Click() {
-    const QString availability = QStringLiteral("% of computers have the font you have selected.\r\r"
-                                                "If the user does not have the font you select Windows will\r"
-                                                "substitute the font for one they do have.");
+    const QString availability =
+        QStringLiteral("% of computers have the font you have selected.\r\r"
+                       "If the user does not have the font you select their system will\r"
+                       "substitute the font for one they do have.");
     QString text;
     if (FontAvailabilityTag >= 10)
         text = QStringLiteral("Around ") + QString::number(FontAvailabilityTag) + availability;

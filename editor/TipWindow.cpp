@@ -6,6 +6,7 @@
 #include "editor/MainWindow.h"
 #include "menudoc/Utils.h"
 #include "platform/ModalDialog.h"
+#include "platform/WindowKinds.h"
 
 #include <QAction>
 #include <QApplication>
@@ -69,7 +70,7 @@ const char* const kTipItems[19] = {
     "passing an argument to that application. Commandline arguments are not needed to open a document, start "
     "an application etc. ",
     "0|The Menu Title will be shown on your menu and will be the title of your autorun application when you "
-    "create it. The title of the application is the text shown in the Windows task bar.",
+    "create it. The title of the application is the text shown in the task bar.",
     "1|The small arrows adjacent to the color box allow you to change the brightness (vertical) and "
     "saturation (horizontal) quickly and easily. Just click an arrow and slide it for immediate results.",
     "0|To make your button available to Quorlin Studio you MUST place it in the \"Buttons\" folder under the "
@@ -90,11 +91,11 @@ double RoundEven(double v) {
 
 } // namespace
 
-TipWindow::TipWindow(QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+TipWindow::TipWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmFUTipCls"));
     setWindowTitle(QStringLiteral(" Tip"));
-    setFixedSize(349, 169);
+    // A tool window: a small title with a close box only.
+    Platform::MakeFixedWindow(*this, true, QSize(349, 169));
     setModal(true);
 
     Panel1 = new QFrame(this);
@@ -242,7 +243,7 @@ void TipWindow::reject() {
 }
 
 void TipWindow::Help2Click() {
-    Help::ShowHelpTopic(QStringLiteral("sorv6vxq"));
+    Help::ShowHelpTopic(QStringLiteral("sorv6vxq"), this);
 }
 
 // ============================================================================

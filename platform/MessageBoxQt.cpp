@@ -1,12 +1,16 @@
 // Linux behaviour of the message box: a QMessageBox with the buttons in the
 // order OK, Yes, No, Cancel, so a default index counts the way callers expect.
+// The box stands above the window in use (also above the always-on-top
+// splash), and it is at least as wide as its caption needs in the title bar.
 #include "platform/MessageBox.h"
+#include "platform/WindowKinds.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <vector>
 
 namespace Platform {
@@ -38,6 +42,8 @@ public:
         // Texts break lines with CR (alone or before LF); Qt breaks only at LF.
         box.setText(
             QString(r.text).replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n'));
+        // What a box says (an address, a path) can be selected and copied.
+        box.setTextInteractionFlags(Qt::TextSelectableByMouse);
         struct Choice {
             unsigned flag;
             QMessageBox::StandardButton button;
@@ -56,6 +62,16 @@ public:
             box.setDefaultButton(shown[r.defaultIndex].first);
             shown[r.defaultIndex].first->setFocus();
         }
+        // Room for the caption: its text in a bold title font, with the
+        // window's icon and three title bar buttons beside it.
+        QFont titleFont = QApplication::font();
+        titleFont.setBold(true);
+        const QFontMetrics title(titleFont);
+        const int captionWidth = title.horizontalAdvance(r.caption) + 4 * (title.height() + 12) + 24;
+        if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+            grid->addItem(new QSpacerItem(captionWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                          grid->rowCount(), 0, 1, grid->columnCount());
+        StandAbove(box, WindowToStandAbove());
         box.exec();
         for (auto& [button, result] : shown)
             if (box.clickedButton() == button) return result;

@@ -5,6 +5,7 @@
 
 #include "menudoc/Utils.h"
 #include "platform/Shell.h"
+#include "platform/WindowKinds.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -15,6 +16,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace About {
@@ -105,7 +107,7 @@ AboutBox::AboutBox(const QPixmap& icon, QWidget* parent) : QWidget(parent, Qt::D
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About"));
-    setFixedSize(441, 289);
+    Platform::MakeFixedWindow(*this, false, QSize(441, 289));
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPixelSize(11);
     setFont(tahoma);
@@ -159,6 +161,14 @@ AboutBox::AboutBox(const QPixmap& icon, QWidget* parent) : QWidget(parent, Qt::D
     connect(Command1, &QPushButton::clicked, this, &AboutBox::Command1_Click);
 
     Form_Load(icon);
+
+    // The link lies inside the frame, right-aligned and below the text,
+    // whatever the fonts' widths and heights.
+    const QRect inside = Bevel1->geometry().adjusted(12, 2, -9, -3);
+    Label5->setFixedWidth(std::min(Label5->width(), inside.width()));
+    const int below = Label3002->y() + Label3002->heightForWidth(Label3002->width());
+    Label5->move(inside.right() + 1 - Label5->width(),
+                 std::min(inside.bottom() + 1 - Label5->height(), std::max(Label5->y(), below)));
 }
 
 void AboutBox::Form_Load(const QPixmap& icon) {

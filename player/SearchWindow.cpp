@@ -9,6 +9,7 @@
 #include "player/SearchWindow.h"
 
 #include "menudoc/Utils.h"
+#include "platform/WindowKinds.h"
 #include "player/ButtonCommand.h"
 #include "player/MenuWindow.h"
 
@@ -27,12 +28,11 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-SearchWindow::SearchWindow(QWidget* parent)
-    // A tool window with a title and a close box, but no minimise or maximise box.
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+SearchWindow::SearchWindow(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmSearch"));
     setWindowTitle(QStringLiteral(" Target not found... searching:"));
-    setFixedSize(466, 58);
+    // A tool window with a title and a close box, but no minimise or maximise box.
+    Platform::MakeFixedWindow(*this, true, QSize(466, 58));
     lblDir = new QLabel(this);
     lblDir->setObjectName(QStringLiteral("lblDir"));
     lblDir->setGeometry(8, 8, 450, 16);

@@ -43,7 +43,7 @@ constexpr int kSideBarWidth = 169;
 const char* const kStageTitles[8] = {
     "",
     "Where would you like Quorlin Studio installed?",
-    "Where would you like Quorlin Studio to appear on the Start Menu?",
+    "Where would you like Quorlin Studio to appear on the applications menu?",
     "Would you like Setup to place shortcuts on your desktop?",
     "Would you like Setup to associate files with Quorlin Studio?",
     "Setup is installing Quorlin Studio... please wait.",
@@ -283,11 +283,11 @@ void SetupWizard::buildWindow() {
 
     // Stage 2: program group.
     p = StagePanels[2];
-    labGen003 =
-        label(p, QStringLiteral("Setup will add shortcuts in the group shown in the Start Menu Group box."),
-              24, 12, 449, 32, true);
+    labGen003 = label(
+        p, QStringLiteral("Setup will add shortcuts in the group shown in the Applications Menu Group box."),
+        24, 12, 449, 32, true);
     labGen003->setObjectName(QStringLiteral("labGen003"));
-    label(p, QStringLiteral("Start Menu Group"), 24, 50, 449, 16);
+    label(p, QStringLiteral("Applications Menu Group"), 24, 50, 449, 16);
     Text2 = new QLineEdit(p);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setGeometry(24, 68, 449, 22);
@@ -327,7 +327,7 @@ void SetupWizard::buildWindow() {
     label(p,
           QStringLiteral(
               "Setup will create file associations for the files marked below. This will allow you to "
-              "double-click these files in Windows to view and edit them."),
+              "double-click these files in your file manager to view and edit them."),
           24, 14, 449, 32, true);
     Check2 = new QCheckBox(QStringLiteral("Quorlin Studio menus (.QMF)"), p);
     Check2->setObjectName(QStringLiteral("Check2"));

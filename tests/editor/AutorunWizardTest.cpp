@@ -19,9 +19,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <QtEndian>
@@ -124,6 +126,45 @@ TEST_F(ExeWizard, AutorunInfIsThreeCrLfLinesInWindows1252) {
               QByteArray("[autorun]\r\nopen=Men\xFC\x80\r\nicon=Men\xFC\x80\r\n"));
 }
 
+// The script the desktop offers to run: started from another working folder
+// with arguments and input of its own, it starts the program beside it, with
+// the script's folder as working folder and nothing passed on. The names
+// carry what a shell would otherwise read: blanks, quotes, "$", "`", a
+// leading "-".
+TEST_F(ExeWizard, AutorunScriptStartsTheProgramBesideIt) {
+    const QString sh = QStandardPaths::findExecutable(QStringLiteral("sh"));
+    if (sh.isEmpty()) GTEST_SKIP() << "no POSIX shell to run the script with";
+    const char* names[] = {"Autorun", "My Menu", "it's $HOME `id` \"q\"", "-n", "Men\u00FC"};
+    const QString disc = dir() + "Disc With Blank" + S;
+    const QString elsewhere = dir() + "elsewhere" + S;
+    ASSERT_TRUE(QDir().mkpath(disc));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    for (const char* n : names) {
+        const QString name = QString::fromUtf8(n);
+        // A stand-in program: writes where it runs, its arguments and its input.
+        WriteFile(disc + name, "#!/bin/sh\n{ pwd; echo \"args=$#\"; echo \"input=$(cat)\"; } > ran.txt\n");
+        ASSERT_TRUE(
+            QFile::setPermissions(disc + name, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        WriteFile(disc + Autorun::AutorunScriptName, Autorun::AutorunScriptBytes(name));
+        ASSERT_TRUE(QFile::setPermissions(disc + Autorun::AutorunScriptName,
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QFile::remove(disc + "ran.txt");
+        QProcess script;
+        script.setWorkingDirectory(elsewhere);
+        script.start(disc + Autorun::AutorunScriptName, {"--extra", "arg"});
+        ASSERT_TRUE(script.waitForStarted(5000)) << n;
+        script.write("typed input\n");
+        script.closeWriteChannel();
+        ASSERT_TRUE(script.waitForFinished(5000)) << n;
+        EXPECT_EQ(script.exitCode(), 0) << n << ": " << script.readAllStandardError().toStdString();
+        EXPECT_EQ(ReadFile(disc + "ran.txt"),
+                  QFile::encodeName(QDir(disc).canonicalPath()) + "\nargs=0\ninput=\n")
+            << n;
+        EXPECT_FALSE(QFile::exists(elsewhere + "ran.txt")) << n;
+        QFile::remove(disc + name);
+    }
+}
+
 // The whole road: c is open, all three ticked, a chosen as default. The
 // package holds a first, then b, then c (a swapped with the former first).
 TEST_F(ExeWizard, BuildsDefaultMenuFirstAndWritesAutorunInf) {
@@ -172,6 +213,11 @@ TEST_F(ExeWizard, BuildsDefaultMenuFirstAndWritesAutorunInf) {
     EXPECT_EQ(RecordStream::PackageMenuList[3], menus() + "c.qmf");
     EXPECT_TRUE(RecordStream::PackageMenuList[4].isEmpty());
     EXPECT_EQ(ReadFile(out() + "Autorun.inf"), QByteArray("[autorun]\r\nopen=Autorun\r\nicon=Autorun\r\n"));
+    // Beside it, the script Linux desktops offer to run, runnable by all.
+    EXPECT_EQ(ReadFile(out() + "autorun.sh"), Autorun::AutorunScriptBytes("Autorun"));
+    EXPECT_EQ(QFile::permissions(out() + "autorun.sh") &
+                  (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther),
+              QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
     EXPECT_FALSE(RecordStream::MenuStream);
 
     // Back from page 4 rebuilds page 3 from the ticks.
@@ -231,7 +277,8 @@ TEST_F(ExeWizard, MenuListPutsTheOpenMenuFirst) {
 TEST_F(ExeWizard, ProgramPageChecks) {
     menu("a.qmf");
     const QString advice = QStringLiteral(
-        "For compatibility with all Microsoft\u00AE Windows\u00AE operating systems we recommend\r");
+        "So that any system reading the disc, also one that keeps only short file names, finds the "
+        "program under its name, we recommend\r");
     const QString tooLong = advice + "the application name is no longer than eight characters.\r\r"
                                      "Would you like to continue?";
     const QString blank =
@@ -439,7 +486,8 @@ TEST_F(ExeWizard, FailedBuildsKeepTheOldProgram) {
     EXPECT_EQ(wiz->WizardPage, AutorunWizard::pgDone);
     EXPECT_EQ(PackageNames(ReadFile(out() + "Autorun")), QStringList({"a.qmf", "b.qmf"}));
     EXPECT_TRUE(QFile::exists(out() + "Autorun.inf"));
-    EXPECT_EQ(QDir(out()).entryList(QDir::Files | QDir::Hidden).size(), 2); // no temporary leftovers
+    EXPECT_EQ(QDir(out()).entryList(QDir::Files | QDir::Hidden).size(),
+              3); // program, Autorun.inf, autorun.sh: no temporary leftovers
 
     // Something at the program's path that cannot be replaced.
     QFile::remove(out() + "Autorun");

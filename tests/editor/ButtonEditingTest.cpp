@@ -678,8 +678,8 @@ TEST_F(ButtonEditTest, QuickInfo) {
     ASSERT_EQ(box.asked.size(), 1u);
     EXPECT_EQ(Msg(),
               QStringLiteral("Typical use DOES NOT require any use of Commandline Arguments.\r\r"
-                             "Use %CD% to indicate the CD drive, such that G:\\dir\\doc.ext would be "
-                             "%CD%:\\dir\\doc.ext\r"
+                             "Use %CD% to indicate the CD drive, such that /media/cdrom/dir/doc.ext would be "
+                             "%CD%:/dir/doc.ext\r"
                              " Please note the retention of the colon sign (:) in the argument above."
                              "\r\rSee Help for full instructions (Press F1 after you click OK below)"));
     ExpectInfoBoxes();

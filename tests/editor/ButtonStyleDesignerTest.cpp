@@ -26,8 +26,12 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -91,6 +95,40 @@ protected:
     Platform::ScriptedFileDialog dialog;
     std::unique_ptr<ButtonStyleDesigner> designer;
 };
+
+// The help's section on the designer names only what the designer has: each
+// "Menu, Item" in bold is an item of that menu, any other bold name a menu or
+// a tool button.
+TEST_F(ButtonStyleDesignerTest, HelpNamesTheDesignersOwnMenusAndTools) {
+    const QString help = QString::fromUtf8(TestSupport::ReadFile(
+        QStringLiteral(QS_TEST_DATA_DIR "/../../resources/help/Quorlin Studio Help.html")));
+    const qsizetype from = help.indexOf(QStringLiteral("<a name=\"cstbtn\">"));
+    ASSERT_GE(from, 0);
+    const QString section = help.mid(from, help.indexOf(QStringLiteral("<h2>"), from + 1) - from);
+    const auto plain = [](QString t) { return t.remove(u'&').remove(QStringLiteral("...")).trimmed(); };
+    QMap<QString, QStringList> menus;
+    for (QAction* a : designer->MainMenu1->actions())
+        if (QMenu* m = a->menu())
+            for (QAction* item : m->actions()) menus[plain(a->text())] += plain(item->text());
+    QStringList tools;
+    for (QToolButton* t : designer->findChildren<QToolButton*>()) tools += t->toolTip();
+    // Names of the main window (where the designer is opened from) that the text also gives.
+    const QStringList editor = {"Add New", "Tools, Custom Button Style", "Button Style"};
+    static const QRegularExpression bold(QStringLiteral("<b>([^<]*)</b>"));
+    int named = 0;
+    for (auto it = bold.globalMatch(section); it.hasNext();) {
+        const QString name = plain(it.next().captured(1).simplified());
+        if (editor.contains(name)) continue;
+        ++named;
+        const QStringList parts = name.split(QStringLiteral(", "));
+        if (parts.size() == 2)
+            EXPECT_TRUE(menus.value(parts[0]).contains(parts[1])) << "no menu item " << name.toStdString();
+        else
+            EXPECT_TRUE(menus.contains(name) || tools.contains(name))
+                << "no menu or tool " << name.toStdString();
+    }
+    EXPECT_GE(named, 5);
+}
 
 TEST_F(ButtonStyleDesignerTest, FreshWindowStartsFromTheDefaults) {
     ButtonStyleDesigner& d = *designer;

@@ -92,7 +92,7 @@ TEST_F(FontListTest, BoxesListCommonFontsThenSeparatorThenInstalledAndSizes) {
     QComboBox names, sizes;
     names.addItem(QStringLiteral("left over"));
     FontList::FillFontNameBox(&names);
-    const QStringList installed = QFontDatabase::families();
+    const QStringList installed = FontList::FamiliesOnce(QFontDatabase::families());
     ASSERT_EQ(names.count(), 14 + installed.size());
     EXPECT_EQ(names.itemText(11), QStringLiteral("Georgia"));
     EXPECT_EQ(names.itemText(12), QString(12, QChar(0x2014)));
@@ -107,6 +107,29 @@ TEST_F(FontListTest, BoxesListCommonFontsThenSeparatorThenInstalledAndSizes) {
     EXPECT_EQ(sizes.itemText(68), QStringLiteral("72"));
     EXPECT_EQ(sizes.currentIndex(), 8);
     EXPECT_EQ(sizes.currentText(), QStringLiteral("12"));
+}
+
+// Each family once: the foundry the font database adds where a family comes
+// from several is dropped, and the family keeps its first place.
+TEST_F(FontListTest, EachFamilyOnce) {
+    const struct {
+        QStringList given, listed;
+    } cases[] = {
+        {{"C059 [UKWN]", "Arial", "C059 [urw]", "DejaVu Sans"}, {"C059", "Arial", "DejaVu Sans"}},
+        {{"Nimbus Sans [urw]", "Nimbus Sans"}, {"Nimbus Sans"}},
+        // Brackets that are part of a name stay.
+        {{"[Bracketed]", "Odd [name] font", "Foundry []"}, {"[Bracketed]", "Odd [name] font", "Foundry"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FontList::FamiliesOnce(c.given), c.listed) << c.given.join(", ").toStdString();
+    // The installed fonts as the box lists them: no family twice, no foundry.
+    QComboBox names;
+    FontList::FillFontNameBox(&names);
+    QStringList families;
+    for (int i = 14; i < names.count(); ++i) families += names.itemText(i);
+    EXPECT_EQ(families.removeDuplicates(), 0);
+    for (const QString& f : QFontDatabase::families())
+        if (f.endsWith(QLatin1Char(']'))) EXPECT_FALSE(families.contains(f)) << f.toStdString();
 }
 
 TEST_F(FontListTest, BarColourAndHeightFollowThePercent) {

@@ -6,14 +6,17 @@
 #include "editor/MainWindow.h"
 #include "platform/ShellScripted.h"
 #include "tests/editor/EditorTestSupport.h"
+#include "tools/make_help/PictureSpread.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QListWidget>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -74,6 +77,66 @@ TEST_F(HelpTest, EachTopicOpensAtItsAnchor) {
     EXPECT_GT(v->Browser->verticalScrollBar()->value(), intro);
 }
 
+// The viewer by keyboard: arrows in the contents show the topic they move
+// to, Enter shows the marked topic again, the contents follow the page as it
+// is scrolled, and Esc closes the viewer.
+TEST_F(HelpTest, ViewerKeysAndContentsFollowThePage) {
+    form->QuorlinStudioHelp1->trigger();
+    HelpViewer* v = Help::OpenViewer();
+    ASSERT_NE(v, nullptr);
+    v->resize(700, 400);
+    v->ShowTopic(v->CurrentFile(), QStringLiteral("sorv6vxq"));
+    QScrollBar* bar = v->Browser->verticalScrollBar();
+    v->lstTopics->setFocus();
+
+    const struct {
+        Qt::Key key;
+        const char* topic;
+    } keys[] = {{Qt::Key_Down, "sorv2bjj"},
+                {Qt::Key_Down, "sorv8h7r"},
+                {Qt::Key_End, "about"},
+                {Qt::Key_Up, "sorv4jms"},
+                {Qt::Key_Home, "sorv6vxq"}};
+    int last = -1;
+    for (const auto& k : keys) {
+        QTest::keyClick(v->lstTopics, k.key);
+        EXPECT_EQ(v->CurrentTopic(), QString::fromLatin1(k.topic)) << k.topic;
+        EXPECT_NE(bar->value(), last) << "the page did not move to " << k.topic;
+        last = bar->value();
+    }
+    // Enter shows the marked topic.
+    {
+        const QSignalBlocker quiet(v->lstTopics);
+        v->lstTopics->setCurrentRow(3);
+    }
+    QTest::keyClick(v->lstTopics, Qt::Key_Return);
+    EXPECT_EQ(v->CurrentTopic(), QStringLiteral("sorv7c32"));
+    EXPECT_NE(bar->value(), 0);
+
+    // Scrolling the page moves the mark: to the end, then back to where
+    // "Creating your Autorun Application" begins.
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(v->lstTopics->currentItem()->data(Qt::UserRole).toString(), QStringLiteral("about"));
+    v->ShowTopic(v->CurrentFile(), QStringLiteral("sorv4351"));
+    const int autorun = bar->value();
+    bar->setValue(0);
+    bar->setValue(autorun + 20);
+    EXPECT_EQ(v->lstTopics->currentItem()->data(Qt::UserRole).toString(), QStringLiteral("sorv4351"));
+    EXPECT_EQ(bar->value(), autorun + 20) << "following the page must not move it";
+
+    // Esc closes it, from the contents and from the page.
+    for (const bool onPage : {false, true}) {
+        form->QuorlinStudioHelp1->trigger();
+        v = Help::OpenViewer();
+        ASSERT_NE(v, nullptr);
+        QWidget* focus = onPage ? static_cast<QWidget*>(v->Browser) : v->lstTopics;
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(Help::OpenViewer(), nullptr);
+    }
+}
+
 // F1 anywhere in the window opens the contents.
 TEST_F(HelpTest, F1OpensTheContents) {
     ASSERT_TRUE(EditorTest::StartUp(*form));
@@ -112,9 +175,13 @@ TEST_F(HelpTest, HelpFileIsOneFileBesideThePrograms) {
     int pictures = 0;
     for (auto it = src.globalMatch(html); it.hasNext();) {
         const QString target = it.next().captured(1);
-        if (target.startsWith(QLatin1String("data:image/png;base64,")))
+        if (target.startsWith(QLatin1String("data:image/png;base64,"))) {
             ++pictures;
-        else
+            // Each picture shows something: none is almost one colour.
+            QImage picture;
+            ASSERT_TRUE(picture.loadFromData(QByteArray::fromBase64(target.mid(22).toLatin1()), "PNG"));
+            EXPECT_LT(HelpPictures::CommonestColourShare(picture), 0.9) << "picture " << pictures;
+        } else
             EXPECT_TRUE(target.startsWith(u'#')) << target.left(60).toStdString();
     }
     EXPECT_GE(pictures, 5);
@@ -129,14 +196,33 @@ TEST_F(HelpTest, WebItemsOpenTheirPages) {
     } items[] = {{&MainWindow::mnuOnline, "/autorun/faq/index.html"},
                  {&MainWindow::QuorlinStudioontheWeb1, "/autorun/quorstud.html"},
                  {&MainWindow::SubmitOnlieFeedback1, "/autorun/feedback.html"}};
-    for (const auto& it : items) {
-        shell.requests.clear();
-        (form.get()->*it.item)->trigger();
-        ASSERT_EQ(shell.requests.size(), 1u) << it.path;
-        EXPECT_EQ(shell.requests[0].verb, QStringLiteral("open"));
-        EXPECT_EQ(shell.requests[0].file,
-                  QStringLiteral("https://" QS_WEB_HOST) + QString::fromLatin1(it.path));
-        EXPECT_TRUE(shell.requests[0].arguments.isEmpty());
+    // Where no web browser is set up (no handler, or none installed), the
+    // user is told so and given the address; a started browser says nothing.
+    const struct {
+        int shellResult;
+        bool message;
+    } results[] = {
+        {Platform::seOk, false}, {Platform::seNoAssociation, true}, {Platform::seFileNotFound, true}};
+    for (const auto& result : results) {
+        for (const auto& it : items) {
+            shell.requests.clear();
+            box.asked.clear();
+            shell.answer(result.shellResult);
+            (form.get()->*it.item)->trigger();
+            ASSERT_EQ(shell.requests.size(), 1u) << it.path;
+            const QString address = QStringLiteral("https://" QS_WEB_HOST) + QString::fromLatin1(it.path);
+            EXPECT_EQ(shell.requests[0].verb, QStringLiteral("open"));
+            EXPECT_EQ(shell.requests[0].file, address);
+            EXPECT_TRUE(shell.requests[0].arguments.isEmpty());
+            if (result.message) {
+                ASSERT_EQ(box.asked.size(), 1u) << it.path;
+                EXPECT_TRUE(box.asked[0].text.startsWith(QStringLiteral("No web browser is set up")));
+                EXPECT_TRUE(box.asked[0].text.endsWith(QStringLiteral("\r\r") + address));
+                EXPECT_EQ(box.asked[0].buttons, unsigned(Platform::mbOK));
+            } else {
+                EXPECT_TRUE(box.asked.empty()) << it.path;
+            }
+        }
     }
 }
 

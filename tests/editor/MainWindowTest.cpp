@@ -5,6 +5,7 @@
 // title click under "My Background", the splash wait, and the controls the
 // window is built from. Widgets are driven with real events; the countdown
 // timer is stopped and ticked by hand so nothing depends on timing.
+#include "editor/FontList.h"
 #include "editor/MainWindow.h"
 #include "editor/CoreGraphics.h"
 #include "platform/FileDialog.h"
@@ -434,15 +435,22 @@ INSTANTIATE_TEST_SUITE_P(Table, TitleClickTest,
                              return s;
                          });
 
-// The window asks to be maximised and, before it is shown, already covers the
-// work area of its screen: without a window manager that honours the
-// maximised state it used to open at its 600 x 400 minimum.
+// The window asks to be maximised and, before it is shown, already nearly
+// covers the work area of its screen: without a window manager that honours
+// the maximised state it used to open at its 600 x 400 minimum. Its normal
+// size leaves room for a window manager's frame and title bar, so restored it
+// does not put its title bar above the screen.
 TEST_F(MainWindowTest, MainWindowCoversScreenWithoutWindowManager) {
     form = std::make_unique<MainWindow>();
     const QScreen* screen = form->screen();
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(form->windowState() & Qt::WindowMaximized);
-    EXPECT_EQ(form->geometry(), screen->availableGeometry());
+    const QRect area = screen->availableGeometry();
+    const QRect normal = form->geometry();
+    EXPECT_TRUE(area.contains(normal));
+    EXPECT_GE(normal.top() - area.top(), 2 * form->fontMetrics().height()) << "no room for a title bar";
+    EXPECT_GE(normal.width(), area.width() - 4 * form->fontMetrics().height());
+    EXPECT_GE(normal.height(), area.height() - 6 * form->fontMetrics().height());
     EXPECT_EQ(form->minimumSize(), QSize(600, 400));
 }
 
@@ -457,7 +465,7 @@ TEST_F(MainWindowTest, FontBoxListsCommonFontsFirstWithArialChosen) {
     for (int i = 0; i < 12; ++i) EXPECT_EQ(box->itemText(i), QString::fromLatin1(common[i])) << "item " << i;
     EXPECT_EQ(box->itemText(12), QString(12, QChar(0x2014)));
     EXPECT_EQ(box->itemText(13), QStringLiteral("Impact"));
-    const QStringList installed = QFontDatabase::families();
+    const QStringList installed = FontList::FamiliesOnce(QFontDatabase::families());
     ASSERT_EQ(box->count(), 14 + installed.size());
     for (int i = 0; i < installed.size(); ++i) EXPECT_EQ(box->itemText(14 + i), installed[i]);
     EXPECT_EQ(box->currentIndex(), 0);

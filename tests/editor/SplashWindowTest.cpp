@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
+#include <memory>
 
 using namespace Editor;
 
@@ -74,6 +75,26 @@ TEST_F(SplashTest, VersionLabelAndShape) {
     EXPECT_TRUE(shape.contains(QPoint(196, 106)));
     EXPECT_FALSE(s->Timer1->isActive()) << "not running until the start-up sets it";
     delete s;
+}
+
+// Both notices are shown whole, inside the window's shape and clear of the
+// version line and "[Close]"; the short one points to a section the help has.
+TEST_F(SplashTest, NoticesShowWhole) {
+    std::unique_ptr<SplashWindow> s(new SplashWindow);
+    s->setAttribute(Qt::WA_DeleteOnClose, false);
+    for (QLabel* notice : {s->Label2, s->Label3}) {
+        const QString name = notice->objectName();
+        EXPECT_LE(notice->heightForWidth(notice->width()), notice->height())
+            << name.toStdString() << " is cut";
+        EXPECT_TRUE(s->mask().contains(notice->geometry().topLeft())) << name.toStdString();
+        EXPECT_TRUE(s->mask().contains(notice->geometry().bottomRight())) << name.toStdString();
+        EXPECT_FALSE(notice->geometry().intersects(s->lblVer->geometry())) << name.toStdString();
+        EXPECT_FALSE(notice->geometry().intersects(s->Label1->geometry())) << name.toStdString();
+    }
+    EXPECT_TRUE(s->Label2->text().endsWith(QStringLiteral("See About in the help for details.")));
+    const QByteArray help = TestSupport::ReadFile(
+        QStringLiteral(QS_TEST_DATA_DIR "/../../resources/help/Quorlin Studio Help.html"));
+    EXPECT_TRUE(help.contains("<a name=\"about\">About Quorlin Studio</a>"));
 }
 
 } // namespace

@@ -357,9 +357,10 @@ TEST_F(TextToolbarTest, ApplyingColoursToEachElement) {
 
 TEST_F(TextToolbarTest, FontAvailabilityHintIconAndMessage) {
     MainWindow& f = Start();
-    const QString availability = QStringLiteral("% of computers have the font you have selected.\r\r"
-                                                "If the user does not have the font you select Windows will\r"
-                                                "substitute the font for one they do have.");
+    const QString availability =
+        QStringLiteral("% of computers have the font you have selected.\r\r"
+                       "If the user does not have the font you select their system will\r"
+                       "substitute the font for one they do have.");
     const QString rendered = QStringLiteral(
         "Title and Button text will be rendered into images, therefore the user does not need this font on "
         "their system.");

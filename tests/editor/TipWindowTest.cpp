@@ -3,10 +3,12 @@
 // reset, the texts (pilcrows, "(&)"), the background grade and highlight
 // arithmetic, F1 to the help, and the tip the start-up shows.
 #include "editor/TipWindow.h"
+#include "editor/CommandWizard.h"
 #include "editor/HelpViewer.h"
 #include "editor/MainWindow.h"
 #include "tests/editor/EditorTestSupport.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -108,6 +110,24 @@ TEST_F(TipsTest, TextsShowParagraphsAndOneAmpersand) {
     EXPECT_EQ(TipWindow::TipText(QStringLiteral("0|a && b &c\u00b6d")), QStringLiteral("a & b c\n\nd"));
     EXPECT_EQ(t.windowTitle(), QStringLiteral(" Tip"));
     EXPECT_EQ(t.size(), QSize(349, 169));
+}
+
+// What a Linux user reads names nothing of Windows: the tips, and the command
+// wizard's actions.
+TEST_F(TipsTest, TextsNameNoWindowsPlaces) {
+    const QStringList windowsWords = {"Windows", "Explorer", "Start Menu"};
+    QStringList texts;
+    TipWindow t;
+    for (int n = 0; n < t.lstTips->count(); ++n) {
+        t.LoadTip(n);
+        texts += t.Label1->text();
+    }
+    form = std::make_unique<MainWindow>();
+    CommandWizard wizard(*form);
+    for (QAbstractButton* b : wizard.findChildren<QAbstractButton*>()) texts += b->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Open a folder in the file manager.")));
+    for (const QString& text : texts)
+        for (const QString& word : windowsWords) EXPECT_FALSE(text.contains(word)) << text.toStdString();
 }
 
 TEST_F(TipsTest, BackgroundGradeAndHighlight) {

@@ -52,6 +52,14 @@ TEST_F(AboutBoxTest, WindowShowsGradientIconAndLogo) {
     EXPECT_EQ(about.Image1->pixmap().toImage(), icon.toImage());
     EXPECT_EQ(about.Picture3->pixmap().size(), QSize(97, 45));
     EXPECT_EQ(about.Label5->text(), QStringLiteral(QS_WEB_HOST));
+    // The link lies inside the frame, below the text, with its whole address.
+    about.show();
+    const QRect frame = about.Bevel1->geometry().adjusted(2, 2, -2, -2);
+    EXPECT_TRUE(frame.contains(about.Label5->geometry()))
+        << about.Label5->geometry().x() << "+" << about.Label5->geometry().width();
+    EXPECT_GE(about.Label5->width(), about.Label5->fontMetrics().horizontalAdvance(about.Label5->text()));
+    const QRect text = about.Label3002->geometry();
+    EXPECT_GE(about.Label5->y(), text.y() + about.Label3002->heightForWidth(text.width()));
 }
 
 TEST_F(AboutBoxTest, LinkOpensThePageAndReportsAMissingBrowser) {

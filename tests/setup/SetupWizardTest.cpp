@@ -9,6 +9,7 @@
 #include "tests/setup/PrivateHome.h"
 #include "tests/support/TestSupport.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -134,6 +135,19 @@ protected:
 };
 
 } // namespace
+
+// What a Linux user reads names nothing of Windows: every stage's title and
+// texts.
+TEST_F(SetupWizardTest, TextsNameNoWindowsPlaces) {
+    SetupWizard& wiz = openInstaller();
+    QStringList texts;
+    for (QLabel* l : wiz.findChildren<QLabel*>()) texts += l->text();
+    for (QAbstractButton* b : wiz.findChildren<QAbstractButton*>()) texts += b->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Applications Menu Group")));
+    for (const QString& text : texts)
+        for (const char* word : {"Windows", "Explorer", "Start Menu"})
+            EXPECT_FALSE(text.contains(QLatin1String(word))) << text.toStdString();
+}
 
 TEST_F(SetupWizardTest, InstallPathChecks) {
     DialogTitle = QStringLiteral("Setup Title");

@@ -24,6 +24,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -113,16 +114,24 @@ TEST_F(EditorToPlayerOnX, AutorunProgramShowsTheEditorsMenu) {
     ASSERT_TRUE(QFileInfo::exists(path("Start.qmf")));
     ASSERT_EQ(f.Modified, 0);
 
-    // The autorun program, built by the wizard from the built editor file.
+    // The autorun program, built by the wizard from the built editor file
+    // onto a disc: a tmpfs folder with a blank in its name (/dev/shm where
+    // there is one).
+    QTemporaryDir disc(QFileInfo(QStringLiteral("/dev/shm")).isDir()
+                           ? QStringLiteral("/dev/shm/Quorlin Disc XXXXXX")
+                           : path(QStringLiteral("Quorlin Disc XXXXXX")));
+    ASSERT_TRUE(disc.isValid());
+    const QString root = disc.path() + QDir::separator();
     Utils::AppPath = QStringLiteral(QS_BIN_DIR) + QDir::separator();
     bool finished = false;
     {
-        const auto drive = DriveWizard(path("Disc"), &finished);
+        const auto drive = DriveWizard(root + "Disc", &finished);
         QTest::mouseClick(f.ToolButton23, Qt::LeftButton);
     }
     ASSERT_TRUE(finished) << "the wizard did not reach its last page";
-    ASSERT_TRUE(QFileInfo(path("Disc")).isExecutable());
-    EXPECT_EQ(TestSupport::ReadFile(path("Autorun.inf")),
+    ASSERT_TRUE(QFileInfo(root + "Disc").isExecutable());
+    ASSERT_TRUE(QFileInfo(root + "autorun.sh").isExecutable());
+    EXPECT_EQ(TestSupport::ReadFile(root + "Autorun.inf"),
               QByteArray("[autorun]\r\nopen=Disc\r\nicon=Disc\r\n"));
 
     // What the editor rendered: the background, each button's normal picture
@@ -150,8 +159,11 @@ TEST_F(EditorToPlayerOnX, AutorunProgramShowsTheEditorsMenu) {
     xcb_warp_pointer(c, XCB_NONE, screen->root, 0, 0, 0, 0, 0, 0);
     xcb_flush(c);
 
-    // The autorun program as a separate process on that server.
-    startOnDisplay(program, path("Disc"), name, tmp.path());
+    // The disc's autorun script, started as the desktop would from another
+    // working folder, runs the autorun program as a separate process on that
+    // server with the disc's root as its working folder.
+    program.setWorkingDirectory(tmp.path());
+    startOnDisplay(program, root + "autorun.sh", name, tmp.path());
     ASSERT_TRUE(program.waitForStarted(5000));
 
     // Its window, once it is mapped, and the pixels inside it.
@@ -174,6 +186,8 @@ TEST_F(EditorToPlayerOnX, AutorunProgramShowsTheEditorsMenu) {
         << "the autorun program ended with code " << program.exitCode();
     ASSERT_EQ(where.size(), expected.size()) << "no window of the menu's size titled \"End To End\"";
     EXPECT_EQ(differing, 0) << "pixels of the shown menu differ from the editor's rendered pictures";
+    EXPECT_EQ(QFileInfo(QStringLiteral("/proc/%1/cwd").arg(program.processId())).canonicalFilePath(),
+              QDir(disc.path()).canonicalPath());
     // Placed at the middle of the screen, as the new menu asks.
     EXPECT_EQ(where.topLeft(), QPoint((1024 - where.width()) / 2, (768 - where.height()) / 2));
 #endif

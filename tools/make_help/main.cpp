@@ -6,11 +6,13 @@
 // editor's code has changed what the pictures show:
 //   make_help <repo root>
 // It writes <repo root>/resources/help/Quorlin Studio Help.html.
+#include "editor/AnimationPreview.h"
 #include "editor/AutorunWizard.h"
 #include "editor/MainWindow.h"
 #include "editor/TipWindow.h"
 #include "menudoc/Utils.h"
 #include "platform/ModalDialog.h"
+#include "tools/make_help/PictureSpread.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -90,9 +92,17 @@ QMap<QString, QPixmap> TakeShots(const QString& scratch) {
         f.ComboBox1->setCurrentIndex(glass);
         f.ComboBox1Select();
         f.CreateSkin();
+        // The style's entrance animation plays in the preview first: the
+        // picture is of the menu once its buttons stand still.
+        Wait(200);
+        QElapsedTimer animation;
+        animation.start();
+        while (f.Preview && f.Preview->Running() && animation.elapsed() < 20000) Wait(20);
         Wait(100);
     }
-    shots[QStringLiteral("menu")] = f.pnlMenuBack->grab();
+    // Taken from the window, as the author sees it.
+    shots[QStringLiteral("menu")] =
+        f.grab(QRect(f.pnlMenuBack->mapTo(&f, QPoint(0, 0)), f.pnlMenuBack->size()));
 
     // A first-use tip.
     TipWindow tip;
@@ -141,6 +151,12 @@ int main(int argc, char** argv) {
     const QMap<QString, QPixmap> shots = TakeShots(scratch.path());
     Platform::setModalDialogs(nullptr);
 
+    // The version the help describes: the one being built.
+    html.replace(QStringLiteral("{{version}}"), QStringLiteral("%1.%2.%3.%4")
+                                                    .arg(QS_VERSION_MAJOR)
+                                                    .arg(QS_VERSION_MINOR)
+                                                    .arg(QS_VERSION_RELEASE)
+                                                    .arg(QS_VERSION_BUILD));
     static const QRegularExpression shot(QStringLiteral("\\{\\{shot:([a-z0-9-]+)\\}\\}"));
     QString out;
     qsizetype last = 0;
@@ -152,12 +168,18 @@ int main(int argc, char** argv) {
         if (!shots.contains(name)) {
             std::fprintf(stderr, "no picture named %s\n", qPrintable(name));
             ok = false;
+        } else if (HelpPictures::AlmostOneColour(shots[name].toImage())) {
+            std::fprintf(stderr, "the picture %s is almost one colour (%.0f%%): it shows nothing\n",
+                         qPrintable(name), 100 * HelpPictures::CommonestColourShare(shots[name].toImage()));
+            ok = false;
         } else {
             out += DataUrl(shots[name]);
         }
         last = m.capturedEnd();
     }
     out += html.mid(last);
+    // A help with a missing or empty picture is not written.
+    if (!ok) return 1;
 
     const QString target = root.filePath(QStringLiteral("resources/help/Quorlin Studio Help.html"));
     QDir().mkpath(QFileInfo(target).absolutePath());
@@ -166,5 +188,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(target));
         return 1;
     }
-    return ok ? 0 : 1;
+    return 0;
 }

@@ -1,0 +1,153 @@
+// Entry of the desktop tests: before the application starts, its own X server
+// (Xvfb, 1280 x 800 at 96 dpi) and a window manager (openbox) are started on a
+// display no other server uses, and the application runs on them through Qt's
+// xcb platform. Where either program or the xcb headers are missing, every
+// test skips and says why. Listing the tests starts nothing.
+#include "platform/Application.h"
+#include "tests/desktop/DesktopSupport.h"
+#include "tests/system/XvfbSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <cstdlib>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace DesktopTest {
+
+QString g_skipReason = QStringLiteral("the desktop was not started");
+
+QString SkipReason() {
+    return g_skipReason;
+}
+
+} // namespace DesktopTest
+
+namespace {
+
+// Starts a program with an argument list; 0 when it could not be started.
+pid_t Spawn(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    return posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? pid : 0;
+}
+
+void Stop(pid_t pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 60; ++i) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+        usleep(50 * 1000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+// The X server and the window manager of one test run.
+class Desktop {
+public:
+    ~Desktop() {
+        Stop(wm_);
+        Stop(server_);
+        if (!scratch_.isEmpty()) QDir(scratch_).removeRecursively();
+    }
+
+    // Starts both and points the application at them; on failure leaves the
+    // reason for the tests to skip with.
+    void Start() {
+#ifndef QS_HAVE_XCB
+        DesktopTest::g_skipReason = QString::fromLatin1(XvfbTest::kNoXcb);
+        return;
+#else
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        if (xvfb.isEmpty()) {
+            DesktopTest::g_skipReason = QString::fromLatin1(XvfbTest::kNoXvfb);
+            return;
+        }
+        if (openbox.isEmpty()) {
+            DesktopTest::g_skipReason = QStringLiteral("openbox is not installed (scripts/install-deps.sh "
+                                                       "installs it): the window manager tests are "
+                                                       "skipped");
+            return;
+        }
+        const int n = XvfbTest::freeDisplay();
+        if (n < 0) {
+            DesktopTest::g_skipReason = QStringLiteral("no free X display number");
+            return;
+        }
+        const std::string display = ":" + std::to_string(n);
+        server_ = Spawn({xvfb.toStdString(), display, "-screen", "0", "1280x800x24", "-dpi", "96",
+                         "-nolisten", "tcp", "-noreset"});
+        xcb_connection_t* c =
+            server_ ? XvfbTest::connectWhenUp(QByteArray::fromStdString(display), 10000) : nullptr;
+        if (!c) {
+            DesktopTest::g_skipReason = QStringLiteral("Xvfb did not come up");
+            return;
+        }
+        const XvfbTest::Disconnect disconnect{c};
+        // The window manager and the application keep their files in a
+        // scratch folder of their own.
+        char folder[] = "/tmp/qs-desktop-XXXXXX";
+        if (!mkdtemp(folder)) {
+            DesktopTest::g_skipReason = QStringLiteral("no scratch folder");
+            return;
+        }
+        scratch_ = QString::fromLocal8Bit(folder);
+        setenv("DISPLAY", display.c_str(), 1);
+        setenv("HOME", folder, 1);
+        setenv("XDG_CONFIG_HOME", (std::string(folder) + "/config").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (std::string(folder) + "/cache").c_str(), 1);
+        setenv("XDG_DATA_HOME", (std::string(folder) + "/data").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", folder, 1);
+        unsetenv("WAYLAND_DISPLAY");
+        wm_ = Spawn({openbox.toStdString(), "--sm-disable"});
+        // The window manager is up once it names itself on the root window.
+        xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        const xcb_atom_t check = XvfbTest::atom(c, "_NET_SUPPORTING_WM_CHECK");
+        bool up = false;
+        for (int i = 0; i < 200 && wm_ && !up; ++i) {
+            up = !XvfbTest::property(c, screen->root, check).isEmpty();
+            if (!up) usleep(50 * 1000);
+        }
+        if (!up) {
+            DesktopTest::g_skipReason = QStringLiteral("openbox did not come up");
+            return;
+        }
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        DesktopTest::g_skipReason.clear();
+#endif
+    }
+
+private:
+    pid_t server_ = 0;
+    pid_t wm_ = 0;
+    QString scratch_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    bool listing = false;
+    for (int i = 1; i < argc; ++i) listing = listing || std::strncmp(argv[i], "--gtest_list_tests", 18) == 0;
+    Desktop desktop;
+    if (!listing) desktop.Start();
+    if (!DesktopTest::SkipReason().isEmpty()) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    int rc = 0;
+    {
+        Platform::Application app(argc, argv);
+        ::testing::InitGoogleTest(&argc, argv);
+        rc = RUN_ALL_TESTS();
+    }
+    return rc;
+}
