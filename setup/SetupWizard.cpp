@@ -36,6 +36,36 @@ using namespace Utils;
 
 namespace {
 
+// The folder list; it knows whether a change of its selection comes from the
+// user's own click or key, since the file model also moves the selection
+// while it fills in folders in the background.
+class FolderList : public QTreeView {
+public:
+    using QTreeView::QTreeView;
+    bool picking() const { return picking_; }
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        const QScopedValueRollback guard(picking_, true);
+        QTreeView::mousePressEvent(e);
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        const QScopedValueRollback guard(picking_, true);
+        QTreeView::mouseMoveEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        const QScopedValueRollback guard(picking_, true);
+        QTreeView::mouseReleaseEvent(e);
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        const QScopedValueRollback guard(picking_, true);
+        QTreeView::keyPressEvent(e);
+    }
+
+private:
+    bool picking_ = false;
+};
+
 constexpr int kWidth = 497;
 constexpr int kHeight = 353;
 constexpr int kSideBarWidth = 169;
@@ -250,7 +280,8 @@ void SetupWizard::buildWindow() {
     label(p, QStringLiteral("Directory"), 24, 66, 200, 16);
     dirModel_ = new QFileSystemModel(this);
     dirModel_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    DirectoryListBox1 = new QTreeView(p);
+    auto* folderList = new FolderList(p);
+    DirectoryListBox1 = folderList;
     DirectoryListBox1->setObjectName(QStringLiteral("DirectoryListBox1"));
     DirectoryListBox1->setGeometry(24, 84, 300, 156);
     DirectoryListBox1->setModel(dirModel_);
@@ -258,13 +289,14 @@ void SetupWizard::buildWindow() {
     DirectoryListBox1->header()->hide();
     // Only a pick (a click or a move of the selection) changes the folder: the
     // row the list makes current when it takes the focus is not a choice.
-    connect(DirectoryListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (updatingDirs_) return;
-        const QModelIndexList picked = DirectoryListBox1->selectionModel()->selectedRows();
-        if (picked.isEmpty()) return;
-        dirFolder_ = dirModel_->filePath(picked.first());
-        DirectoryListBox1Change();
-    });
+    connect(DirectoryListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this, folderList] {
+                if (updatingDirs_ || !folderList->picking()) return;
+                const QModelIndexList picked = DirectoryListBox1->selectionModel()->selectedRows();
+                if (picked.isEmpty()) return;
+                dirFolder_ = dirModel_->filePath(picked.first());
+                DirectoryListBox1Change();
+            });
     label(p, QStringLiteral("Drive"), 340, 66, 133, 16);
     DriveComboBox1 = new QComboBox(p);
     DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));

@@ -603,7 +603,20 @@ TEST_F(SetupWizardTest, PathEditFollowsTheDirectoryListAndTheDriveBox) {
     ASSERT_NE(model, nullptr);
     const QModelIndex sub = model->index(QDir::cleanPath(path("data/Sub Folder")));
     ASSERT_TRUE(sub.isValid());
+    // Moving the list's current row from code (as the file model does while it
+    // fills in folders) is not a pick.
+    const QString before = f.Text1->text();
     f.DirectoryListBox1->setCurrentIndex(sub);
+    EXPECT_EQ(f.Text1->text(), before);
+    // A click on the folder is.
+    f.show();
+    click(f.Command2000);
+    ASSERT_EQ(f.CurrentStage, 1);
+    f.DirectoryListBox1->scrollTo(sub);
+    QTRY_VERIFY(f.DirectoryListBox1->visualRect(sub).isValid());
+    f.DirectoryListBox1->clearSelection();
+    QTest::mouseClick(f.DirectoryListBox1->viewport(), Qt::LeftButton, {},
+                      f.DirectoryListBox1->visualRect(sub).center());
     EXPECT_EQ(f.Text1->text(), QDir::cleanPath(path("data/Sub Folder")));
     EXPECT_EQ(f.directoryListFolder(), QDir::cleanPath(path("data/Sub Folder")));
     // The path edit can still be typed in; the list does not follow it.
