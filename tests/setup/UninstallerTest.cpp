@@ -164,11 +164,15 @@ TEST_F(Uninstaller, AFailedInstallLeavesItsLogBesideItsCopySoSetupCanRunAgainAnd
         const char* label;
         QString blocker;
         QString message;
+        bool logBesideCopy; // else the message cannot point at the copy
     } rows[] = {
         {"a packed file", installFolder() + "Quorlin Studio.png",
-         "Cannot write \"" + installFolder() + "Quorlin Studio.png\": a folder of that name holds files."},
+         "Cannot write \"" + installFolder() + "Quorlin Studio.png\": a folder of that name holds files.",
+         true},
         {"the group's menu", configHome() + "/menus/applications-merged/Quorlin Studio.menu",
-         "Unable to save link"},
+         "Unable to save link", true},
+        {"the log's own name", installFolder() + "setup.log",
+         "The install log could not be copied to \"" + installFolder() + "setup.log\".", false},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.label);
@@ -183,6 +187,11 @@ TEST_F(Uninstaller, AFailedInstallLeavesItsLogBesideItsCopySoSetupCanRunAgainAnd
         const InstallResult failed = install(choices());
         EXPECT_FALSE(failed.ok);
         EXPECT_FALSE(failed.cancelled);
+        if (!r.logBesideCopy) {
+            EXPECT_EQ(failed.error.toStdString(), r.message.toStdString());
+            EXPECT_EQ(Tree(r.blocker), QStringList{"mine"});
+            continue;
+        }
         EXPECT_EQ(failed.error.toStdString(), (r.message + "\n\nTo remove what it installed so far, run \"" +
                                                installFolder() + "Quorlin Studio Software Setup\".")
                                                   .toStdString());
