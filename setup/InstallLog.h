@@ -39,6 +39,7 @@ inline constexpr char AssociationCreated[] = "Created association: .qmf";
 inline constexpr char EarlierLog[] = "Taking over the entries of the earlier install log: ";
 inline constexpr char SetupEnd[] = "Setup End: ";
 inline constexpr char SetupCancelled[] = "Setup cancelled: ";
+inline constexpr char SetupFailed[] = "Setup failed: ";
 } // namespace LogText
 
 // "Created file (n):" and "Created folder (n):", the keys of the numbered entries.

@@ -94,6 +94,10 @@ public:
     // Ends a cancelled install: the log closed with its cancel entry and
     // copied into the install folder beside the installed copy.
     InstallResult cancelled();
+    // Ends a failed install the same way once its installed copy exists, so
+    // that the copy can remove what was made and a second run takes it over.
+    // Returns the words that say so, or nothing when the log could not go there.
+    QString keepLogAfterFailure();
 
 private:
     void openLog();
@@ -103,11 +107,17 @@ private:
     void CreateShortcut(const DE::ApplicationEntry& entry, const QString& link);
     void copyLog();
     void carryEarlierLog();
+    bool installedCopyMade() const {
+        return !path.isEmpty() && loggedFiles.contains(path + SetupProgramName);
+    }
+    QString removalAdvice() const {
+        return QStringLiteral("To remove what it installed so far, run \"") + path + SetupProgramName +
+               QStringLiteral("\".");
+    }
     // Stops here when the user cancelled, once the installed copy that can
     // undo the install exists.
     void stopIfCancelled() {
-        if (loggedFiles.contains(path + SetupProgramName) && progress.cancelRequested())
-            throw InstallCancelled{};
+        if (installedCopyMade() && progress.cancelRequested()) throw InstallCancelled{};
     }
     // Numbered entries, each path once: an install over an earlier one has
     // carried that one's entries already.
@@ -360,9 +370,25 @@ InstallResult Install::cancelled() {
     copyLog();
     InstallResult result;
     result.cancelled = true;
-    result.error = QStringLiteral("Setup was cancelled. To remove what it installed so far, run \"") + path +
-                   SetupProgramName + QStringLiteral("\".");
+    result.error = QStringLiteral("Setup was cancelled. ") + removalAdvice();
     return result;
+}
+
+QString Install::keepLogAfterFailure() {
+    if (!installedCopyMade() || !QFileInfo(path + SetupProgramName).isFile()) return {};
+    try {
+        if (log.isOpen()) log.write(LogText::SetupFailed + LogTimestamp());
+    } catch (const InstallLogError&) {
+        // The entries before it are on disk; the copy still lets them be undone.
+    }
+    log.close();
+    try {
+        copyLog();
+    } catch (const std::exception& e) {
+        Utils::DebugMsg(QString::fromUtf8(e.what()));
+        return {};
+    }
+    return removalAdvice();
 }
 
 } // namespace
@@ -378,7 +404,10 @@ InstallResult RunInstall(const InstallChoices& choices, InstallProgress& progres
         }
     } catch (const std::exception& e) {
         const int error = errno; // what the failed write left
-        return {false, FailureText(QString::fromUtf8(e.what()), error), {}};
+        QString message = FailureText(QString::fromUtf8(e.what()), error);
+        const QString advice = install.keepLogAfterFailure();
+        if (!advice.isEmpty()) message += QStringLiteral("\n\n") + advice;
+        return {false, message, {}};
     }
 }
 

@@ -319,6 +319,11 @@ private:
 
 TEST_F(Installer, AFullDiscSaysSo) {
     const QString advice = "Free some space or choose another folder, then run Setup again.";
+    // The installed copy was written before the disc filled up: its log goes
+    // beside it (the failed file's room is free again), so it can undo the rest.
+    const auto removal = [](const QString& folder) {
+        return "\n\nTo remove what it installed so far, run \"" + folder + "Quorlin Studio Software Setup\".";
+    };
     const struct {
         const char* label;
         QString mountAt;
@@ -326,8 +331,9 @@ TEST_F(Installer, AFullDiscSaysSo) {
     } rows[] = {
         {"the install folder's disc", dir() + "small",
          "The disc is full: \"" + dir() + "small/Quorlin Studio 9/Big Data\" could not be written. " +
-             advice},
-        {"the menu's disc", dataHome() + "/applications", "The disc is full. " + advice},
+             advice + removal(dir() + "small/Quorlin Studio 9/")},
+        {"the menu's disc", dataHome() + "/applications",
+         "The disc is full. " + advice + removal(installFolder())},
     };
     // A payload file larger than the small disc, that does not compress.
     QByteArray big(600 * 1024, '\0');

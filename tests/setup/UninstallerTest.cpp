@@ -157,6 +157,57 @@ TEST_F(Uninstaller, ACancelledInstallStopsAfterTheCurrentFileAndItsCopyRemovesWh
     }
 }
 
+TEST_F(Uninstaller, AFailedInstallLeavesItsLogBesideItsCopySoSetupCanRunAgainAndRemoveAll) {
+    // A folder holding a file of the user's, under a name the install writes,
+    // stops the install there (a full disc stops it the same way).
+    const struct {
+        const char* label;
+        QString blocker;
+        QString message;
+        bool logBesideCopy; // else the message cannot point at the copy
+    } rows[] = {
+        {"a packed file", installFolder() + "Quorlin Studio.png",
+         "Cannot write \"" + installFolder() + "Quorlin Studio.png\": a folder of that name holds files.",
+         true},
+        {"the group's menu", configHome() + "/menus/applications-merged/Quorlin Studio.menu",
+         "Unable to save link", true},
+        {"the log's own name", installFolder() + "setup.log",
+         "The install log could not be copied to \"" + installFolder() + "setup.log\".", false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.label);
+        QDir(home).removeRecursively();
+        QDir().mkpath(home);
+        makeUsualHome();
+        QDir().mkpath(QFileInfo(r.blocker).path());
+        const QStringList before = Tree(home);
+        QDir().mkpath(r.blocker);
+        WriteFile(r.blocker + "/mine", "mine");
+
+        const InstallResult failed = install(choices());
+        EXPECT_FALSE(failed.ok);
+        EXPECT_FALSE(failed.cancelled);
+        if (!r.logBesideCopy) {
+            EXPECT_EQ(failed.error.toStdString(), r.message.toStdString());
+            EXPECT_EQ(Tree(r.blocker), QStringList{"mine"});
+            continue;
+        }
+        EXPECT_EQ(failed.error.toStdString(), (r.message + "\n\nTo remove what it installed so far, run \"" +
+                                               installFolder() + "Quorlin Studio Software Setup\".")
+                                                  .toStdString());
+        const QStringList log = QString::fromUtf8(ReadFile(installFolder() + "setup.log")).split("\r\n");
+        ASSERT_GE(log.size(), 2) << "no log beside the installed copy";
+        EXPECT_TRUE(log[log.size() - 2].startsWith("Setup failed: ")) << log[log.size() - 2].toStdString();
+
+        // The user clears the way and runs Setup again; its uninstall then
+        // removes what both runs made.
+        QDir(r.blocker).removeRecursively();
+        const InstallResult again = install(choices());
+        ASSERT_TRUE(again.ok) << again.error.toStdString();
+        uninstallLeavesHomeAs(before);
+    }
+}
+
 TEST_F(Uninstaller, FoldersTheUserAddedToStayAndAreListed) {
     makeUsualHome();
     ASSERT_TRUE(install(choices()).ok);
