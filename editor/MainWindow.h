@@ -160,10 +160,19 @@ public:
     quint8 UsingCustomButtons = 0;
     qint32 LastTextBoxVisibility = 0; // visibility last applied to the photo mask
     qint32 LastTitleBoxVisibility = 0;
-    Styles::StyleIdTable StyleIdToIndex{};           // style id 0..50 -> Menu Style list position
-    quint8 SaveCancelled = 0;                        // the last Save As dialog was cancelled
-    quint8 ApplyingStyle = 0;                        // a style is being applied; recolouring waits
-    quint8 Modified = 0;                             // unsaved changes
+    Styles::StyleIdTable StyleIdToIndex{}; // style id 0..50 -> Menu Style list position
+    quint8 SaveCancelled = 0;              // the last Save As dialog was cancelled
+    quint8 ApplyingStyle = 0;              // a style is being applied; recolouring waits
+    quint8 Modified = 0;                   // unsaved changes
+    // What the menu stored when it was last saved or opened (StoredState);
+    // empty when there is no such state (a new menu made by New).
+    QByteArray SavedState;
+    // Set while one command takes a single undo step for several changes
+    // (the copy to "My Background"): the steps of its parts are not taken.
+    quint8 StepTaken = 0;
+    // The Menu Style list position whose style the document holds: the list
+    // itself has already moved when its handler runs.
+    int AppliedStyle = -1;
     qint32 RedrawCountdown = -1;                     // ticks left until the countdown render; -1 idle
     qint32 RedrawDelay = 0;                          // what an edit puts into RedrawCountdown (10)
     std::array<QAction*, 20> MenuNameItems{};        // mnuMenuName000..019
@@ -349,6 +358,15 @@ public:
     void UndoUndo();
     // Redo: the mirror image of UndoUndo.
     void UndoRedo();
+    // The menu's stored values as one comparable block: every value a save
+    // writes except the pictures and what the renderer derives from the
+    // others (records 45 to 51, the shortcuts, the buttons' places).
+    QByteArray StoredState() const;
+    // Takes the current state as the one last saved or opened.
+    void MarkSaved();
+    // Modified follows the rule "what would be saved differs from what was
+    // last saved or opened" (after an undo or redo step).
+    void CompareWithSaved();
     // Deletes this editor's snapshots and its snapshot folder; both depths 0.
     void UndoKill();
     // This editor's snapshot folder with a trailing separator, created on

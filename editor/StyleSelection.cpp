@@ -38,12 +38,33 @@ QRect NonNegative(const QRect& r) {
 // Applying a style
 
 void MainWindow::ComboBox1Select() {
-    // 1.
-    UndoMake();
+    // 1. The one undo step of the change, taken before any of it is applied.
+    // The list has already moved to the new style when its handler runs, so
+    // the snapshot is taken with the style the document still holds, shown
+    // again only for the moment of the save (signals blocked). What the
+    // change does on its way (Auto Adjust ticked, a photo chosen) takes no
+    // step of its own.
+    const int chosen = ComboBox1->currentIndex();
+    if (AppliedStyle >= 0 && AppliedStyle < ComboBox1->count() && AppliedStyle != chosen && !StepTaken &&
+        !InUndo && !Loading) {
+        {
+            const QSignalBlocker quiet(ComboBox1);
+            ComboBox1->setCurrentIndex(AppliedStyle);
+        }
+        auto back = qScopeGuard([this, chosen] {
+            const QSignalBlocker quiet(ComboBox1);
+            ComboBox1->setCurrentIndex(chosen);
+        });
+        UndoMake();
+    } else {
+        UndoMake();
+    }
+    FlagGuard<quint8> oneStep(StepTaken, 1);
     // 2. (Steps 18 and 19 run on every way out.)
     ApplyingStyle = 1;
     int p = ComboBox1->currentIndex();
     auto finish = qScopeGuard([this, &p] {
+        AppliedStyle = ComboBox1->currentIndex();
         // 18.
         Updating = 0;
         ShowFirstUseTip(2);

@@ -327,7 +327,7 @@ TEST_F(ButtonStyleListTest, TheCopyDialogCopiesButtonsIntoMyBackground) {
     f.CopyButtonStyle1->trigger();
     EXPECT_EQ(firstIndex, 0); // "Professional" the first time
     EXPECT_EQ(f.ComboBox1->currentIndex(), M);
-    EXPECT_EQ(f.Doc.UndoDepth, depth + 2 * stepsOfM); // applied on switching and after the dialog
+    EXPECT_EQ(f.Doc.UndoDepth, depth + 1); // one step for the whole command
     EXPECT_EQ(Band(f.StyleImages[size_t(M)]), Band(f.StyleImages[size_t(forum)]));
     const QImage maskBand = Band(f.StyleMasks[size_t(M)]);
     for (int y = 0; y < 32; ++y)
@@ -354,7 +354,7 @@ TEST_F(ButtonStyleListTest, TheCopyDialogCopiesButtonsIntoMyBackground) {
     });
     f.CopyButtonStyle1->trigger();
     EXPECT_EQ(f.StyleImages[size_t(M)], art);
-    EXPECT_EQ(f.Doc.UndoDepth, before + stepsOfM);
+    EXPECT_EQ(f.Doc.UndoDepth, before + 1);
     EXPECT_EQ(Editor::CopyStyleIndex, 10);
 }
 

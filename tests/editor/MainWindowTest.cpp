@@ -255,6 +255,7 @@ TEST_F(MainWindowTest, CountdownRebuildsPhotoMaskOnlyWhenVisibilityMoved) {
 struct CloseCase {
     const char* label;
     int answer;
+    const char* saveAs; // the name given to the Save As dialog after Yes; null cancels it
     bool closes;
 };
 
@@ -264,11 +265,15 @@ TEST_P(CloseTest, AsksAboutModifiedDocument) {
     MainWindow& f = Start();
     f.Modified = 1;
     box.answer(GetParam().answer);
+    if (GetParam().saveAs) dialogs.answer(path(QString::fromLatin1(GetParam().saveAs)));
     const bool closed = f.close();
     EXPECT_EQ(closed, GetParam().closes);
     EXPECT_EQ(f.isVisible(), !GetParam().closes);
-    ASSERT_EQ(box.asked.size(), 1u);
-    const Platform::MessageRequest& q = box.asked.back();
+    if (GetParam().saveAs) EXPECT_TRUE(QFile::exists(path(QString::fromLatin1(GetParam().saveAs))));
+    // A close refused after Yes keeps the changes.
+    if (!GetParam().closes) EXPECT_EQ(f.Modified, 1);
+    ASSERT_GE(box.asked.size(), 1u);
+    const Platform::MessageRequest& q = box.asked.front();
     EXPECT_EQ(q.text, QStringLiteral("Do you want to save the changes you made to New Menu"));
     EXPECT_EQ(q.type, Platform::mtWarning);
     EXPECT_EQ(q.buttons, unsigned(Platform::mbYesNoCancel));
@@ -280,9 +285,10 @@ TEST_P(CloseTest, AsksAboutModifiedDocument) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CloseTest,
-                         ::testing::Values(CloseCase{"No", Platform::mrNo, true},
-                                           CloseCase{"Cancel", Platform::mrCancel, false},
-                                           CloseCase{"Yes", Platform::mrYes, true}),
+                         ::testing::Values(CloseCase{"No", Platform::mrNo, nullptr, true},
+                                           CloseCase{"Cancel", Platform::mrCancel, nullptr, false},
+                                           CloseCase{"YesSaved", Platform::mrYes, "closing.qmf", true},
+                                           CloseCase{"YesNameCancelled", Platform::mrYes, nullptr, false}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 // Yes, then a save that fails: the window stays open with its changes.

@@ -954,8 +954,11 @@ TEST_F(EditorFiles, MenuListOffersTwentyMenus) {
     EXPECT_EQ(f.FileListBox1->count(), 25);
 
     f.Modified = 1;
+    box.answer(Platform::mrNo); // the save question, as Open asks it
     f.MenuNameItems[7]->trigger();
-    EXPECT_TRUE(box.asked.empty()) << Messages().join('\n').toStdString();
+    EXPECT_EQ(Messages(),
+              QStringList({QStringLiteral("Do you want to save the changes you made to New Menu")}));
+    box.asked.clear();
     EXPECT_EQ(f.Doc.FileName, names[7]);
     EXPECT_EQ(f.Doc.Folder, folder);
     EXPECT_EQ(f.Modified, 0);

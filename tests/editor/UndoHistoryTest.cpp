@@ -2,8 +2,10 @@
 // with the oldest dropping out, the two stacks' depths through changes, undos
 // and a new change, nothing happening at depth 0, a queued second click that
 // arrives while a snapshot reloads, a missing snapshot, two editors whose
-// snapshot folders stay apart (owner-only, removed at close), and closing
-// after an undo. Snapshots are read back with the menu file reader to check
+// snapshot folders stay apart (owner-only, removed at close), closing
+// after an undo, Modified after undo and redo measured against the state last
+// saved or opened, and Undo of each kind of change giving back exactly the
+// file saved before it. Snapshots are read back with the menu file reader to check
 // what state each one holds.
 #include "editor/MainWindow.h"
 #include "menudoc/MenuFile.h"
@@ -130,7 +132,7 @@ TEST_F(UndoTest, ThreeChangesTwoUndosThenANewChangeForgetsRedo) {
     EXPECT_EQ(f.Doc.UndoDepth, 1);
     EXPECT_EQ(f.Doc.RedoDepth, 2);
     EXPECT_EQ(f.Doc.Selection, -1);
-    EXPECT_EQ(f.Modified, 0);
+    EXPECT_EQ(f.Modified, 1); // one change of the start-up menu is still there
 
     // A new change: the redo stack is forgotten and UD002 holds the state
     // before it.
@@ -242,17 +244,18 @@ TEST_F(UndoTest, TwoEditorsKeepTheirSnapshotsApart) {
     EXPECT_EQ(b.Edit1->text(), QStringLiteral("second editor"));
 }
 
-TEST_F(UndoTest, ClosingAfterAnUndoAsksNothingAndRemovesEverySnapshot) {
+TEST_F(UndoTest, ClosingAfterAnUndoAsksAndRemovesEverySnapshot) {
     form = Start();
     MainWindow& f = *form;
     Change(f, QStringLiteral("A"));
     Change(f, QStringLiteral("B"));
-    f.UndoUndo(); // leaves a redo snapshot
+    f.UndoUndo(); // leaves a redo snapshot; change A is still unsaved
     const QString folder = f.UndoFolder();
     ASSERT_TRUE(QFile::exists(folder + Name("RD", 1)));
-    EXPECT_EQ(f.Modified, 0);
+    EXPECT_EQ(f.Modified, 1);
+    box.answer(Platform::mrNo);
     EXPECT_TRUE(f.close());
-    EXPECT_TRUE(box.asked.empty());
+    EXPECT_EQ(box.asked.size(), 1u);
     EXPECT_FALSE(QFileInfo::exists(folder));
     EXPECT_EQ(f.Doc.UndoDepth, 0);
     EXPECT_EQ(f.Doc.RedoDepth, 0);
