@@ -122,6 +122,12 @@ QByteArray SettingsText(quint8 onePaletteAtATime);
 // "menu.QMF"; "test.old.qmf" stays. Both "\\" and "/" separate folders.
 QString SaveAsFileName(const QString& chosen);
 
+// The overwrite question for a name the editor derived from the one chosen
+// in a save dialog (an extension added): the dialog asked about `chosen`
+// only. When `final` differs and names an existing file, asks "File exists,
+// do you wish to overwrite it?"; true to go on (Yes, or nothing to ask).
+bool MayReplace(const QString& chosen, const QString& final);
+
 // Text of a memo with its lines joined by CR LF, as the menu keeps it.
 QString MemoText(const QPlainTextEdit* memo);
 // Fills a memo from a text whose lines are separated by CR LF (or LF).

@@ -131,6 +131,12 @@ QString SaveAsFileName(const QString& chosen) {
     return name + QStringLiteral(".qmf");
 }
 
+bool MayReplace(const QString& chosen, const QString& final) {
+    if (final == chosen || !QFileInfo::exists(final)) return true;
+    return ShowMessageDlg(QStringLiteral("File exists, do you wish to overwrite it?"), Utils::mtConfirmation,
+                          Utils::mbYesNoCancel, AppTitle) == Utils::mrYes;
+}
+
 } // namespace Editor
 
 // ============================================================================
@@ -617,7 +623,10 @@ void MainWindow::ImportStyleFile(const QString& signature, const QString& fileNa
             const QString styles = DataFolders::FolderForSaving(DataFolders::kStyles);
             QDir().mkpath(styles);
             const QString target = styles + QFileInfo(full).completeBaseName() + QStringLiteral(".qststy");
-            if (QFileInfo(target).absoluteFilePath() != QFileInfo(full).absoluteFilePath()) {
+            // A style file of that name already there is replaced only when
+            // the author says so.
+            if (QFileInfo(target).absoluteFilePath() != QFileInfo(full).absoluteFilePath() &&
+                MayReplace(full, target)) {
                 QFile::remove(target);
                 QFile::copy(full, target);
             }
@@ -738,9 +747,7 @@ MainWindow::SaveResult MainWindow::SaveMenuAs() {
     // 3. The dialog asked about the name it was given; a name the rule
     // changed into that of an existing file is asked about here.
     MenuFileName = SaveAsFileName(*chosen);
-    if (MenuFileName != *chosen && QFileInfo::exists(MenuFileName) &&
-        ShowMessageDlg(QStringLiteral("File exists, do you wish to overwrite it?"), Utils::mtConfirmation,
-                       Utils::mbYesNoCancel, AppTitle) != Utils::mrYes) {
+    if (!MayReplace(*chosen, MenuFileName)) {
         SaveCancelled = 1;
         return SaveResult::Cancelled;
     }

@@ -612,10 +612,13 @@ TEST_F(EditorFiles, StyleFileHeaderButtonCountIsNotChecked) {
         ASSERT_TRUE(f.OpenStyle(path("Zero.qststy")));
         EXPECT_EQ(f.ComboBox1->count(), before + 1);
         ASSERT_TRUE(f.BinMenuOpen(QStringLiteral("Zero.qststy"), dir(), false));
-        EXPECT_EQ(Messages(), QStringList({QStringLiteral(
-                                  "The opened file contained a new menu style (Zero), which has been added "
-                                  "to the Menu Style list. Do you wish to keep this style for use in other "
-                                  "menus?")}));
+        QStringList asked{
+            QStringLiteral("The opened file contained a new menu style (Zero), which has been added "
+                           "to the Menu Style list. Do you wish to keep this style for use in other "
+                           "menus?")};
+        // The second round's file differs from the one the first round kept.
+        if (count != '\x00') asked << QStringLiteral("File exists, do you wish to overwrite it?");
+        EXPECT_EQ(Messages(), asked);
         EXPECT_EQ(f.ComboBox1->count(), before + 2);
         EXPECT_EQ(f.Doc.ButtonCount, buttons);
         ExpectIdle(f);
