@@ -311,6 +311,61 @@ TEST_F(MainWindowTest, FailedSaveAfterYesKeepsTheWindowOpen) {
     f.Modified = 0;
 }
 
+// Close, Yes, and the save does not reach the disc (a read-only file the
+// author will not replace, a full disc): the window stays open with its
+// changes. A Save As that fails the same way leaves the document and the
+// window named after the file they came from.
+TEST_F(MainWindowTest, FailedSaveKeepsTheWindowTheChangesAndTheName) {
+    MainWindow& f = Start();
+    const QString opened = path(QStringLiteral("opened.qmf"));
+    dialogs.answer(opened);
+    f.SaveAs1->trigger();
+    ASSERT_EQ(f.Doc.FileName, QStringLiteral("opened.qmf"));
+    const QString caption = f.windowTitle();
+    const QByteArray saved = TestSupport::ReadFile(opened);
+    const QString target = path(QStringLiteral("target.qmf"));
+    for (const bool fullDisc : {false, true}) {
+        SCOPED_TRACE(fullDisc ? "full disc" : "read-only file");
+        QFile::remove(target);
+        TestSupport::WriteFile(target, "old");
+        QFile::setPermissions(target, fullDisc ? QFile::ReadOwner | QFile::WriteOwner : QFile::ReadOwner);
+        f.Edit1->setText(QStringLiteral("Changed"));
+        f.Modified = 1;
+        box.asked.clear();
+        box.answer(Platform::mrNo); // read-only: replace it anyway? (unused on a full disc)
+        dialogs.answer(target);
+        {
+            std::unique_ptr<TestSupport::FullDisc> full;
+            if (fullDisc) full = std::make_unique<TestSupport::FullDisc>(64);
+            f.SaveAs1->trigger();
+        }
+        EXPECT_EQ(TestSupport::ReadFile(target), QByteArray("old"));
+        EXPECT_EQ(f.Doc.FileName, QStringLiteral("opened.qmf"));
+        EXPECT_EQ(f.Doc.Folder, dir());
+        EXPECT_EQ(f.windowTitle(), caption);
+        EXPECT_EQ(f.Modified, 1);
+
+        QFile::setPermissions(opened, fullDisc ? QFile::ReadOwner | QFile::WriteOwner : QFile::ReadOwner);
+        box.asked.clear();
+        box.answer(Platform::mrYes); // save the changes?
+        box.answer(Platform::mrNo);  // read-only: replace it anyway? (unused on a full disc)
+        bool closed = true;
+        {
+            std::unique_ptr<TestSupport::FullDisc> full;
+            if (fullDisc) full = std::make_unique<TestSupport::FullDisc>(64);
+            closed = f.close();
+        }
+        QFile::setPermissions(opened, QFile::ReadOwner | QFile::WriteOwner);
+        EXPECT_FALSE(closed);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.Modified, 1);
+        EXPECT_EQ(TestSupport::ReadFile(opened), saved);
+        ASSERT_FALSE(box.asked.empty());
+        EXPECT_EQ(box.asked[0].text, QStringLiteral("Do you want to save the changes you made to opened.qmf"));
+    }
+    f.Modified = 0;
+}
+
 TEST_F(MainWindowTest, UnmodifiedDocumentClosesWithoutQuestion) {
     MainWindow& f = Start();
     EXPECT_TRUE(f.close());
