@@ -87,6 +87,19 @@ protected:
 
     QString ButtonsFolder() const { return dir() + QStringLiteral("buttons") + QDir::separator(); }
 
+    // In the colour picker the designer has opened: red 10, green 20, blue 30
+    // typed into the colour lab's edits, then OK.
+    static void ConfirmLabColour(ButtonStyleDesigner& d) {
+        auto* picker = d.findChild<Editor::ColorPicker*>();
+        ASSERT_NE(picker, nullptr);
+        picker->Command1Click(); // the colour lab
+        picker->Text1002->setText(QStringLiteral("10"));
+        picker->Text1001->setText(QStringLiteral("20"));
+        picker->Text1000->setText(QStringLiteral("30"));
+        picker->Command3Click(true);
+        QCoreApplication::processEvents();
+    }
+
     Platform::ScriptedFileDialog dialog;
     std::unique_ptr<ButtonStyleDesigner> designer;
 };
@@ -408,14 +421,7 @@ TEST_F(ButtonStyleDesignerTest, SavePromptGuardsUnsavedChanges) {
 TEST_F(ButtonStyleDesignerTest, CloseAsksAfterEveryKindOfChange) {
     const auto pickColour = [](ButtonStyleDesigner& d, QToolButton* tool) {
         tool->click();
-        auto* picker = d.findChild<Editor::ColorPicker*>();
-        ASSERT_NE(picker, nullptr);
-        picker->Command1Click(); // the colour lab
-        picker->Text1002->setText(QStringLiteral("10"));
-        picker->Text1001->setText(QStringLiteral("20"));
-        picker->Text1000->setText(QStringLiteral("30"));
-        picker->Command3Click(true);
-        QCoreApplication::processEvents();
+        ConfirmLabColour(d);
         delete d.findChild<Editor::ColorPicker*>();
     };
     const struct {
@@ -570,17 +576,11 @@ TEST_F(ButtonStyleDesignerTest, ColourAndDepthPickersApplyToTheDesigner) {
         row.tool->click();
         EXPECT_EQ(Editor::ColorTarget, row.target) << row.label;
         EXPECT_EQ(Editor::PickedColor, row.colour) << row.label;
-        auto* picker = d.findChild<Editor::ColorPicker*>();
-        ASSERT_NE(picker, nullptr) << row.label;
+        ASSERT_NE(d.findChild<Editor::ColorPicker*>(), nullptr) << row.label;
         // Confirming a colour typed into the red, green and blue edits
         // applies it to the designer and redraws the sample at once.
         const SampleButton::SamplePictures before = d.Samples;
-        picker->Command1Click(); // the colour lab
-        picker->Text1002->setText(QStringLiteral("10"));
-        picker->Text1001->setText(QStringLiteral("20"));
-        picker->Text1000->setText(QStringLiteral("30"));
-        picker->Command3Click(true);
-        QCoreApplication::processEvents();
+        ConfirmLabColour(d);
         const quint32 chosen = 0x001E140A;
         EXPECT_EQ(row.target == -2 ? d.lblBtn->Color() : d.lblButtonShd->Color(), chosen) << row.label;
         EXPECT_NE(d.Samples[3], before[3]) << row.label;

@@ -31,8 +31,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
@@ -996,22 +996,14 @@ TEST_F(EditorFiles, EveryStoredFieldIsAskedAboutAtClose) {
         f.ToolButton30Click(); // Next: button 1
     };
     const auto flag = [](bool b) { return QString::number(b ? 1 : 0); };
-    const auto depth = [&f](int selection, int label) {
-        f.Doc.Selection = selection;
-        QPointer<ShadowDepthPicker> p = OpenShadowDepthPicker(f.ToolButton62, 2);
-        QTest::mouseClick(p->Labels[label], Qt::LeftButton, {}, p->Labels[label]->rect().center());
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QCoreApplication::processEvents();
-        }
-    };
     const struct {
         const char* label;
         std::function<void()> change;
         std::function<QString()> value;
     } rows[] = {
         {"title", [&] { QTest::keyClicks(f.Edit1, QStringLiteral("X")); }, [&] { return f.Edit1->text(); }},
-        {"default text", [&] { QTest::keyClicks(f.Memo1, QStringLiteral("Y")); }, [&] { return MemoText(f.Memo1); }},
+        {"default text", [&] { QTest::keyClicks(f.Memo1, QStringLiteral("Y")); },
+         [&] { return MemoText(f.Memo1); }},
         {"animate title", [&] { f.CheckBox7->click(); }, [&] { return flag(f.CheckBox7->isChecked()); }},
         {"menu sounds", [&] { f.DisableBuiltinSounds1->trigger(); },
          [&] { return flag(f.DisableBuiltinSounds1->isChecked()); }},
@@ -1057,7 +1049,8 @@ TEST_F(EditorFiles, EveryStoredFieldIsAskedAboutAtClose) {
              f.CheckBox8->click();
          },
          [&] { return QString::number(f.Doc.Buttons[1].MaximizeTarget); }},
-        {"display position", [&] { f.PositionOptions[6]->click(); }, [&] { return QString::number(f.Doc.Placement); }},
+        {"display position", [&] { f.PositionOptions[6]->click(); },
+         [&] { return QString::number(f.Doc.Placement); }},
         {"Auto Adjust", [&] { f.CheckBox1->click(); }, [&] { return flag(f.CheckBox1->isChecked()); }},
         {"Auto Size Menu", [&] { f.CheckBox5->click(); }, [&] { return flag(f.CheckBox5->isChecked()); }},
         {"Auto Size Buttons", [&] { f.CheckBox6->click(); }, [&] { return flag(f.CheckBox6->isChecked()); }},
@@ -1069,7 +1062,8 @@ TEST_F(EditorFiles, EveryStoredFieldIsAskedAboutAtClose) {
              QTest::mouseClick(f.Panel8, Qt::LeftButton);
          },
          [&] { return QString::number(f.Panel5->Color()); }},
-        {"menu style", [&] { QTest::keyClick(f.ComboBox1, Qt::Key_Home); }, [&] { return f.ComboBox1->currentText(); }},
+        {"menu style", [&] { QTest::keyClick(f.ComboBox1, Qt::Key_Home); },
+         [&] { return f.ComboBox1->currentText(); }},
         {"animation",
          [&] {
              QTest::keyClick(f.ComboBox3, Qt::Key_Down);
@@ -1088,7 +1082,8 @@ TEST_F(EditorFiles, EveryStoredFieldIsAskedAboutAtClose) {
              f.ToolButton59->click();
          },
          [&] { return QString::number(f.lblTitle->StoredFont().Alignment); }},
-        {"title shadow depth", [&] { depth(-1, 4); }, [&] { return QString::number(f.Doc.TitleShadowDepth); }},
+        {"title shadow depth", [&] { EditorTest::PickShadowDepth(f, -1, 4); },
+         [&] { return QString::number(f.Doc.TitleShadowDepth); }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);
@@ -1103,7 +1098,8 @@ TEST_F(EditorFiles, EveryStoredFieldIsAskedAboutAtClose) {
         box.answer(Platform::mrNo);
         EXPECT_TRUE(f.FormCloseQuery());
         ASSERT_FALSE(box.asked.empty());
-        EXPECT_EQ(box.asked[0].text, QStringLiteral("Do you want to save the changes you made to fields.qmf"));
+        EXPECT_EQ(box.asked[0].text,
+                  QStringLiteral("Do you want to save the changes you made to fields.qmf"));
         ASSERT_TRUE(f.BinMenuOpen(QStringLiteral("fields.qmf"), dir(), false));
         EXPECT_EQ(row.value(), old);
         // Yes: the file takes the new value.

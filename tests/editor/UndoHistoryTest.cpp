@@ -89,19 +89,6 @@ protected:
         return TestSupport::ReadFile(path(name));
     }
 
-    // Runs `act` on the copy dialog once it shows (it runs modally).
-    static void WhileCopyDialogShows(const std::function<void(CopyButtonStyleDialog&)>& act) {
-        auto* timer = new QTimer;
-        QObject::connect(timer, &QTimer::timeout, [timer, act] {
-            if (auto* d = qobject_cast<CopyButtonStyleDialog*>(QApplication::activeModalWidget())) {
-                timer->stop();
-                timer->deleteLater();
-                act(*d);
-            }
-        });
-        timer->start(10);
-    }
-
     Platform::ScriptedFileDialog dialogs; // any dialog cancels
     std::unique_ptr<MainWindow> form;
     std::unique_ptr<MainWindow> second;
@@ -355,15 +342,6 @@ TEST_F(UndoTest, UndoGivesBackTheFileSavedBeforeEachChange) {
         QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
         QCoreApplication::sendEvent(control, &in);
     };
-    const auto depthPicker = [&f](int selection, int label) {
-        f.Doc.Selection = selection;
-        QPointer<ShadowDepthPicker> p = OpenShadowDepthPicker(f.ToolButton62, 2);
-        QTest::mouseClick(p->Labels[label], Qt::LeftButton, {}, p->Labels[label]->rect().center());
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QCoreApplication::processEvents();
-        }
-    };
     const struct {
         const char* label;
         std::function<void()> change;
@@ -388,8 +366,8 @@ TEST_F(UndoTest, UndoGivesBackTheFileSavedBeforeEachChange) {
              enter(f.ScrollBar3);
              QTest::keyClick(f.ScrollBar3, Qt::Key_PageDown);
          }},
-        {"text shadow depth", [&] { depthPicker(0, 4); }},
-        {"button shadow depth", [&] { depthPicker(1, 3); }},
+        {"text shadow depth", [&] { EditorTest::PickShadowDepth(f, 0, 4); }},
+        {"button shadow depth", [&] { EditorTest::PickShadowDepth(f, 1, 3); }},
         {"bold text",
          [&] {
              f.lblMenuTextClick();
@@ -427,7 +405,7 @@ TEST_F(UndoTest, UndoGivesBackTheFileSavedBeforeEachChange) {
         {"New", [&] { f.New1->trigger(); }},
         {"copy button style into My Background",
          [&] {
-             WhileCopyDialogShows([](CopyButtonStyleDialog& d) {
+             EditorTest::WhileCopyDialogShows([](CopyButtonStyleDialog& d) {
                  d.ComboBox1->setCurrentIndex(8);
                  QTest::mouseClick(d.Command3000, Qt::LeftButton);
              });
