@@ -586,6 +586,27 @@ TEST_F(EditorFiles, StyleFileWithTheEditorsSignatureIsImported) {
     ExpectIdle(f);
 }
 
+// Keeping an imported style writes it into "styles" under its own name: a
+// different style file already kept there is replaced only after the
+// overwrite question.
+TEST_F(EditorFiles, KeptStyleReplacesAKeptFileOnlyAfterTheQuestion) {
+    MainWindow& f = Start();
+    const QString kept = dir() + "styles" + QDir::separator() + "Sea.qststy";
+    ASSERT_TRUE(QDir().mkpath(dir() + "styles"));
+    WriteStyleFile(path("Sea.qststy"), Signature(), QStringLiteral("Sea"), QString());
+    for (const int answer : {Platform::mrNo, Platform::mrYes}) {
+        SCOPED_TRACE(answer);
+        WriteFile(kept, "another style");
+        box.asked.clear();
+        box.answer(Platform::mrYes); // keep it
+        box.answer(answer);          // replace the one kept before?
+        ASSERT_TRUE(f.BinMenuOpen(QStringLiteral("Sea.qststy"), dir(), false));
+        ASSERT_EQ(Messages().size(), 2);
+        EXPECT_EQ(Messages()[1], QStringLiteral("File exists, do you wish to overwrite it?"));
+        EXPECT_EQ(ReadFile(kept) == ReadFile(path("Sea.qststy")), answer == Platform::mrYes);
+    }
+}
+
 TEST_F(EditorFiles, StyleFileWithAnotherSignatureGivesANewMenu) {
     MainWindow& f = Start();
     f.Edit1->setText(QStringLiteral("Before"));
