@@ -184,6 +184,8 @@ void MainWindow::ComboBox3Enter() {
 
 void MainWindow::ComboBox3Select() {
     if (Updating) return;
+    // The animation is stored in the menu file.
+    Modified = 1;
     ButtAni();
 }
 

@@ -387,8 +387,12 @@ void MainWindow::ToolButton7Click() {
 // ============================================================================
 // Field edits
 
+// The title and the default text are stored in the menu file: the author's
+// edits mark the menu modified. Filling them (a new menu, a file or snapshot
+// being read) sets Updating, and is no edit.
 void MainWindow::Edit1Change() {
     RedrawCountdown = RedrawDelay;
+    if (!Updating && !Loading) Modified = 1;
 }
 
 void MainWindow::Memo1Change() {
@@ -396,6 +400,7 @@ void MainWindow::Memo1Change() {
     lblMenuText->setText(text);
     lblMenuTxtShd->setText(text);
     RedrawCountdown = RedrawDelay;
+    if (!Updating && !Loading) Modified = 1;
 }
 
 void MainWindow::Edit2Change() {

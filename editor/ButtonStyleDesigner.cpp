@@ -351,7 +351,11 @@ void ButtonStyleDesigner::BuildToolBars() {
     connect(ToolButton11, &QToolButton::clicked, this, [this] { CopyImage(true); });
     connect(ToolButton12, &QToolButton::clicked, this, [this] { PasteImage(false); });
     connect(ToolButton2, &QToolButton::clicked, this, [this] { PasteImage(true); });
-    connect(ToolButton32, &QToolButton::clicked, this, &ButtonStyleDesigner::ToolButton32Click);
+    // The photo toggle is stored in the file: the author's click is a change.
+    connect(ToolButton32, &QToolButton::clicked, this, [this] {
+        ToolButton32Click();
+        Modified = 1;
+    });
     connect(ToolButton5, &QToolButton::clicked, this, [this] { Nudge(-1, 0); });
     connect(ToolButton6, &QToolButton::clicked, this, [this] { Nudge(1, 0); });
     connect(ToolButton33, &QToolButton::clicked, this, [this] { Nudge(0, -1); });
@@ -471,6 +475,10 @@ void ButtonStyleDesigner::BuildClient() {
     ComboBox3->setMaxVisibleItems(18);
     for (const char* a : ButtonAnimation::kModeNames) ComboBox3->addItem(QString::fromLatin1(a));
     ComboBox3->setCurrentIndex(0);
+    // The name and the animation are stored in the file: the author's edits
+    // are changes (the opening of a file fills them without being one).
+    connect(Edit1, &QLineEdit::textEdited, this, [this] { Modified = 1; });
+    connect(ComboBox3, &QComboBox::activated, this, [this] { Modified = 1; });
 
     Panel4 = new QFrame(Client);
     Panel4->setObjectName(QStringLiteral("Panel4"));
@@ -818,6 +826,7 @@ void ButtonStyleDesigner::ToolButton51Click() {
     Editor::DesignerTarget target;
     target.GuardWith(this);
     target.SetTextColor = [this](quint32 c) {
+        if (lblBtn->Color() != c) Modified = 1;
         lblBtn->SetColor(c);
         RenderSampleButton();
     };
@@ -828,6 +837,7 @@ void ButtonStyleDesigner::ToolButton61Click() {
     Editor::DesignerTarget target;
     target.GuardWith(this);
     target.SetShadowColor = [this](quint32 c) {
+        if (lblButtonShd->Color() != c) Modified = 1;
         lblButtonShd->SetColor(c);
         RenderSampleButton();
     };
@@ -839,6 +849,7 @@ void ButtonStyleDesigner::ToolButton62Click() {
     target.GuardWith(this);
     target.ShadowDepth = [this] { return ShadowDepth; };
     target.SetShadowDepth = [this](qint32 depth) {
+        if (ShadowDepth != depth) Modified = 1;
         ShadowDepth = depth;
         RedrawCountdown = 5;
     };
@@ -1098,14 +1109,21 @@ void ButtonStyleDesigner::SaveAs1Click() {
     DebugMsg(*chosen);
     DebugMsg(chosen->right(7));
     const QString path = WithExtension(*chosen, QStringLiteral(".qstbtn"));
-    // 3.
+    // The dialog asked about the name it was given, not about this one.
+    if (!Editor::MayReplace(*chosen, path)) return;
+    // 3. A save that fails leaves the style named after the file it came from.
+    const QString oldName = FileName, oldFolder = Folder, oldMenuDir = Editor::LastMenuDir;
     const QFileInfo info(path);
     FileName = info.fileName();
     Folder = QDir::toNativeSeparators(info.absolutePath());
     if (!Folder.endsWith(QDir::separator())) Folder += QDir::separator();
     Editor::LastMenuDir = Folder;
     // 4.
-    SaveButtonFile(FileName, Folder);
+    if (!SaveButtonFile(FileName, Folder)) {
+        FileName = oldName;
+        Folder = oldFolder;
+        Editor::LastMenuDir = oldMenuDir;
+    }
 }
 
 bool ButtonStyleDesigner::SaveButtonFile(const QString& FileName, const QString& Folder) {

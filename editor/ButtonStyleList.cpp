@@ -15,6 +15,7 @@
 #include "editor/MainWindow.h"
 #include "editor/StyleTemplate.h"
 #include "editor/Styles.h"
+#include "menudoc/FlagGuard.h"
 #include "menudoc/Utils.h"
 
 #include <QAction>
@@ -177,6 +178,11 @@ void MainWindow::AddButtonStyle1Click() {
 // Copy to "My Background"
 
 void MainWindow::CopyButtonStyle1Click() {
+    // One undo step for the whole command, taken while the menu is as it was
+    // (the dialog is modal): the switch to "My Background" and the style
+    // applied again take none of their own.
+    UndoMake();
+    FlagGuard<quint8> oneStep(StepTaken, 1);
     {
         CopyButtonStyleDialog dialog(*this);
         dialog.exec();

@@ -5,6 +5,7 @@
 #include "editor/MainWindow.h"
 
 #include "editor/CoreGraphics.h"
+#include "menudoc/FlagGuard.h"
 #include "menudoc/JpegDecode.h"
 #include "menudoc/PictureReader.h"
 #include "menudoc/Utils.h"
@@ -22,6 +23,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <optional>
 
 using Utils::AppTitle;
 using namespace Editor;
@@ -37,6 +39,10 @@ constexpr int kMyPhotoSharpPosition = 12;
 
 void MainWindow::NewMenu() {
     fitted_.known = false; // the size refusal starts again from this menu
+    // One undo step, taken before anything of the old menu is reset (the
+    // style applied in step 8 takes none of its own).
+    UndoMake();
+    FlagGuard<quint8> oneStep(StepTaken, 1);
     // 1. Cleared again in step 11.
     Updating = 1;
     pnlMenuBack->hide();
@@ -51,8 +57,9 @@ void MainWindow::NewMenu() {
         ctl->move(-400, -400);
     }
 
-    // 3.
+    // 3. A new menu has no saved state to come back to.
     Doc.HasFile = 0;
+    SavedState.clear();
     setWindowTitle(AppTitle);
 
     // 4.
@@ -142,6 +149,8 @@ void MainWindow::Button1Click() {
     request.title = QStringLiteral("Open Photo...");
     request.filter = QStringLiteral("Photo or Image (*.jpg;*.jpeg;*.bmp)|*.JPG;*.JPEG;*.BMP");
     const std::optional<QString> chosen = Platform::fileDialog().show(this, request);
+    // A photo and the style it brings are one change: one undo step.
+    std::optional<FlagGuard<quint8>> oneStep;
     if (chosen && !chosen->isEmpty()) {
         QImage photo;
         if (!LoadPhotoPicture(*chosen, photo)) {
@@ -151,6 +160,7 @@ void MainWindow::Button1Click() {
             return; // Open Photo ends here: neither the style nor the menu changes
         } else {
             UndoMake();
+            oneStep.emplace(StepTaken, 1);
             Doc.PhotoPath = *chosen;
             Image1->SetPicture(photo);
             PhotoBitmap = photo;

@@ -84,6 +84,10 @@ void MainWindow::ConnectLayoutControls() {
     for (const auto& [bar, handler] : enters) {
         bar->setFocusPolicy(Qt::StrongFocus);
         bar->installEventFilter(new EnterWatcher(bar, [this, handler = handler] { (this->*handler)(); }));
+        // Every move of the author's (mouse, keys, wheel) changes a stored
+        // value, also one made after a save while the bar kept the focus;
+        // the renderer's and the coupling's moves are no such action.
+        connect(bar, &QScrollBar::actionTriggered, this, [this](int) { Modified = 1; });
     }
 
     // Check boxes run on every change of state, by the author or by code.

@@ -976,10 +976,12 @@ void MainWindow::Timer3Timer() {
     RedrawCountdown = -1;
     Timer1->start(100);
 
-    // 9. What start-up did is not an edit of the author's.
+    // 9. What start-up did is not an edit of the author's: the menu as it
+    // stands now counts as the saved one.
     Modified = 0;
     Doc.RedoDepth = 0;
     Doc.UndoDepth = 0;
+    MarkSaved();
 
     // 10. First-use tip after the splash, only for a start without a file.
     // The wait ends as well when the splash goes away by any other way than
@@ -1016,10 +1018,10 @@ void MainWindow::Timer1Timer() {
 // Closing
 
 bool MainWindow::FormCloseQuery() {
-    // Yes closes once the save has been made or its name dialog cancelled; a
-    // save that failed (a declined read-only question, a full disc) keeps the
-    // window open with its changes, as New and Open do.
-    return AskToSaveChanges(false);
+    // Yes closes once the save has been made; a save that failed (a declined
+    // read-only question, a full disc) or whose name dialog was cancelled
+    // keeps the window open with its changes.
+    return AskToSaveChanges(true);
 }
 
 void MainWindow::FormClose() {

@@ -122,6 +122,12 @@ QByteArray SettingsText(quint8 onePaletteAtATime);
 // "menu.QMF"; "test.old.qmf" stays. Both "\\" and "/" separate folders.
 QString SaveAsFileName(const QString& chosen);
 
+// The overwrite question for a name the editor derived from the one chosen
+// in a save dialog (an extension added): the dialog asked about `chosen`
+// only. When `final` differs and names an existing file, asks "File exists,
+// do you wish to overwrite it?"; true to go on (Yes, or nothing to ask).
+bool MayReplace(const QString& chosen, const QString& final);
+
 // Text of a memo with its lines joined by CR LF, as the menu keeps it.
 QString MemoText(const QPlainTextEdit* memo);
 // Fills a memo from a text whose lines are separated by CR LF (or LF).
@@ -161,10 +167,19 @@ public:
     quint8 UsingCustomButtons = 0;
     qint32 LastTextBoxVisibility = 0; // visibility last applied to the photo mask
     qint32 LastTitleBoxVisibility = 0;
-    Styles::StyleIdTable StyleIdToIndex{};           // style id 0..50 -> Menu Style list position
-    quint8 SaveCancelled = 0;                        // the last Save As dialog was cancelled
-    quint8 ApplyingStyle = 0;                        // a style is being applied; recolouring waits
-    quint8 Modified = 0;                             // unsaved changes
+    Styles::StyleIdTable StyleIdToIndex{}; // style id 0..50 -> Menu Style list position
+    quint8 SaveCancelled = 0;              // the last Save As dialog was cancelled
+    quint8 ApplyingStyle = 0;              // a style is being applied; recolouring waits
+    quint8 Modified = 0;                   // unsaved changes
+    // What the menu stored when it was last saved or opened (StoredState);
+    // empty when there is no such state (a new menu made by New).
+    QByteArray SavedState;
+    // Set while one command takes a single undo step for several changes
+    // (the copy to "My Background"): the steps of its parts are not taken.
+    quint8 StepTaken = 0;
+    // The Menu Style list position whose style the document holds: the list
+    // itself has already moved when its handler runs.
+    int AppliedStyle = -1;
     qint32 RedrawCountdown = -1;                     // ticks left until the countdown render; -1 idle
     qint32 RedrawDelay = 0;                          // what an edit puts into RedrawCountdown (10)
     std::array<QAction*, 20> MenuNameItems{};        // mnuMenuName000..019
@@ -361,6 +376,15 @@ public:
     // snapshot is loaded and dropped, and no redo step is kept. False (nothing
     // done) at depth 0, while a file loads or while an undo step runs.
     bool UndoRevert();
+    // The menu's stored values as one comparable block: every value a save
+    // writes except the pictures and what the renderer derives from the
+    // others (records 45 to 51, the shortcuts, the buttons' places).
+    QByteArray StoredState() const;
+    // Takes the current state as the one last saved or opened.
+    void MarkSaved();
+    // Modified follows the rule "what would be saved differs from what was
+    // last saved or opened" (after an undo or redo step).
+    void CompareWithSaved();
     // Deletes this editor's snapshots and its snapshot folder; both depths 0.
     void UndoKill();
     // This editor's snapshot folder with a trailing separator, created on

@@ -28,6 +28,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -158,6 +159,12 @@ QString SaveAsFileName(const QString& chosen) {
     return name + QStringLiteral(".qmf");
 }
 
+bool MayReplace(const QString& chosen, const QString& final) {
+    if (final == chosen || !QFileInfo::exists(final)) return true;
+    return ShowMessageDlg(QStringLiteral("File exists, do you wish to overwrite it?"), Utils::mtConfirmation,
+                          Utils::mbYesNoCancel, AppTitle) == Utils::mrYes;
+}
+
 } // namespace Editor
 
 // ============================================================================
@@ -226,6 +233,52 @@ MenuFileFields FieldsFromWindow(const MainWindow& w, bool pictures) {
 } // namespace
 
 // ============================================================================
+// The stored state, for telling whether the menu differs from its file
+
+QByteArray MainWindow::StoredState() const {
+    const MenuFileFields f = FieldsFromWindow(*this, false);
+    QByteArray out;
+    QDataStream s(&out, QIODevice::WriteOnly);
+    for (const FixedRecord& r : FixedRecords) {
+        // Where the renderer put the first button and the text, and the photo
+        // flag of the style, follow from the other values.
+        if (r.Number >= 45 && r.Number <= 51) continue;
+        switch (r.Type) {
+        case FieldType::Integer: s << f.*r.Int; break;
+        case FieldType::Flag: s << (f.*r.Int != 0); break; // written -1 or 0
+        case FieldType::Color: s << f.*r.Color; break;
+        case FieldType::String: s << f.*r.Text; break;
+        case FieldType::Font: {
+            const FontInfo& font = f.*r.Font;
+            s << font.Name << font.Size << font.Bold << font.Italic << font.Underline << font.Alignment
+              << font.Color;
+            break;
+        }
+        }
+    }
+    s << f.ButtonCount;
+    for (int i = 1; i <= f.ButtonCount && i < kFileSlots; ++i) {
+        for (const ButtonRecord& r : ButtonRecords) {
+            // The shortcut comes from the caption; the place from the render.
+            if (r.Number == 7 || r.Number >= 9) continue;
+            if (r.Int)
+                s << f.Buttons[size_t(i)].*r.Int;
+            else
+                s << f.Buttons[size_t(i)].*r.Text;
+        }
+    }
+    return out;
+}
+
+void MainWindow::MarkSaved() {
+    SavedState = StoredState();
+}
+
+void MainWindow::CompareWithSaved() {
+    Modified = !SavedState.isEmpty() && StoredState() == SavedState ? 0 : 1;
+}
+
+// ============================================================================
 // BinMenuSave
 
 bool MainWindow::BinMenuSave(quint8 mode, bool askOverwrite, const QString& fileName, const QString& folder,
@@ -257,11 +310,6 @@ bool MainWindow::BinMenuSave(quint8 mode, bool askOverwrite, const QString& file
     MenuFileFields f;
     try {
         f = FieldsFromWindow(*this, !noPictures);
-        if (!quiet) {
-            // 4.
-            setWindowTitle(FileCaption(fileName, Edit1->text()));
-            Doc.HasFile = 1;
-        }
         WriteMenuFile(f, noPictures, fileName);
     } catch (...) {
         DiscardAndClose();
@@ -287,6 +335,13 @@ bool MainWindow::BinMenuSave(quint8 mode, bool askOverwrite, const QString& file
         return false;
     }
 
+    // 4. Only a file that was written names the window; a failed save
+    // leaves it named after the file it came from.
+    if (!quiet) {
+        setWindowTitle(FileCaption(fileName, Edit1->text()));
+        Doc.HasFile = 1;
+    }
+
     // 9.
     if (!quiet) {
         const QStringList lost = TextsOutsideCodePage(f, fileName);
@@ -307,6 +362,7 @@ bool MainWindow::BinMenuSave(quint8 mode, bool askOverwrite, const QString& file
             toast->SetInterval(kToastShort);
         }
         Modified = 0;
+        MarkSaved();
     }
     return true;
 }
@@ -527,11 +583,13 @@ bool MainWindow::BinMenuOpen(const QString& fileName, const QString& folder, boo
     ColorSkin(false);
     CreateSkin();
 
-    // 22.
+    // 22. An undo or redo step compares the state it loaded with the saved
+    // one afterwards (CompareWithSaved).
     Modified = 0;
     if (!fromUndo) {
         Doc.UndoDepth = 0;
         Doc.RedoDepth = 0;
+        MarkSaved();
     }
 
     // 23.
@@ -601,7 +659,10 @@ void MainWindow::ImportStyleFile(const QString& signature, const QString& fileNa
             const QString styles = DataFolders::FolderForSaving(DataFolders::kStyles);
             QDir().mkpath(styles);
             const QString target = styles + QFileInfo(full).completeBaseName() + QStringLiteral(".qststy");
-            if (QFileInfo(target).absoluteFilePath() != QFileInfo(full).absoluteFilePath()) {
+            // A style file of that name already there is replaced only when
+            // the author says so.
+            if (QFileInfo(target).absoluteFilePath() != QFileInfo(full).absoluteFilePath() &&
+                MayReplace(full, target)) {
                 QFile::remove(target);
                 QFile::copy(full, target);
             }
@@ -722,14 +783,14 @@ MainWindow::SaveResult MainWindow::SaveMenuAs() {
     // 3. The dialog asked about the name it was given; a name the rule
     // changed into that of an existing file is asked about here.
     MenuFileName = SaveAsFileName(*chosen);
-    if (MenuFileName != *chosen && QFileInfo::exists(MenuFileName) &&
-        ShowMessageDlg(QStringLiteral("File exists, do you wish to overwrite it?"), Utils::mtConfirmation,
-                       Utils::mbYesNoCancel, AppTitle) != Utils::mrYes) {
+    if (!MayReplace(*chosen, MenuFileName)) {
         SaveCancelled = 1;
         return SaveResult::Cancelled;
     }
 
-    // 4.
+    // 4. A save that fails leaves the document named after the file it came
+    // from, not after the one that was never written.
+    const QString oldName = Doc.FileName, oldFolder = Doc.Folder, oldMenuDir = LastMenuDir;
     const qsizetype sep = LastSeparator(MenuFileName);
     Doc.FileName = MenuFileName.mid(sep + 1);
     Doc.Folder = WithSeparator(MenuFileName.left(sep + 1));
@@ -738,6 +799,9 @@ MainWindow::SaveResult MainWindow::SaveMenuAs() {
     // 5.
     SaveResult result = SaveResult::Saved;
     if (!BinMenuSave(1, false, Doc.FileName, Doc.Folder, false, false)) {
+        Doc.FileName = oldName;
+        Doc.Folder = oldFolder;
+        LastMenuDir = oldMenuDir;
         ShowMessageDlg(kSaveProblem, Utils::mtInformation, Utils::mbOK, AppTitle);
         result = SaveResult::Failed;
     }
@@ -803,12 +867,17 @@ void MainWindow::mnuMenuName000Click(QAction* item) {
     if (n < 0 || n >= 20) return;
     const QString path = MenuPaths[size_t(n)];
     const qsizetype sep = LastSeparator(path);
-    MenuFileName = path.mid(sep + 1);
-    if (!path.isEmpty() && QFileInfo(path).isFile())
+    if (!path.isEmpty() && QFileInfo(path).isFile()) {
+        // The same question as Open asks; Cancel keeps the document and its
+        // undo history as they are.
+        if (!AskToSaveChanges(false)) return;
+        MenuFileName = path.mid(sep + 1);
         BinMenuOpen(MenuFileName, path.left(sep + 1), false);
-    else
+    } else {
+        MenuFileName = path.mid(sep + 1);
         ShowMessageDlg(QStringLiteral("The following menu could no be found:\r\r") + path,
                        Utils::mtInformation, Utils::mbOK, AppTitle);
+    }
 }
 
 void MainWindow::ToolButton23Click() {

@@ -2,8 +2,8 @@
 #include "editor/ShadowDepthPicker.h"
 
 #include "editor/ColorPicker.h"
-#include "menudoc/FontMap.h"
 #include "editor/MainWindow.h"
+#include "menudoc/FontMap.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -142,6 +142,18 @@ void ShadowDepthPicker::ApplyDepth(QLabel* label) {
         if (designer.SetShadowDepth && designer.Alive()) designer.SetShadowDepth(D);
     } else if (MainWindow* w = Form1) {
         const qint32 sel = w->Doc.Selection;
+        qint32& depth = sel == -1  ? w->Doc.TitleShadowDepth
+                        : sel == 0 ? w->Doc.TextShadowDepth
+                                   : w->Doc.ButtonShadowDepth;
+        // A new depth is a change of the menu like any other of the text bar:
+        // one undo step before it, which marks the menu modified. The depth
+        // it had is chosen again without either.
+        if (depth == D) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            if (self) CloseAndFree();
+            return;
+        }
+        w->UndoMake();
         if (sel == -1) {
             w->Doc.TitleShadowDepth = D;
         } else if (sel == 0) {

@@ -40,12 +40,33 @@ QRect NonNegative(const QRect& r) {
 // Applying a style
 
 void MainWindow::ComboBox1Select() {
-    // 1.
-    UndoMake();
+    // 1. The one undo step of the change, taken before any of it is applied.
+    // The list has already moved to the new style when its handler runs, so
+    // the snapshot is taken with the style the document still holds, shown
+    // again only for the moment of the save (signals blocked). What the
+    // change does on its way (Auto Adjust ticked, a photo chosen) takes no
+    // step of its own.
+    const int chosen = ComboBox1->currentIndex();
+    if (AppliedStyle >= 0 && AppliedStyle < ComboBox1->count() && AppliedStyle != chosen && !StepTaken &&
+        !InUndo && !Loading) {
+        {
+            const QSignalBlocker quiet(ComboBox1);
+            ComboBox1->setCurrentIndex(AppliedStyle);
+        }
+        auto back = qScopeGuard([this, chosen] {
+            const QSignalBlocker quiet(ComboBox1);
+            ComboBox1->setCurrentIndex(chosen);
+        });
+        UndoMake();
+    } else {
+        UndoMake();
+    }
+    FlagGuard<quint8> oneStep(StepTaken, 1);
     // 2. (Steps 18 and 19 run on every way out.)
     ApplyingStyle = 1;
     int p = ComboBox1->currentIndex();
     auto finish = qScopeGuard([this, &p] {
+        AppliedStyle = ComboBox1->currentIndex();
         // 18.
         Updating = 0;
         ShowFirstUseTip(2);
@@ -320,10 +341,10 @@ bool MainWindow::RefuseOversizedChange() {
         if (selection <= Doc.ButtonCount) Doc.Selection = selection;
         ShowButtonProps();
         SetToolbarFormats(Doc.Selection == -1 ? lblTitle : Doc.Selection == 0 ? lblAcc : lblBtn);
-        // A style chosen in the list is already in the snapshot (taken after
-        // the choice): the list goes back too, with the style's pictures and
-        // switches applied as a file being read applies them, and the menu
-        // colour the snapshot restored.
+        // Where the list does not show the style of the last fitting render,
+        // it goes back too, with the style's pictures and switches applied as
+        // a file being read applies them, and the menu colour the snapshot
+        // restored.
         if (ComboBox1->currentIndex() != fitted_.style) {
             const quint32 colour = Panel5->Color();
             ComboBox1->setCurrentIndex(fitted_.style);

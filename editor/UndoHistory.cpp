@@ -9,6 +9,8 @@
 // so two editors running at once never overwrite or delete each other's
 // history. Undo and Redo ignore calls that arrive while a snapshot is being
 // reloaded (InUndo), so a click queued behind a slow reload cannot skip a state.
+// After a step the menu counts as modified unless what it would store is what
+// was last saved or opened.
 #include "editor/MainWindow.h"
 
 #include "menudoc/FlagGuard.h"
@@ -76,8 +78,13 @@ QString MainWindow::UndoFolder() {
 }
 
 void MainWindow::UndoMake() {
-    // 1. Loading a file or a snapshot takes no snapshot of its own.
+    // 1. Loading a file or a snapshot takes no snapshot of its own; nor does
+    // a part of a command that has taken its one step already.
     if (InUndo || Loading) return;
+    if (StepTaken) {
+        Modified = 1;
+        return;
+    }
 
     // 2.
     ++UndoSnapshotsTaken;
@@ -134,9 +141,13 @@ static void StepBetweenStacks(MainWindow& f, qint32& fromDepth, const char* from
     // 4.
     f.BinMenuOpen(SnapshotName(fromPrefix, fromDepth), folder, true);
 
-    // 5.
+    // 5. The title is selected, and the text bar shows it.
     fromDepth -= 1;
     f.Doc.Selection = -1;
+    f.SetToolbarFormats(f.lblTitle);
+    // The loaded state counts as unchanged only when it is the one last saved
+    // or opened; any other leaves changes the author has not saved.
+    f.CompareWithSaved();
 }
 
 void MainWindow::UndoUndo() {

@@ -594,12 +594,16 @@ TEST_F(ButtonEditTest, CaptionTypedWithTextSelectedChangesNoButton) {
 
 TEST_F(ButtonEditTest, MenuWideFields) {
     MakeButtons(1);
-    // Title and default text: countdown, no modification.
+    // Title and default text: countdown, and the menu is modified (both are
+    // stored in the file).
     f().Edit1->setFocus();
     QTest::keyClicks(f().Edit1, QStringLiteral("X"));
+    EXPECT_EQ(f().Modified, 1);
+    f().Modified = 0;
     f().Memo1->setFocus();
     QTest::keyClicks(f().Memo1, QStringLiteral("Y"));
-    EXPECT_EQ(f().Modified, 0);
+    EXPECT_EQ(f().Modified, 1);
+    f().Modified = 0;
     EXPECT_EQ(f().RedrawCountdown, f().RedrawDelay);
     EXPECT_EQ(f().lblMenuText->text(), f().Memo1->toPlainText());
     EXPECT_EQ(f().lblMenuTxtShd->text(), f().Memo1->toPlainText());
@@ -650,6 +654,7 @@ TEST_F(ButtonEditTest, AccessoryTextFollowsMouse) {
     EXPECT_EQ(f().lblMenuText->text(), QStringLiteral("line one\nline two"));
     // The default text changed meanwhile: the background restores the current one.
     SetMemoText(f().Memo1, QStringLiteral("new default"));
+    f().Modified = 0; // that edit is not what this test watches
     MoveOver(Control(1));
     EXPECT_EQ(f().lblMenuText->text(), QStringLiteral("desc 1"));
     MoveOver(f().imgMenuBack);

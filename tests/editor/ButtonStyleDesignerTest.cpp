@@ -92,6 +92,19 @@ protected:
 
     QString ButtonsFolder() const { return dir() + QStringLiteral("buttons") + QDir::separator(); }
 
+    // In the colour picker the designer has opened: red 10, green 20, blue 30
+    // typed into the colour lab's edits, then OK.
+    static void ConfirmLabColour(ButtonStyleDesigner& d) {
+        auto* picker = d.findChild<Editor::ColorPicker*>();
+        ASSERT_NE(picker, nullptr);
+        picker->Command1Click(); // the colour lab
+        picker->Text1002->setText(QStringLiteral("10"));
+        picker->Text1001->setText(QStringLiteral("20"));
+        picker->Text1000->setText(QStringLiteral("30"));
+        picker->Command3Click(true);
+        QCoreApplication::processEvents();
+    }
+
     Platform::ScriptedFileDialog dialog;
     std::unique_ptr<ButtonStyleDesigner> designer;
 };
@@ -423,7 +436,7 @@ TEST_F(ButtonStyleDesignerTest, SaveAsKeepsADottedFolderAndFixesTheExtension) {
     EXPECT_EQ(d.Folder, folder);
 }
 
-TEST_F(ButtonStyleDesignerTest, PhotoToggleHidesTheMaskColumnWithoutMarking) {
+TEST_F(ButtonStyleDesignerTest, PhotoToggleHidesTheMaskColumnAndMarksTheStyle) {
     ButtonStyleDesigner& d = *designer;
     d.show();
     d.ToolButton32->click(); // up
@@ -432,7 +445,7 @@ TEST_F(ButtonStyleDesignerTest, PhotoToggleHidesTheMaskColumnWithoutMarking) {
     EXPECT_FALSE(d.Shape4->isVisible());
     EXPECT_FALSE(d.ToolButton9->isEnabled());
     EXPECT_EQ(d.lblbtn02->x(), 60);
-    EXPECT_EQ(d.Modified, 0);
+    EXPECT_EQ(d.Modified, 1); // the toggle is stored in the file
     EXPECT_EQ(d.RedrawCountdown, 2);
     d.ToolButton32->click(); // down again
     EXPECT_TRUE(d.MskImg01->isVisible());
@@ -509,6 +522,139 @@ TEST_F(ButtonStyleDesignerTest, SavePromptGuardsUnsavedChanges) {
     EXPECT_TRUE(QFileInfo::exists(ButtonsFolder() + QStringLiteral("b.qstbtn")));
 }
 
+// Every change that Save would write marks the style, so Close asks before
+// dropping it; Cancel keeps the window and the change.
+TEST_F(ButtonStyleDesignerTest, CloseAsksAfterEveryKindOfChange) {
+    const auto pickColour = [](ButtonStyleDesigner& d, QToolButton* tool) {
+        tool->click();
+        ConfirmLabColour(d);
+        delete d.findChild<Editor::ColorPicker*>();
+    };
+    const struct {
+        const char* label;
+        std::function<void(ButtonStyleDesigner&)> change;
+    } rows[] = {
+        {"name", [](ButtonStyleDesigner& d) { QTest::keyClicks(d.Edit1, QStringLiteral("X")); }},
+        {"animation", [](ButtonStyleDesigner& d) { QTest::keyClick(d.ComboBox3, Qt::Key_Down); }},
+        {"photo toggle", [](ButtonStyleDesigner& d) { d.ToolButton32->click(); }},
+        {"font colour", [&](ButtonStyleDesigner& d) { pickColour(d, d.ToolButton51); }},
+        {"shadow colour", [&](ButtonStyleDesigner& d) { pickColour(d, d.ToolButton61); }},
+        {"shadow depth",
+         [](ButtonStyleDesigner& d) {
+             d.ToolButton62->click();
+             auto* depth = d.findChild<Editor::ShadowDepthPicker*>();
+             ASSERT_NE(depth, nullptr);
+             depth->ApplyDepth(depth->Labels[4]);
+             QCoreApplication::processEvents();
+             delete d.findChild<Editor::ShadowDepthPicker*>();
+         }},
+        {"bold", [](ButtonStyleDesigner& d) { d.ToolButton53->click(); }},
+        {"nudge", [](ButtonStyleDesigner& d) { d.ToolButton33->click(); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        ButtonStyleDesigner d;
+        d.Timer1->stop();
+        d.show();
+        ASSERT_EQ(d.Modified, 0);
+        row.change(d);
+        EXPECT_EQ(d.Modified, 1);
+        box.asked.clear();
+        box.answer(Utils::mrCancel);
+        d.Command3001->click();
+        ASSERT_EQ(box.asked.size(), 1u);
+        EXPECT_EQ(box.asked[0].text, QStringLiteral("Do you want to save the changes you made to "));
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.Modified, 1);
+    }
+}
+
+// Save As adds ".qstbtn" after the dialog, which asked about the name as
+// typed: an existing file of the final name is replaced only after its own
+// question.
+TEST_F(ButtonStyleDesignerTest, SaveAsWithoutExtensionAsksBeforeReplacing) {
+    ButtonStyleDesigner& d = *designer;
+    const QString victim = ButtonsFolder() + QStringLiteral("victim.qstbtn");
+    for (const int answer : {Utils::mrNo, Utils::mrCancel, Utils::mrYes}) {
+        SCOPED_TRACE(answer);
+        TestSupport::WriteFile(victim, "keep me");
+        d.FileName.clear();
+        d.Modified = 1;
+        box.asked.clear();
+        box.answer(answer);
+        dialog.answer(ButtonsFolder() + QStringLiteral("victim"));
+        d.SaveAs1Click();
+        ASSERT_EQ(Messages(), QStringList({QStringLiteral("File exists, do you wish to overwrite it?")}));
+        if (answer == Utils::mrYes) {
+            EXPECT_NE(TestSupport::ReadFile(victim), QByteArray("keep me"));
+            EXPECT_EQ(d.FileName, QStringLiteral("victim.qstbtn"));
+            EXPECT_EQ(d.Modified, 0);
+        } else {
+            EXPECT_EQ(TestSupport::ReadFile(victim), QByteArray("keep me"));
+            EXPECT_TRUE(d.FileName.isEmpty());
+            EXPECT_EQ(d.Modified, 1);
+        }
+    }
+}
+
+// A save that does not write the file (a read-only file the author will not
+// replace, a full disc) keeps the window open with the change at Close, and
+// the style keeps the name of the file it came from.
+TEST_F(ButtonStyleDesignerTest, CloseAfterAFailedSaveKeepsTheChanges) {
+    const QString opened = ButtonsFolder() + QStringLiteral("opened.qstbtn");
+    {
+        ButtonStyleDesigner first;
+        first.Timer1->stop();
+        ASSERT_TRUE(first.SaveButtonFile(QStringLiteral("opened.qstbtn"), ButtonsFolder()));
+    }
+    const QString target = ButtonsFolder() + QStringLiteral("target.qstbtn");
+    for (const bool fullDisc : {false, true}) {
+        SCOPED_TRACE(fullDisc ? "full disc" : "read-only file");
+        QFile::remove(target);
+        TestSupport::WriteFile(target, "old");
+        if (!fullDisc) QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup);
+        ButtonStyleDesigner d;
+        d.Timer1->stop();
+        d.show();
+        d.OpenButtonFile(QStringLiteral("opened.qstbtn"), ButtonsFolder());
+        ASSERT_EQ(d.HasFile, 1);
+        d.ToolButton6->click(); // a nudge: a change
+        box.asked.clear();
+        box.answer(Utils::mrNo); // read-only: replace it anyway? (unused on a full disc)
+        dialog.answer(target);
+        {
+            std::unique_ptr<TestSupport::FullDisc> full;
+            if (fullDisc) full = std::make_unique<TestSupport::FullDisc>(16);
+            d.SaveAs1Click();
+        }
+        EXPECT_EQ(TestSupport::ReadFile(target), QByteArray("old"));
+        EXPECT_EQ(d.FileName, QStringLiteral("opened.qstbtn"));
+        EXPECT_EQ(d.Folder, ButtonsFolder());
+        EXPECT_EQ(d.Modified, 1);
+
+        // Close, Yes: the save into the opened file fails the same way.
+        QFile::setPermissions(opened, QFile::ReadOwner | QFile::ReadGroup);
+        box.asked.clear();
+        box.answer(Utils::mrYes); // save the changes?
+        box.answer(Utils::mrNo);  // read-only: replace it anyway?
+        {
+            std::unique_ptr<TestSupport::FullDisc> full;
+            if (fullDisc) {
+                QFile::setPermissions(opened, QFile::ReadOwner | QFile::WriteOwner);
+                full = std::make_unique<TestSupport::FullDisc>(16);
+            }
+            d.Command3001->click();
+        }
+        QFile::setPermissions(opened, QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_FALSE(box.asked.empty());
+        EXPECT_EQ(box.asked[0].text,
+                  QStringLiteral("Do you want to save the changes you made to opened.qstbtn"));
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.Modified, 1);
+        EXPECT_TRUE(TestSupport::ReadFile(opened).size() > 16);
+    }
+}
+
 TEST_F(ButtonStyleDesignerTest, OpeningAForeignFileLeavesTheDesignerAsItWas) {
     ButtonStyleDesigner& d = *designer;
     const QString file = ButtonsFolder() + QStringLiteral("old.qstbtn");
@@ -536,17 +682,11 @@ TEST_F(ButtonStyleDesignerTest, ColourAndDepthPickersApplyToTheDesigner) {
         row.tool->click();
         EXPECT_EQ(Editor::ColorTarget, row.target) << row.label;
         EXPECT_EQ(Editor::PickedColor, row.colour) << row.label;
-        auto* picker = d.findChild<Editor::ColorPicker*>();
-        ASSERT_NE(picker, nullptr) << row.label;
+        ASSERT_NE(d.findChild<Editor::ColorPicker*>(), nullptr) << row.label;
         // Confirming a colour typed into the red, green and blue edits
         // applies it to the designer and redraws the sample at once.
         const SampleButton::SamplePictures before = d.Samples;
-        picker->Command1Click(); // the colour lab
-        picker->Text1002->setText(QStringLiteral("10"));
-        picker->Text1001->setText(QStringLiteral("20"));
-        picker->Text1000->setText(QStringLiteral("30"));
-        picker->Command3Click(true);
-        QCoreApplication::processEvents();
+        ConfirmLabColour(d);
         const quint32 chosen = 0x001E140A;
         EXPECT_EQ(row.target == -2 ? d.lblBtn->Color() : d.lblButtonShd->Color(), chosen) << row.label;
         EXPECT_NE(d.Samples[3], before[3]) << row.label;
@@ -562,7 +702,7 @@ TEST_F(ButtonStyleDesignerTest, ColourAndDepthPickersApplyToTheDesigner) {
     EXPECT_EQ(d.ShadowDepth, 3);
     EXPECT_EQ(d.RedrawCountdown, 5);
     delete d.findChild<Editor::ShadowDepthPicker*>();
-    EXPECT_EQ(d.Modified, 0) << "colours and depth from the pickers do not mark the style";
+    EXPECT_EQ(d.Modified, 1) << "colours and depth from the pickers are changes of the style";
 }
 
 TEST_F(ButtonStyleDesignerTest, HelpOpensItsTopics) {

@@ -326,27 +326,6 @@ TEST_F(ButtonStyleListTest, AnOpenedMenuAppliesItsSavedCustomStyle) {
     EXPECT_EQ(f.Doc.ButtonShadowDepth, 1);
 }
 
-// Runs `act` while the copy dialog is shown, once it appears. Another modal
-// window in its place is closed after 5 s (the test then fails on what it
-// expected) rather than left hanging.
-void WhileCopyDialogShows(const std::function<void(CopyButtonStyleDialog&)>& act) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto* d = qobject_cast<CopyButtonStyleDialog*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(*d);
-        }
-    });
-    QTimer::singleShot(5000, timer, [timer] {
-        ADD_FAILURE() << "the copy dialog did not show";
-        timer->stop();
-        timer->deleteLater();
-        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-    });
-    timer->start(10);
-}
-
 // The copy dialog: "Forum" while "XP Style" is applied switches to "My
 // Background" (two undo steps), copies Forum's button band and whitens the
 // mask band; a photo source brings its mask band; Cancel copies nothing but
@@ -371,7 +350,7 @@ TEST_F(ButtonStyleListTest, TheCopyDialogCopiesButtonsIntoMyBackground) {
     f.ComboBox1Select();
     depth = f.Doc.UndoDepth;
     int firstIndex = -1;
-    WhileCopyDialogShows([&](CopyButtonStyleDialog& d) {
+    EditorTest::WhileCopyDialogShows([&](CopyButtonStyleDialog& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Custom Button Style"));
         EXPECT_EQ(d.ComboBox1->count(), 15);
         EXPECT_EQ(d.ComboBox1->itemText(8), QStringLiteral("Forum"));
@@ -382,7 +361,7 @@ TEST_F(ButtonStyleListTest, TheCopyDialogCopiesButtonsIntoMyBackground) {
     f.CopyButtonStyle1->trigger();
     EXPECT_EQ(firstIndex, 0); // "Professional" the first time
     EXPECT_EQ(f.ComboBox1->currentIndex(), M);
-    EXPECT_EQ(f.Doc.UndoDepth, depth + 2 * stepsOfM); // applied on switching and after the dialog
+    EXPECT_EQ(f.Doc.UndoDepth, depth + 1); // one step for the whole command
     EXPECT_EQ(Band(f.StyleImages[size_t(M)]), Band(f.StyleImages[size_t(forum)]));
     const QImage maskBand = Band(f.StyleMasks[size_t(M)]);
     for (int y = 0; y < 32; ++y)
@@ -390,7 +369,7 @@ TEST_F(ButtonStyleListTest, TheCopyDialogCopiesButtonsIntoMyBackground) {
     EXPECT_EQ(Editor::CopyStyleIndex, 8);
 
     // A photo style: its mask band comes along.
-    WhileCopyDialogShows([&](CopyButtonStyleDialog& d) {
+    EditorTest::WhileCopyDialogShows([&](CopyButtonStyleDialog& d) {
         firstIndex = d.ComboBox1->currentIndex();
         d.ComboBox1->setCurrentIndex(10);
         QTest::mouseClick(d.Command3000, Qt::LeftButton);
@@ -403,13 +382,13 @@ TEST_F(ButtonStyleListTest, TheCopyDialogCopiesButtonsIntoMyBackground) {
     // Cancel: nothing copied, the style applied once more.
     const QImage art = f.StyleImages[size_t(M)];
     const qint32 before = f.Doc.UndoDepth;
-    WhileCopyDialogShows([&](CopyButtonStyleDialog& d) {
+    EditorTest::WhileCopyDialogShows([&](CopyButtonStyleDialog& d) {
         d.ComboBox1->setCurrentIndex(2);
         QTest::mouseClick(d.Command3001, Qt::LeftButton);
     });
     f.CopyButtonStyle1->trigger();
     EXPECT_EQ(f.StyleImages[size_t(M)], art);
-    EXPECT_EQ(f.Doc.UndoDepth, before + stepsOfM);
+    EXPECT_EQ(f.Doc.UndoDepth, before + 1);
     EXPECT_EQ(Editor::CopyStyleIndex, 10);
 }
 

@@ -5,19 +5,26 @@
 // own folder, and closes the window before they are reset again.
 #pragma once
 
+#include "editor/CopyButtonStyleDialog.h"
 #include "editor/CoreGraphics.h"
 #include "editor/MainWindow.h"
+#include "editor/ShadowDepthPicker.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -91,6 +98,41 @@ inline bool StartUp(MainWindow& f, bool activate = true) {
     const bool started = f.Timer1->isActive();
     f.Timer1->stop(); // ticked by hand from here
     return started;
+}
+
+// Runs `act` while the copy dialog is shown, once it appears. Another modal
+// window in its place is closed after 5 s (the test then fails on what it
+// expected) rather than left hanging.
+inline void WhileCopyDialogShows(const std::function<void(CopyButtonStyleDialog&)>& act) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (auto* d = qobject_cast<CopyButtonStyleDialog*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(*d);
+        }
+    });
+    QTimer::singleShot(5000, timer, [timer] {
+        ADD_FAILURE() << "the copy dialog did not show";
+        timer->stop();
+        timer->deleteLater();
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    timer->start(10);
+}
+
+// The author picks a shadow depth for the element `selection` of the main
+// window from the text bar's picker: `label` 1..5, or 6 for "None". The
+// picker is gone when this returns.
+inline void PickShadowDepth(MainWindow& f, int selection, int label) {
+    f.Doc.Selection = selection;
+    QPointer<Editor::ShadowDepthPicker> p = Editor::OpenShadowDepthPicker(f.ToolButton62, 2);
+    QLabel* l = p->Labels[size_t(label)];
+    QTest::mouseClick(l, Qt::LeftButton, {}, l->rect().center());
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
 }
 
 // Resets the editor's globals and the resize cache before each test; after

@@ -256,6 +256,7 @@ TEST_F(MainWindowTest, CountdownRebuildsPhotoMaskOnlyWhenVisibilityMoved) {
 struct CloseCase {
     const char* label;
     int answer;
+    const char* saveAs; // the name given to the Save As dialog after Yes; null cancels it
     bool closes;
 };
 
@@ -265,11 +266,15 @@ TEST_P(CloseTest, AsksAboutModifiedDocument) {
     MainWindow& f = Start();
     f.Modified = 1;
     box.answer(GetParam().answer);
+    if (GetParam().saveAs) dialogs.answer(path(QString::fromLatin1(GetParam().saveAs)));
     const bool closed = f.close();
     EXPECT_EQ(closed, GetParam().closes);
     EXPECT_EQ(f.isVisible(), !GetParam().closes);
-    ASSERT_EQ(box.asked.size(), 1u);
-    const Platform::MessageRequest& q = box.asked.back();
+    if (GetParam().saveAs) EXPECT_TRUE(QFile::exists(path(QString::fromLatin1(GetParam().saveAs))));
+    // A close refused after Yes keeps the changes.
+    if (!GetParam().closes) EXPECT_EQ(f.Modified, 1);
+    ASSERT_GE(box.asked.size(), 1u);
+    const Platform::MessageRequest& q = box.asked.front();
     EXPECT_EQ(q.text, QStringLiteral("Do you want to save the changes you made to New Menu"));
     EXPECT_EQ(q.type, Platform::mtWarning);
     EXPECT_EQ(q.buttons, unsigned(Platform::mbYesNoCancel));
@@ -281,9 +286,10 @@ TEST_P(CloseTest, AsksAboutModifiedDocument) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CloseTest,
-                         ::testing::Values(CloseCase{"No", Platform::mrNo, true},
-                                           CloseCase{"Cancel", Platform::mrCancel, false},
-                                           CloseCase{"Yes", Platform::mrYes, true}),
+                         ::testing::Values(CloseCase{"No", Platform::mrNo, nullptr, true},
+                                           CloseCase{"Cancel", Platform::mrCancel, nullptr, false},
+                                           CloseCase{"YesSaved", Platform::mrYes, "closing.qmf", true},
+                                           CloseCase{"YesNameCancelled", Platform::mrYes, nullptr, false}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 // Yes, then a save that fails: the window stays open with its changes.
@@ -303,6 +309,61 @@ TEST_F(MainWindowTest, FailedSaveAfterYesKeepsTheWindowOpen) {
     EXPECT_NE(f.Doc.Buttons[1].ImageControl, nullptr);
     ASSERT_GE(box.asked.size(), 2u);
     EXPECT_TRUE(box.asked[0].text.startsWith(QStringLiteral("Do you want to save the changes")));
+    f.Modified = 0;
+}
+
+// Close, Yes, and the save does not reach the disc (a read-only file the
+// author will not replace, a full disc): the window stays open with its
+// changes. A Save As that fails the same way leaves the document and the
+// window named after the file they came from.
+TEST_F(MainWindowTest, FailedSaveKeepsTheWindowTheChangesAndTheName) {
+    MainWindow& f = Start();
+    const QString opened = path(QStringLiteral("opened.qmf"));
+    dialogs.answer(opened);
+    f.SaveAs1->trigger();
+    ASSERT_EQ(f.Doc.FileName, QStringLiteral("opened.qmf"));
+    const QString caption = f.windowTitle();
+    const QByteArray saved = TestSupport::ReadFile(opened);
+    const QString target = path(QStringLiteral("target.qmf"));
+    for (const bool fullDisc : {false, true}) {
+        SCOPED_TRACE(fullDisc ? "full disc" : "read-only file");
+        QFile::remove(target);
+        TestSupport::WriteFile(target, "old");
+        QFile::setPermissions(target, fullDisc ? QFile::ReadOwner | QFile::WriteOwner : QFile::ReadOwner);
+        f.Edit1->setText(QStringLiteral("Changed"));
+        f.Modified = 1;
+        box.asked.clear();
+        box.answer(Platform::mrNo); // read-only: replace it anyway? (unused on a full disc)
+        dialogs.answer(target);
+        {
+            std::unique_ptr<TestSupport::FullDisc> full;
+            if (fullDisc) full = std::make_unique<TestSupport::FullDisc>(64);
+            f.SaveAs1->trigger();
+        }
+        EXPECT_EQ(TestSupport::ReadFile(target), QByteArray("old"));
+        EXPECT_EQ(f.Doc.FileName, QStringLiteral("opened.qmf"));
+        EXPECT_EQ(f.Doc.Folder, dir());
+        EXPECT_EQ(f.windowTitle(), caption);
+        EXPECT_EQ(f.Modified, 1);
+
+        QFile::setPermissions(opened, fullDisc ? QFile::ReadOwner | QFile::WriteOwner : QFile::ReadOwner);
+        box.asked.clear();
+        box.answer(Platform::mrYes); // save the changes?
+        box.answer(Platform::mrNo);  // read-only: replace it anyway? (unused on a full disc)
+        bool closed = true;
+        {
+            std::unique_ptr<TestSupport::FullDisc> full;
+            if (fullDisc) full = std::make_unique<TestSupport::FullDisc>(64);
+            closed = f.close();
+        }
+        QFile::setPermissions(opened, QFile::ReadOwner | QFile::WriteOwner);
+        EXPECT_FALSE(closed);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.Modified, 1);
+        EXPECT_EQ(TestSupport::ReadFile(opened), saved);
+        ASSERT_FALSE(box.asked.empty());
+        EXPECT_EQ(box.asked[0].text, QStringLiteral("Do you want to save the changes you made to opened.qmf"));
+    }
     f.Modified = 0;
 }
 

@@ -9,9 +9,11 @@
 // after a successful open; no flag left set after a failed photo or an error.
 // Commands are driven through their menu items and tool buttons; dialogs and
 // message boxes are scripted.
+#include "editor/AnimationPreview.h"
 #include "editor/AutorunWizard.h"
 #include "editor/CoreGraphics.h"
 #include "editor/MainWindow.h"
+#include "editor/ShadowDepthPicker.h"
 #include "editor/SkinText.h"
 #include "editor/StatusToast.h"
 #include "menudoc/BmpArray.h"
@@ -27,14 +29,17 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QtEndian>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -617,6 +622,27 @@ TEST_F(EditorFiles, StyleFileWithTheEditorsSignatureIsImported) {
     ExpectIdle(f);
 }
 
+// Keeping an imported style writes it into "styles" under its own name: a
+// different style file already kept there is replaced only after the
+// overwrite question.
+TEST_F(EditorFiles, KeptStyleReplacesAKeptFileOnlyAfterTheQuestion) {
+    MainWindow& f = Start();
+    const QString kept = dir() + "styles" + QDir::separator() + "Sea.qststy";
+    ASSERT_TRUE(QDir().mkpath(dir() + "styles"));
+    WriteStyleFile(path("Sea.qststy"), Signature(), QStringLiteral("Sea"), QString());
+    for (const int answer : {Platform::mrNo, Platform::mrYes}) {
+        SCOPED_TRACE(answer);
+        WriteFile(kept, "another style");
+        box.asked.clear();
+        box.answer(Platform::mrYes); // keep it
+        box.answer(answer);          // replace the one kept before?
+        ASSERT_TRUE(f.BinMenuOpen(QStringLiteral("Sea.qststy"), dir(), false));
+        ASSERT_EQ(Messages().size(), 2);
+        EXPECT_EQ(Messages()[1], QStringLiteral("File exists, do you wish to overwrite it?"));
+        EXPECT_EQ(ReadFile(kept) == ReadFile(path("Sea.qststy")), answer == Platform::mrYes);
+    }
+}
+
 TEST_F(EditorFiles, StyleFileWithAnotherSignatureGivesANewMenu) {
     MainWindow& f = Start();
     f.Edit1->setText(QStringLiteral("Before"));
@@ -648,10 +674,13 @@ TEST_F(EditorFiles, StyleFileHeaderButtonCountIsNotChecked) {
         ASSERT_TRUE(f.OpenStyle(path("Zero.qststy")));
         EXPECT_EQ(f.ComboBox1->count(), before + 1);
         ASSERT_TRUE(f.BinMenuOpen(QStringLiteral("Zero.qststy"), dir(), false));
-        EXPECT_EQ(Messages(), QStringList({QStringLiteral(
-                                  "The opened file contained a new menu style (Zero), which has been added "
-                                  "to the Menu Style list. Do you wish to keep this style for use in other "
-                                  "menus?")}));
+        QStringList asked{
+            QStringLiteral("The opened file contained a new menu style (Zero), which has been added "
+                           "to the Menu Style list. Do you wish to keep this style for use in other "
+                           "menus?")};
+        // The second round's file differs from the one the first round kept.
+        if (count != '\x00') asked << QStringLiteral("File exists, do you wish to overwrite it?");
+        EXPECT_EQ(Messages(), asked);
         EXPECT_EQ(f.ComboBox1->count(), before + 2);
         EXPECT_EQ(f.Doc.ButtonCount, buttons);
         ExpectIdle(f);
@@ -990,8 +1019,11 @@ TEST_F(EditorFiles, MenuListOffersTwentyMenus) {
     EXPECT_EQ(f.FileListBox1->count(), 25);
 
     f.Modified = 1;
+    box.answer(Platform::mrNo); // the save question, as Open asks it
     f.MenuNameItems[7]->trigger();
-    EXPECT_TRUE(box.asked.empty()) << Messages().join('\n').toStdString();
+    EXPECT_EQ(Messages(),
+              QStringList({QStringLiteral("Do you want to save the changes you made to New Menu")}));
+    box.asked.clear();
     EXPECT_EQ(f.Doc.FileName, names[7]);
     EXPECT_EQ(f.Doc.Folder, folder);
     EXPECT_EQ(f.Modified, 0);
@@ -1007,6 +1039,176 @@ TEST_F(EditorFiles, MenuListOffersTwentyMenus) {
     EXPECT_EQ(f.MenuNameItems[0]->text(), QStringLiteral("No menus found"));
     EXPECT_FALSE(f.MenuNameItems[0]->isEnabled());
     for (int i = 1; i < 20; ++i) EXPECT_FALSE(f.MenuNameItems[i]->isVisible()) << i;
+}
+
+// Every value the menu file stores: changing it marks the menu, so closing
+// asks; No leaves the file as it was, Yes writes the new value.
+TEST_F(EditorFiles, EveryStoredFieldIsAskedAboutAtClose) {
+    MainWindow& f = Start();
+    for (int n = 1; n <= 5; ++n) f.OpenPalette(n);
+    const QString file = SaveAs(f, QStringLiteral("fields.qmf"));
+    ASSERT_EQ(f.Doc.HasFile, 1);
+    const auto selectButton1 = [&f] {
+        f.Doc.Selection = 0;
+        f.ToolButton30Click(); // Next: button 1
+    };
+    const auto flag = [](bool b) { return QString::number(b ? 1 : 0); };
+    const struct {
+        const char* label;
+        std::function<void()> change;
+        std::function<QString()> value;
+    } rows[] = {
+        {"title", [&] { QTest::keyClicks(f.Edit1, QStringLiteral("X")); }, [&] { return f.Edit1->text(); }},
+        {"default text", [&] { QTest::keyClicks(f.Memo1, QStringLiteral("Y")); },
+         [&] { return MemoText(f.Memo1); }},
+        {"animate title", [&] { f.CheckBox7->click(); }, [&] { return flag(f.CheckBox7->isChecked()); }},
+        {"menu sounds", [&] { f.DisableBuiltinSounds1->trigger(); },
+         [&] { return flag(f.DisableBuiltinSounds1->isChecked()); }},
+        {"caption",
+         [&] {
+             selectButton1();
+             QTest::keyClicks(f.Edit2, QStringLiteral("Z"));
+         },
+         [&] { return f.Doc.Buttons[1].Caption; }},
+        {"command",
+         [&] {
+             selectButton1();
+             QTest::keyClicks(f.Edit4, QStringLiteral("prog"));
+         },
+         [&] { return f.Doc.Buttons[1].Command; }},
+        {"argument",
+         [&] {
+             selectButton1();
+             QTest::keyClicks(f.Edit3, QStringLiteral("-a"));
+         },
+         [&] { return f.Doc.Buttons[1].Argument; }},
+        {"description",
+         [&] {
+             selectButton1();
+             QTest::keyClicks(f.Memo2, QStringLiteral("about"));
+         },
+         [&] { return f.Doc.Buttons[1].Description; }},
+        {"minimise",
+         [&] {
+             selectButton1();
+             f.CheckBox4->click();
+         },
+         [&] { return QString::number(f.Doc.Buttons[1].MinimizeMenu); }},
+        {"exit",
+         [&] {
+             selectButton1();
+             f.CheckBox3->click();
+         },
+         [&] { return flag(f.Doc.Buttons[1].ExitMenu != 0); }},
+        {"maximise",
+         [&] {
+             selectButton1();
+             f.CheckBox8->click();
+         },
+         [&] { return QString::number(f.Doc.Buttons[1].MaximizeTarget); }},
+        {"display position", [&] { f.PositionOptions[6]->click(); },
+         [&] { return QString::number(f.Doc.Placement); }},
+        {"Auto Adjust", [&] { f.CheckBox1->click(); }, [&] { return flag(f.CheckBox1->isChecked()); }},
+        {"Auto Size Menu", [&] { f.CheckBox5->click(); }, [&] { return flag(f.CheckBox5->isChecked()); }},
+        {"Auto Size Buttons", [&] { f.CheckBox6->click(); }, [&] { return flag(f.CheckBox6->isChecked()); }},
+        {"button gap", [&] { QTest::keyClick(f.ScrollBar3, Qt::Key_PageDown); },
+         [&] { return QString::number(f.ScrollBar3->value()); }},
+        {"menu colour",
+         [&] {
+             f.Panel8->SetColor(f.Panel5->Color() ^ 0x00FFFFFF);
+             QTest::mouseClick(f.Panel8, Qt::LeftButton);
+         },
+         [&] { return QString::number(f.Panel5->Color()); }},
+        {"menu style", [&] { QTest::keyClick(f.ComboBox1, Qt::Key_Home); },
+         [&] { return f.ComboBox1->currentText(); }},
+        {"animation",
+         [&] {
+             QTest::keyClick(f.ComboBox3, Qt::Key_Down);
+             f.Preview->Stop();
+         },
+         [&] { return QString::number(f.ComboBox3->currentIndex()); }},
+        {"bold text",
+         [&] {
+             f.lblMenuTextClick();
+             f.ToolButton53->click();
+         },
+         [&] { return flag(f.lblMenuText->StoredFont().Bold); }},
+        {"title alignment",
+         [&] {
+             f.imgTitleSelClick();
+             f.ToolButton59->click();
+         },
+         [&] { return QString::number(f.lblTitle->StoredFont().Alignment); }},
+        {"title shadow depth", [&] { EditorTest::PickShadowDepth(f, -1, 4); },
+         [&] { return QString::number(f.Doc.TitleShadowDepth); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        ASSERT_TRUE(f.BinMenuOpen(QStringLiteral("fields.qmf"), dir(), false));
+        const QString old = row.value();
+        row.change();
+        const QString changed = row.value();
+        ASSERT_NE(changed, old) << "the change changed nothing";
+        EXPECT_EQ(f.Modified, 1);
+        // No: the file keeps the old value.
+        box.asked.clear();
+        box.answer(Platform::mrNo);
+        EXPECT_TRUE(f.FormCloseQuery());
+        ASSERT_FALSE(box.asked.empty());
+        EXPECT_EQ(box.asked[0].text,
+                  QStringLiteral("Do you want to save the changes you made to fields.qmf"));
+        ASSERT_TRUE(f.BinMenuOpen(QStringLiteral("fields.qmf"), dir(), false));
+        EXPECT_EQ(row.value(), old);
+        // Yes: the file takes the new value.
+        row.change();
+        box.asked.clear();
+        box.answer(Platform::mrYes);
+        EXPECT_TRUE(f.FormCloseQuery());
+        ASSERT_FALSE(box.asked.empty());
+        EXPECT_EQ(f.Modified, 0);
+        ASSERT_TRUE(f.BinMenuOpen(QStringLiteral("fields.qmf"), dir(), false));
+        EXPECT_EQ(row.value(), changed);
+    }
+    EXPECT_TRUE(QFileInfo::exists(file));
+}
+
+// The menu list's click on a modified menu asks the save question of Open;
+// Cancel keeps the document and its undo history, No opens the chosen menu,
+// Yes saves first.
+TEST_F(EditorFiles, MenuListAsksBeforeReplacingAModifiedMenu) {
+    MainWindow& f = Start();
+    const QString folder = dir() + "list" + QDir::separator();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    f.Edit1->setText(QStringLiteral("Listed"));
+    ASSERT_TRUE(f.BinMenuSave(1, false, QStringLiteral("listed.qmf"), folder, true, true));
+    f.Edit1->setText(QStringLiteral("Mine"));
+    SaveAs(f, QStringLiteral("mine.qmf"));
+    LastMenuDir = folder;
+    f.GetMenus();
+    ASSERT_EQ(f.MenuNameItems[0]->text(), QStringLiteral("listed.qmf"));
+    for (const int answer : {Platform::mrCancel, Platform::mrNo, Platform::mrYes}) {
+        SCOPED_TRACE(answer);
+        ASSERT_TRUE(f.BinMenuOpen(QStringLiteral("mine.qmf"), dir(), false));
+        f.Edit1->setFocus();
+        f.UndoMake();
+        QTest::keyClicks(f.Edit1, QStringLiteral(" edited"));
+        box.asked.clear();
+        box.answer(answer);
+        f.MenuNameItems[0]->trigger();
+        ASSERT_FALSE(box.asked.empty());
+        EXPECT_EQ(box.asked[0].text, QStringLiteral("Do you want to save the changes you made to mine.qmf"));
+        if (answer == Platform::mrCancel) {
+            EXPECT_EQ(f.Edit1->text(), QStringLiteral("Mine edited"));
+            EXPECT_EQ(f.Doc.FileName, QStringLiteral("mine.qmf"));
+            EXPECT_EQ(f.Doc.UndoDepth, 1);
+            EXPECT_EQ(f.Modified, 1);
+        } else {
+            EXPECT_EQ(f.Edit1->text(), QStringLiteral("Listed"));
+            EXPECT_EQ(f.Doc.FileName, QStringLiteral("listed.qmf"));
+            EXPECT_EQ(Fields(path("mine.qmf")).Title,
+                      answer == Platform::mrYes ? QStringLiteral("Mine edited") : QStringLiteral("Mine"));
+        }
+    }
 }
 
 // A saved menu named on the command line opens at start-up.

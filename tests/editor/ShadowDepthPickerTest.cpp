@@ -63,7 +63,10 @@ TEST_F(ShadowDepthPickerTest, FramesTheCurrentDepth) {
     }
 }
 
-TEST_F(ShadowDepthPickerTest, AppliesTheChosenDepthWithoutUndoStep) {
+// A new depth takes one undo step and marks the menu modified, like the
+// other changes of the text bar; Undo brings the depth before it back. The
+// depth the element has already changes nothing.
+TEST_F(ShadowDepthPickerTest, AppliesTheChosenDepthAsAnUndoableChange) {
     MainWindow& f = Start();
     struct Case {
         int selection;
@@ -73,7 +76,8 @@ TEST_F(ShadowDepthPickerTest, AppliesTheChosenDepthWithoutUndoStep) {
         bool renders;
     };
     for (const Case& c : {Case{0, 2, 6, 0, false}, Case{0, 0, 3, 3, false}, Case{1, 7, 3, 3, true},
-                          Case{-1, 0, 5, 5, true}, Case{-1, 4, 6, 0, true}}) {
+                          Case{-1, 0, 5, 5, true}, Case{-1, 4, 6, 0, true}, Case{1, 3, 3, 3, false}}) {
+        const bool changes = c.from != c.depth;
         f.Doc.Selection = c.selection;
         DepthField(f, c.selection) = c.from;
         f.Modified = 0;
@@ -85,14 +89,18 @@ TEST_F(ShadowDepthPickerTest, AppliesTheChosenDepthWithoutUndoStep) {
         EXPECT_FALSE(p) << "closes itself";
         EXPECT_EQ(DepthField(f, c.selection), c.depth);
         EXPECT_EQ(f.RenderCount > renders, c.renders) << c.selection << " " << c.label;
-        EXPECT_EQ(f.Doc.UndoDepth, undo);
-        EXPECT_EQ(f.Modified, 0);
+        EXPECT_EQ(f.Doc.UndoDepth, undo + (changes ? 1 : 0));
+        EXPECT_EQ(f.Modified, changes ? 1 : 0);
         if (c.selection == 0) {
             EXPECT_EQ(f.lblMenuTxtShd->isVisibleTo(f.pnlMenuBack), c.depth > 0);
             if (c.depth > 0) {
                 EXPECT_EQ(f.lblMenuTxtShd->geometry(),
                           f.lblMenuText->geometry().translated(c.depth, c.depth));
             }
+        }
+        if (changes) {
+            f.UndoUndo();
+            EXPECT_EQ(DepthField(f, c.selection), c.from) << "undone";
         }
     }
 }

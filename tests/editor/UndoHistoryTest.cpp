@@ -2,24 +2,37 @@
 // with the oldest dropping out, the two stacks' depths through changes, undos
 // and a new change, nothing happening at depth 0, a queued second click that
 // arrives while a snapshot reloads, a missing snapshot, two editors whose
-// snapshot folders stay apart (owner-only, removed at close), and closing
-// after an undo. Snapshots are read back with the menu file reader to check
+// snapshot folders stay apart (owner-only, removed at close), closing
+// after an undo, Modified after undo and redo measured against the state last
+// saved or opened, and Undo of each kind of change giving back exactly the
+// file saved before it. Snapshots are read back with the menu file reader to check
 // what state each one holds.
+#include "editor/AnimationPreview.h"
+#include "editor/CopyButtonStyleDialog.h"
 #include "editor/MainWindow.h"
+#include "editor/ShadowDepthPicker.h"
 #include "menudoc/MenuFile.h"
 #include "platform/FileDialog.h"
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/support/TestSupport.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
 #include <memory>
 
 using namespace Editor;
@@ -67,6 +80,13 @@ protected:
 
     static QString Name(const char* prefix, int step) {
         return QString::fromLatin1(prefix) + QStringLiteral("%1.und").arg(step, 3, 10, QLatin1Char('0'));
+    }
+
+    // Saves the menu as the author does (with pictures) under `name` in the
+    // scratch folder and returns the file's bytes.
+    QByteArray Saved(MainWindow& f, const QString& name) {
+        EXPECT_TRUE(f.BinMenuSave(1, false, name, dir(), false, false)) << name.toStdString();
+        return TestSupport::ReadFile(path(name));
     }
 
     Platform::ScriptedFileDialog dialogs; // any dialog cancels
@@ -130,7 +150,7 @@ TEST_F(UndoTest, ThreeChangesTwoUndosThenANewChangeForgetsRedo) {
     EXPECT_EQ(f.Doc.UndoDepth, 1);
     EXPECT_EQ(f.Doc.RedoDepth, 2);
     EXPECT_EQ(f.Doc.Selection, -1);
-    EXPECT_EQ(f.Modified, 0);
+    EXPECT_EQ(f.Modified, 1); // one change of the start-up menu is still there
 
     // A new change: the redo stack is forgotten and UD002 holds the state
     // before it.
@@ -242,20 +262,220 @@ TEST_F(UndoTest, TwoEditorsKeepTheirSnapshotsApart) {
     EXPECT_EQ(b.Edit1->text(), QStringLiteral("second editor"));
 }
 
-TEST_F(UndoTest, ClosingAfterAnUndoAsksNothingAndRemovesEverySnapshot) {
+TEST_F(UndoTest, ClosingAfterAnUndoAsksAndRemovesEverySnapshot) {
     form = Start();
     MainWindow& f = *form;
     Change(f, QStringLiteral("A"));
     Change(f, QStringLiteral("B"));
-    f.UndoUndo(); // leaves a redo snapshot
+    f.UndoUndo(); // leaves a redo snapshot; change A is still unsaved
     const QString folder = f.UndoFolder();
     ASSERT_TRUE(QFile::exists(folder + Name("RD", 1)));
-    EXPECT_EQ(f.Modified, 0);
+    EXPECT_EQ(f.Modified, 1);
+    box.answer(Platform::mrNo);
     EXPECT_TRUE(f.close());
-    EXPECT_TRUE(box.asked.empty());
+    EXPECT_EQ(box.asked.size(), 1u);
     EXPECT_FALSE(QFileInfo::exists(folder));
     EXPECT_EQ(f.Doc.UndoDepth, 0);
     EXPECT_EQ(f.Doc.RedoDepth, 0);
+}
+
+// Modified after Undo and Redo: set unless the menu is back at exactly the
+// state last saved or opened.
+TEST_F(UndoTest, ModifiedAfterUndoAndRedoFollowsTheSavedState) {
+    enum Op { Edit, Save, Undo, Redo };
+    const struct {
+        const char* label;
+        std::vector<Op> ops;
+        bool modified;
+    } rows[] = {
+        {"edit, undo: back at the start", {Edit, Undo}, false},
+        {"edit, undo, edit", {Edit, Undo, Edit}, true},
+        {"three edits, one undo", {Edit, Edit, Edit, Undo}, true},
+        {"edit, save, edit, undo: back at the saved state", {Edit, Save, Edit, Undo}, false},
+        {"edit, save, undo: before the saved state", {Edit, Save, Undo}, true},
+        {"edit, save, undo, redo: the saved state again", {Edit, Save, Undo, Redo}, false},
+        {"edit, edit, undo, undo, redo", {Edit, Edit, Undo, Undo, Redo}, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        form = Start();
+        MainWindow& f = *form;
+        int n = 0;
+        for (const Op op : row.ops) {
+            switch (op) {
+            case Edit: Change(f, QStringLiteral("Title %1").arg(++n)); break;
+            case Save: Saved(f, QStringLiteral("kept.qmf")); break;
+            case Undo: f.Undo1->trigger(); break;
+            case Redo: f.Redo1->trigger(); break;
+            }
+        }
+        EXPECT_EQ(f.Modified, row.modified ? 1 : 0);
+        // Closing asks exactly when changes would be lost.
+        box.asked.clear();
+        box.answer(Platform::mrCancel);
+        EXPECT_EQ(f.close(), !row.modified);
+        EXPECT_EQ(box.asked.size(), row.modified ? 1u : 0u);
+        f.Modified = 0;
+        form.reset();
+    }
+}
+
+// Every change that takes an undo step: Undo gives back exactly the file
+// saved before the change, and Redo the file saved after it. The changes run
+// one after another on the same menu.
+TEST_F(UndoTest, UndoGivesBackTheFileSavedBeforeEachChange) {
+    form = Start();
+    MainWindow& f = *form;
+    for (int n = 1; n <= 5; ++n) f.OpenPalette(n);
+    QCoreApplication::processEvents();
+    QImage photo(80, 60, QImage::Format_RGB32);
+    photo.fill(qRgb(30, 120, 200));
+    ASSERT_TRUE(photo.save(path(QStringLiteral("photo.bmp")), "BMP"));
+    // A photo at hand for the photo styles ("My Background" below).
+    f.Doc.PhotoPath = path(QStringLiteral("photo.bmp"));
+    f.PhotoBitmap = photo;
+    // The window active again (a picker or a toast may have taken it), so
+    // that the focus moves into it.
+    // The author enters a control (Tab): the control's focus event, as the
+    // window system sends it.
+    const auto enter = [](QWidget* control) {
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(control, &in);
+    };
+    const struct {
+        const char* label;
+        std::function<void()> change;
+    } rows[] = {
+        {"Menu Style XP Style to Professional",
+         [&] {
+             ASSERT_EQ(f.ComboBox1->currentText(), QStringLiteral("XP Style"));
+             f.ComboBox1->setFocus();
+             QTest::keyClick(f.ComboBox1, Qt::Key_Home); // the first style, chosen as by the author
+             ASSERT_EQ(f.ComboBox1->currentText(), QStringLiteral("Professional"));
+         }},
+        {"display position", [&] { QTest::mouseClick(f.PositionOptions[4], Qt::LeftButton); }},
+        {"Auto Adjust", [&] { QTest::mouseClick(f.CheckBox1, Qt::LeftButton); }},
+        {"Auto Size Menu", [&] { QTest::mouseClick(f.CheckBox5, Qt::LeftButton); }},
+        {"preset colour",
+         [&] {
+             f.Panel8->SetColor(f.Panel5->Color() ^ 0x00FFFFFF);
+             QTest::mouseClick(f.Panel8, Qt::LeftButton);
+         }},
+        {"button gap bar",
+         [&] {
+             enter(f.ScrollBar3);
+             QTest::keyClick(f.ScrollBar3, Qt::Key_PageDown);
+         }},
+        {"text shadow depth", [&] { EditorTest::PickShadowDepth(f, 0, 4); }},
+        {"button shadow depth", [&] { EditorTest::PickShadowDepth(f, 1, 3); }},
+        {"bold text",
+         [&] {
+             f.lblMenuTextClick();
+             QTest::mouseClick(f.ToolButton53, Qt::LeftButton);
+         }},
+        {"right-aligned title",
+         [&] {
+             f.imgTitleSelClick();
+             QTest::mouseClick(f.ToolButton59, Qt::LeftButton);
+         }},
+        {"animation",
+         [&] {
+             enter(f.ComboBox3);
+             QTest::keyClick(f.ComboBox3, Qt::Key_Down);
+             f.Preview->Stop(); // the preview would move the buttons while the file is saved
+         }},
+        {"add button", [&] { f.ToolButton35->click(); }},
+        {"move up",
+         [&] {
+             f.ToolButton30Click(); // Next: button 1
+             f.ToolButton30Click(); // button 2
+             f.ToolButton32->click();
+         }},
+        {"paste",
+         [&] {
+             f.ToolButton30Click(); // button 1
+             f.ToolButton6Click();  // copied
+             QTest::mouseClick(f.ToolButton7, Qt::LeftButton);
+         }},
+        {"delete",
+         [&] {
+             f.ToolButton30Click(); // button 1
+             f.ToolButton36->click();
+         }},
+        {"New", [&] { f.New1->trigger(); }},
+        {"copy button style into My Background",
+         [&] {
+             EditorTest::WhileCopyDialogShows([](CopyButtonStyleDialog& d) {
+                 d.ComboBox1->setCurrentIndex(8);
+                 QTest::mouseClick(d.Command3000, Qt::LeftButton);
+             });
+             f.CopyButtonStyle1->trigger();
+         }},
+        {"photo",
+         [&] {
+             f.ComboBox1->setFocus();
+             QTest::keyClick(f.ComboBox1, Qt::Key_Home);
+             Saved(f, QStringLiteral("professional.qmf")); // the state before the photo
+             dialogs.answer(path(QStringLiteral("photo.bmp")));
+             QTest::mouseClick(f.Button1, Qt::LeftButton);
+         }},
+    };
+    int k = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        const QString prefix = QStringLiteral("%1-").arg(++k);
+        const QByteArray before = Saved(f, prefix + QStringLiteral("before.qmf"));
+        const qint32 depth = f.Doc.UndoDepth;
+        row.change();
+        const QByteArray beforeStep = row.label == std::string("photo")
+                                          ? TestSupport::ReadFile(path(QStringLiteral("professional.qmf")))
+                                          : before;
+        const qint32 firstDepth = row.label == std::string("photo") ? depth + 1 : depth;
+        EXPECT_EQ(f.Doc.UndoDepth, firstDepth + 1) << "one undo step";
+        const QByteArray after = Saved(f, prefix + QStringLiteral("after.qmf"));
+        ASSERT_NE(after, beforeStep) << "the change changed nothing";
+        f.Undo1->trigger();
+        EXPECT_TRUE(Saved(f, prefix + QStringLiteral("undone.qmf")) == beforeStep) << "undo";
+        f.Redo1->trigger();
+        EXPECT_TRUE(Saved(f, prefix + QStringLiteral("redone.qmf")) == after) << "redo";
+    }
+    EXPECT_TRUE(box.asked.empty()) << Messages().join('\n').toStdString();
+}
+
+// After Undo and Redo the title is selected and the text bar shows it, so the
+// next change of the bar hits the element the bar describes.
+TEST_F(UndoTest, TextBarShowsTheSelectedTitleAfterUndoAndRedo) {
+    form = Start();
+    MainWindow& f = *form;
+    // Title and text of different sizes, the text selected.
+    f.Doc.Selection = -1;
+    f.SetToolbarFormats(f.lblTitle);
+    const qint32 titleSize = f.lblTitle->StoredFont().Size;
+    FontInfo text = f.lblMenuText->StoredFont();
+    text.Size = titleSize + 7;
+    for (Editor::FontLabel* l : {f.lblMenuText, f.lblAcc, f.lblMenuTxtShd}) l->SetFontFace(text);
+    for (QAction* step : {f.Undo1, f.Redo1}) {
+        SCOPED_TRACE(step->objectName().toStdString());
+        f.lblMenuTextClick();
+        ASSERT_EQ(f.cmbTB001->currentText(), QString::number(text.Size));
+        QTest::mouseClick(f.ToolButton57, Qt::LeftButton); // a change of the text: one step
+        step->trigger(); // Undo, then (second round) Redo of a fresh step below
+        if (step == f.Redo1) {
+            f.lblMenuTextClick();
+            QTest::mouseClick(f.ToolButton58, Qt::LeftButton);
+            f.Undo1->trigger();
+            f.lblMenuTextClick();
+            f.Redo1->trigger();
+        }
+        EXPECT_EQ(f.Doc.Selection, -1);
+        EXPECT_EQ(f.cmbTB001->currentText(), QString::number(titleSize));
+        // Bold from the bar: the title takes it, the text keeps its style.
+        const bool textBold = f.lblMenuText->StoredFont().Bold;
+        ASSERT_EQ(f.ToolButton53->isChecked(), f.lblTitle->StoredFont().Bold);
+        QTest::mouseClick(f.ToolButton53, Qt::LeftButton);
+        EXPECT_EQ(f.lblTitle->StoredFont().Bold, f.ToolButton53->isChecked());
+        EXPECT_EQ(f.lblMenuText->StoredFont().Bold, textBold);
+    }
 }
 
 } // namespace

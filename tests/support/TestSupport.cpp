@@ -1,5 +1,8 @@
 #include "tests/support/TestSupport.h"
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include <QFile>
 
 namespace TestSupport {
@@ -35,6 +38,25 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
 
 QByteArray Hex(const char* text) {
     return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
+
+FullDisc::FullDisc(qint64 bytes) {
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    savedCurrent_ = qint64(old.rlim_cur);
+    savedMax_ = qint64(old.rlim_max);
+    savedHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old;
+    limit.rlim_cur = rlim_t(bytes);
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FullDisc::~FullDisc() {
+    rlimit limit{};
+    limit.rlim_cur = rlim_t(savedCurrent_);
+    limit.rlim_max = rlim_t(savedMax_);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, savedHandler_);
 }
 
 } // namespace TestSupport

@@ -42,4 +42,19 @@ void WriteFile(const QString& path, const QByteArray& bytes);
 // Bytes from a hex text such as "02 02 00 00 00".
 QByteArray Hex(const char* text);
 
+// A full disc for the code under test: while it lives, no file of this
+// process may grow beyond `bytes` (writes past it fail as on a full disc;
+// the signal the kernel would send is ignored meanwhile).
+class FullDisc {
+public:
+    explicit FullDisc(qint64 bytes);
+    ~FullDisc();
+    FullDisc(const FullDisc&) = delete;
+    FullDisc& operator=(const FullDisc&) = delete;
+
+private:
+    qint64 savedCurrent_ = 0, savedMax_ = 0;
+    void (*savedHandler_)(int) = nullptr;
+};
+
 } // namespace TestSupport
