@@ -8,8 +8,10 @@
 
 #include "editor/MainWindow.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -29,9 +31,14 @@ constexpr int kClosedPaletteHeight = 21;
 constexpr int kWheelNotch = 120;
 constexpr int kWheelStep = 30;
 
-// Sends the wheel of the column's viewport and of the main window to the
-// column, 30 pixels a notch. The column's own scrolling by its line step is
-// replaced (the event stops at the viewport); the window's is a notice only.
+// Gives the wheel over the column and over the main window to the column, 30
+// pixels a notch. The window system gives a wheel to the control under the
+// pointer; in the column that control does not take it (a combo box, bar or
+// edit would change the menu): the column moves and the event ends there. Only
+// a control that has the keyboard focus and takes wheels itself (the author is
+// editing it) keeps its wheel. A wheel that reaches the window itself is a
+// notice only. Watches the whole application, since the wheel reaches the
+// column's controls before any of their parents.
 class WheelForwarder : public QObject {
 public:
     WheelForwarder(MainWindow* form, QObject* parent) : QObject(parent), form_(form) {}
@@ -39,6 +46,12 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::Wheel) return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget) return false;
+        QScrollArea* column = form_->ScrollBox2;
+        const bool inColumn = widget == column || column->isAncestorOf(widget);
+        if (!inColumn && widget != form_) return false;
+        if (inColumn && EditedWithTheWheel(widget, column)) return false;
         auto* we = static_cast<QWheelEvent*>(event);
         accumulated_ += we->angleDelta().y();
         while (std::abs(accumulated_) >= kWheelNotch) {
@@ -50,10 +63,24 @@ protected:
                 form_->FormMouseWheelUp();
             }
         }
-        return watched == form_->ScrollBox2->viewport();
+        return inColumn;
     }
 
 private:
+    // Whether `widget` is (part of) a control that takes wheels and holds the
+    // keyboard focus, below the column.
+    static bool EditedWithTheWheel(QWidget* widget, const QWidget* column) {
+        const QWidget* focus = QApplication::focusWidget();
+        if (!focus) return false;
+        for (QWidget* w = widget; w && w != column; w = w->parentWidget()) {
+            const bool takesWheels = qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSlider*>(w) ||
+                                     qobject_cast<QAbstractSpinBox*>(w) ||
+                                     qobject_cast<QAbstractScrollArea*>(w);
+            if (takesWheels && (w == focus || w->isAncestorOf(focus))) return true;
+        }
+        return false;
+    }
+
     MainWindow* form_;
     int accumulated_ = 0; // wheel turns below one notch, kept for the next event
 };
@@ -176,9 +203,7 @@ void MainWindow::ConnectPaletteCommands() {
     }
     connect(OnePaletteVisibleataTime1, &QAction::triggered, this,
             &MainWindow::OnePaletteVisibleataTime1Click);
-    auto* wheel = new WheelForwarder(this, this);
-    ScrollBox2->viewport()->installEventFilter(wheel);
-    installEventFilter(wheel);
+    qApp->installEventFilter(new WheelForwarder(this, this));
     ScrollBox2->installEventFilter(new ColumnResizeWatcher(this));
     ScrollBox2->viewport()->setBackgroundRole(QPalette::Midlight);
 }
