@@ -535,7 +535,9 @@ public:
     void SetAccAlignment(quint8 Align);
     // Applies PickedColor: Target 1 the selected element's text colour, 2 its
     // shadow colour (a missing shadow is switched on at depth 1), 3 the menu
-    // colour; with MakeUndo one undo step first. Sets Modified.
+    // colour; with MakeUndo one undo step first. Sets Modified. A colour equal
+    // to the one it would replace (with the shadow already on) changes
+    // nothing: no step, no render, Modified untouched.
     void ApplyPickedColorToMenu(qint32 Target, bool MakeUndo);
     // Paints Colour as a bar across the bottom four rows of a glyph: Which 1
     // the text colour glyph (10), 2 the shadow colour glyph (35), 3 glyph 43,

@@ -344,6 +344,32 @@ void MainWindow::ToolButton62Click() {
 }
 
 void MainWindow::ApplyPickedColorToMenu(qint32 Target, bool MakeUndo) {
+    // A colour confirmed as it was changes nothing: no undo step, no render,
+    // the menu not modified (the menu colour would also reset the text
+    // colours). A shadow that is off still comes on with its colour.
+    const quint32 picked = PickedColor & 0x00FFFFFFu;
+    const auto same = [picked](quint32 colour) { return (colour & 0x00FFFFFFu) == picked; };
+    switch (Target) {
+    case 1:
+        if (same(Doc.Selection == -1 ? lblTitle->Color()
+                                     : (Doc.Selection == 0 ? lblMenuText->Color() : lblBtn->Color())))
+            return;
+        break;
+    case 2: {
+        const bool shadowOn = Doc.Selection == -1  ? Doc.TitleShadowDepth != 0
+                              : Doc.Selection == 0 ? Doc.TextShadowDepth != 0
+                                                   : Doc.ButtonShadowDepth != 0;
+        if (shadowOn && same(Doc.Selection == -1  ? lblTitleShd->Color()
+                             : Doc.Selection == 0 ? lblMenuTxtShd->Color()
+                                                  : lblButtonShd->Color()))
+            return;
+        break;
+    }
+    case 3:
+        if (same(Panel5->Color())) return;
+        break;
+    default: return; // nothing to change
+    }
     if (MakeUndo) UndoMake();
     switch (Target) {
     case 1:
@@ -377,12 +403,11 @@ void MainWindow::ApplyPickedColorToMenu(qint32 Target, bool MakeUndo) {
         SetBoxColor(PickedColor, 2);
         if (Doc.Selection != 0) CreateSkin();
         break;
-    case 3:
+    default: // 3
         Panel5->SetColor(PickedColor);
         ColorSkin(true);
         ShowFirstUseTip(6);
         break;
-    default: return; // nothing changed
     }
     Modified = 1;
 }
