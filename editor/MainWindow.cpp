@@ -243,6 +243,13 @@ MainWindow::MainWindow(const QString& menuArgument, QWidget* parent)
 
 MainWindow::~MainWindow() {
     if (Form1 == this) Form1 = nullptr;
+    // Freeing the children moves the focus out of a font box, which would
+    // commit its text into a window already half gone.
+    for (QComboBox* box : {cmbTB000, cmbTB001}) {
+        if (!box) continue;
+        box->disconnect(this);
+        if (box->lineEdit()) box->lineEdit()->disconnect(this);
+    }
 }
 
 void MainWindow::BuildMenus() {

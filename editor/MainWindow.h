@@ -553,8 +553,13 @@ public:
     void ToolButton57Click(); // align left
     void ToolButton58Click(); // centre
     void ToolButton59Click(); // align right
-    void cmbTB000Change();    // font name
-    void cmbTB001Change();    // font size
+    // The font name and size boxes apply what they hold once, when the author
+    // commits it (Enter, leaving the box, choosing from the list, a wheel
+    // step or arrow key on the focused box), with one undo step; typing alone
+    // changes nothing. A commit that changes nothing takes no step; a name or
+    // size the box refuses is replaced by the element's own again.
+    void cmbTB000Change(); // font name
+    void cmbTB001Change(); // font size
 
     // Named where the start-up, the style application or the close needs them.
     void INILoad();                 // settings file: read (SettingsFile.cpp)

@@ -58,6 +58,25 @@ QImage KeyedTransparent(const QImage& scratch, quint32 key) {
     return out;
 }
 
+// Shows a font name in the font name box: its item when it is one (exactly,
+// letter case included), else the name as it stands, so the box never keeps
+// the last element's name (menus travel between machines, whose fonts differ).
+void ShowFontName(QComboBox* box, const QString& name) {
+    const QSignalBlocker quiet(box);
+    const int idx = box->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (idx >= 0) {
+        box->setCurrentIndex(idx);
+    } else {
+        box->setCurrentIndex(-1);
+        box->setEditText(name);
+    }
+}
+
+// The carrier label whose font the bar shows for the selected element.
+FontLabel* SelectedCarrier(const MainWindow& w) {
+    return w.Doc.Selection == -1 ? w.lblTitle : (w.Doc.Selection == 0 ? w.lblAcc : w.lblBtn);
+}
+
 } // namespace
 
 // ============================================================================
@@ -76,8 +95,18 @@ void MainWindow::ConnectTextToolbar() {
     ShowColorPicker = [](MainWindow* owner, const QPoint& topLeft) { ShowColorPickerAt(owner, topLeft); };
 
     connect(ToolButton37, &QToolButton::clicked, this, [this] { ToolButton37Click(); });
-    connect(cmbTB000, &QComboBox::editTextChanged, this, [this] { cmbTB000Change(); });
-    connect(cmbTB001, &QComboBox::editTextChanged, this, [this] { cmbTB001Change(); });
+    // The boxes apply a name or size when it is committed, not per keystroke,
+    // and complete nothing: what the author types stays as typed. Enter and
+    // leaving the box end the editing; the list, a wheel step or an arrow key
+    // activates an item. Each commit is checked against the element, so the
+    // pair of signals one Enter gives applies it once.
+    for (QComboBox* box : {cmbTB000, cmbTB001}) {
+        box->setCompleter(nullptr);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        const auto commit = box == cmbTB000 ? &MainWindow::cmbTB000Change : &MainWindow::cmbTB001Change;
+        connect(box, &QComboBox::activated, this, [this, commit] { (this->*commit)(); });
+        connect(box->lineEdit(), &QLineEdit::editingFinished, this, [this, commit] { (this->*commit)(); });
+    }
     connect(ToolButton53, &QToolButton::clicked, this, [this] { ToolButton53Click(); });
     connect(ToolButton54, &QToolButton::clicked, this, [this] { ToolButton54Click(); });
     connect(ToolButton55, &QToolButton::clicked, this, [this] { ToolButton55Click(); });
@@ -145,18 +174,9 @@ void MainWindow::SetToolbarFormats(Editor::FontLabel* source) {
     const FontInfo& font = source->StoredFont();
     {
         // Filling the boxes is not an edit: their change handlers stay quiet.
-        const QSignalBlocker quietName(cmbTB000);
-        const QSignalBlocker quietSize(cmbTB001);
-        const int idx = cmbTB000->findText(font.Name, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (idx >= 0) {
-            cmbTB000->setCurrentIndex(idx);
-        } else {
-            // A font this machine does not have (menus travel between
-            // machines): the box shows the element's own name, not the last one.
-            cmbTB000->setCurrentIndex(-1);
-            cmbTB000->setEditText(font.Name);
-        }
+        ShowFontName(cmbTB000, font.Name);
         CheckFontBox();
+        const QSignalBlocker quietSize(cmbTB001);
         cmbTB001->setEditText(QString::number(font.Size));
     }
     PickedColor = font.Color;
@@ -182,12 +202,17 @@ void MainWindow::SetToolbarFormats(Editor::FontLabel* source) {
 // Font name and size
 
 void MainWindow::cmbTB000Change() {
-    const QString name = cmbTB000->currentText();
-    // The separator stands between the common and the installed fonts; it is
-    // no font name.
-    if (name == FontList::Separator()) return;
-    UndoMake();
     if (Updating) return;
+    const QString name = cmbTB000->currentText();
+    const QString current = SelectedCarrier(*this)->StoredFont().Name;
+    // The separator between the common and the installed fonts is no font
+    // name, nor is an empty box: the element's own name comes back.
+    if (name == current || name.isEmpty() || name == FontList::Separator()) {
+        ShowFontName(cmbTB000, current);
+        CheckFontBox();
+        return;
+    }
+    UndoMake();
     const auto rename = [&name](FontLabel* label) {
         FontInfo f = label->StoredFont();
         f.Name = name;
@@ -207,13 +232,18 @@ void MainWindow::cmbTB000Change() {
 }
 
 void MainWindow::cmbTB001Change() {
-    // A text that is no whole number of points, or a size below 1 or above
-    // 999 points, is not taken: nothing changes and no step is taken, so the
-    // author can clear the box and type the new size.
-    qint32 size = 0;
-    if (!Utils::ParseInt32(cmbTB001->currentText().trimmed(), size) || size < 1 || size > 999) return;
-    UndoMake();
     if (Updating) return;
+    // A text that is no whole number of points, or a size below 1 or above
+    // 999 points, is not taken: the box shows the element's size again.
+    const qint32 current = SelectedCarrier(*this)->StoredFont().Size;
+    qint32 size = 0;
+    if (!Utils::ParseInt32(cmbTB001->currentText().trimmed(), size) || size < 1 || size > 999 ||
+        size == current) {
+        const QSignalBlocker quiet(cmbTB001);
+        cmbTB001->setEditText(QString::number(current));
+        return;
+    }
+    UndoMake();
     const auto resize = [size](FontLabel* label) {
         FontInfo f = label->StoredFont();
         f.Size = size;
@@ -351,9 +381,7 @@ void MainWindow::ApplyPickedColorToMenu(qint32 Target, bool MakeUndo) {
     const auto same = [picked](quint32 colour) { return (colour & 0x00FFFFFFu) == picked; };
     switch (Target) {
     case 1:
-        if (same(Doc.Selection == -1 ? lblTitle->Color()
-                                     : (Doc.Selection == 0 ? lblMenuText->Color() : lblBtn->Color())))
-            return;
+        if (same(SelectedCarrier(*this)->Color())) return;
         break;
     case 2: {
         const bool shadowOn = Doc.Selection == -1  ? Doc.TitleShadowDepth != 0
