@@ -13,8 +13,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -35,21 +37,27 @@ constexpr int kWheelStep = 30;
 // pixels a notch. The window system gives a wheel to the control under the
 // pointer; in the column that control does not take it (a combo box, bar or
 // edit would change the menu): the column moves and the event ends there. Only
-// a control that has the keyboard focus and takes wheels itself (the author is
-// editing it) keeps its wheel. A wheel that reaches the window itself is a
-// notice only. Watches the whole application, since the wheel reaches the
-// column's controls before any of their parents.
+// a control that takes wheels and that the author is editing keeps its wheel:
+// one the author gave the keyboard focus (a click, Tab or its shortcut) and
+// that still has it. The focus a window hands out on its own (at start-up,
+// when it is activated) makes no control the author's. A wheel that reaches
+// the window itself is a notice only. Watches the whole application, since
+// the wheel and the focus reach the column's controls before their parents.
 class WheelForwarder : public QObject {
 public:
     WheelForwarder(MainWindow* form, QObject* parent) : QObject(parent), form_(form) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Wheel) return false;
+        if (event->type() != QEvent::Wheel && event->type() != QEvent::FocusIn) return false;
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget) return false;
         QScrollArea* column = form_->ScrollBox2;
         const bool inColumn = widget == column || column->isAncestorOf(widget);
+        if (event->type() == QEvent::FocusIn) {
+            NoteFocus(widget, static_cast<QFocusEvent*>(event)->reason());
+            return false;
+        }
         if (!inColumn && widget != form_) return false;
         if (inColumn && EditedWithTheWheel(widget, column)) return false;
         auto* we = static_cast<QWheelEvent*>(event);
@@ -67,11 +75,27 @@ protected:
     }
 
 private:
-    // Whether `widget` is (part of) a control that takes wheels and holds the
-    // keyboard focus, below the column.
-    static bool EditedWithTheWheel(QWidget* widget, const QWidget* column) {
+    // The author gives the focus by a click, Tab or a shortcut; the window
+    // handing it back (after a pop-up, a tip or another window) keeps the
+    // author's choice; code giving it elsewhere ends it.
+    void NoteFocus(QWidget* widget, Qt::FocusReason reason) {
+        switch (reason) {
+        case Qt::MouseFocusReason:
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::ShortcutFocusReason: authorFocus_ = widget; break;
+        case Qt::ActiveWindowFocusReason:
+        case Qt::PopupFocusReason:
+        case Qt::MenuBarFocusReason: break;
+        default: authorFocus_ = nullptr; break;
+        }
+    }
+
+    // Whether `widget` is (part of) a control below the column that takes
+    // wheels and that the author is editing.
+    bool EditedWithTheWheel(QWidget* widget, const QWidget* column) const {
         const QWidget* focus = QApplication::focusWidget();
-        if (!focus) return false;
+        if (!focus || focus != authorFocus_) return false;
         for (QWidget* w = widget; w && w != column; w = w->parentWidget()) {
             const bool takesWheels = qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSlider*>(w) ||
                                      qobject_cast<QAbstractSpinBox*>(w) ||
@@ -82,7 +106,8 @@ private:
     }
 
     MainWindow* form_;
-    int accumulated_ = 0; // wheel turns below one notch, kept for the next event
+    QPointer<QWidget> authorFocus_; // the widget the author last gave the focus
+    int accumulated_ = 0;           // wheel turns below one notch, kept for the next event
 };
 
 // Runs the column's width fit when the column changes size (the window's

@@ -261,9 +261,11 @@ TEST_F(PalettesTest, WheelOverAControlInTheColumnMovesTheColumn) {
     EXPECT_EQ(f.Doc.UndoDepth, depth);
 }
 
-// A control that has the keyboard focus and takes the wheel is the author's
-// to edit: the wheel changes it and the column stays. A focused check box
-// takes no wheel, so the column moves.
+// A control that the author gave the keyboard focus and that takes the
+// wheel is the author's to edit: the wheel changes it and the column stays.
+// A focused check box takes no wheel, so the column moves; and the focus the
+// window hands out on its own ("Menu Style" had it after start-up) makes no
+// control the author's.
 TEST_F(PalettesTest, WheelOverTheFocusedControlEditsIt) {
     form = std::make_unique<MainWindow>();
     ASSERT_TRUE(EditorTest::StartUp(*form, true)) << "start-up did not finish";
@@ -272,13 +274,17 @@ TEST_F(PalettesTest, WheelOverTheFocusedControlEditsIt) {
     QScrollBar* bar = f.ScrollBox2->verticalScrollBar();
     struct Row {
         QWidget* control;
+        Qt::FocusReason given;
         bool edits; // the wheel changes the control, not the column
     };
-    for (const Row& r : {Row{f.ComboBox3, true}, Row{f.ScrollBar3, true}, Row{f.CheckBox1, false}}) {
+    for (const Row& r :
+         {Row{f.ComboBox3, Qt::TabFocusReason, true}, Row{f.ScrollBar3, Qt::MouseFocusReason, true},
+          Row{f.CheckBox1, Qt::TabFocusReason, false}, Row{f.ComboBox1, Qt::ActiveWindowFocusReason, false},
+          Row{f.ComboBox2, Qt::OtherFocusReason, false}}) {
         const std::string name = r.control->objectName().toStdString();
         f.ScrollBox2->ensureWidgetVisible(r.control, 0, 0);
         if (bar->value() > bar->maximum() - 30) bar->setValue(bar->maximum() - 30);
-        r.control->setFocus(Qt::TabFocusReason);
+        r.control->setFocus(r.given);
         QCoreApplication::processEvents();
         ASSERT_EQ(QApplication::focusWidget(), r.control) << name;
         const int position = bar->value();
@@ -287,7 +293,7 @@ TEST_F(PalettesTest, WheelOverTheFocusedControlEditsIt) {
         const int value = combo ? combo->currentIndex() : (slider ? slider->value() : 0);
         WheelAt(f, r.control, -120);
         EXPECT_EQ(bar->value(), r.edits ? position : position + 30) << name;
-        if (combo) EXPECT_EQ(combo->currentIndex(), value + 1) << name;
+        if (combo) EXPECT_EQ(combo->currentIndex(), r.edits ? value + 1 : value) << name;
         if (slider) EXPECT_GT(slider->value(), value) << name;
     }
 }
