@@ -229,6 +229,11 @@ void MainWindow::ConnectPaletteCommands() {
     connect(OnePaletteVisibleataTime1, &QAction::triggered, this,
             &MainWindow::OnePaletteVisibleataTime1Click);
     qApp->installEventFilter(new WheelForwarder(this, this));
+    // A wheel over a control that takes the focus by the wheel gives it the
+    // focus before anything sees the wheel, as if the author had clicked it.
+    // In the column a wheel moves the column, so it gives no control focus.
+    for (QWidget* control : ScrollBox2->findChildren<QWidget*>())
+        if (control->focusPolicy() == Qt::WheelFocus) control->setFocusPolicy(Qt::StrongFocus);
     ScrollBox2->installEventFilter(new ColumnResizeWatcher(this));
     ScrollBox2->viewport()->setBackgroundRole(QPalette::Midlight);
 }

@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <qpa/qwindowsysteminterface.h>
 
 using namespace Editor;
 
@@ -54,17 +55,18 @@ protected:
             }
         }
     }
-    // A wheel notch as the window system gives it: to the window, at the
-    // middle of `control`; the window hands it to the widget under that
-    // point, which is returned (the control, or a part of it).
+    // A wheel notch as the window system gives it (a spontaneous event, which
+    // also gives the focus to a control that takes it by the wheel): to the
+    // window, at the middle of `control`; the window hands it to the widget
+    // under that point. Returns `control` when that widget is (part of) it.
     static QWidget* WheelAt(MainWindow& f, QWidget* control, int delta) {
         const QPoint at = control->mapTo(&f, control->rect().center());
         QWidget* under = f.childAt(at);
         QWidget* shown = under;
         while (shown && shown != control) shown = shown->parentWidget();
-        QWheelEvent e(QPointF(at), QPointF(f.mapToGlobal(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(f.windowHandle(), &e);
+        QWindowSystemInterface::handleWheelEvent(f.windowHandle(), QPointF(at), QPointF(f.mapToGlobal(at)),
+                                                 QPoint(), QPoint(0, delta));
+        QWindowSystemInterface::flushWindowSystemEvents();
         return shown;
     }
     void Wheel(QWidget* target, int delta) {
