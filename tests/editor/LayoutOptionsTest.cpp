@@ -67,8 +67,8 @@ protected:
         ASSERT_TRUE(f.ScrollBar1->isEnabled());
     }
 
-    // A click on the bar's page area right of its handle (one large step up).
-    static void ClickPageRight(QScrollBar* bar) {
+    // Where the style draws a part of the bar.
+    static QRect PartOf(QScrollBar* bar, QStyle::SubControl part) {
         QStyleOptionSlider opt;
         opt.initFrom(bar);
         opt.orientation = bar->orientation();
@@ -79,10 +79,14 @@ protected:
         opt.singleStep = bar->singleStep();
         opt.pageStep = bar->pageStep();
         opt.upsideDown = bar->invertedAppearance();
-        const QRect page =
-            bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarAddPage, bar);
-        QTest::mouseClick(bar, Qt::LeftButton, {}, page.center());
+        return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, bar);
     }
+    // A click on the bar's page area right of its handle (one large step up).
+    static void ClickPageRight(QScrollBar* bar) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, PartOf(bar, QStyle::SC_ScrollBarAddPage).center());
+    }
+    // The thumb's left edge on the bar.
+    static int ThumbLeft(QScrollBar* bar) { return PartOf(bar, QStyle::SC_ScrollBarSlider).left(); }
 
     Platform::ScriptedFileDialog dialogs;
 };
@@ -173,20 +177,6 @@ TEST_F(LayoutTest, EnteringABarTakesAnUndoStepOfTheValueBeforeItMoves) {
     f.UndoUndo();
     f.UndoUndo();
     EXPECT_EQ(f.ScrollBar3->value(), 8);
-}
-
-// The thumb's left edge on the bar, as the style draws it.
-int ThumbLeft(QScrollBar* bar) {
-    QStyleOptionSlider opt;
-    opt.initFrom(bar);
-    opt.orientation = bar->orientation();
-    opt.minimum = bar->minimum();
-    opt.maximum = bar->maximum();
-    opt.sliderPosition = bar->sliderPosition();
-    opt.sliderValue = bar->value();
-    opt.singleStep = bar->singleStep();
-    opt.pageStep = bar->pageStep();
-    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar).left();
 }
 
 // Regression: Right lowered a size bar and moved its thumb left. Each arrow
