@@ -16,6 +16,7 @@
 #include "menudoc/FlagGuard.h"
 #include "menudoc/Utils.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QLineEdit>
@@ -72,6 +73,24 @@ void ShowFontName(QComboBox* box, const QString& name) {
     }
 }
 
+// Lets a font box take the wheel only while it has the keyboard focus: a
+// wheel passing over the bar changes no font. Unfocused, the wheel goes on
+// to the window (which moves the palette column).
+class WheelWhenFocused final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Wheel) return false;
+        auto* box = static_cast<QWidget*>(watched);
+        const QWidget* focus = QApplication::focusWidget();
+        if (focus && (focus == box || box->isAncestorOf(focus))) return false;
+        event->ignore();
+        return true;
+    }
+};
+
 // The carrier label whose font the bar shows for the selected element.
 FontLabel* SelectedCarrier(const MainWindow& w) {
     return w.Doc.Selection == -1 ? w.lblTitle : (w.Doc.Selection == 0 ? w.lblAcc : w.lblBtn);
@@ -103,6 +122,9 @@ void MainWindow::ConnectTextToolbar() {
     for (QComboBox* box : {cmbTB000, cmbTB001}) {
         box->setCompleter(nullptr);
         box->setInsertPolicy(QComboBox::NoInsert);
+        // A wheel over a box neither focuses it nor, unfocused, changes it.
+        box->setFocusPolicy(Qt::StrongFocus);
+        box->installEventFilter(new WheelWhenFocused(box));
         const auto commit = box == cmbTB000 ? &MainWindow::cmbTB000Change : &MainWindow::cmbTB001Change;
         connect(box, &QComboBox::activated, this, [this, commit] { (this->*commit)(); });
         connect(box->lineEdit(), &QLineEdit::editingFinished, this, [this, commit] { (this->*commit)(); });

@@ -5,6 +5,7 @@
 #include "editor/Palettes.h"
 #include "editor/MainWindow.h"
 #include "tests/editor/EditorTestSupport.h"
+#include "tests/editor/WheelInput.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -20,7 +21,6 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QWheelEvent>
-#include <qpa/qwindowsysteminterface.h>
 
 using namespace Editor;
 
@@ -54,20 +54,6 @@ protected:
                     << label << " " << n;
             }
         }
-    }
-    // A wheel notch as the window system gives it (a spontaneous event, which
-    // also gives the focus to a control that takes it by the wheel): to the
-    // window, at the middle of `control`; the window hands it to the widget
-    // under that point. Returns `control` when that widget is (part of) it.
-    static QWidget* WheelAt(MainWindow& f, QWidget* control, int delta) {
-        const QPoint at = control->mapTo(&f, control->rect().center());
-        QWidget* under = f.childAt(at);
-        QWidget* shown = under;
-        while (shown && shown != control) shown = shown->parentWidget();
-        QWindowSystemInterface::handleWheelEvent(f.windowHandle(), QPointF(at), QPointF(f.mapToGlobal(at)),
-                                                 QPoint(), QPoint(0, delta));
-        QWindowSystemInterface::flushWindowSystemEvents();
-        return shown;
     }
     void Wheel(QWidget* target, int delta) {
         const QPointF local(10, 10);
@@ -253,7 +239,7 @@ TEST_F(PalettesTest, WheelOverAControlInTheColumnMovesTheColumn) {
             QCoreApplication::processEvents();
             const std::string before = valueOf(control);
             const int position = bar->value();
-            EXPECT_EQ(WheelAt(f, control, delta), control) << name;
+            EXPECT_TRUE(EditorTest::WheelAt(control, delta)) << name;
             EXPECT_EQ(bar->value(), std::clamp(position - delta / 4, 0, bar->maximum()))
                 << name << " " << delta;
             EXPECT_EQ(valueOf(control), before) << name << " " << delta;
@@ -293,7 +279,7 @@ TEST_F(PalettesTest, WheelOverTheFocusedControlEditsIt) {
         const auto* combo = qobject_cast<QComboBox*>(r.control);
         const auto* slider = qobject_cast<QAbstractSlider*>(r.control);
         const int value = combo ? combo->currentIndex() : (slider ? slider->value() : 0);
-        WheelAt(f, r.control, -120);
+        EditorTest::WheelAt(r.control, -120);
         EXPECT_EQ(bar->value(), r.edits ? position : position + 30) << name;
         if (combo) EXPECT_EQ(combo->currentIndex(), r.edits ? value + 1 : value) << name;
         if (slider) EXPECT_GT(slider->value(), value) << name;

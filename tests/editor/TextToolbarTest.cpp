@@ -8,6 +8,7 @@
 #include "editor/FontList.h"
 #include "editor/MainWindow.h"
 #include "tests/editor/EditorTestSupport.h"
+#include "tests/editor/WheelInput.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -310,6 +311,18 @@ TEST_F(TextToolbarTest, TypedFontAndSizeApplyOnceWhenCommitted) {
         QCoreApplication::processEvents();
         EXPECT_EQ(f.Doc.UndoDepth, after) << r.label;
     }
+    // A wheel over a box without the focus changes nothing (nor focuses it).
+    Select(Element::Buttons);
+    f.Edit2->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    const int depth = f.Doc.UndoDepth;
+    for (QComboBox* box : {f.cmbTB000, f.cmbTB001}) {
+        const QString before = box->currentText();
+        EXPECT_TRUE(EditorTest::WheelAt(box, -120));
+        EXPECT_EQ(box->currentText(), before);
+        EXPECT_FALSE(box->hasFocus());
+    }
+    EXPECT_EQ(f.Doc.UndoDepth, depth);
     // The accessory text's three labels take the typed name and size.
     EXPECT_EQ(f.lblMenuText->StoredFont().Name, QStringLiteral("Verdana"));
     EXPECT_EQ(f.lblMenuTxtShd->StoredFont().Size, 96);
