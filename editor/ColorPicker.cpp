@@ -408,6 +408,11 @@ ColorPicker::ColorPicker(QWidget* parent, const DesignerTarget& designer)
     // preview and RGB edits come back from hue, luminance and saturation.
     HlsEditChange(Edit2);
     HlsEditChange(Edit3);
+    // That trip may miss the preset by a level or two (256 levels on a scale
+    // of 241): the RGB edits and the preview take the preset again, so that
+    // OK without a change confirms the colour the picker opened with. The
+    // markers stay where the trip put them.
+    SetRgbEdits(WorkingColor);
 
     // 6. The custom colours.
     for (int i = 0; i < 7; ++i) shpArray[36 + i]->SetColor(CustomColors[i]);

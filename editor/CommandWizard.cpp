@@ -61,21 +61,79 @@ QString storedForm(const QString& relative) {
     return out;
 }
 
+bool startsWithCi(const QString& s, const char* prefix) {
+    return s.startsWith(QLatin1String(prefix), Qt::CaseInsensitive);
+}
+
+// An address the player hands to the browser or the mail program.
+bool isAddress(const QString& s) {
+    return startsWithCi(s, "http:") || startsWithCi(s, "https:") || startsWithCi(s, "ftp:") ||
+           startsWithCi(s, "www.") || startsWithCi(s, "mailto:");
+}
+
+// "\" + a path below the disc's root, whatever separators led it.
+QString fromDiscRoot(QString path) {
+    while (startsWithSeparator(path)) path.remove(0, 1);
+    return storedForm(path);
+}
+
+// A command the player reads as one of its packaged menus: a bare
+// "<name>.qmf" with no folder.
+bool readAsMenu(const QString& command) {
+    return command.right(4).compare(QLatin1String(".qmf"), Qt::CaseInsensitive) == 0 &&
+           !command.contains(u'/') && !command.contains(u'\\');
+}
+
+const QLatin1String kHiddenStart("%NOPROC%");
+
+// The target of a document or application without "%NOPROC%", and whether it
+// is started without a window (ticked, or typed with the prefix).
+QString hiddenStartTarget(const Choices& c, bool& hidden) {
+    const QString t = c.Target.trimmed();
+    hidden = c.Action == StartApplication && c.Hidden;
+    if (!t.startsWith(kHiddenStart)) return t;
+    hidden = true;
+    return t.mid(kHiddenStart.size());
+}
+
 } // namespace
+
+QString DiscTarget(const QString& typed) {
+    const QString t = typed.trimmed();
+    if (t.isEmpty() || isAddress(t) || startsWithSeparator(t)) return t;
+    if (startsWithCi(t, "%CD%")) {
+        const QString rest = t.mid(4);
+        return fromDiscRoot(rest.startsWith(u':') ? rest.mid(1) : rest);
+    }
+    if (t.startsWith(u'%')) return readAsMenu(t) ? fromDiscRoot(t.mid(1)) : t;
+    if (t.size() >= 2 && t.at(0).isLetter() && t.at(1) == u':') return fromDiscRoot(t.mid(2));
+    return fromDiscRoot(t);
+}
 
 QString CommandString(const Choices& c) {
     switch (c.Action) {
-    case OpenDocument: return c.Target;
-    case StartApplication:
-        if (!c.Hidden || c.Target.startsWith(QLatin1String("%NOPROC%"))) return c.Target;
-        // The hidden start takes its target as it stands: a path on the
-        // disc's root names the player's drive explicitly.
-        return QStringLiteral("%NOPROC%") +
-               (startsWithSeparator(c.Target) ? QStringLiteral("%CD%:") : QString()) + c.Target;
-    case OpenFolder: return c.Target.endsWith(u'\\') || c.Target.endsWith(u'/') ? c.Target : c.Target + u'\\';
-    case GoToWebSite: return c.Address;
+    case OpenDocument:
+    case StartApplication: {
+        bool hidden = false;
+        QString target = DiscTarget(hiddenStartTarget(c, hidden));
+        if (!hidden || isAddress(target)) return target; // an address is refused before
+        // Beside the player is the disc's root, which the hidden start names.
+        if (target.startsWith(u'%')) target = fromDiscRoot(target.mid(1));
+        return kHiddenStart + QStringLiteral("%CD%:") + target;
+    }
+    case OpenFolder: {
+        const QString target = DiscTarget(c.Target);
+        return target.endsWith(u'\\') || target.endsWith(u'/') ? target : target + u'\\';
+    }
+    case GoToWebSite: {
+        const QString address = c.Address.trimmed();
+        if (isAddress(address)) return address;
+        // A page on the disc is opened as a file.
+        if (startsWithSeparator(address) || address.startsWith(u'%')) return DiscTarget(address);
+        return QStringLiteral("http://") + address;
+    }
     case GoToMenu: {
-        QString name = c.Target;
+        QString name = c.Target.trimmed();
         name = name.mid(std::max(name.lastIndexOf(u'\\'), name.lastIndexOf(u'/')) + 1);
         if (name.right(4).compare(QLatin1String(".qmf"), Qt::CaseInsensitive) != 0)
             name += QStringLiteral(".qmf");
@@ -89,9 +147,8 @@ QString CommandString(const Choices& c) {
     }
     case PlayNoActionSound: return QStringLiteral("*");
     case SendEmail: {
-        QString out = c.Address.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive)
-                          ? c.Address
-                          : QStringLiteral("mailto:") + c.Address;
+        const QString address = c.Address.trimmed();
+        QString out = startsWithCi(address, "mailto:") ? address : QStringLiteral("mailto:") + address;
         // The subject is one field of the address: "&", "#" or a blank in it
         // would otherwise end it early or start another field.
         if (!c.Subject.isEmpty())
@@ -126,14 +183,30 @@ QString DiscPath(const QString& chosen, const QString& discFolder, bool& outside
 bool MissingInput(const Choices& c) {
     switch (c.Action) {
     case OpenDocument:
-    case StartApplication:
-    case OpenFolder:
-    case GoToMenu: return c.Target.trimmed().isEmpty();
+    case StartApplication: {
+        bool hidden = false;
+        return hiddenStartTarget(c, hidden).isEmpty();
+    }
+    case OpenFolder: return c.Target.trimmed().isEmpty();
+    case GoToMenu: return CommandString(c).size() <= 4; // ".qmf" alone: no name
     case GoToWebSite:
     case SendEmail: return c.Address.trimmed().isEmpty();
     case ShowMessage: return c.Message.trimmed().isEmpty();
     default: return false;
     }
+}
+
+QString Refusal(const Choices& c) {
+    bool hidden = false;
+    const QString target = hiddenStartTarget(c, hidden);
+    if ((c.Action == OpenDocument || c.Action == StartApplication) && hidden && isAddress(target))
+        return QStringLiteral("An Internet or email address cannot be started without a window.\r\r"
+                              "Please enter a program on the disc, or clear \"Start it without showing a "
+                              "window\".");
+    if (c.Action == OpenFolder && isAddress(c.Target.trimmed()))
+        return QStringLiteral("An Internet or email address is no folder.\r\r"
+                              "Please enter a folder on the disc, or choose \"Go to an Internet site.\".");
+    return QString();
 }
 
 } // namespace WizardCommand
@@ -401,6 +474,13 @@ void CommandWizard::Command2_Click(QObject* Sender) {
                                           : QStringLiteral("Please enter or browse for the button's target."),
             Utils::mtWarning);
         return;
+    }
+    // Nor a command the player could not carry out.
+    if (WizardStep == 2 && d > 0) {
+        if (const QString why = Refusal(CurrentChoices()); !why.isEmpty()) {
+            box(why, Utils::mtWarning);
+            return;
+        }
     }
 
     WizardStep = std::clamp(WizardStep + d, 0, 3);

@@ -56,12 +56,27 @@ struct Choices {
     QString Message;     // Text3, lines joined by CR LF
 };
 
+// A typed file or folder target in a form the player carries out. A path
+// from the disc's root ("\" or "/" first), a path beside the player ("%"
+// first) and an Internet or e-mail address stay as typed (without blanks
+// around them). Other paths become "\" + the path below the disc's root:
+// "%CD%" + path (the player's "%" would take it for its own folder), a path
+// behind a drive letter ("D:\docs\a.pdf"), a path with no root ("docs\a.pdf",
+// which the player would look for in whatever folder it was started from),
+// and a "%" path that the player would read as one of its packaged menus
+// ("%intro.qmf"). The autorun program sits at the disc's root, so its folder
+// and the root are one.
+QString DiscTarget(const QString& typed);
+
 // The command string of the choices:
-//   document, application: the target as typed; an application started
-//     hidden gets "%NOPROC%" before it, and a target on the disc's root ("\"
-//     or "/" first) also "%CD%:", so the player starts it from its own drive;
-//   folder: the target with "\" appended unless it ends with "\" or "/";
-//   web site: the address as typed;
+//   document, application: DiscTarget of the target; an application started
+//     hidden (or a target typed with "%NOPROC%" first) gets "%NOPROC%%CD%:"
+//     + its path from the disc's root, the one form of a hidden start the
+//     player carries out (it neither searches for it nor reads "%" there);
+//   folder: DiscTarget of the target with "\" appended unless it ends with
+//     "\" or "/";
+//   web site: the address as typed; one that begins as no address or path
+//     does ("www.example.com" does, "example.com" does not) gets "http://";
 //   menu: the target's name (a folder in front is dropped: the player finds
 //     sub-menus in its package by name only) with ".qmf" appended unless its
 //     last four characters are ".qmf" in any letter case;
@@ -79,8 +94,14 @@ QString CommandString(const Choices& choices);
 QString DiscPath(const QString& chosen, const QString& discFolder, bool& outside);
 
 // True when the command field holds nothing the player would run: an empty
-// target, address or message for the actions that need one.
+// target, address or message for the actions that need one (a menu named by
+// a folder alone has no name).
 bool MissingInput(const Choices& choices);
+
+// Why the choices cannot become a command the player carries out, or "" when
+// they can: an Internet or e-mail address given as a program to start
+// without a window, or as a folder to open.
+QString Refusal(const Choices& choices);
 
 // The disc folder the wizard starts with: the one chosen in an earlier
 // wizard of this run, else the open menu's folder, else the folder whose

@@ -31,6 +31,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -130,9 +131,30 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int x,
     return l;
 }
 
+// Left and Right on a value bar. A horizontal scroll bar takes them as a
+// scrolled view's bar does (Right shows more of the right side by lowering
+// the value), so the thumb would move against the arrow; here each arrow
+// moves the value and the thumb the way it points.
+class ArrowsAlongTheBar final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Left && key != Qt::Key_Right) return false;
+        auto* bar = static_cast<QScrollBar*>(watched);
+        const bool up = (key == Qt::Key_Right) != bar->isRightToLeft();
+        bar->triggerAction(up ? QAbstractSlider::SliderSingleStepAdd : QAbstractSlider::SliderSingleStepSub);
+        return true;
+    }
+};
+
 QScrollBar* MakeBar(QWidget* parent, const char* name, int min, int max, int largeStep, int value, int x,
                     int y) {
     auto* s = new QScrollBar(Qt::Horizontal, parent);
+    s->installEventFilter(new ArrowsAlongTheBar(s));
     s->setObjectName(QString::fromLatin1(name));
     s->setRange(min, max);
     s->setPageStep(largeStep);
@@ -228,6 +250,13 @@ MainWindow::MainWindow(const QString& menuArgument, QWidget* parent)
 
 MainWindow::~MainWindow() {
     if (Form1 == this) Form1 = nullptr;
+    // Freeing the children moves the focus out of a font box, which would
+    // commit its text into a window already half gone.
+    for (QComboBox* box : {cmbTB000, cmbTB001}) {
+        if (!box) continue;
+        box->disconnect(this);
+        if (box->lineEdit()) box->lineEdit()->disconnect(this);
+    }
 }
 
 void MainWindow::BuildMenus() {

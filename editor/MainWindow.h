@@ -571,7 +571,9 @@ public:
     void SetAccAlignment(quint8 Align);
     // Applies PickedColor: Target 1 the selected element's text colour, 2 its
     // shadow colour (a missing shadow is switched on at depth 1), 3 the menu
-    // colour; with MakeUndo one undo step first. Sets Modified.
+    // colour; with MakeUndo one undo step first. Sets Modified. A colour equal
+    // to the one it would replace (with the shadow already on) changes
+    // nothing: no step, no render, Modified untouched.
     void ApplyPickedColorToMenu(qint32 Target, bool MakeUndo);
     // Paints Colour as a bar across the bottom four rows of a glyph: Which 1
     // the text colour glyph (10), 2 the shadow colour glyph (35), 3 glyph 43,
@@ -587,8 +589,13 @@ public:
     void ToolButton57Click(); // align left
     void ToolButton58Click(); // centre
     void ToolButton59Click(); // align right
-    void cmbTB000Change();    // font name
-    void cmbTB001Change();    // font size
+    // The font name and size boxes apply what they hold once, when the author
+    // commits it (Enter, leaving the box, choosing from the list, a wheel
+    // step or arrow key on the focused box), with one undo step; typing alone
+    // changes nothing. A commit that changes nothing takes no step; a name or
+    // size the box refuses is replaced by the element's own again.
+    void cmbTB000Change(); // font name
+    void cmbTB001Change(); // font size
 
     // Named where the start-up, the style application or the close needs them.
     void INILoad();                 // settings file: read (SettingsFile.cpp)

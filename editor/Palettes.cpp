@@ -8,11 +8,15 @@
 
 #include "editor/MainWindow.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -29,16 +33,33 @@ constexpr int kClosedPaletteHeight = 21;
 constexpr int kWheelNotch = 120;
 constexpr int kWheelStep = 30;
 
-// Sends the wheel of the column's viewport and of the main window to the
-// column, 30 pixels a notch. The column's own scrolling by its line step is
-// replaced (the event stops at the viewport); the window's is a notice only.
+// Gives the wheel over the column and over the main window to the column, 30
+// pixels a notch. The window system gives a wheel to the control under the
+// pointer; in the column that control does not take it (a combo box, bar or
+// edit would change the menu): the column moves and the event ends there. Only
+// a control that takes wheels and that the author is editing keeps its wheel:
+// one the author gave the keyboard focus (a click, Tab or its shortcut) and
+// that still has it. The focus a window hands out on its own (at start-up,
+// when it is activated) makes no control the author's. A wheel that reaches
+// the window itself is a notice only. Watches the whole application, since
+// the wheel and the focus reach the column's controls before their parents.
 class WheelForwarder : public QObject {
 public:
     WheelForwarder(MainWindow* form, QObject* parent) : QObject(parent), form_(form) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Wheel) return false;
+        if (event->type() != QEvent::Wheel && event->type() != QEvent::FocusIn) return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget) return false;
+        QScrollArea* column = form_->ScrollBox2;
+        const bool inColumn = widget == column || column->isAncestorOf(widget);
+        if (event->type() == QEvent::FocusIn) {
+            NoteFocus(widget, static_cast<QFocusEvent*>(event)->reason());
+            return false;
+        }
+        if (!inColumn && widget != form_) return false;
+        if (inColumn && EditedWithTheWheel(widget, column)) return false;
         auto* we = static_cast<QWheelEvent*>(event);
         accumulated_ += we->angleDelta().y();
         while (std::abs(accumulated_) >= kWheelNotch) {
@@ -50,12 +71,43 @@ protected:
                 form_->FormMouseWheelUp();
             }
         }
-        return watched == form_->ScrollBox2->viewport();
+        return inColumn;
     }
 
 private:
+    // The author gives the focus by a click, Tab or a shortcut; the window
+    // handing it back (after a pop-up, a tip or another window) keeps the
+    // author's choice; code giving it elsewhere ends it.
+    void NoteFocus(QWidget* widget, Qt::FocusReason reason) {
+        switch (reason) {
+        case Qt::MouseFocusReason:
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::ShortcutFocusReason: authorFocus_ = widget; break;
+        case Qt::ActiveWindowFocusReason:
+        case Qt::PopupFocusReason:
+        case Qt::MenuBarFocusReason: break;
+        default: authorFocus_ = nullptr; break;
+        }
+    }
+
+    // Whether `widget` is (part of) a control below the column that takes
+    // wheels and that the author is editing.
+    bool EditedWithTheWheel(QWidget* widget, const QWidget* column) const {
+        const QWidget* focus = QApplication::focusWidget();
+        if (!focus || focus != authorFocus_) return false;
+        for (QWidget* w = widget; w && w != column; w = w->parentWidget()) {
+            const bool takesWheels = qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSlider*>(w) ||
+                                     qobject_cast<QAbstractSpinBox*>(w) ||
+                                     qobject_cast<QAbstractScrollArea*>(w);
+            if (takesWheels && (w == focus || w->isAncestorOf(focus))) return true;
+        }
+        return false;
+    }
+
     MainWindow* form_;
-    int accumulated_ = 0; // wheel turns below one notch, kept for the next event
+    QPointer<QWidget> authorFocus_; // the widget the author last gave the focus
+    int accumulated_ = 0;           // wheel turns below one notch, kept for the next event
 };
 
 // Runs the column's width fit when the column changes size (the window's
@@ -176,9 +228,12 @@ void MainWindow::ConnectPaletteCommands() {
     }
     connect(OnePaletteVisibleataTime1, &QAction::triggered, this,
             &MainWindow::OnePaletteVisibleataTime1Click);
-    auto* wheel = new WheelForwarder(this, this);
-    ScrollBox2->viewport()->installEventFilter(wheel);
-    installEventFilter(wheel);
+    qApp->installEventFilter(new WheelForwarder(this, this));
+    // A wheel over a control that takes the focus by the wheel gives it the
+    // focus before anything sees the wheel, as if the author had clicked it.
+    // In the column a wheel moves the column, so it gives no control focus.
+    for (QWidget* control : ScrollBox2->findChildren<QWidget*>())
+        if (control->focusPolicy() == Qt::WheelFocus) control->setFocusPolicy(Qt::StrongFocus);
     ScrollBox2->installEventFilter(new ColumnResizeWatcher(this));
     ScrollBox2->viewport()->setBackgroundRole(QPalette::Midlight);
 }

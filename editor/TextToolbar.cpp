@@ -16,6 +16,7 @@
 #include "menudoc/FlagGuard.h"
 #include "menudoc/Utils.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QLineEdit>
@@ -58,6 +59,43 @@ QImage KeyedTransparent(const QImage& scratch, quint32 key) {
     return out;
 }
 
+// Shows a font name in the font name box: its item when it is one (exactly,
+// letter case included), else the name as it stands, so the box never keeps
+// the last element's name (menus travel between machines, whose fonts differ).
+void ShowFontName(QComboBox* box, const QString& name) {
+    const QSignalBlocker quiet(box);
+    const int idx = box->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (idx >= 0) {
+        box->setCurrentIndex(idx);
+    } else {
+        box->setCurrentIndex(-1);
+        box->setEditText(name);
+    }
+}
+
+// Lets a font box take the wheel only while it has the keyboard focus: a
+// wheel passing over the bar changes no font. Unfocused, the wheel goes on
+// to the window (which moves the palette column).
+class WheelWhenFocused final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Wheel) return false;
+        auto* box = static_cast<QWidget*>(watched);
+        const QWidget* focus = QApplication::focusWidget();
+        if (focus && (focus == box || box->isAncestorOf(focus))) return false;
+        event->ignore();
+        return true;
+    }
+};
+
+// The carrier label whose font the bar shows for the selected element.
+FontLabel* SelectedCarrier(const MainWindow& w) {
+    return w.Doc.Selection == -1 ? w.lblTitle : (w.Doc.Selection == 0 ? w.lblAcc : w.lblBtn);
+}
+
 } // namespace
 
 // ============================================================================
@@ -76,8 +114,21 @@ void MainWindow::ConnectTextToolbar() {
     ShowColorPicker = [](MainWindow* owner, const QPoint& topLeft) { ShowColorPickerAt(owner, topLeft); };
 
     connect(ToolButton37, &QToolButton::clicked, this, [this] { ToolButton37Click(); });
-    connect(cmbTB000, &QComboBox::editTextChanged, this, [this] { cmbTB000Change(); });
-    connect(cmbTB001, &QComboBox::editTextChanged, this, [this] { cmbTB001Change(); });
+    // The boxes apply a name or size when it is committed, not per keystroke,
+    // and complete nothing: what the author types stays as typed. Enter and
+    // leaving the box end the editing; the list, a wheel step or an arrow key
+    // activates an item. Each commit is checked against the element, so the
+    // pair of signals one Enter gives applies it once.
+    for (QComboBox* box : {cmbTB000, cmbTB001}) {
+        box->setCompleter(nullptr);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        // A wheel over a box neither focuses it nor, unfocused, changes it.
+        box->setFocusPolicy(Qt::StrongFocus);
+        box->installEventFilter(new WheelWhenFocused(box));
+        const auto commit = box == cmbTB000 ? &MainWindow::cmbTB000Change : &MainWindow::cmbTB001Change;
+        connect(box, &QComboBox::activated, this, [this, commit] { (this->*commit)(); });
+        connect(box->lineEdit(), &QLineEdit::editingFinished, this, [this, commit] { (this->*commit)(); });
+    }
     connect(ToolButton53, &QToolButton::clicked, this, [this] { ToolButton53Click(); });
     connect(ToolButton54, &QToolButton::clicked, this, [this] { ToolButton54Click(); });
     connect(ToolButton55, &QToolButton::clicked, this, [this] { ToolButton55Click(); });
@@ -145,18 +196,9 @@ void MainWindow::SetToolbarFormats(Editor::FontLabel* source) {
     const FontInfo& font = source->StoredFont();
     {
         // Filling the boxes is not an edit: their change handlers stay quiet.
-        const QSignalBlocker quietName(cmbTB000);
-        const QSignalBlocker quietSize(cmbTB001);
-        const int idx = cmbTB000->findText(font.Name, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (idx >= 0) {
-            cmbTB000->setCurrentIndex(idx);
-        } else {
-            // A font this machine does not have (menus travel between
-            // machines): the box shows the element's own name, not the last one.
-            cmbTB000->setCurrentIndex(-1);
-            cmbTB000->setEditText(font.Name);
-        }
+        ShowFontName(cmbTB000, font.Name);
         CheckFontBox();
+        const QSignalBlocker quietSize(cmbTB001);
         cmbTB001->setEditText(QString::number(font.Size));
     }
     PickedColor = font.Color;
@@ -182,12 +224,17 @@ void MainWindow::SetToolbarFormats(Editor::FontLabel* source) {
 // Font name and size
 
 void MainWindow::cmbTB000Change() {
-    const QString name = cmbTB000->currentText();
-    // The separator stands between the common and the installed fonts; it is
-    // no font name.
-    if (name == FontList::Separator()) return;
-    UndoMake();
     if (Updating) return;
+    const QString name = cmbTB000->currentText();
+    const QString current = SelectedCarrier(*this)->StoredFont().Name;
+    // The separator between the common and the installed fonts is no font
+    // name, nor is an empty box: the element's own name comes back.
+    if (name == current || name.isEmpty() || name == FontList::Separator()) {
+        ShowFontName(cmbTB000, current);
+        CheckFontBox();
+        return;
+    }
+    UndoMake();
     const auto rename = [&name](FontLabel* label) {
         FontInfo f = label->StoredFont();
         f.Name = name;
@@ -207,15 +254,18 @@ void MainWindow::cmbTB000Change() {
 }
 
 void MainWindow::cmbTB001Change() {
+    if (Updating) return;
     // A text that is no whole number of points, or a size below 1 or above
-    // 999 points, is not taken: nothing changes and no step is taken, so the
-    // author can clear the box and type the new size.
+    // 999 points, is not taken: the box shows the element's size again.
+    const qint32 current = SelectedCarrier(*this)->StoredFont().Size;
     qint32 size = 0;
     if (!Utils::ParseInt32(cmbTB001->currentText().trimmed(), size) || size < kMinFontSize ||
-        size > kMaxFontSize)
+        size > kMaxFontSize || size == current) {
+        const QSignalBlocker quiet(cmbTB001);
+        cmbTB001->setEditText(QString::number(current));
         return;
+    }
     UndoMake();
-    if (Updating) return;
     const auto resize = [size](FontLabel* label) {
         FontInfo f = label->StoredFont();
         f.Size = size;
@@ -346,6 +396,30 @@ void MainWindow::ToolButton62Click() {
 }
 
 void MainWindow::ApplyPickedColorToMenu(qint32 Target, bool MakeUndo) {
+    // A colour confirmed as it was changes nothing: no undo step, no render,
+    // the menu not modified (the menu colour would also reset the text
+    // colours). A shadow that is off still comes on with its colour.
+    const quint32 picked = PickedColor & 0x00FFFFFFu;
+    const auto same = [picked](quint32 colour) { return (colour & 0x00FFFFFFu) == picked; };
+    switch (Target) {
+    case 1:
+        if (same(SelectedCarrier(*this)->Color())) return;
+        break;
+    case 2: {
+        const bool shadowOn = Doc.Selection == -1  ? Doc.TitleShadowDepth != 0
+                              : Doc.Selection == 0 ? Doc.TextShadowDepth != 0
+                                                   : Doc.ButtonShadowDepth != 0;
+        if (shadowOn && same(Doc.Selection == -1  ? lblTitleShd->Color()
+                             : Doc.Selection == 0 ? lblMenuTxtShd->Color()
+                                                  : lblButtonShd->Color()))
+            return;
+        break;
+    }
+    case 3:
+        if (same(Panel5->Color())) return;
+        break;
+    default: return; // nothing to change
+    }
     if (MakeUndo) UndoMake();
     switch (Target) {
     case 1:
@@ -379,12 +453,11 @@ void MainWindow::ApplyPickedColorToMenu(qint32 Target, bool MakeUndo) {
         SetBoxColor(PickedColor, 2);
         if (Doc.Selection != 0) CreateSkin();
         break;
-    case 3:
+    default: // 3
         Panel5->SetColor(PickedColor);
         ColorSkin(true);
         ShowFirstUseTip(6);
         break;
-    default: return; // nothing changed
     }
     Modified = 1;
 }

@@ -128,15 +128,15 @@ TEST_F(ColorPickerTest, OpensWithThePresetFramedAndInTheEdits) {
     EXPECT_EQ(p->shpArray[13]->objectName(), QStringLiteral("Color013"));
     EXPECT_EQ(s13, QRect(3 + 22 * 2, 3 + 19 * 2, 19, 16));
     EXPECT_EQ(p->Shape1->geometry(), s13.adjusted(-2, -2, 2, 2));
-    // The RGB edits show the preset after one trip through hue, luminance
-    // and saturation.
-    const Hls preset = ColorToHls(FixedSwatchColors()[12]);
-    const quint32 trip = HlsToColor(preset.H, preset.L, preset.S);
-    EXPECT_EQ(p->Text1002->text(), QString::number(Red(trip)));
-    EXPECT_EQ(p->Text1001->text(), QString::number(Green(trip)));
-    EXPECT_EQ(p->Text1000->text(), QString::number(Blue(trip)));
-    EXPECT_LE(std::abs(Red(trip) - 102), 2);
+    // The RGB edits and the preview show the preset exactly; the hue,
+    // saturation and luminance edits and the markers its numbers.
+    EXPECT_EQ(p->Text1002->text(), QStringLiteral("102"));
+    EXPECT_EQ(p->Text1001->text(), QStringLiteral("204"));
+    EXPECT_EQ(p->Text1000->text(), QStringLiteral("51"));
+    EXPECT_EQ(p->PreviewColor(), FixedSwatchColors()[12]);
     const Hls hls = ColorToHls(FixedSwatchColors()[12]);
+    EXPECT_EQ(p->Edit2->text(), QString::number(hls.S));
+    EXPECT_EQ(p->Edit3->text(), QString::number(hls.L));
     EXPECT_EQ(p->Edit1->text(), QString::number(hls.H));
     EXPECT_EQ(p->Image1->x(), int(hls.S / 4.8));
     EXPECT_EQ(p->Image2->y(), 50 - int(hls.L / 4.8));
@@ -188,6 +188,76 @@ TEST_F(ColorPickerTest, SwatchClickInCollapsedPickerAppliesAndCloses) {
     EXPECT_EQ(got[0], std::make_pair('t', FixedSwatchColors()[0]));
     EXPECT_EQ(got[1], std::make_pair('s', FixedSwatchColors()[34]));
     EXPECT_EQ(f.Doc.UndoDepth, depth + 1);
+}
+
+// Regression: OK without a change applied the colour after a trip through
+// hue, luminance and saturation, so 11 of the 35 swatches drifted ((0, 131,
+// 215) became (0, 129, 215)) and an undo step was taken. OK on an unchanged
+// colour now keeps it exactly and changes nothing: no undo step, no render,
+// no modification, for the text, shadow and menu colours alike (the menu
+// colour would also have reset the text colours). A shadow that is off still
+// comes on, with its step: that is a change.
+TEST_F(ColorPickerTest, OkOnAnUnchangedColourKeepsItExactly) {
+    MainWindow& f = Start();
+    f.Doc.Selection = -1;
+    f.lblTitle->SetColor(0x00123456);
+    struct Target {
+        const char* label;
+        qint32 target;
+        QWidget* opener;
+        int shadowDepth; // the title's shadow depth when the picker opens
+        bool changes;    // OK changes the menu
+    };
+    for (const Target& t :
+         {Target{"text colour", 1, f.ToolButton51, 2, false},
+          Target{"shadow colour", 2, f.ToolButton61, 2, false}, Target{"menu colour", 3, f.BitBtn9, 2, false},
+          Target{"shadow colour of no shadow", 2, f.ToolButton61, 0, true}}) {
+        // (A few swatches where each takes a step: the history holds 30.)
+        for (int i = 0; i < (t.changes ? 5 : 35); ++i) {
+            const quint32 colour = FixedSwatchColors()[size_t(i)];
+            const std::string what = std::string(t.label) + " swatch " + std::to_string(i + 1);
+            switch (t.target) {
+            case 1: f.lblTitle->SetColor(colour); break;
+            case 2: f.lblTitleShd->SetColor(colour); break;
+            default: f.Panel5->SetColor(colour); break;
+            }
+            f.Doc.TitleShadowDepth = t.shadowDepth;
+            f.Modified = 0;
+            const int depth = f.Doc.UndoDepth;
+            const int renders = f.RenderCount;
+            const quint32 title = f.lblTitle->Color();
+            QPointer<ColorPicker> p = OpenColorPicker(t.opener, t.target, colour);
+            Click(p->Command1);
+            EXPECT_EQ(p->EditsColor(), colour) << what;
+            Click(p->Command3000);
+            Settle();
+            ASSERT_FALSE(p) << what;
+            EXPECT_EQ(PickedColor, colour) << what;
+            switch (t.target) {
+            case 1: EXPECT_EQ(f.lblTitle->Color(), colour) << what; break;
+            case 2: EXPECT_EQ(f.lblTitleShd->Color(), colour) << what; break;
+            default:
+                EXPECT_EQ(f.Panel5->Color(), colour) << what;
+                EXPECT_EQ(f.lblTitle->Color(), title) << what;
+                break;
+            }
+            EXPECT_EQ(f.Doc.UndoDepth, depth + (t.changes ? 1 : 0)) << what;
+            EXPECT_EQ(f.Modified, t.changes ? 1 : 0) << what;
+            EXPECT_EQ(f.RenderCount > renders, t.changes) << what;
+            if (t.changes) EXPECT_EQ(f.Doc.TitleShadowDepth, 1) << what;
+        }
+    }
+    // Choosing, in the collapsed picker, the swatch of the colour it opened
+    // with changes nothing either.
+    f.lblTitle->SetColor(FixedSwatchColors()[7]);
+    f.Modified = 0;
+    const int depth = f.Doc.UndoDepth;
+    QPointer<ColorPicker> p = OpenColorPicker(f.ToolButton51, 1, FixedSwatchColors()[7]);
+    Click(p->shpArray[8]);
+    Settle();
+    EXPECT_FALSE(p);
+    EXPECT_EQ(f.Doc.UndoDepth, depth);
+    EXPECT_EQ(f.Modified, 0);
 }
 
 TEST_F(ColorPickerTest, TargetThatFreesThePickerWhileApplying) {

@@ -118,10 +118,35 @@ TEST_F(CommandWizardTest, EachActionWritesItsCommandAndFlags) {
         {"application, minimise after", 1, 1, false, "\\tools\\setup", "", "", "", false, "\\tools\\setup"},
         {"application started hidden from the disc", 1, 2, false, "\\tools\\setup", "", "", "", true,
          "%NOPROC%%CD%:\\tools\\setup"},
-        {"application started hidden, relative", 1, 0, false, "setup", "", "", "", true, "%NOPROC%setup"},
+        // A hidden start is carried out only from the disc's root: the player
+        // neither searches for its program nor reads "%" there.
+        {"application started hidden, relative", 1, 0, false, "setup", "", "", "", true,
+         "%NOPROC%%CD%:\\setup"},
+        {"application started hidden beside the player", 1, 0, false, "%tools/argv.sh", "", "", "", true,
+         "%NOPROC%%CD%:\\tools\\argv.sh"},
         {"hidden start typed in full stays", 1, 0, false, "%NOPROC%%CD%:\\a", "", "", "", true,
          "%NOPROC%%CD%:\\a"},
+        {"hidden start typed in full beside the player", 1, 0, false, "%NOPROC%%tools\\a", "", "", "", false,
+         "%NOPROC%%CD%:\\tools\\a"},
+        // Paths the player would not find become paths from the disc's root.
+        {"document without a root", 0, 0, false, "docs/readme.txt", "", "", "", false, "\\docs\\readme.txt"},
+        {"document on the player's drive by %CD%", 0, 0, false, "%CD%:\\docs\\a.pdf", "", "", "", false,
+         "\\docs\\a.pdf"},
+        {"document behind a drive letter", 0, 0, false, "D:\\docs\\a.pdf", "", "", "", false,
+         "\\docs\\a.pdf"},
+        {"menu file beside the player opened as a file", 0, 0, false, "%intro.qmf", "", "", "", false,
+         "\\intro.qmf"},
+        {"blanks around a target dropped", 0, 0, false, "  \\docs\\a.pdf ", "", "", "", false,
+         "\\docs\\a.pdf"},
+        {"document address stays", 0, 0, false, "http://example.com/a.pdf", "", "", "", false,
+         "http://example.com/a.pdf"},
         {"folder gets its backslash", 2, 0, false, "\\Data", "", "", "", false, "\\Data\\"},
+        {"folder without a root", 2, 0, false, "Data", "", "", "", false, "\\Data\\"},
+        {"folder beside the player", 2, 0, false, "%Data", "", "", "", false, "%Data\\"},
+        {"web site without http", 3, 0, false, "", "example.com/a.htm", "", "", false,
+         "http://example.com/a.htm"},
+        {"web site from www stays", 3, 0, false, "", "www.example.com", "", "", false, "www.example.com"},
+        {"web page on the disc", 3, 0, false, "", "\\site\\index.html", "", "", false, "\\site\\index.html"},
         {"folder typed with it keeps one", 2, 0, false, "\\Data\\", "", "", "", false, "\\Data\\"},
         {"folder typed with a slash keeps it", 2, 0, false, "\\Data/", "", "", "", false, "\\Data/"},
         {"web site as typed", 3, 0, false, "", "http://www.example.com/a.htm", "", "", false,
@@ -302,6 +327,40 @@ TEST_F(CommandWizardTest, MissingTargetKeepsTheLastPage) {
         Next();
         ASSERT_EQ(box.asked.size(), 1u);
         EXPECT_EQ(box.asked[0].type, Platform::mtWarning);
+        EXPECT_EQ(wiz->WizardStep, 2);
+        EXPECT_TRUE(wiz->isVisible());
+        EXPECT_EQ(f().Edit4->text(), "old command");
+        wiz.reset();
+    }
+}
+
+// An address where the player runs no address (a program started without a
+// window, a folder) is refused on the last page with a warning.
+TEST_F(CommandWizardTest, AddressWhereNoAddressRunsKeepsTheLastPage) {
+    const struct {
+        const char* label;
+        int action;
+        QString target;
+        bool hidden;
+    } rows[] = {
+        {"hidden start of a web page", StartApplication, "http://www.example.com", true},
+        {"hidden start typed in full", OpenDocument, "%NOPROC%www.example.com", false},
+        {"folder", OpenFolder, "mailto:a@b.org", false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.label);
+        box.asked.clear();
+        Open();
+        Click(wiz->ActionOptions[size_t(r.action)]);
+        Next();
+        Next();
+        wiz->Text1->setText(r.target);
+        wiz->Check2->setChecked(r.hidden);
+        Next();
+        ASSERT_EQ(box.asked.size(), 1u);
+        EXPECT_EQ(box.asked[0].type, Platform::mtWarning);
+        EXPECT_TRUE(box.asked[0].text.startsWith("An Internet or email address"))
+            << box.lastText().toStdString();
         EXPECT_EQ(wiz->WizardStep, 2);
         EXPECT_TRUE(wiz->isVisible());
         EXPECT_EQ(f().Edit4->text(), "old command");

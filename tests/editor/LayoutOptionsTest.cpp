@@ -67,8 +67,8 @@ protected:
         ASSERT_TRUE(f.ScrollBar1->isEnabled());
     }
 
-    // A click on the bar's page area right of its handle (one large step up).
-    static void ClickPageRight(QScrollBar* bar) {
+    // Where the style draws a part of the bar.
+    static QRect PartOf(QScrollBar* bar, QStyle::SubControl part) {
         QStyleOptionSlider opt;
         opt.initFrom(bar);
         opt.orientation = bar->orientation();
@@ -79,10 +79,14 @@ protected:
         opt.singleStep = bar->singleStep();
         opt.pageStep = bar->pageStep();
         opt.upsideDown = bar->invertedAppearance();
-        const QRect page =
-            bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarAddPage, bar);
-        QTest::mouseClick(bar, Qt::LeftButton, {}, page.center());
+        return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, bar);
     }
+    // A click on the bar's page area right of its handle (one large step up).
+    static void ClickPageRight(QScrollBar* bar) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, PartOf(bar, QStyle::SC_ScrollBarAddPage).center());
+    }
+    // The thumb's left edge on the bar.
+    static int ThumbLeft(QScrollBar* bar) { return PartOf(bar, QStyle::SC_ScrollBarSlider).left(); }
 
     Platform::ScriptedFileDialog dialogs;
 };
@@ -173,6 +177,37 @@ TEST_F(LayoutTest, EnteringABarTakesAnUndoStepOfTheValueBeforeItMoves) {
     f.UndoUndo();
     f.UndoUndo();
     EXPECT_EQ(f.ScrollBar3->value(), 8);
+}
+
+// Regression: Right lowered a size bar and moved its thumb left. Each arrow
+// key moves the value and the thumb the way it points, on every size, gap and
+// visibility bar.
+TEST_F(LayoutTest, ArrowKeysMoveABarTheWayTheyPoint) {
+    MainWindow& f = Start();
+    QTest::mouseClick(f.CheckBox5, Qt::LeftButton); // the menu size bars are the author's
+    QTest::mouseClick(f.CheckBox6, Qt::LeftButton); // and the button size bars
+    for (QScrollBar* bar :
+         {f.ScrollBar1, f.ScrollBar2, f.ScrollBar3, f.ScrollBar4, f.ScrollBar5, f.ScrollBar6, f.ScrollBar7}) {
+        const std::string name = bar->objectName().toStdString();
+        bar->setEnabled(true);
+        bar->setValue((bar->minimum() + bar->maximum()) / 2);
+        bar->setFocus(Qt::TabFocusReason);
+        struct Press {
+            Qt::Key key;
+            int step; // expected change of the value
+        };
+        for (const Press& p : {Press{Qt::Key_Right, 1}, Press{Qt::Key_Left, -1}}) {
+            // Several presses so the thumb moves by at least a pixel.
+            const int value = bar->value();
+            const int thumb = ThumbLeft(bar);
+            for (int i = 0; i < 10; ++i) QTest::keyClick(bar, p.key);
+            EXPECT_EQ(bar->value(), value + 10 * p.step) << name;
+            if (p.step > 0)
+                EXPECT_GT(ThumbLeft(bar), thumb) << name;
+            else
+                EXPECT_LT(ThumbLeft(bar), thumb) << name;
+        }
+    }
 }
 
 // ---- Check boxes ---------------------------------------------------------------

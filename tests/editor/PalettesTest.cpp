@@ -5,13 +5,18 @@
 #include "editor/Palettes.h"
 #include "editor/MainWindow.h"
 #include "tests/editor/EditorTestSupport.h"
+#include "tests/editor/WheelInput.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -196,6 +201,89 @@ TEST_F(PalettesTest, WheelMovesTheColumnThirtyPixels) {
     bar->setValue(10);
     Wheel(&f, 120);
     EXPECT_EQ(bar->value(), 0) << "held at the start";
+}
+
+// Regression: a notch over "Menu Style" changed the style and three over
+// "Button Gap" set the gap to 0, while the column stayed. The window system
+// gives the wheel to the control under the pointer; over the column each
+// kind of control lets the column move 30 pixels and keeps its value, and
+// the menu is neither changed nor marked modified.
+TEST_F(PalettesTest, WheelOverAControlInTheColumnMovesTheColumn) {
+    MainWindow& f = Start();
+    SetStates({0, 1, 1, 1, 1, 1});
+    f.CheckBox6->setChecked(false); // the button size bars are enabled
+    SetMemoText(f.Memo2, QStringLiteral("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10"));
+    QCoreApplication::processEvents();
+    f.Modified = 0;
+    const int depth = f.Doc.UndoDepth;
+    QScrollBar* bar = f.ScrollBox2->verticalScrollBar();
+    // What each control shows; unchanged by the wheel.
+    const auto valueOf = [](QWidget* w) -> std::string {
+        if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText().toStdString();
+        if (auto* s = qobject_cast<QAbstractSlider*>(w)) return std::to_string(s->value());
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->isChecked() ? "on" : "off";
+        if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text().toStdString();
+        if (auto* m = qobject_cast<QPlainTextEdit*>(w))
+            return std::to_string(m->verticalScrollBar()->value());
+        return std::string();
+    };
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             f.ComboBox1, f.ComboBox3, f.ComboBox2, f.ScrollBar3, f.ScrollBar4, f.ScrollBar1, f.CheckBox1,
+             f.CheckBox5, f.PositionOptions[3], f.Edit2, f.Memo2}) {
+        const std::string name = control->objectName().toStdString();
+        for (int delta : {-120, 120}) {
+            // The control in the middle of the column's view, so the pointer
+            // stays over it (at the ends of the range the column stays put).
+            const int middle = control->mapTo(f.ScrollBox2->widget(), control->rect().center()).y();
+            bar->setValue(middle - f.ScrollBox2->viewport()->height() / 2);
+            QCoreApplication::processEvents();
+            const std::string before = valueOf(control);
+            const int position = bar->value();
+            EXPECT_TRUE(EditorTest::WheelAt(control, delta)) << name;
+            EXPECT_EQ(bar->value(), std::clamp(position - delta / 4, 0, bar->maximum()))
+                << name << " " << delta;
+            EXPECT_EQ(valueOf(control), before) << name << " " << delta;
+        }
+    }
+    EXPECT_EQ(f.Modified, 0);
+    EXPECT_EQ(f.Doc.UndoDepth, depth);
+}
+
+// A control that the author gave the keyboard focus and that takes the
+// wheel is the author's to edit: the wheel changes it and the column stays.
+// A focused check box takes no wheel, so the column moves; and the focus the
+// window hands out on its own ("Menu Style" had it after start-up) makes no
+// control the author's.
+TEST_F(PalettesTest, WheelOverTheFocusedControlEditsIt) {
+    form = std::make_unique<MainWindow>();
+    ASSERT_TRUE(EditorTest::StartUp(*form, true)) << "start-up did not finish";
+    MainWindow& f = *form;
+    SetStates({0, 1, 1, 1, 1, 1});
+    QScrollBar* bar = f.ScrollBox2->verticalScrollBar();
+    struct Row {
+        QWidget* control;
+        Qt::FocusReason given;
+        bool edits; // the wheel changes the control, not the column
+    };
+    for (const Row& r :
+         {Row{f.ComboBox3, Qt::TabFocusReason, true}, Row{f.ScrollBar3, Qt::MouseFocusReason, true},
+          Row{f.CheckBox1, Qt::TabFocusReason, false}, Row{f.ComboBox1, Qt::ActiveWindowFocusReason, false},
+          Row{f.ComboBox2, Qt::OtherFocusReason, false}}) {
+        const std::string name = r.control->objectName().toStdString();
+        f.ScrollBox2->ensureWidgetVisible(r.control, 0, 0);
+        if (bar->value() > bar->maximum() - 30) bar->setValue(bar->maximum() - 30);
+        r.control->setFocus(r.given);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), r.control) << name;
+        const int position = bar->value();
+        const auto* combo = qobject_cast<QComboBox*>(r.control);
+        const auto* slider = qobject_cast<QAbstractSlider*>(r.control);
+        const int value = combo ? combo->currentIndex() : (slider ? slider->value() : 0);
+        EditorTest::WheelAt(r.control, -120);
+        EXPECT_EQ(bar->value(), r.edits ? position : position + 30) << name;
+        if (combo) EXPECT_EQ(combo->currentIndex(), r.edits ? value + 1 : value) << name;
+        if (slider) EXPECT_GT(slider->value(), value) << name;
+    }
 }
 
 // Selecting a button opens Button Properties and scrolls it into view.

@@ -9,7 +9,9 @@
 #include "editor/MainWindow.h"
 #include "menudoc/BmpArray.h"
 #include "tests/editor/EditorTestSupport.h"
+#include "tests/editor/WheelInput.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -18,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 using namespace Editor;
 
@@ -75,6 +78,33 @@ protected:
         return {f.lblTitle->StoredFont(),      f.lblAcc->StoredFont(), f.lblMenuText->StoredFont(),
                 f.lblMenuTxtShd->StoredFont(), f.lblBtn->StoredFont(), f.lblTitleShd->Color(),
                 f.lblButtonShd->Color()};
+    }
+    // Chooses the item `text` from the box's list as the author does: the
+    // list opened, the item clicked.
+    static void ChooseFromList(QComboBox* box, const QString& text) {
+        const int idx = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        ASSERT_GE(idx, 0) << text.toStdString();
+        box->showPopup();
+        QAbstractItemView* list = box->view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+        const QModelIndex item = box->model()->index(idx, box->modelColumn());
+        list->scrollTo(item);
+        const QPoint at = list->visualRect(item).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTRY_VERIFY(!list->isVisible());
+    }
+    // Focuses the box's edit, replaces its text by typing, then commits it.
+    enum class Commit { Enter, Leave };
+    void TypeInto(QComboBox* box, const QString& text, Commit commit) {
+        box->lineEdit()->setFocus(Qt::MouseFocusReason);
+        box->lineEdit()->selectAll();
+        QTest::keyClick(box->lineEdit(), Qt::Key_Delete);
+        QTest::keyClicks(box->lineEdit(), text);
+        if (commit == Commit::Enter)
+            QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        else
+            form->Edit2->setFocus(Qt::MouseFocusReason); // another field of the window
+        QCoreApplication::processEvents();
     }
     // Colour of the glyph's bar (bottom rows) as a colour value.
     static quint32 BarOf(const QImage& glyph) {
@@ -142,8 +172,8 @@ TEST_F(TextToolbarTest, EachControlChangesOnlyItsElementWithOneStep) {
             case Control::Underline: QTest::mouseClick(f.ToolButton55, Qt::LeftButton); break;
             case Control::Centre: QTest::mouseClick(f.ToolButton58, Qt::LeftButton); break;
             case Control::Right: QTest::mouseClick(f.ToolButton59, Qt::LeftButton); break;
-            case Control::FontName: f.cmbTB000->setCurrentIndex(f.cmbTB000->findText("Courier New")); break;
-            case Control::FontSize: f.cmbTB001->setCurrentIndex(f.cmbTB001->findText("31")); break;
+            case Control::FontName: ChooseFromList(f.cmbTB000, QStringLiteral("Courier New")); break;
+            case Control::FontSize: ChooseFromList(f.cmbTB001, QStringLiteral("31")); break;
             }
             const Carriers after = Snapshot();
             const std::string what = std::to_string(int(e)) + "/" + std::to_string(int(c));
@@ -189,21 +219,24 @@ TEST_F(TextToolbarTest, SizeBoxIgnoresTextThatIsNoSize) {
     MainWindow& f = Start();
     Select(Element::Buttons);
     const int depth = f.Doc.UndoDepth;
-    for (const char* typed : {"", "x", "0", "-3", "12pt", "1000"}) {
-        f.cmbTB001->lineEdit()->setText(QString::fromLatin1(typed));
+    // A refused size is not left showing: the box shows the element's size.
+    for (const char* typed : {"", "x", "abc", "0", "-3", "12pt", "1000"}) {
+        TypeInto(f.cmbTB001, QString::fromLatin1(typed), Commit::Enter);
         EXPECT_EQ(f.lblBtn->StoredFont().Size, 14) << typed;
+        EXPECT_EQ(f.cmbTB001->currentText(), QStringLiteral("14")) << typed;
     }
     EXPECT_EQ(f.Doc.UndoDepth, depth);
     EXPECT_TRUE(box.asked.empty());
-    f.cmbTB001->lineEdit()->setText(QStringLiteral("17"));
-    EXPECT_EQ(f.lblBtn->StoredFont().Size, 17);
     // Enter in a box does not add the typed text to its list.
     const int sizes = f.cmbTB001->count();
-    QTest::keyClick(f.cmbTB001->lineEdit(), Qt::Key_Return);
+    TypeInto(f.cmbTB001, QStringLiteral("17"), Commit::Enter);
+    EXPECT_EQ(f.lblBtn->StoredFont().Size, 17);
     EXPECT_EQ(f.cmbTB001->count(), sizes);
-    // Choosing the separator of the font box changes nothing.
-    f.cmbTB000->setCurrentIndex(12);
+    // Choosing the separator of the font box changes nothing; the box shows
+    // the element's font again.
+    ChooseFromList(f.cmbTB000, FontList::Separator());
     EXPECT_EQ(f.lblBtn->StoredFont().Name, QStringLiteral("Georgia"));
+    EXPECT_EQ(f.cmbTB000->currentText(), QStringLiteral("Georgia"));
     EXPECT_EQ(f.Doc.UndoDepth, depth + 1);
 }
 
@@ -230,6 +263,7 @@ TEST_F(TextToolbarTest, AChangeGrowingTheMenuPastThePlayersLimitIsRefused) {
     const int depth = f.Doc.UndoDepth;
     box.asked.clear();
     f.cmbTB001->lineEdit()->setText(QStringLiteral("500"));
+    QTest::keyClick(f.cmbTB001->lineEdit(), Qt::Key_Return);
     EXPECT_TRUE(refused()) << Messages().join('\n').toStdString();
     EXPECT_EQ(f.lblTitle->StoredFont().Size, 20);
     EXPECT_EQ(f.Doc.Selection, -1);
@@ -241,6 +275,7 @@ TEST_F(TextToolbarTest, AChangeGrowingTheMenuPastThePlayersLimitIsRefused) {
     // Typing: 60 pt fits with the text as it is, 512 characters do not.
     Select(Element::Text);
     f.cmbTB001->lineEdit()->setText(QStringLiteral("60"));
+    QTest::keyClick(f.cmbTB001->lineEdit(), Qt::Key_Return);
     ASSERT_EQ(f.lblAcc->StoredFont().Size, 60);
     ASSERT_TRUE(fits());
     const QString text = f.Memo1->toPlainText();
@@ -258,8 +293,99 @@ TEST_F(TextToolbarTest, AChangeGrowingTheMenuPastThePlayersLimitIsRefused) {
     // A change that fits goes through without a word.
     box.asked.clear();
     f.cmbTB001->lineEdit()->setText(QStringLiteral("24"));
+    QTest::keyClick(f.cmbTB001->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(f.lblAcc->StoredFont().Size, 24);
     EXPECT_TRUE(box.asked.empty());
+}
+
+// Regression: each keystroke in the font and size boxes took an undo step and
+// a render, and the box's completion replaced what was typed ("Courier"
+// became "Courier New"; "DejaVu Sans" took 21 steps). A typed name or size is
+// applied as typed, once, when the author commits it: Enter, leaving the box,
+// choosing from the list, a wheel step on the focused box.
+TEST_F(TextToolbarTest, TypedFontAndSizeApplyOnceWhenCommitted) {
+    MainWindow& f = Start();
+    enum class How { TypeEnter, TypeLeave, Wheel };
+    struct Row {
+        const char* label;
+        Element element;
+        bool size; // the size box, else the name box
+        How how;
+        const char* typed;
+        const char* expected; // the element's name or size afterwards
+    };
+    const Row rows[] = {
+        {"name not completed", Element::Title, false, How::TypeEnter, "Courier", "Courier"},
+        {"other name not completed", Element::Text, false, How::TypeEnter, "Times", "Times"},
+        {"long name, one step", Element::Buttons, false, How::TypeEnter, "DejaVu Sans", "DejaVu Sans"},
+        {"name committed by leaving", Element::Text, false, How::TypeLeave, "Verdana", "Verdana"},
+        {"size by Enter", Element::Title, true, How::TypeEnter, "26", "26"},
+        {"size by leaving", Element::Buttons, true, How::TypeLeave, "11", "11"},
+        {"size above the list", Element::Text, true, How::TypeEnter, "96", "96"},
+        {"wheel on the focused size box", Element::Buttons, true, How::Wheel, "", "10"},
+    };
+    for (const Row& r : rows) {
+        Select(r.element);
+        QComboBox* box = r.size ? f.cmbTB001 : f.cmbTB000;
+        const int depth = f.Doc.UndoDepth;
+        const int renders = f.RenderCount;
+        FontLabel* carrier =
+            r.element == Element::Title ? f.lblTitle : (r.element == Element::Text ? f.lblAcc : f.lblBtn);
+        const auto value = [&] {
+            return r.size ? QString::number(carrier->StoredFont().Size) : carrier->StoredFont().Name;
+        };
+        if (r.how == How::Wheel) {
+            ChooseFromList(f.cmbTB001, QStringLiteral("11")); // a listed size to step from
+            box->setFocus(Qt::MouseFocusReason);
+            const int before = f.Doc.UndoDepth;
+            QWheelEvent e(QPointF(5, 5), QPointF(box->mapToGlobal(QPoint(5, 5))), QPoint(), QPoint(0, 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(box, &e);
+            EXPECT_EQ(f.Doc.UndoDepth, before + 1) << r.label;
+        } else {
+            // Typing alone changes nothing and takes no step.
+            box->lineEdit()->setFocus(Qt::MouseFocusReason);
+            box->lineEdit()->selectAll();
+            QTest::keyClick(box->lineEdit(), Qt::Key_Delete);
+            QTest::keyClicks(box->lineEdit(), QString::fromLatin1(r.typed));
+            EXPECT_EQ(box->currentText(), QString::fromLatin1(r.typed)) << r.label;
+            EXPECT_EQ(f.Doc.UndoDepth, depth) << r.label;
+            EXPECT_EQ(f.RenderCount, renders) << r.label;
+            EXPECT_NE(value(), QString::fromLatin1(r.expected)) << r.label;
+            if (r.how == How::TypeEnter) {
+                QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+            } else {
+                f.Edit2->setFocus(Qt::MouseFocusReason);
+            }
+            QCoreApplication::processEvents();
+            EXPECT_EQ(f.Doc.UndoDepth, depth + 1) << r.label;
+            EXPECT_GT(f.RenderCount, renders) << r.label;
+        }
+        EXPECT_EQ(value(), QString::fromLatin1(r.expected)) << r.label;
+        EXPECT_EQ(box->currentText(), QString::fromLatin1(r.expected)) << r.label;
+        // Committing again (Enter, then leaving) changes nothing more.
+        const int after = f.Doc.UndoDepth;
+        box->lineEdit()->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        f.Edit2->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f.Doc.UndoDepth, after) << r.label;
+    }
+    // A wheel over a box without the focus changes nothing (nor focuses it).
+    Select(Element::Buttons);
+    f.Edit2->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    const int depth = f.Doc.UndoDepth;
+    for (QComboBox* box : {f.cmbTB000, f.cmbTB001}) {
+        const QString before = box->currentText();
+        EXPECT_TRUE(EditorTest::WheelAt(box, -120));
+        EXPECT_EQ(box->currentText(), before);
+        EXPECT_FALSE(box->hasFocus());
+    }
+    EXPECT_EQ(f.Doc.UndoDepth, depth);
+    // The accessory text's three labels take the typed name and size.
+    EXPECT_EQ(f.lblMenuText->StoredFont().Name, QStringLiteral("Verdana"));
+    EXPECT_EQ(f.lblMenuTxtShd->StoredFont().Size, 96);
 }
 
 TEST_F(TextToolbarTest, ColourButtonsOpenThePickerBelowThemWithTheElementsColour) {
@@ -401,7 +527,7 @@ TEST_F(TextToolbarTest, FontAvailabilityHintIconAndMessage) {
     // Tahoma's icon: the template coloured (61, 192, 0) in rows 2..15 (h 13)
     // where its blue is full.
     Select(Element::Text);
-    f.cmbTB000->lineEdit()->setText(QStringLiteral("Tahoma")); // installed or not
+    TypeInto(f.cmbTB000, QStringLiteral("Tahoma"), Commit::Enter); // installed or not
     EXPECT_EQ(f.FontAvailabilityTag, 88);
     const QImage& icon = f.ImageList1[27];
     EXPECT_EQ(icon.pixel(7, 14) & 0xFFFFFF, QColor(61, 192, 0).rgb() & 0xFFFFFF);

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -156,6 +157,7 @@ TEST_F(WizardToPlayer, EveryCommandFormDoesWhatTheWizardSaid) {
     TestSupport::WriteFile(disc + S + "docs" + S + "manual.pdf", "%PDF");
     TestSupport::WriteFile(disc + S + "docs" + S + "readme.txt", "read me");
     TestSupport::WriteFile(disc + S + "tools" + S + "setup", "#!/bin/sh\n");
+    TestSupport::WriteFile(disc + S + "tools" + S + "argv.sh", "#!/bin/sh\n");
     WizardCommand::ChosenDiscFolder = disc;
 
     // The player runs from the disc's root; its drive is the root of the
@@ -223,6 +225,71 @@ TEST_F(WizardToPlayer, EveryCommandFormDoesWhatTheWizardSaid) {
         {"exit button",
          {ExitButton, 0, false, "", "", "", false},
          {"", std::nullopt, "", "main.qmf", true, false}},
+        // Targets typed in each form the author may use; each is stored in a
+        // form the player carries out.
+        {"hidden start typed beside the player",
+         {StartApplication, 0, false, "%tools/argv.sh", "", "", true},
+         {"%NOPROC%%CD%:\\tools\\argv.sh",
+          Request("open", D + S + "tools" + S + "argv.sh", {}, D + S + "tools" + S, shHide), "", "main.qmf",
+          false, false}},
+        {"hidden start typed without a root",
+         {StartApplication, 0, false, "tools/argv.sh", "", "", true},
+         {"%NOPROC%%CD%:\\tools\\argv.sh",
+          Request("open", D + S + "tools" + S + "argv.sh", {}, D + S + "tools" + S, shHide), "", "main.qmf",
+          false, false}},
+        {"hidden start typed in full",
+         {StartApplication, 0, false, "%NOPROC%%CD%:\\tools\\argv.sh", "", "", false},
+         {"%NOPROC%%CD%:\\tools\\argv.sh",
+          Request("open", D + S + "tools" + S + "argv.sh", {}, D + S + "tools" + S, shHide), "", "main.qmf",
+          false, false}},
+        {"hidden start from the disc's root",
+         {StartApplication, 0, false, "\\tools\\argv.sh", "", "", true},
+         {"%NOPROC%%CD%:\\tools\\argv.sh",
+          Request("open", D + S + "tools" + S + "argv.sh", {}, D + S + "tools" + S, shHide), "", "main.qmf",
+          false, false}},
+        {"application typed beside the player",
+         {StartApplication, 0, false, "%tools/setup", "", "", false},
+         {"%tools/setup", Request("open", A + "tools" + S + "setup", {}, A + "tools" + S, shNormal), "",
+          "main.qmf", false, false}},
+        {"document typed without a root",
+         {OpenDocument, 0, false, "docs/readme.txt", "", "", false},
+         {"\\docs\\readme.txt",
+          Request("open", D + S + "docs" + S + "readme.txt", {}, D + S + "docs" + S, shNormal), "",
+          "main.qmf", false, false}},
+        {"document typed on the player's drive",
+         {OpenDocument, 0, false, "%CD%:\\docs\\manual.pdf", "", "", false},
+         {"\\docs\\manual.pdf",
+          Request("open", D + S + "docs" + S + "manual.pdf", {}, D + S + "docs" + S, shNormal), "",
+          "main.qmf", false, false}},
+        {"document typed behind a drive letter",
+         {OpenDocument, 0, false, "E:\\docs\\manual.pdf", "", "", false},
+         {"\\docs\\manual.pdf",
+          Request("open", D + S + "docs" + S + "manual.pdf", {}, D + S + "docs" + S, shNormal), "",
+          "main.qmf", false, false}},
+        {"folder typed without a root",
+         {OpenFolder, 0, false, "Data", "", "", false},
+         {"\\Data\\", Request("explore", D + S + "Data" + S, {}, D + S + "Data" + S, shNormal), "",
+          "main.qmf", false, false}},
+        {"folder typed beside the player",
+         {OpenFolder, 0, false, "%Data", "", "", false},
+         {"%Data\\", Request("explore", A + "Data" + S, {}, A + "Data" + S, shNormal), "", "main.qmf", false,
+          false}},
+        {"web site typed from www",
+         {GoToWebSite, 0, false, "www.example.com", "", "", false},
+         {"www.example.com", Request("open", "/usr/bin/browser", {"www.example.com"}, "", shNormal), "",
+          "main.qmf", false, false}},
+        {"web site typed without http",
+         {GoToWebSite, 0, false, "example.com/a.htm", "", "", false},
+         {"http://example.com/a.htm",
+          Request("open", "/usr/bin/browser", {"http://example.com/a.htm"}, "", shNormal), "", "main.qmf",
+          false, false}},
+        {"sub-menu named with its folder",
+         {GoToMenu, 0, false, "menus\\products", "", "", false},
+         {"products.qmf", std::nullopt, "", "products.qmf", false, false}},
+        {"e-mail without a subject",
+         {SendEmail, 0, false, "someone@example.com", "", "", false},
+         {"mailto:someone@example.com", Request("open", "mailto:someone@example.com", {}, "", shNormal), "",
+          "main.qmf", false, false}},
     };
     const int count = int(std::size(rows));
 
@@ -279,6 +346,14 @@ TEST_F(WizardToPlayer, EveryCommandFormDoesWhatTheWizardSaid) {
             EXPECT_EQ(q.arguments, o.started->arguments);
             EXPECT_EQ(q.directory, o.started->directory);
             EXPECT_EQ(q.show, o.started->show);
+            // A file or folder the player names is one the disc holds: its
+            // drive's root and its own folder are the disc folder here.
+            if (!q.file.startsWith("mailto:") && q.file != "/usr/bin/browser") {
+                const QString onDisc = q.file.startsWith(A)       ? disc + S + q.file.mid(A.size())
+                                       : q.file.startsWith(D + S) ? disc + S + q.file.mid(D.size() + 1)
+                                                                  : QString();
+                EXPECT_TRUE(!onDisc.isEmpty() && QFileInfo::exists(onDisc)) << q.file.toStdString();
+            }
         } else {
             EXPECT_TRUE(shell.requests.empty());
         }
