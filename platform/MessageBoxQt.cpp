@@ -29,16 +29,6 @@ public:
         default: box.setIcon(QMessageBox::Information); break;
         }
         box.setWindowTitle(r.caption);
-        // A short text makes a narrow box, and the window manager then cuts
-        // the caption: keep the box wide enough for the caption, its icon and
-        // the title bar's buttons.
-        if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-            QFont title = box.font();
-            title.setBold(true);
-            const int width = QFontMetrics(title).horizontalAdvance(r.caption) * 5 / 4 + 160;
-            grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
-                          grid->rowCount(), 0, 1, grid->columnCount());
-        }
         // Texts break lines with CR (alone or before LF); Qt breaks only at LF.
         box.setText(
             QString(r.text).replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n'));
@@ -62,7 +52,8 @@ public:
             box.setDefaultButton(shown[r.defaultIndex].first);
             shown[r.defaultIndex].first->setFocus();
         }
-        // Room for the caption: its text in a bold title font, with the
+        // A short text makes a narrow box, and the window manager then cuts
+        // the caption: room for its text in a bold title font, with the
         // window's icon and three title bar buttons beside it.
         QFont titleFont = QApplication::font();
         titleFont.setBold(true);
