@@ -352,6 +352,14 @@ bool AutorunWizard::LeaveProgramPage() {
         warn(QStringLiteral("The application name must not contain control characters."));
         return false;
     }
+    // "Autorun.inf" names the program in Windows-1252; a name it cannot hold
+    // would send that file to a program that is not on the disc.
+    if (!AnsiCodePage::CanHold(name)) {
+        warn(QStringLiteral("The application name \"%1\" holds characters Autorun.inf cannot store (it "
+                            "stores names in Windows-1252); choose another name.")
+                 .arg(name));
+        return false;
+    }
     const QString advice = QStringLiteral(
         "So that any system reading the disc, also one that keeps only short file names, finds the "
         "program under its name, we recommend\r");

@@ -312,6 +312,16 @@ TEST_F(ExeWizard, ProgramPageChecks) {
          {},
          {"The application name must not contain control characters."},
          false},
+        // Autorun.inf stores the name in Windows-1252, the script as it is:
+        // both must name the program that is written.
+        {"name Windows-1252 can hold", out() + QString::fromUtf8("Men\u00FC\u20AC"), {}, {}, true},
+        {"name Windows-1252 cannot hold",
+         out() + QString::fromUtf8("\u041C\u0435\u043D\u044E"),
+         {},
+         {QString::fromUtf8(
+             "The application name \"\u041C\u0435\u043D\u044E\" holds characters "
+             "Autorun.inf cannot store (it stores names in Windows-1252); choose another name.")},
+         false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.label);
