@@ -352,6 +352,24 @@ bool AutorunWizard::LeaveProgramPage() {
         warn(QStringLiteral("The application name must not contain control characters."));
         return false;
     }
+    // "Autorun.inf" names the program in Windows-1252; a name it cannot hold
+    // would send that file to a program that is not on the disc.
+    if (!AnsiCodePage::CanHold(name)) {
+        warn(QStringLiteral("The application name \"%1\" holds characters Autorun.inf cannot store (it "
+                            "stores names in Windows-1252); choose another name.")
+                 .arg(name));
+        return false;
+    }
+    // Written after the program, either file would take its place on the disc;
+    // a disc may be read by a system that ignores case.
+    for (const QString& written : {Autorun::AutorunInfName, Autorun::AutorunScriptName}) {
+        if (name.compare(written, Qt::CaseInsensitive) == 0) {
+            warn(QStringLiteral("\"%1\" is the name of a file written beside the autorun application; "
+                                "choose another name.")
+                     .arg(name));
+            return false;
+        }
+    }
     const QString advice = QStringLiteral(
         "So that any system reading the disc, also one that keeps only short file names, finds the "
         "program under its name, we recommend\r");
@@ -578,7 +596,7 @@ void AutorunWizard::CreateAutorun() {
         QString file;
         QByteArray bytes;
         bool runnable;
-    } files[] = {{QStringLiteral("Autorun.inf"), Autorun::AutorunInfBytes(name), false},
+    } files[] = {{Autorun::AutorunInfName, Autorun::AutorunInfBytes(name), false},
                  {Autorun::AutorunScriptName, Autorun::AutorunScriptBytes(name), true}};
     for (const auto& f : files) {
         QSaveFile out(folder + f.file);

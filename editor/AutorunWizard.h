@@ -35,6 +35,8 @@ inline const QString ExeSuffix;
 // Most menus one autorun program can carry.
 inline constexpr int MaxMenus = 99;
 
+// The file that names the program for Windows, written beside it.
+inline const QString AutorunInfName = QStringLiteral("Autorun.inf");
 // The bytes of "Autorun.inf" for a program file name (no folder): three lines
 // "[autorun]", "open=" + name, "icon=" + name, each ending with CR LF, in
 // Windows-1252.

@@ -312,6 +312,31 @@ TEST_F(ExeWizard, ProgramPageChecks) {
          {},
          {"The application name must not contain control characters."},
          false},
+        // Autorun.inf stores the name in Windows-1252, the script as it is:
+        // both must name the program that is written.
+        // Autorun.inf and autorun.sh are written after the program and would
+        // replace it (the script would then start itself for ever).
+        {"the script's name",
+         out() + "autorun.sh",
+         {},
+         {"\"autorun.sh\" is the name of a file written beside the autorun application; choose another "
+          "name."},
+         false},
+        {"Autorun.inf in other case",
+         out() + "AUTORUN.INF",
+         {},
+         {"\"AUTORUN.INF\" is the name of a file written beside the autorun application; choose another "
+          "name."},
+         false},
+        {"the script's name without its extension", out() + "autorun", {}, {}, true},
+        {"name Windows-1252 can hold", out() + QString::fromUtf8("Men\u00FC\u20AC"), {}, {}, true},
+        {"name Windows-1252 cannot hold",
+         out() + QString::fromUtf8("\u041C\u0435\u043D\u044E"),
+         {},
+         {QString::fromUtf8(
+             "The application name \"\u041C\u0435\u043D\u044E\" holds characters "
+             "Autorun.inf cannot store (it stores names in Windows-1252); choose another name.")},
+         false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.label);
