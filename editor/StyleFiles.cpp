@@ -36,16 +36,17 @@ bool MainWindow::OpenStyle(const QString& FilePath) {
     if (n < Styles::kFirstFileSlot || n >= Styles::kMaxStyles) return false;
 
     // 1. The header's button count means nothing in a style file. A file
-    // whose records break off or whose pictures are damaged is refused as a
-    // whole rather than filling a slot with empty parts.
+    // whose header or records break off or whose pictures are damaged is
+    // refused as a whole rather than filling a slot with empty parts, with
+    // one message that names it.
     BinError = 0;
     StyleFile::Style style;
     bool read = false;
     {
         auto close = qScopeGuard([] { BinFileClose(); });
         // Only a regular file is opened: a named pipe would block here for ever.
-        read = QFileInfo(FilePath).isFile() && BinFileOpenPath(FilePath, 0, false) && BinReadHeader(false) &&
-               StyleFile::ReadStyleRecords(style);
+        read = QFileInfo(FilePath).isFile() && BinFileOpenPath(FilePath, 0, false) &&
+               BinReadHeader(false, true) && StyleFile::ReadStyleRecords(style);
     }
     BinError = 0;
     if (!read) {

@@ -50,8 +50,9 @@ void discardAndClose() {
     BinFileClose();
 }
 
-void refuseHeader() {
-    Utils::ShowMessageDlg(NotVersion8Message, Utils::mtInformation, Utils::mbOK, Utils::AppTitle, -1, 0);
+void refuseHeader(bool quiet = false) {
+    if (!quiet)
+        Utils::ShowMessageDlg(NotVersion8Message, Utils::mtInformation, Utils::mbOK, Utils::AppTitle, -1, 0);
     SetBinError();
 }
 
@@ -79,28 +80,28 @@ void BinWriteHeader(quint8 buttonCount, qint16 picCount) {
     WriteRaw(header, sizeof header);
 }
 
-bool BinReadHeader(bool checkButtonCount) {
+bool BinReadHeader(bool checkButtonCount, bool quiet) {
     unsigned char magic[4];
     unsigned char kindAndMajor[2];
     if (!ReadRaw(magic, 4) || !ReadRaw(kindAndMajor, 2)) {
-        refuseHeader();
+        refuseHeader(quiet);
         return false;
     }
     const quint8 kind = kindAndMajor[0];
     const quint8 major = kindAndMajor[1];
     if (kind != kMenuFileKind || major < 8) {
-        refuseHeader();
+        refuseHeader(quiet);
         return false;
     }
     unsigned char rest[5]; // minor, release, button count, picture count (16-bit)
     if (!ReadRaw(rest, 5)) {
-        refuseHeader();
+        refuseHeader(quiet);
         return false;
     }
     // A count outside 1 to 30 would make every later record misread and
     // overrun the document's 30 button slots: refused like a wrong kind.
     if (checkButtonCount && (rest[2] == 0 || rest[2] > kMaxButtons)) {
-        refuseHeader();
+        refuseHeader(quiet);
         return false;
     }
     HeaderMajor = major;

@@ -60,8 +60,9 @@ void BinWriteHeader(quint8 buttonCount, qint16 picCount);
 // true. The magic bytes are not compared. Style files share this header but
 // their button count means nothing: their readers pass checkButtonCount
 // false, and a reader that learns only from record 1 whether it reads a menu
-// checks the count afterwards with CheckHeaderButtonCount.
-bool BinReadHeader(bool checkButtonCount = true);
+// checks the count afterwards with CheckHeaderButtonCount. With quiet, the
+// refusal shows no message: for a caller that names the file in its own.
+bool BinReadHeader(bool checkButtonCount = true, bool quiet = false);
 // After a BinReadHeader(false): true when HeaderButtonCount is 1 to 30;
 // otherwise the refusal of BinReadHeader (NotVersion8Message, BinError) and
 // false.

@@ -172,9 +172,9 @@ TEST_F(StyleFilesTest, DamagedFilesAreRefusedAndTakeNoPosition) {
     const struct Case {
         const char* what;
         QByteArray bytes;
-        int boxes; // the header reader shows its own message first
+        int boxes; // one, naming the file (no unnamed header message before it)
     } cases[] = {
-        {"empty file", QByteArray(), 2},
+        {"empty file", QByteArray(), 1},
         {"header only", Header(), 1},
         {"records break off in the fonts", whole.left(Header().size() + 60), 1},
         {"records break off before the template", whole.left(recordsEnd), 1},
@@ -184,8 +184,8 @@ TEST_F(StyleFilesTest, DamagedFilesAreRefusedAndTakeNoPosition) {
         {"template stated 4096 x 4096", huge, 1},
         {"photo template without its mask", photo.File(), 1},
         {"a record of the wrong kind", wrongKind + Picture(Template(false, 0)), 1},
-        {"major version 7", oldHeader, 2},
-        {"not a menu file kind", notStyle, 2},
+        {"major version 7", oldHeader, 1},
+        {"not a menu file kind", notStyle, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -213,11 +213,14 @@ TEST_F(StyleFilesTest, EachRefusedFileIsNamed) {
     MainWindow& f = Start();
     const QString folder = StylesFolder();
     for (const char* name : {"one.qststy", "two.qststy"}) TestSupport::WriteFile(folder + name, Header());
+    // A header that is no header at all: one box for it too, the named one.
+    TestSupport::WriteFile(folder + "three.qststy", QByteArray("not a style file"));
     f.GetStyles();
     QStringList named = Messages();
     named.sort();
     EXPECT_EQ(named,
               QStringList({QStringLiteral("Style file could not be read.\r\r") + folder + "one.qststy",
+                           QStringLiteral("Style file could not be read.\r\r") + folder + "three.qststy",
                            QStringLiteral("Style file could not be read.\r\r") + folder + "two.qststy"}));
 }
 
