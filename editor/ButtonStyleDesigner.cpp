@@ -123,7 +123,8 @@ QByteArray PictureFileBytes(const QMimeData& data) {
 // `picture` is untouched.
 bool ReadPicture(const QString& path, QImage& picture, QString& why) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Only a regular file is opened: a named pipe would block here for ever.
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
         why = QStringLiteral("the file cannot be opened");
         return false;
     }

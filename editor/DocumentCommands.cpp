@@ -128,7 +128,9 @@ void MainWindow::NewMenu() {
 bool MainWindow::LoadPhotoPicture(const QString& path, QImage& picture) {
     // The format follows the file's extension, as the dialog offers them:
     // JPEG through libjpeg, BMP through Qt, both within the decoding limits
-    // and only when read whole.
+    // and only when read whole. Only a regular file is opened: a named pipe
+    // would block here for ever.
+    if (!QFileInfo(path).isFile()) return false;
     const QString ext = QFileInfo(path).suffix().toLower();
     if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg"))
         return JpegDecode::DecodeJpegFile(path, picture) == JpegDecode::JpegStatus::Ok;

@@ -300,10 +300,15 @@ TEST_F(ButtonStyleDesignerTest, UnreadableOrHugePicturesAreRefusedAndChangeNothi
     TestSupport::WriteFile(cutBmp, EditorTest::CutPictureFile("BMP"));
     TestSupport::WriteFile(cutJpeg, EditorTest::CutPictureFile("JPG"));
     TestSupport::WriteFile(cutPng, EditorTest::CutPictureFile("PNG"));
+    // A named pipe is not read at all (reading one waits for a writer).
+    const QString pipePath = path(QStringLiteral("pipe.bmp"));
+    EditorTest::WatchedPipe pipe(pipePath);
+    ASSERT_TRUE(pipe.Made());
     const struct {
         QString file;
         const char* why;
-    } rows[] = {{garbage, "it is not a picture that can be read"},
+    } rows[] = {{pipePath, "the file cannot be opened"},
+                {garbage, "it is not a picture that can be read"},
                 {big, "it has more than 64 megapixels"},
                 {cutBmp, "its data ends before the whole picture"},
                 {cutJpeg, "its data ends before the whole picture"},
@@ -319,6 +324,7 @@ TEST_F(ButtonStyleDesignerTest, UnreadableOrHugePicturesAreRefusedAndChangeNothi
         ASSERT_EQ(box.asked.size(), 1u) << row.why;
         EXPECT_TRUE(box.lastText().contains(QString::fromLatin1(row.why))) << box.lastText().toStdString();
     }
+    EXPECT_FALSE(pipe.OpenedByReader());
 }
 
 TEST_F(ButtonStyleDesignerTest, ClipboardToolsCopyAndPasteOnlyPictures) {

@@ -422,6 +422,20 @@ TEST_F(LayoutTest, OpenPhotoDecodesJpegAndRefusesWhatItCannotDecode) {
         EXPECT_EQ(f.Image1->size(), QSize(120, 90));
         EXPECT_EQ(f.Doc.UndoDepth, depth);
     }
+    // A named pipe chosen in the dialog is refused unread: reading one waits
+    // for a writer for ever.
+    for (const char* name : {"pipe.jpg", "pipe.bmp"}) {
+        const QString pipePath = path(QString::fromLatin1(name));
+        EditorTest::WatchedPipe pipe(pipePath);
+        ASSERT_TRUE(pipe.Made());
+        box.asked.clear();
+        dialogs.answer(pipePath);
+        QTest::mouseClick(f.Button1, Qt::LeftButton);
+        EXPECT_EQ(box.asked.size(), 1u) << name;
+        EXPECT_FALSE(pipe.OpenedByReader()) << name;
+        EXPECT_EQ(f.Doc.PhotoPath, jpeg);
+        EXPECT_EQ(f.Doc.UndoDepth, depth);
+    }
 }
 
 } // namespace
