@@ -2,9 +2,12 @@
 // a 1024 x 768 background, 240 x 120 button pictures in three states and the
 // box pictures, with gradients and photo-like areas. Measures the full save
 // against single-thread zlib level 9 over the same pictures, and the full
-// load against pure inflate of the same streams; then checks that every
+// load against pure inflate of the same streams, in paired rounds (each
+// round times both sides one after the other; the machine is shared, so the
+// median of the rounds' ratios is what counts). Then checks that every
 // stored picture is one zlib stream starting 78 DA that system zlib inflates
-// to the original words. Usage: bench_menufile [rounds]
+// to the original words. Goals: save at least 8x the reference, load at most
+// 1.05x the pure inflate. Usage: bench_menufile [rounds]
 #include "menudoc/MenuFile.h"
 #include "menudoc/RecordStream.h"
 
@@ -29,14 +32,30 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double best(int rounds, const std::function<void()>& body) {
-    double bestMs = 1e300;
+double timeMs(const std::function<void()>& body) {
+    const auto t0 = Clock::now();
+    body();
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Paired rounds of a measured body against its reference: the medians of
+// both times and of the per-round ratio body / reference.
+struct Paired {
+    double RefMs = 0, Ms = 0, Ratio = 0;
+};
+Paired paired(int rounds, const std::function<void()>& reference, const std::function<void()>& body) {
+    std::vector<double> ref, ms, ratio;
     for (int i = 0; i < rounds; ++i) {
-        const auto t0 = Clock::now();
-        body();
-        bestMs = std::min(bestMs, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        ref.push_back(timeMs(reference));
+        ms.push_back(timeMs(body));
+        ratio.push_back(ms.back() / ref.back());
     }
-    return bestMs;
+    return {median(ref), median(ms), median(ratio)};
 }
 
 quint32 rgb(int r, int g, int b) {
@@ -133,7 +152,7 @@ int main(int argc, char** argv) {
 
     // Reference: single-thread zlib level 9, picture after picture.
     std::vector<QByteArray> refStreams(raw.size());
-    const double refMs = best(rounds, [&] {
+    auto reference = [&] {
         for (size_t i = 0; i < raw.size(); ++i) {
             QByteArray out(qsizetype(compressBound(uLong(raw[i].size()))), Qt::Uninitialized);
             uLongf n = uLongf(out.size());
@@ -142,8 +161,8 @@ int main(int argc, char** argv) {
             out.resize(qsizetype(n));
             refStreams[i] = out;
         }
-    });
-    const double inflateMs = best(rounds, [&] {
+    };
+    auto pureInflate = [&] {
         for (size_t i = 0; i < raw.size(); ++i) {
             QByteArray out(raw[i].size(), Qt::Uninitialized);
             uLongf n = uLongf(out.size());
@@ -151,15 +170,17 @@ int main(int argc, char** argv) {
                        reinterpret_cast<const Bytef*>(refStreams[i].constData()),
                        uLong(refStreams[i].size()));
         }
-    });
+    };
 
     QTemporaryDir tmp;
     const QString file = tmp.filePath("largest.qmf");
     bool saved = true;
-    const double saveMs = best(rounds, [&] { saved = SaveMenuFile(file, f, false) && saved; });
+    const Paired save = paired(rounds, reference, [&] { saved = SaveMenuFile(file, f, false) && saved; });
     MenuFileFields g;
     bool loaded = true;
-    const double loadMs = best(rounds, [&] { loaded = LoadMenuFile(file, g, true).ok() && loaded; });
+    const Paired load =
+        paired(rounds, pureInflate, [&] { loaded = LoadMenuFile(file, g, true).ok() && loaded; });
+    const double refMs = save.RefMs, saveMs = save.Ms, inflateMs = load.RefMs, loadMs = load.Ms;
 
     // Validity: every picture record holds one zlib stream (78 DA) of exactly
     // the original words, by system zlib; and the loader gave the same pixels.
@@ -201,16 +222,16 @@ int main(int argc, char** argv) {
     qint64 refBytes = 0;
     for (const QByteArray& s : refStreams) refBytes += s.size();
 
-    std::printf("pictures: %zu, %.1f MB of pixel words, %u hardware threads, best of %d rounds\n", raw.size(),
-                double(rawBytes) / 1e6, std::thread::hardware_concurrency(), rounds);
+    std::printf("pictures: %zu, %.1f MB of pixel words, %u hardware threads, medians of %d paired rounds\n",
+                raw.size(), double(rawBytes) / 1e6, std::thread::hardware_concurrency(), rounds);
     std::printf("reference zlib level 9, one thread: %8.1f ms  (%.2f MB compressed)\n", refMs,
                 double(refBytes) / 1e6);
     std::printf(
-        "full save (SaveMenuFile):           %8.1f ms  (%.2f MB compressed)  speed-up %.2fx (goal >= 4)\n",
-        saveMs, double(storedBytes) / 1e6, refMs / saveMs);
+        "full save (SaveMenuFile):           %8.1f ms  (%.2f MB compressed)  speed-up %.2fx (goal >= 8)\n",
+        saveMs, double(storedBytes) / 1e6, 1 / save.Ratio);
     std::printf("pure inflate, one thread:           %8.1f ms\n", inflateMs);
-    std::printf("full load (LoadMenuFile):           %8.1f ms  ratio %.2f (goal <= 2)\n", loadMs,
-                loadMs / inflateMs);
+    std::printf("full load (LoadMenuFile):           %8.1f ms  ratio %.3f (goal <= 1.05)\n", loadMs,
+                load.Ratio);
     std::printf("valid level-9 streams: %d of %zu; loaded pictures identical: %d of %zu; save %s, load %s\n",
                 valid, raw.size(), samePixels, raw.size(), saved ? "ok" : "FAILED", loaded ? "ok" : "FAILED");
     const bool ok = saved && loaded && valid == int(raw.size()) && samePixels == int(raw.size());

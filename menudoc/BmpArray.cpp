@@ -362,12 +362,16 @@ bool BitmapZipBinaryWrite(QIODevice& s, const BmpArray& a) {
     return writeAll(s, head.constData(), head.size()) && writeAll(s, block.constData(), block.size());
 }
 
-bool BitmapZipBinaryRead(QIODevice& s, BmpArray& a, qint64 maxArea) {
+namespace {
+
+// Reads and checks a compressed payload's head and block: on true, g_block
+// holds the block, w and h the picture's size and u its word bytes.
+bool readZipBlock(QIODevice& s, qint64 maxArea, qint32& w, qint32& h, quint64& u) {
     LastPayloadError.clear();
     unsigned char head[12];
     if (!readExact(s, head, 12)) return fail(QStringLiteral("picture data is cut short"));
-    const qint32 w = qint32(getLE32(head));     // width
-    const qint32 h = qint32(getLE32(head + 4)); // height
+    w = qint32(getLE32(head));                  // width
+    h = qint32(getLE32(head + 4));              // height
     const qint32 l = qint32(getLE32(head + 8)); // block length
     if (l < 4 || l > bytesLeft(s)) {
         if (!sizeInRange(w, h, maxArea)) return false;
@@ -382,7 +386,7 @@ bool BitmapZipBinaryRead(QIODevice& s, BmpArray& a, qint64 maxArea) {
     }
     g_block.resize(size_t(l));
     if (!readExact(s, g_block.data(), l)) return fail(QStringLiteral("picture data is cut short"));
-    const quint64 u = getLE32(g_block.data()); // uncompressed size
+    u = getLE32(g_block.data()); // uncompressed size
     const quint64 expected = quint64(w) * quint64(h) * 4;
     if (u != expected) {
         return fail(QStringLiteral("stored picture size %1 does not match %2 x %3").arg(u).arg(w).arg(h));
@@ -390,8 +394,17 @@ bool BitmapZipBinaryRead(QIODevice& s, BmpArray& a, qint64 maxArea) {
     if (u > quint64(l) * kMaxInflateRatio + 1024) {
         return fail(QStringLiteral("stored picture size %1 is more than its data can hold").arg(u));
     }
+    return true;
+}
+
+} // namespace
+
+bool BitmapZipBinaryRead(QIODevice& s, BmpArray& a, qint64 maxArea) {
+    qint32 w = 0, h = 0;
+    quint64 u = 0;
+    if (!readZipBlock(s, maxArea, w, h, u)) return false;
     g_flat.resize(size_t(w) * size_t(h));
-    if (!inflateExact(g_block.data() + 4, size_t(l) - 4, reinterpret_cast<unsigned char*>(g_flat.data()),
+    if (!inflateExact(g_block.data() + 4, g_block.size() - 4, reinterpret_cast<unsigned char*>(g_flat.data()),
                       size_t(u))) {
         return false;
     }
@@ -399,6 +412,29 @@ bool BitmapZipBinaryRead(QIODevice& s, BmpArray& a, qint64 maxArea) {
     a.Pixels.Adopt(g_flat, w, h);
     a.Width = w;
     a.Height = h;
+    return true;
+}
+
+bool BitmapZipBinaryReadImage(QIODevice& s, QImage& picture, qint64 maxArea) {
+    qint32 w = 0, h = 0;
+    quint64 u = 0;
+    if (!readZipBlock(s, maxArea, w, h, u)) return false;
+    QImage img;
+    if (w > 0 && h > 0) {
+        img = QImage(w, h, QImage::Format_RGB32);
+        if (img.isNull()) return fail(QStringLiteral("picture size %1 x %2 could not be held").arg(w).arg(h));
+    }
+    // A 32-bit picture's scan lines follow each other without gaps, so the
+    // words inflate straight into its memory.
+    if (!inflateExact(g_block.data() + 4, g_block.size() - 4, img.isNull() ? nullptr : img.bits(), size_t(u)))
+        return false;
+    if (QSysInfo::ByteOrder != QSysInfo::LittleEndian) {
+        for (int y = 0; y < img.height(); ++y) {
+            auto* line = reinterpret_cast<PixelWord*>(img.scanLine(y));
+            for (int x = 0; x < img.width(); ++x) line[x] = qFromLittleEndian(line[x]);
+        }
+    }
+    picture = img;
     return true;
 }
 

@@ -102,6 +102,11 @@ bool BitmapZipBinaryWrite(QIODevice& s, const BmpArray& a);
 // the payload and the next record can still be read; only a head cut short
 // or an L that does not fit leaves it inside the payload.
 bool BitmapZipBinaryRead(QIODevice& s, BmpArray& a, qint64 maxArea = kMaxFileArea);
+// The same payload inflated straight into a new Format_RGB32 picture (null for
+// 0 x 0), which replaces `picture`: the picture BitmapZipBinaryRead and
+// BmpArrayToBitmap give, without the grid in between. Refused in the same
+// cases and with the same stream position; `picture` is then unchanged.
+bool BitmapZipBinaryReadImage(QIODevice& s, QImage& picture, qint64 maxArea = kMaxFileArea);
 
 // Writes the source's size as 32 bits, then the whole source (from its start)
 // as one zlib stream at level 9, to dest. False on a write failure.

@@ -100,10 +100,19 @@ bool GetRecordPic(QImage& bitmap, bool raw) {
         SetBinError();
         return false;
     }
+    if (!raw) {
+        // Compressed pictures inflate straight into the picture.
+        QImage picture;
+        if (!BmpArrays::BitmapZipBinaryReadImage(*MenuStream, picture, PictureAreaLeft)) {
+            SetBinError();
+            return false;
+        }
+        PictureAreaLeft -= qint64(picture.width()) * picture.height();
+        bitmap = picture;
+        return true;
+    }
     readyWorkArray();
-    const bool ok = raw ? BmpArrays::BitmapBinaryRead(*MenuStream, PicWorkArray, PictureAreaLeft)
-                        : BmpArrays::BitmapZipBinaryRead(*MenuStream, PicWorkArray, PictureAreaLeft);
-    if (!ok) {
+    if (!BmpArrays::BitmapBinaryRead(*MenuStream, PicWorkArray, PictureAreaLeft)) {
         SetBinError();
         return false;
     }
