@@ -11,6 +11,7 @@
 
 #include <QColor>
 #include <QIODevice>
+#include <QThreadPool>
 #include <QtEndian>
 #include <zlib.h>
 
@@ -36,6 +37,19 @@ constexpr size_t kRunBytes = 256 * 1024;
 // Deflate never makes more than about 1032 bytes out of one input byte (a
 // 258-byte match in two bits), so a larger stored size cannot be honest.
 constexpr quint64 kMaxInflateRatio = 1032;
+
+// The helper threads of the side-by-side compression, one per core, kept
+// for the program's run.
+QThreadPool& compressionPool() {
+    static QThreadPool pool;
+    static const bool ready = [] {
+        pool.setMaxThreadCount(int(std::max(1u, std::thread::hardware_concurrency())));
+        pool.setExpiryTimeout(-1);
+        return true;
+    }();
+    Q_UNUSED(ready);
+    return pool;
+}
 
 // Reused by the readers and the single-thread writer (main thread only).
 std::vector<PixelWord> g_flat;
@@ -519,26 +533,45 @@ void ZipPayloadsInOrder(const std::vector<QImage>& pictures,
         }
     };
     // Helpers deflate; this thread hands the finished payloads out in order
-    // meanwhile, so writing overlaps compressing.
-    const size_t helpers = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), tasks.size());
-    std::vector<std::thread> pool;
+    // meanwhile, so writing overlaps compressing. The helpers are the
+    // threads of one pool kept for the program's run, so a save starts none.
+    const size_t helpers = std::min<size_t>(size_t(compressionPool().maxThreadCount()), tasks.size());
+    std::mutex runningLock;
+    std::condition_variable runningSignal;
+    size_t running = 0;
+    auto helper = [&] {
+        work();
+        std::lock_guard<std::mutex> hold(runningLock);
+        --running;
+        runningSignal.notify_all();
+    };
     for (size_t i = 0; i < helpers; ++i) {
-        try {
-            pool.emplace_back(work);
-        } catch (const std::system_error&) {
+        {
+            std::lock_guard<std::mutex> hold(runningLock);
+            ++running;
+        }
+        if (!compressionPool().tryStart(helper)) {
+            std::lock_guard<std::mutex> hold(runningLock);
+            --running;
             break;
         }
     }
     struct Joiner {
-        std::vector<std::thread>& threads;
+        std::mutex& lock;
+        std::condition_variable& signal;
+        size_t& running;
         std::atomic<size_t>& next;
         size_t count;
         ~Joiner() {
             next = count; // an early way out leaves the remaining tasks undone
-            for (std::thread& t : threads) t.join();
+            std::unique_lock<std::mutex> hold(lock);
+            signal.wait(hold, [&] { return running == 0; });
         }
-    } joiner{pool, next, tasks.size()};
-    if (pool.empty()) work(); // no thread could be started: do it all here
+    } joiner{runningLock, runningSignal, running, next, tasks.size()};
+    {
+        std::lock_guard<std::mutex> hold(runningLock);
+        if (running == 0) work(); // no helper could be started: do it all here
+    }
 
     for (size_t i = 0; i < pics.size(); ++i) {
         Picture& p = pics[i];
