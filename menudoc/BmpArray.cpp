@@ -38,9 +38,9 @@ constexpr size_t kRunBytes = 256 * 1024;
 // 258-byte match in two bits), so a larger stored size cannot be honest.
 constexpr quint64 kMaxInflateRatio = 1032;
 
-// The helper threads of the side-by-side compression, one per core, kept
-// for the program's run.
-QThreadPool& compressionPool() {
+// The helper threads of the side-by-side compression and inflation, one
+// per core, kept for the program's run so no save or load starts threads.
+QThreadPool& helperPool() {
     static QThreadPool pool;
     static const bool ready = [] {
         pool.setMaxThreadCount(int(std::max(1u, std::thread::hardware_concurrency())));
@@ -50,6 +50,52 @@ QThreadPool& compressionPool() {
     Q_UNUSED(ready);
     return pool;
 }
+
+// Up to `count` helpers of the pool running `work` (which takes its tasks
+// from a shared counter until none is left). The destructor waits for every
+// helper started, on every way out; `started()` says whether any started.
+class HelperGroup {
+public:
+    HelperGroup(size_t count, const std::function<void()>& work) : work_(work) {
+        for (size_t i = 0; i < count; ++i) {
+            {
+                std::lock_guard<std::mutex> hold(lock_);
+                ++running_;
+            }
+            if (!helperPool().tryStart([this] { run(); })) {
+                std::lock_guard<std::mutex> hold(lock_);
+                --running_;
+                break;
+            }
+            std::lock_guard<std::mutex> hold(lock_);
+            started_ = true;
+        }
+    }
+    ~HelperGroup() {
+        std::unique_lock<std::mutex> hold(lock_);
+        done_.wait(hold, [&] { return running_ == 0; });
+    }
+    HelperGroup(const HelperGroup&) = delete;
+    HelperGroup& operator=(const HelperGroup&) = delete;
+    bool started() {
+        std::lock_guard<std::mutex> hold(lock_);
+        return started_;
+    }
+
+private:
+    void run() {
+        work_();
+        std::lock_guard<std::mutex> hold(lock_);
+        --running_;
+        done_.notify_all();
+    }
+
+    const std::function<void()>& work_;
+    std::mutex lock_;
+    std::condition_variable done_;
+    size_t running_ = 0;
+    bool started_ = false;
+};
 
 // Reused by the readers and the single-thread writer (main thread only).
 std::vector<PixelWord> g_flat;
@@ -219,10 +265,16 @@ QByteArray payloadHead(qint32 w, qint32 h, qint32 blockLength) {
     return QByteArray(reinterpret_cast<const char*>(head), 12);
 }
 
+// How inflating a stream into exactly u bytes ended.
+enum class InflateEnd { Exact, Fewer, More, Early, Damaged, NotStarted };
+
 // Inflates one zlib stream of inLen bytes into exactly u bytes at out.
-bool inflateExact(const unsigned char* in, size_t inLen, unsigned char* out, size_t u) {
+// Touches no module state (the helpers call it side by side); zlib's own
+// message of a damaged stream goes to `message` when asked for.
+InflateEnd inflateWords(const unsigned char* in, size_t inLen, unsigned char* out, size_t u,
+                        QString* message = nullptr) {
     z_stream z{};
-    if (inflateInit(&z) != Z_OK) return fail(QStringLiteral("picture data could not be unpacked"));
+    if (inflateInit(&z) != Z_OK) return InflateEnd::NotStarted;
     unsigned char spare = 0;
     z.next_in = const_cast<Bytef*>(inLen ? in : &spare);
     z.avail_in = uInt(inLen);
@@ -230,17 +282,36 @@ bool inflateExact(const unsigned char* in, size_t inLen, unsigned char* out, siz
     z.avail_out = uInt(u);
     const int rc = inflate(&z, Z_FINISH);
     const bool full = z.avail_out == 0;
-    const QString msg = z.msg ? QString::fromLatin1(z.msg) : QString();
+    if (message) *message = z.msg ? QString::fromLatin1(z.msg) : QString();
     inflateEnd(&z);
-    if (rc == Z_STREAM_END) {
-        return full ? true
-                    : fail(QStringLiteral("compressed picture data holds fewer bytes than its stored size"));
-    }
-    if (rc == Z_BUF_ERROR && full) {
+    if (rc == Z_STREAM_END) return full ? InflateEnd::Exact : InflateEnd::Fewer;
+    if (rc == Z_BUF_ERROR) return full ? InflateEnd::More : InflateEnd::Early;
+    return InflateEnd::Damaged;
+}
+
+// The same, with the reason of a failure in LastPayloadError.
+bool inflateExact(const unsigned char* in, size_t inLen, unsigned char* out, size_t u) {
+    QString msg;
+    switch (inflateWords(in, inLen, out, u, &msg)) {
+    case InflateEnd::Exact: return true;
+    case InflateEnd::NotStarted: return fail(QStringLiteral("picture data could not be unpacked"));
+    case InflateEnd::Fewer:
+        return fail(QStringLiteral("compressed picture data holds fewer bytes than its stored size"));
+    case InflateEnd::More:
         return fail(QStringLiteral("compressed picture data holds more bytes than its stored size"));
+    case InflateEnd::Early: return fail(QStringLiteral("compressed picture data ends early"));
+    case InflateEnd::Damaged: break;
     }
-    if (rc == Z_BUF_ERROR) return fail(QStringLiteral("compressed picture data ends early"));
     return fail(QStringLiteral("compressed picture data is damaged (%1)").arg(msg));
+}
+
+// Pixel words read from the little-endian words of a picture in place.
+void fromLittleEndianPicture(QImage& img) {
+    if (QSysInfo::ByteOrder == QSysInfo::LittleEndian) return;
+    for (int y = 0; y < img.height(); ++y) {
+        auto* line = reinterpret_cast<PixelWord*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) line[x] = qFromLittleEndian(line[x]);
+    }
 }
 
 // Grid words of the bitmap's size, rows from the top, little-endian, in one
@@ -378,9 +449,10 @@ bool BitmapZipBinaryWrite(QIODevice& s, const BmpArray& a) {
 
 namespace {
 
-// Reads and checks a compressed payload's head and block: on true, g_block
-// holds the block, w and h the picture's size and u its word bytes.
-bool readZipBlock(QIODevice& s, qint64 maxArea, qint32& w, qint32& h, quint64& u) {
+// Reads and checks a compressed payload's head and block: on true, `block`
+// holds it, w and h the picture's size and u its word bytes.
+bool readZipBlock(QIODevice& s, qint64 maxArea, std::vector<unsigned char>& block, qint32& w, qint32& h,
+                  quint64& u) {
     LastPayloadError.clear();
     unsigned char head[12];
     if (!readExact(s, head, 12)) return fail(QStringLiteral("picture data is cut short"));
@@ -398,9 +470,9 @@ bool readZipBlock(QIODevice& s, qint64 maxArea, qint32& w, qint32& h, quint64& u
         if (!s.seek(s.pos() + l)) return fail(QStringLiteral("picture data is cut short"));
         return fail(why);
     }
-    g_block.resize(size_t(l));
-    if (!readExact(s, g_block.data(), l)) return fail(QStringLiteral("picture data is cut short"));
-    u = getLE32(g_block.data()); // uncompressed size
+    block.resize(size_t(l));
+    if (!readExact(s, block.data(), l)) return fail(QStringLiteral("picture data is cut short"));
+    u = getLE32(block.data()); // uncompressed size
     const quint64 expected = quint64(w) * quint64(h) * 4;
     if (u != expected) {
         return fail(QStringLiteral("stored picture size %1 does not match %2 x %3").arg(u).arg(w).arg(h));
@@ -416,7 +488,7 @@ bool readZipBlock(QIODevice& s, qint64 maxArea, qint32& w, qint32& h, quint64& u
 bool BitmapZipBinaryRead(QIODevice& s, BmpArray& a, qint64 maxArea) {
     qint32 w = 0, h = 0;
     quint64 u = 0;
-    if (!readZipBlock(s, maxArea, w, h, u)) return false;
+    if (!readZipBlock(s, maxArea, g_block, w, h, u)) return false;
     g_flat.resize(size_t(w) * size_t(h));
     if (!inflateExact(g_block.data() + 4, g_block.size() - 4, reinterpret_cast<unsigned char*>(g_flat.data()),
                       size_t(u))) {
@@ -432,7 +504,7 @@ bool BitmapZipBinaryRead(QIODevice& s, BmpArray& a, qint64 maxArea) {
 bool BitmapZipBinaryReadImage(QIODevice& s, QImage& picture, qint64 maxArea) {
     qint32 w = 0, h = 0;
     quint64 u = 0;
-    if (!readZipBlock(s, maxArea, w, h, u)) return false;
+    if (!readZipBlock(s, maxArea, g_block, w, h, u)) return false;
     QImage img;
     if (w > 0 && h > 0) {
         img = QImage(w, h, QImage::Format_RGB32);
@@ -442,14 +514,53 @@ bool BitmapZipBinaryReadImage(QIODevice& s, QImage& picture, qint64 maxArea) {
     // words inflate straight into its memory.
     if (!inflateExact(g_block.data() + 4, g_block.size() - 4, img.isNull() ? nullptr : img.bits(), size_t(u)))
         return false;
-    if (QSysInfo::ByteOrder != QSysInfo::LittleEndian) {
-        for (int y = 0; y < img.height(); ++y) {
-            auto* line = reinterpret_cast<PixelWord*>(img.scanLine(y));
-            for (int x = 0; x < img.width(); ++x) line[x] = qFromLittleEndian(line[x]);
-        }
-    }
+    fromLittleEndianPicture(img);
     picture = img;
     return true;
+}
+
+bool ReadPendingPayload(QIODevice& s, PendingPayload& p, qint64 maxArea) {
+    quint64 u = 0;
+    return readZipBlock(s, maxArea, p.Block, p.Width, p.Height, u);
+}
+
+bool InflatePendingPayloads(std::vector<PendingPayload>& payloads) {
+    if (payloads.empty()) return true;
+    // The largest first, so no large one is left for the end.
+    std::vector<size_t> order(payloads.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return payloads[a].Block.size() > payloads[b].Block.size(); });
+    std::atomic<size_t> next{0};
+    std::atomic<bool> ok{true};
+    const std::function<void()> work = [&] {
+        for (size_t t = next++; t < order.size() && ok; t = next++) {
+            PendingPayload& p = payloads[order[t]];
+            QImage img;
+            if (p.Width > 0 && p.Height > 0) {
+                img = QImage(p.Width, p.Height, QImage::Format_RGB32);
+                if (img.isNull()) {
+                    ok = false;
+                    break;
+                }
+            }
+            const size_t u = size_t(p.Width) * size_t(p.Height) * 4;
+            if (inflateWords(p.Block.data() + 4, p.Block.size() - 4, img.isNull() ? nullptr : img.bits(),
+                             u) != InflateEnd::Exact) {
+                ok = false;
+                break;
+            }
+            fromLittleEndianPicture(img);
+            p.Picture = img;
+        }
+    };
+    {
+        // Helpers and this thread share the pictures.
+        HelperGroup helpers(std::min<size_t>(size_t(helperPool().maxThreadCount()), payloads.size()) - 1,
+                            work);
+        work();
+    }
+    return ok;
 }
 
 bool CompressStream(QIODevice& source, QIODevice& dest) {
@@ -533,45 +644,16 @@ void ZipPayloadsInOrder(const std::vector<QImage>& pictures,
         }
     };
     // Helpers deflate; this thread hands the finished payloads out in order
-    // meanwhile, so writing overlaps compressing. The helpers are the
-    // threads of one pool kept for the program's run, so a save starts none.
-    const size_t helpers = std::min<size_t>(size_t(compressionPool().maxThreadCount()), tasks.size());
-    std::mutex runningLock;
-    std::condition_variable runningSignal;
-    size_t running = 0;
-    auto helper = [&] {
-        work();
-        std::lock_guard<std::mutex> hold(runningLock);
-        --running;
-        runningSignal.notify_all();
-    };
-    for (size_t i = 0; i < helpers; ++i) {
-        {
-            std::lock_guard<std::mutex> hold(runningLock);
-            ++running;
-        }
-        if (!compressionPool().tryStart(helper)) {
-            std::lock_guard<std::mutex> hold(runningLock);
-            --running;
-            break;
-        }
-    }
-    struct Joiner {
-        std::mutex& lock;
-        std::condition_variable& signal;
-        size_t& running;
+    // meanwhile, so writing overlaps compressing.
+    struct StopTasks {
         std::atomic<size_t>& next;
         size_t count;
-        ~Joiner() {
-            next = count; // an early way out leaves the remaining tasks undone
-            std::unique_lock<std::mutex> hold(lock);
-            signal.wait(hold, [&] { return running == 0; });
-        }
-    } joiner{runningLock, runningSignal, running, next, tasks.size()};
-    {
-        std::lock_guard<std::mutex> hold(runningLock);
-        if (running == 0) work(); // no helper could be started: do it all here
-    }
+        ~StopTasks() { next = count; } // an early way out leaves the remaining tasks undone
+    };
+    const std::function<void()> task = work;
+    HelperGroup helpers(std::min<size_t>(size_t(helperPool().maxThreadCount()), tasks.size()), task);
+    const StopTasks stop{next, tasks.size()}; // destroyed before the helpers are waited for
+    if (!helpers.started()) work();           // no helper could be started: do it all here
 
     for (size_t i = 0; i < pics.size(); ++i) {
         Picture& p = pics[i];

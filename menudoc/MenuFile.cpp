@@ -203,9 +203,10 @@ void WriteMenuPictures(const MenuFileFields& f, const QString& fileName) {
 }
 
 void ReadMenuPictures(MenuFileFields& f) {
-    for (const PictureSlot& p : MenuPictureOrder(f.ButtonCount, f.PhotoStyleFlag == 0)) {
-        GetRecordPic(f.Buttons[size_t(p.Slot)].Pics[p.State], false);
-    }
+    std::vector<QImage*> pictures;
+    for (const PictureSlot& p : MenuPictureOrder(f.ButtonCount, f.PhotoStyleFlag == 0))
+        pictures.push_back(&f.Buttons[size_t(p.Slot)].Pics[p.State]);
+    GetRecordPics(pictures);
 }
 
 void WriteMenuFile(MenuFileFields& f, bool noPictures, const QString& fileName) {
