@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -132,6 +133,7 @@ int main(int argc, char** argv) {
     Utils::AppPath = bin + QDir::separator();
     RecordStream::PackageMenuList.fill(QString());
     RecordStream::PackageMenuList[1] = tmp.filePath(QStringLiteral("Start.qmf"));
+    QFile::remove(made + QStringLiteral("/Disc")); // made anew, without the builder's question
     RecordStream::BuildAutorunExe(made + QDir::separator(), QStringLiteral("Disc"));
     RecordStream::BinFileClose();
     if (RecordStream::BinError) {
