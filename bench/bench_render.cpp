@@ -18,10 +18,10 @@
 // writes them side by side, with the labels and the box the design surface
 // would show, to OUT.png.
 #include "editor/CoreGraphics.h"
+#include "menudoc/FontMap.h"
 #include "editor/Recolour.h"
 #include "editor/SkinRenderer.h"
 #include "editor/Styles.h"
-#include "menudoc/FontMap.h"
 
 #include <QGuiApplication>
 #include <QPainter>
