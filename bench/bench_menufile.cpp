@@ -2,9 +2,13 @@
 // a 1024 x 768 background, 240 x 120 button pictures in three states and the
 // box pictures, with gradients and photo-like areas. Measures the full save
 // against single-thread zlib level 9 over the same pictures, and the full
-// load against pure inflate of the same streams; then checks that every
+// load against pure inflate of the same streams, in paired rounds (each
+// round times both sides one after the other; the machine is shared, so the
+// median of the rounds' ratios is what counts). Then checks that every
 // stored picture is one zlib stream starting 78 DA that system zlib inflates
-// to the original words. Usage: bench_menufile [rounds]
+// to the original words. Goals: save at least 8x the reference, load at most
+// 1.05x the pure inflate. Usage: bench_menufile [rounds]
+#include "bench/LargestMenu.h"
 #include "menudoc/MenuFile.h"
 #include "menudoc/RecordStream.h"
 
@@ -29,75 +33,30 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double best(int rounds, const std::function<void()>& body) {
-    double bestMs = 1e300;
+double timeMs(const std::function<void()>& body) {
+    const auto t0 = Clock::now();
+    body();
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Paired rounds of a measured body against its reference: the medians of
+// both times and of the per-round ratio body / reference.
+struct Paired {
+    double RefMs = 0, Ms = 0, Ratio = 0;
+};
+Paired paired(int rounds, const std::function<void()>& reference, const std::function<void()>& body) {
+    std::vector<double> ref, ms, ratio;
     for (int i = 0; i < rounds; ++i) {
-        const auto t0 = Clock::now();
-        body();
-        bestMs = std::min(bestMs, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        ref.push_back(timeMs(reference));
+        ms.push_back(timeMs(body));
+        ratio.push_back(ms.back() / ref.back());
     }
-    return bestMs;
-}
-
-quint32 rgb(int r, int g, int b) {
-    auto c = [](int v) { return quint32(std::clamp(v, 0, 255)); };
-    return (c(r) << 16) | (c(g) << 8) | c(b);
-}
-
-// Smooth "scene" plus film grain: compresses like a photograph.
-int photoValue(int x, int y, int channel, std::mt19937& rng) {
-    const double v = 128 + 60 * std::sin(x * 0.013 + channel) * std::cos(y * 0.021 - channel) +
-                     40 * std::sin((x + y) * 0.047 + channel * 2) +
-                     20 * std::sin(x * 0.11) * std::sin(y * 0.09);
-    return int(v) + int(rng() % 9) - 4;
-}
-
-QImage background(int w, int h) {
-    QImage img(w, h, QImage::Format_RGB32);
-    std::mt19937 rng(1);
-    const QRect photo(w / 2 - 40, 80, w / 2, h / 2 + 100);
-    for (int y = 0; y < h; ++y) {
-        auto* line = reinterpret_cast<quint32*>(img.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            if (photo.contains(x, y)) {
-                line[x] = rgb(photoValue(x, y, 0, rng), photoValue(x, y, 1, rng), photoValue(x, y, 2, rng));
-            } else {
-                line[x] = rgb(20 + x * 200 / w, 40 + y * 150 / h, 180 - (x + y) * 120 / (w + h));
-            }
-        }
-    }
-    return img;
-}
-
-QImage button(int w, int h, int index, int state) {
-    QImage img(w, h, QImage::Format_RGB32);
-    std::mt19937 rng(quint32(100 + index * 3 + state));
-    const bool photoBlend = index % 2 == 0; // photo styles blend the photo into the buttons
-    for (int y = 0; y < h; ++y) {
-        auto* line = reinterpret_cast<quint32*>(img.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const int shade = state * 25;
-            int r = 60 + shade + y * 120 / h, g = 90 + shade + y * 100 / h, b = 200 - y * 80 / h;
-            // A highlight band and rounded edges.
-            if (y < h / 3) {
-                r += 30;
-                g += 30;
-                b += 30;
-            }
-            const int dx = std::min(x, w - 1 - x), dy = std::min(y, h - 1 - y);
-            if (dx < 6 && dy < 6 && (6 - dx) * (6 - dx) + (6 - dy) * (6 - dy) > 36) r = g = b = 0;
-            if (photoBlend) {
-                r = (r + photoValue(x + index * 17, y + index * 11, 0, rng)) / 2;
-                g = (g + photoValue(x + index * 17, y + index * 11, 1, rng)) / 2;
-                b = (b + photoValue(x + index * 17, y + index * 11, 2, rng)) / 2;
-            }
-            // Caption-like strokes.
-            if (y > h / 2 - 8 && y < h / 2 + 8 && x > 30 && x < w - 30 && ((x / 3 + index) % 5 < 2))
-                r = g = b = 255;
-            line[x] = rgb(r, g, b);
-        }
-    }
-    return img;
+    return {median(ref), median(ms), median(ratio)};
 }
 
 QByteArray words(const QImage& img) {
@@ -114,16 +73,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
 
-    MenuFileFields f;
-    f.Title = "Largest menu";
-    f.ButtonCount = 30;
-    f.PhotoStyleFlag = 0;
-    f.Buttons[0].Pics[0] = background(1024, 768);
-    for (int i = 1; i <= 30; ++i) {
-        f.Buttons[size_t(i)].Caption = QStringLiteral("Button &%1").arg(i);
-        for (int s = 0; s < 3; ++s) f.Buttons[size_t(i)].Pics[size_t(s)] = button(240, 120, i, s);
-    }
-    for (int s = 0; s < 3; ++s) f.Buttons[kBoxSlot].Pics[size_t(s)] = button(21, 9, 99, s);
+    MenuFileFields f = LargestMenu::Fields();
 
     std::vector<QByteArray> raw;
     for (const PictureSlot& p : MenuPictureOrder(30, true))
@@ -133,7 +83,7 @@ int main(int argc, char** argv) {
 
     // Reference: single-thread zlib level 9, picture after picture.
     std::vector<QByteArray> refStreams(raw.size());
-    const double refMs = best(rounds, [&] {
+    auto reference = [&] {
         for (size_t i = 0; i < raw.size(); ++i) {
             QByteArray out(qsizetype(compressBound(uLong(raw[i].size()))), Qt::Uninitialized);
             uLongf n = uLongf(out.size());
@@ -142,8 +92,8 @@ int main(int argc, char** argv) {
             out.resize(qsizetype(n));
             refStreams[i] = out;
         }
-    });
-    const double inflateMs = best(rounds, [&] {
+    };
+    auto pureInflate = [&] {
         for (size_t i = 0; i < raw.size(); ++i) {
             QByteArray out(raw[i].size(), Qt::Uninitialized);
             uLongf n = uLongf(out.size());
@@ -151,15 +101,17 @@ int main(int argc, char** argv) {
                        reinterpret_cast<const Bytef*>(refStreams[i].constData()),
                        uLong(refStreams[i].size()));
         }
-    });
+    };
 
     QTemporaryDir tmp;
     const QString file = tmp.filePath("largest.qmf");
     bool saved = true;
-    const double saveMs = best(rounds, [&] { saved = SaveMenuFile(file, f, false) && saved; });
+    const Paired save = paired(rounds, reference, [&] { saved = SaveMenuFile(file, f, false) && saved; });
     MenuFileFields g;
     bool loaded = true;
-    const double loadMs = best(rounds, [&] { loaded = LoadMenuFile(file, g, true).ok() && loaded; });
+    const Paired load =
+        paired(rounds, pureInflate, [&] { loaded = LoadMenuFile(file, g, true).ok() && loaded; });
+    const double refMs = save.RefMs, saveMs = save.Ms, inflateMs = load.RefMs, loadMs = load.Ms;
 
     // Validity: every picture record holds one zlib stream (78 DA) of exactly
     // the original words, by system zlib; and the loader gave the same pixels.
@@ -201,16 +153,16 @@ int main(int argc, char** argv) {
     qint64 refBytes = 0;
     for (const QByteArray& s : refStreams) refBytes += s.size();
 
-    std::printf("pictures: %zu, %.1f MB of pixel words, %u hardware threads, best of %d rounds\n", raw.size(),
-                double(rawBytes) / 1e6, std::thread::hardware_concurrency(), rounds);
+    std::printf("pictures: %zu, %.1f MB of pixel words, %u hardware threads, medians of %d paired rounds\n",
+                raw.size(), double(rawBytes) / 1e6, std::thread::hardware_concurrency(), rounds);
     std::printf("reference zlib level 9, one thread: %8.1f ms  (%.2f MB compressed)\n", refMs,
                 double(refBytes) / 1e6);
     std::printf(
-        "full save (SaveMenuFile):           %8.1f ms  (%.2f MB compressed)  speed-up %.2fx (goal >= 4)\n",
-        saveMs, double(storedBytes) / 1e6, refMs / saveMs);
+        "full save (SaveMenuFile):           %8.1f ms  (%.2f MB compressed)  speed-up %.2fx (goal >= 8)\n",
+        saveMs, double(storedBytes) / 1e6, 1 / save.Ratio);
     std::printf("pure inflate, one thread:           %8.1f ms\n", inflateMs);
-    std::printf("full load (LoadMenuFile):           %8.1f ms  ratio %.2f (goal <= 2)\n", loadMs,
-                loadMs / inflateMs);
+    std::printf("full load (LoadMenuFile):           %8.1f ms  ratio %.3f (goal <= 1.05)\n", loadMs,
+                load.Ratio);
     std::printf("valid level-9 streams: %d of %zu; loaded pictures identical: %d of %zu; save %s, load %s\n",
                 valid, raw.size(), samePixels, raw.size(), saved ? "ok" : "FAILED", loaded ? "ok" : "FAILED");
     const bool ok = saved && loaded && valid == int(raw.size()) && samePixels == int(raw.size());

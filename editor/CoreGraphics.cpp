@@ -8,8 +8,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <system_error>
+#include <thread>
 
 namespace CoreGraphics {
 
@@ -78,7 +82,7 @@ double ScaleFactor(int newSize, int sourceSize) {
     return static_cast<double>(reciprocal);
 }
 
-// Which picture SourcePlanes and ResizeCache were made from. QImage's cache
+// Which picture ResizeCache was made from. QImage's cache
 // key changes with every non-const access, so a key that still matches means
 // the same pixels.
 struct SourceIdentity {
@@ -95,30 +99,7 @@ struct SourceIdentity {
         Height = source.height();
     }
 };
-SourceIdentity PlanesSource;
 SourceIdentity CacheSource;
-
-void LoadPlanes(PlaneSet& planes, const QImage& words) {
-    const int w = words.width(), h = words.height();
-    planes.Resize(w, h);
-    // Column-major writes from row-major reads: a band of rows at a time keeps
-    // both sides in cache.
-    constexpr int kBand = 64;
-    std::array<const quint32*, kBand> rows{};
-    for (int y0 = 0; y0 < h; y0 += kBand) {
-        const int y1 = std::min(h, y0 + kBand);
-        for (int y = y0; y < y1; ++y) rows[y - y0] = Row(words, y);
-        for (int x = 0; x < w; ++x) {
-            const int base = planes.Index(x, 0);
-            for (int y = y0; y < y1; ++y) {
-                const quint32 p = rows[y - y0][x];
-                planes.Red[base + y] = quint8(p >> 16);
-                planes.Green[base + y] = quint8(p >> 8);
-                planes.Blue[base + y] = quint8(p);
-            }
-        }
-    }
-}
 
 // The source span of every target column (or row) of the area average: the
 // indices i visited in order and their weights. Target index t covers
@@ -156,7 +137,6 @@ struct Spans {
         }
     }
 };
-Spans ColumnSpans, RowSpans;
 
 quint8 AverageByte(double sum, double total) {
     if (!(total > 0)) return 0;
@@ -164,6 +144,86 @@ quint8 AverageByte(double sum, double total) {
     if (v > 255) v = 255;
     if (v < 0) v = 0;
     return static_cast<quint8>(v);
+}
+
+// Two doubles side by side: the running total and the three channel sums of
+// one pixel advance as two such pairs. Each lane is one IEEE multiply and one
+// add, as the scalar sums are (1 * w is w exactly), so the pairs give the same
+// bits in fewer instructions.
+typedef double DoublePair __attribute__((vector_size(16)));
+
+struct ByteDoubles {
+    std::array<double, 256> Of{};
+    ByteDoubles() {
+        for (int i = 0; i < 256; ++i) Of[size_t(i)] = i;
+    }
+};
+const ByteDoubles kByte;
+
+// Target rows [y0, y1) of the area average, read straight from the source
+// words. For each pixel the samples are summed column span outermost and,
+// within a column, row by row: the order the stored pictures were made in.
+void AverageRows(const QImage& src, uchar* target, qsizetype targetLine, int nw, const Spans& cols,
+                 const Spans& rows, int y0, int y1) {
+    std::vector<const quint32*> rowWords;
+    for (int y = y0; y < y1; ++y) {
+        const Span rs = rows.Of[size_t(y)];
+        const double* rowWeight = rows.Weight.data() + rs.First;
+        rowWords.resize(size_t(rs.Count));
+        for (int c = 0; c < rs.Count; ++c) rowWords[size_t(c)] = Row(src, rows.Index[size_t(rs.First + c)]);
+        auto* d = reinterpret_cast<quint32*>(target + targetLine * y);
+        for (int x = 0; x < nw; ++x) {
+            const Span cs = cols.Of[size_t(x)];
+            DoublePair totalRed = {0, 0}, greenBlue = {0, 0};
+            for (int a = 0; a < cs.Count; ++a) {
+                const double wx = cols.Weight[size_t(cs.First + a)];
+                const int column = cols.Index[size_t(cs.First + a)];
+                for (int c = 0; c < rs.Count; ++c) {
+                    const double w = wx * rowWeight[c];
+                    const quint32 p = rowWords[size_t(c)][column];
+                    const DoublePair weight = {w, w};
+                    const DoublePair tr = {1.0, kByte.Of[(p >> 16) & 0xFFu]};
+                    const DoublePair gb = {kByte.Of[(p >> 8) & 0xFFu], kByte.Of[p & 0xFFu]};
+                    totalRed += tr * weight;
+                    greenBlue += gb * weight;
+                }
+            }
+            const double total = totalRed[0];
+            d[x] = (quint32(AverageByte(totalRed[1], total)) << 16) |
+                   (quint32(AverageByte(greenBlue[0], total)) << 8) |
+                   quint32(AverageByte(greenBlue[1], total));
+        }
+    }
+}
+
+// Runs body(y0, y1) over bands of [0, rows) on up to one thread per core,
+// the calling thread included; bands are handed out as threads come free, so
+// a busy core holds up no more than one band.
+void ForRowBands(int rows, qint64 workPerRow, const std::function<void(int, int)>& body) {
+    constexpr qint64 kWorkPerThread = 1 << 16; // samples below which a thread is not worth starting
+    const qint64 work = std::max<qint64>(1, workPerRow) * rows;
+    const int threads = static_cast<int>(
+        std::clamp<qint64>(work / kWorkPerThread, 1, std::max(1u, std::thread::hardware_concurrency())));
+    if (threads <= 1) {
+        body(0, rows);
+        return;
+    }
+    const int band = std::max(1, rows / (threads * 8));
+    std::atomic<int> next{0};
+    auto worker = [&] {
+        for (int y0 = next.fetch_add(band); y0 < rows; y0 = next.fetch_add(band))
+            body(y0, std::min(rows, y0 + band));
+    };
+    std::vector<std::thread> helpers;
+    for (int i = 1; i < threads; ++i) {
+        try {
+            helpers.emplace_back(worker);
+        } catch (const std::system_error&) {
+            break; // the threads already started and this one share the rows
+        }
+    }
+    worker();
+    for (std::thread& t : helpers) t.join();
 }
 
 // Per mask byte m: a = m / 255 rounded to a double, and 1 - a (exact in
@@ -277,22 +337,11 @@ bool BuildAxis(AxisMap& a, int destFrom, int destTo, int sourceFrom, int sourceT
 
 } // namespace
 
-void PlaneSet::Resize(int width, int height) {
-    Width = std::max(0, width);
-    Height = std::max(0, height);
-    const size_t n = static_cast<size_t>(Width) * static_cast<size_t>(Height);
-    Red.resize(n);
-    Green.resize(n);
-    Blue.resize(n);
-}
-
 void ResetResizeCache() {
     ResizeCache = QImage();
     ResizeCacheWidth = 0;
     ResizeCacheHeight = 0;
     ResizeCacheDirty = 0;
-    SourcePlanes.Resize(0, 0);
-    PlanesSource = SourceIdentity{};
     CacheSource = SourceIdentity{};
 }
 
@@ -349,51 +398,27 @@ void SmoothResize(const QImage& Source, QImage& Target, int NewWidth, int NewHei
         Target = ResizeCache;
         return;
     }
-    // 2, 3. Planes: a picture other than the loaded one counts as Reload.
-    if (Reload || !PlanesSource.Matches(Source)) {
-        LoadPlanes(SourcePlanes, src);
-        PlanesSource.Set(Source);
-    }
     const double fx = ScaleFactor(NewWidth, sw);
     const double fy = ScaleFactor(NewHeight, sh);
-    // 4. The copy case: not cached, the flag untouched.
+    // 2. The copy case: not cached, the flag untouched.
     if (fx == 1.0 && fy == 1.0) {
         Target = CopyAsRGB32(src);
         return;
     }
     PrepareTarget(Target, NewWidth, NewHeight);
     if (Target.isNull()) return;
-    // 5. The area average, every intermediate a double, summed column by
-    // column and, within a column, row by row.
-    ColumnSpans.Build(NewWidth, sw, fx);
-    RowSpans.Build(NewHeight, sh, fy);
-    const PlaneSet& p = SourcePlanes;
-    for (int y = 0; y < NewHeight; ++y) {
-        const Span rs = RowSpans.Of[y];
-        const int* rowIndex = RowSpans.Index.data() + rs.First;
-        const double* rowWeight = RowSpans.Weight.data() + rs.First;
-        quint32* d = Row(Target, y);
-        for (int x = 0; x < NewWidth; ++x) {
-            const Span cs = ColumnSpans.Of[x];
-            double total = 0, r = 0, g = 0, b = 0;
-            for (int a = 0; a < cs.Count; ++a) {
-                const double wx = ColumnSpans.Weight[cs.First + a];
-                const int base = p.Index(ColumnSpans.Index[cs.First + a], 0);
-                for (int c = 0; c < rs.Count; ++c) {
-                    const double w = wx * rowWeight[c];
-                    const int at = base + rowIndex[c];
-                    total += w;
-                    r += static_cast<double>(p.Red[at]) * w;
-                    g += static_cast<double>(p.Green[at]) * w;
-                    b += static_cast<double>(p.Blue[at]) * w;
-                }
-            }
-            // 6. Pixel word, top byte 0.
-            d[x] = (quint32(AverageByte(r, total)) << 16) | (quint32(AverageByte(g, total)) << 8) |
-                   quint32(AverageByte(b, total));
-        }
-    }
-    // 7. Remember the result.
+    // 3. The area average, every intermediate a double.
+    Spans columns, rows;
+    columns.Build(NewWidth, sw, fx);
+    rows.Build(NewHeight, sh, fy);
+    const qint64 samplesPerRow = static_cast<qint64>(columns.Index.size()) *
+                                 static_cast<qint64>(rows.Index.size() / static_cast<size_t>(NewHeight) + 1);
+    // Detached here, once: the workers only write through the pointer.
+    uchar* bits = Target.bits();
+    const qsizetype line = Target.bytesPerLine();
+    ForRowBands(NewHeight, samplesPerRow,
+                [&](int y0, int y1) { AverageRows(src, bits, line, NewWidth, columns, rows, y0, y1); });
+    // 4. Remember the result.
     ResizeCacheDirty = 0;
     ResizeCache = Target;
     ResizeCacheWidth = NewWidth;

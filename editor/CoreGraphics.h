@@ -49,21 +49,8 @@ struct Rect {
     constexpr bool operator==(const Rect&) const = default;
 };
 
-// Three byte planes (red, green, blue), each addressed [x][y]. Stored column
-// by column, because the area average walks a source column's rows innermost.
-struct PlaneSet {
-    int Width = 0, Height = 0;
-    std::vector<quint8> Red, Green, Blue;
-
-    // Keeps the memory of a larger earlier size.
-    void Resize(int width, int height);
-    int Index(int x, int y) const { return x * Height + y; }
-};
-
 // ---- Unit-level state (alive for the editor's run) -----------------------
 
-// The source picture of the last SmoothResize call that loaded one.
-inline PlaneSet SourcePlanes;
 // The last result of SmoothResize and its size (0 x 0 at start).
 inline QImage ResizeCache;
 inline qint32 ResizeCacheWidth = 0;
@@ -73,8 +60,8 @@ inline qint32 ResizeCacheHeight = 0;
 // it is 1, SmoothResize never answers from the cache.
 inline quint8 ResizeCacheDirty = 0;
 
-// Forgets the cache, its size, the flag and the loaded source planes, as at
-// start-up (tests, and a fresh start of the editor's state).
+// Forgets the cache, its size and the flag, as at start-up (tests, and a
+// fresh start of the editor's state).
 void ResetResizeCache();
 
 // ---- The four operations -------------------------------------------------
@@ -94,14 +81,15 @@ void GrayscaleBitmap(QImage& Bitmap);
 void ResizeBitmap(const QImage& Source, QImage& Target, int NewWidth, int NewHeight, bool Reload);
 
 // Target := Source scaled to NewWidth x NewHeight by area averaging, in double
-// precision, each channel truncated. Reload true reads Source into
-// SourcePlanes; Reload false reuses them, unless they were loaded from
-// another picture (identity by QImage::cacheKey(), so a photo that is only
-// read keeps its identity, and so do its shallow copies; any non-const access
-// to it, or a converted copy made anew for each call, counts as a new
-// picture). Cache hit: with ResizeCacheDirty 0, Reload false, the size equal
-// to the cached size and Source the picture the cache was made from, Target
-// becomes a copy of ResizeCache and nothing is computed. Same size as Source:
+// precision, each channel truncated. The average reads Source's own words
+// (no copy of the photo is kept) and splits the target rows across worker
+// threads; every pixel sums its samples in the same order whatever the split.
+// Cache hit: with ResizeCacheDirty 0, Reload false, the size equal to the
+// cached size and Source the picture the cache was made from (identity by
+// QImage::cacheKey(), so a photo that is only read keeps its identity, and so
+// do its shallow copies; any non-const access to it, or a converted copy made
+// anew for each call, counts as a new picture), Target becomes a copy of
+// ResizeCache and nothing is computed. Same size as Source:
 // Target becomes a copy of Source (as Format_RGB32, words unchanged) and the
 // cache and flag stay as they were. Otherwise the result is stored in
 // ResizeCache and ResizeCacheDirty cleared. A size below 1 gives an empty

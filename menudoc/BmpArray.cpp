@@ -11,6 +11,7 @@
 
 #include <QColor>
 #include <QIODevice>
+#include <QThreadPool>
 #include <QtEndian>
 #include <zlib.h>
 
@@ -37,6 +38,65 @@ constexpr size_t kRunBytes = 256 * 1024;
 // Deflate never makes more than about 1032 bytes out of one input byte (a
 // 258-byte match in two bits), so a larger stored size cannot be honest.
 constexpr quint64 kMaxInflateRatio = 1032;
+
+// The helper threads of the side-by-side compression and inflation, one
+// per core, kept for the program's run so no save or load starts threads.
+QThreadPool& helperPool() {
+    static QThreadPool pool;
+    static const bool ready = [] {
+        pool.setMaxThreadCount(int(std::max(1u, std::thread::hardware_concurrency())));
+        pool.setExpiryTimeout(-1);
+        return true;
+    }();
+    Q_UNUSED(ready);
+    return pool;
+}
+
+// Up to `count` helpers of the pool running `work` (which takes its tasks
+// from a shared counter until none is left). The destructor waits for every
+// helper started, on every way out; `started()` says whether any started.
+class HelperGroup {
+public:
+    HelperGroup(size_t count, const std::function<void()>& work) : work_(work) {
+        for (size_t i = 0; i < count; ++i) {
+            {
+                std::lock_guard<std::mutex> hold(lock_);
+                ++running_;
+            }
+            if (!helperPool().tryStart([this] { run(); })) {
+                std::lock_guard<std::mutex> hold(lock_);
+                --running_;
+                break;
+            }
+            std::lock_guard<std::mutex> hold(lock_);
+            started_ = true;
+        }
+    }
+    ~HelperGroup() {
+        std::unique_lock<std::mutex> hold(lock_);
+        done_.wait(hold, [&] { return running_ == 0; });
+    }
+    HelperGroup(const HelperGroup&) = delete;
+    HelperGroup& operator=(const HelperGroup&) = delete;
+    bool started() {
+        std::lock_guard<std::mutex> hold(lock_);
+        return started_;
+    }
+
+private:
+    void run() {
+        work_();
+        std::lock_guard<std::mutex> hold(lock_);
+        --running_;
+        done_.notify_all();
+    }
+
+    const std::function<void()>& work_;
+    std::mutex lock_;
+    std::condition_variable done_;
+    size_t running_ = 0;
+    bool started_ = false;
+};
 
 // Reused by the readers and the single-thread writer (main thread only).
 std::vector<PixelWord> g_flat;
@@ -206,10 +266,16 @@ QByteArray payloadHead(qint32 w, qint32 h, qint32 blockLength) {
     return QByteArray(reinterpret_cast<const char*>(head), 12);
 }
 
+// How inflating a stream into exactly u bytes ended.
+enum class InflateEnd { Exact, Fewer, More, Early, Damaged, NotStarted };
+
 // Inflates one zlib stream of inLen bytes into exactly u bytes at out.
-bool inflateExact(const unsigned char* in, size_t inLen, unsigned char* out, size_t u) {
+// Touches no module state (the helpers call it side by side); zlib's own
+// message of a damaged stream goes to `message` when asked for.
+InflateEnd inflateWords(const unsigned char* in, size_t inLen, unsigned char* out, size_t u,
+                        QString* message = nullptr) {
     z_stream z{};
-    if (inflateInit(&z) != Z_OK) return fail(QStringLiteral("picture data could not be unpacked"));
+    if (inflateInit(&z) != Z_OK) return InflateEnd::NotStarted;
     unsigned char spare = 0;
     z.next_in = const_cast<Bytef*>(inLen ? in : &spare);
     z.avail_in = uInt(inLen);
@@ -217,17 +283,36 @@ bool inflateExact(const unsigned char* in, size_t inLen, unsigned char* out, siz
     z.avail_out = uInt(u);
     const int rc = inflate(&z, Z_FINISH);
     const bool full = z.avail_out == 0;
-    const QString msg = z.msg ? QString::fromLatin1(z.msg) : QString();
+    if (message) *message = z.msg ? QString::fromLatin1(z.msg) : QString();
     inflateEnd(&z);
-    if (rc == Z_STREAM_END) {
-        return full ? true
-                    : fail(QStringLiteral("compressed picture data holds fewer bytes than its stored size"));
-    }
-    if (rc == Z_BUF_ERROR && full) {
+    if (rc == Z_STREAM_END) return full ? InflateEnd::Exact : InflateEnd::Fewer;
+    if (rc == Z_BUF_ERROR) return full ? InflateEnd::More : InflateEnd::Early;
+    return InflateEnd::Damaged;
+}
+
+// The same, with the reason of a failure in LastPayloadError.
+bool inflateExact(const unsigned char* in, size_t inLen, unsigned char* out, size_t u) {
+    QString msg;
+    switch (inflateWords(in, inLen, out, u, &msg)) {
+    case InflateEnd::Exact: return true;
+    case InflateEnd::NotStarted: return fail(QStringLiteral("picture data could not be unpacked"));
+    case InflateEnd::Fewer:
+        return fail(QStringLiteral("compressed picture data holds fewer bytes than its stored size"));
+    case InflateEnd::More:
         return fail(QStringLiteral("compressed picture data holds more bytes than its stored size"));
+    case InflateEnd::Early: return fail(QStringLiteral("compressed picture data ends early"));
+    case InflateEnd::Damaged: break;
     }
-    if (rc == Z_BUF_ERROR) return fail(QStringLiteral("compressed picture data ends early"));
     return fail(QStringLiteral("compressed picture data is damaged (%1)").arg(msg));
+}
+
+// Pixel words read from the little-endian words of a picture in place.
+void fromLittleEndianPicture(QImage& img) {
+    if (QSysInfo::ByteOrder == QSysInfo::LittleEndian) return;
+    for (int y = 0; y < img.height(); ++y) {
+        auto* line = reinterpret_cast<PixelWord*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) line[x] = qFromLittleEndian(line[x]);
+    }
 }
 
 // Grid words of the bitmap's size, rows from the top, little-endian, in one
@@ -391,12 +476,17 @@ bool BitmapZipBinaryWrite(QIODevice& s, const BmpArray& a) {
     return writeAll(s, head.constData(), head.size()) && writeAll(s, block.constData(), block.size());
 }
 
-bool BitmapZipBinaryRead(QIODevice& s, BmpArray& a, qint64 maxArea) {
+namespace {
+
+// Reads and checks a compressed payload's head and block: on true, `block`
+// holds it, w and h the picture's size and u its word bytes.
+bool readZipBlock(QIODevice& s, qint64 maxArea, std::vector<unsigned char>& block, qint32& w, qint32& h,
+                  quint64& u) {
     LastPayloadError.clear();
     unsigned char head[12];
     if (!readExact(s, head, 12)) return fail(QStringLiteral("picture data is cut short"));
-    const qint32 w = qint32(getLE32(head));     // width
-    const qint32 h = qint32(getLE32(head + 4)); // height
+    w = qint32(getLE32(head));                  // width
+    h = qint32(getLE32(head + 4));              // height
     const qint32 l = qint32(getLE32(head + 8)); // block length
     if (l < 4 || l > bytesLeft(s)) {
         if (!sizeInRange(w, h, maxArea)) return false;
@@ -409,9 +499,9 @@ bool BitmapZipBinaryRead(QIODevice& s, BmpArray& a, qint64 maxArea) {
         if (!s.seek(s.pos() + l)) return fail(QStringLiteral("picture data is cut short"));
         return fail(why);
     }
-    g_block.resize(size_t(l));
-    if (!readExact(s, g_block.data(), l)) return fail(QStringLiteral("picture data is cut short"));
-    const quint64 u = getLE32(g_block.data()); // uncompressed size
+    block.resize(size_t(l));
+    if (!readExact(s, block.data(), l)) return fail(QStringLiteral("picture data is cut short"));
+    u = getLE32(block.data()); // uncompressed size
     const quint64 expected = quint64(w) * quint64(h) * 4;
     if (u != expected) {
         return fail(QStringLiteral("stored picture size %1 does not match %2 x %3").arg(u).arg(w).arg(h));
@@ -419,8 +509,17 @@ bool BitmapZipBinaryRead(QIODevice& s, BmpArray& a, qint64 maxArea) {
     if (u > quint64(l) * kMaxInflateRatio + 1024) {
         return fail(QStringLiteral("stored picture size %1 is more than its data can hold").arg(u));
     }
+    return true;
+}
+
+} // namespace
+
+bool BitmapZipBinaryRead(QIODevice& s, BmpArray& a, qint64 maxArea) {
+    qint32 w = 0, h = 0;
+    quint64 u = 0;
+    if (!readZipBlock(s, maxArea, g_block, w, h, u)) return false;
     g_flat.resize(size_t(w) * size_t(h));
-    if (!inflateExact(g_block.data() + 4, size_t(l) - 4, reinterpret_cast<unsigned char*>(g_flat.data()),
+    if (!inflateExact(g_block.data() + 4, g_block.size() - 4, reinterpret_cast<unsigned char*>(g_flat.data()),
                       size_t(u))) {
         return false;
     }
@@ -429,6 +528,68 @@ bool BitmapZipBinaryRead(QIODevice& s, BmpArray& a, qint64 maxArea) {
     a.Width = w;
     a.Height = h;
     return true;
+}
+
+bool BitmapZipBinaryReadImage(QIODevice& s, QImage& picture, qint64 maxArea) {
+    qint32 w = 0, h = 0;
+    quint64 u = 0;
+    if (!readZipBlock(s, maxArea, g_block, w, h, u)) return false;
+    QImage img;
+    if (w > 0 && h > 0) {
+        img = QImage(w, h, QImage::Format_RGB32);
+        if (img.isNull()) return fail(QStringLiteral("picture size %1 x %2 could not be held").arg(w).arg(h));
+    }
+    // A 32-bit picture's scan lines follow each other without gaps, so the
+    // words inflate straight into its memory.
+    if (!inflateExact(g_block.data() + 4, g_block.size() - 4, img.isNull() ? nullptr : img.bits(), size_t(u)))
+        return false;
+    fromLittleEndianPicture(img);
+    picture = img;
+    return true;
+}
+
+bool ReadPendingPayload(QIODevice& s, PendingPayload& p, qint64 maxArea) {
+    quint64 u = 0;
+    return readZipBlock(s, maxArea, p.Block, p.Width, p.Height, u);
+}
+
+bool InflatePendingPayloads(std::vector<PendingPayload>& payloads) {
+    if (payloads.empty()) return true;
+    // The largest first, so no large one is left for the end.
+    std::vector<size_t> order(payloads.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return payloads[a].Block.size() > payloads[b].Block.size(); });
+    std::atomic<size_t> next{0};
+    std::atomic<bool> ok{true};
+    const std::function<void()> work = [&] {
+        for (size_t t = next++; t < order.size() && ok; t = next++) {
+            PendingPayload& p = payloads[order[t]];
+            QImage img;
+            if (p.Width > 0 && p.Height > 0) {
+                img = QImage(p.Width, p.Height, QImage::Format_RGB32);
+                if (img.isNull()) {
+                    ok = false;
+                    break;
+                }
+            }
+            const size_t u = size_t(p.Width) * size_t(p.Height) * 4;
+            if (inflateWords(p.Block.data() + 4, p.Block.size() - 4, img.isNull() ? nullptr : img.bits(),
+                             u) != InflateEnd::Exact) {
+                ok = false;
+                break;
+            }
+            fromLittleEndianPicture(img);
+            p.Picture = img;
+        }
+    };
+    {
+        // Helpers and this thread share the pictures.
+        HelperGroup helpers(std::min<size_t>(size_t(helperPool().maxThreadCount()), payloads.size()) - 1,
+                            work);
+        work();
+    }
+    return ok;
 }
 
 bool CompressStream(QIODevice& source, QIODevice& dest) {
@@ -513,25 +674,15 @@ void ZipPayloadsInOrder(const std::vector<QImage>& pictures,
     };
     // Helpers deflate; this thread hands the finished payloads out in order
     // meanwhile, so writing overlaps compressing.
-    const size_t helpers = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), tasks.size());
-    std::vector<std::thread> pool;
-    for (size_t i = 0; i < helpers; ++i) {
-        try {
-            pool.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;
-        }
-    }
-    struct Joiner {
-        std::vector<std::thread>& threads;
+    struct StopTasks {
         std::atomic<size_t>& next;
         size_t count;
-        ~Joiner() {
-            next = count; // an early way out leaves the remaining tasks undone
-            for (std::thread& t : threads) t.join();
-        }
-    } joiner{pool, next, tasks.size()};
-    if (pool.empty()) work(); // no thread could be started: do it all here
+        ~StopTasks() { next = count; } // an early way out leaves the remaining tasks undone
+    };
+    const std::function<void()> task = work;
+    HelperGroup helpers(std::min<size_t>(size_t(helperPool().maxThreadCount()), tasks.size()), task);
+    const StopTasks stop{next, tasks.size()}; // destroyed before the helpers are waited for
+    if (!helpers.started()) work();           // no helper could be started: do it all here
 
     for (size_t i = 0; i < pics.size(); ++i) {
         Picture& p = pics[i];

@@ -114,6 +114,28 @@ bool BitmapZipBinaryWrite(QIODevice& s, const BmpArray& a);
 // the payload and the next record can still be read; only a head cut short
 // or an L that does not fit leaves it inside the payload.
 bool BitmapZipBinaryRead(QIODevice& s, BmpArray& a, qint64 maxArea = kMaxFileArea);
+// The same payload inflated straight into a new Format_RGB32 picture (null for
+// 0 x 0), which replaces `picture`: the picture BitmapZipBinaryRead and
+// BmpArrayToBitmap give, without the grid in between. Refused in the same
+// cases and with the same stream position; `picture` is then unchanged.
+bool BitmapZipBinaryReadImage(QIODevice& s, QImage& picture, qint64 maxArea = kMaxFileArea);
+
+// A compressed payload read and checked, not yet inflated.
+struct PendingPayload {
+    qint32 Width = 0, Height = 0;
+    std::vector<unsigned char> Block; // U, then the zlib stream
+    QImage Picture;                   // the picture, once inflated
+};
+// Reads a compressed payload's head and block as BitmapZipBinaryRead does,
+// with the same refusals (false, LastPayloadError) and the same stream
+// position afterwards, but does not inflate it.
+bool ReadPendingPayload(QIODevice& s, PendingPayload& p, qint64 maxArea = kMaxFileArea);
+// Inflates the payloads side by side, each into a new Format_RGB32 picture
+// (null for 0 x 0): the pictures BitmapZipBinaryReadImage gives. True when
+// every stream held exactly its stored bytes; false says only that one did
+// not (LastPayloadError is not touched: reading them one by one gives the
+// reasons).
+bool InflatePendingPayloads(std::vector<PendingPayload>& payloads);
 
 // Writes the source's size as 32 bits, then the whole source (from its start)
 // as one zlib stream at level 9, to dest. False on a write failure.

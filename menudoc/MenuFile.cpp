@@ -189,15 +189,25 @@ void WriteMenuPictures(const MenuFileFields& f, const QString& fileName) {
     std::vector<QImage> pictures;
     pictures.reserve(order.size());
     for (const PictureSlot& p : order) pictures.push_back(f.Buttons[size_t(p.Slot)].Pics[p.State]);
+    // What is written goes on to the disk while later pictures are still
+    // being compressed, so the sync at the close finds little left to do.
+    constexpr qint64 kWritebackBytes = 512 * 1024;
+    qint64 pending = 0;
     BmpArrays::ZipPayloadsInOrder(pictures, [&](size_t i, const QByteArray& payload) {
         SetRecordPicPayload(1, order[i].Number, order[i].State, 0, pictures[i], payload);
+        pending += payload.size();
+        if (pending >= kWritebackBytes) {
+            StartWriteback();
+            pending = 0;
+        }
     });
 }
 
 void ReadMenuPictures(MenuFileFields& f) {
-    for (const PictureSlot& p : MenuPictureOrder(f.ButtonCount, f.PhotoStyleFlag == 0)) {
-        GetRecordPic(f.Buttons[size_t(p.Slot)].Pics[p.State], false);
-    }
+    std::vector<QImage*> pictures;
+    for (const PictureSlot& p : MenuPictureOrder(f.ButtonCount, f.PhotoStyleFlag == 0))
+        pictures.push_back(&f.Buttons[size_t(p.Slot)].Pics[p.State]);
+    GetRecordPics(pictures);
 }
 
 void WriteMenuFile(MenuFileFields& f, bool noPictures, const QString& fileName) {

@@ -100,10 +100,19 @@ bool GetRecordPic(QImage& bitmap, bool raw) {
         SetBinError();
         return false;
     }
+    if (!raw) {
+        // Compressed pictures inflate straight into the picture.
+        QImage picture;
+        if (!BmpArrays::BitmapZipBinaryReadImage(*MenuStream, picture, PictureAreaLeft)) {
+            SetBinError();
+            return false;
+        }
+        PictureAreaLeft -= qint64(picture.width()) * picture.height();
+        bitmap = picture;
+        return true;
+    }
     readyWorkArray();
-    const bool ok = raw ? BmpArrays::BitmapBinaryRead(*MenuStream, PicWorkArray, PictureAreaLeft)
-                        : BmpArrays::BitmapZipBinaryRead(*MenuStream, PicWorkArray, PictureAreaLeft);
-    if (!ok) {
+    if (!BmpArrays::BitmapBinaryRead(*MenuStream, PicWorkArray, PictureAreaLeft)) {
         SetBinError();
         return false;
     }
@@ -117,6 +126,56 @@ void ReleasePictureWork() {
     BmpArrays::ReleaseWorkBuffers();
     PicWorkArray = BmpArrays::BmpArray();
     PicWorkArrayReady = false;
+}
+
+namespace {
+
+// The side-by-side reading of GetRecordPics: every record read in order,
+// the compressed payloads inflated together at the end. False as soon as
+// anything is not a plain good picture record; nothing is stored then.
+bool getRecordPicsTogether(const std::vector<QImage*>& bitmaps) {
+    struct Slot {
+        QImage* Bitmap = nullptr;
+        size_t Payload = 0;
+    };
+    std::vector<Slot> targets;
+    std::vector<BmpArrays::PendingPayload> payloads;
+    payloads.reserve(bitmaps.size());
+    qint64 area = PictureAreaLeft;
+    for (QImage* bitmap : bitmaps) {
+        unsigned char head[8];
+        if (!ReadRaw(head, 8) || head[0] != rkPicture) return false;
+        if (qFromLittleEndian<qint32>(head + 4) == kLinkFrame) return false; // the one by one path skips it
+        BmpArrays::PendingPayload p;
+        if (!BmpArrays::ReadPendingPayload(*MenuStream, p, area)) return false;
+        area -= qint64(p.Width) * p.Height;
+        targets.push_back({bitmap, payloads.size()});
+        payloads.push_back(std::move(p));
+    }
+    if (!BmpArrays::InflatePendingPayloads(payloads)) return false;
+    PictureAreaLeft = area;
+    BmpArrays::LastPayloadError.clear();
+    for (const Slot& t : targets) *t.Bitmap = payloads[t.Payload].Picture;
+    return true;
+}
+
+} // namespace
+
+void GetRecordPics(const std::vector<QImage*>& bitmaps) {
+    // Good records, the usual case, are read together; anything else is
+    // read again one record at a time from the same place, so a damaged
+    // menu gives exactly the pictures, flags and reasons it always gave.
+    if (MenuStream && !MenuStream->isSequential()) {
+        const qint64 start = MenuStream->pos();
+        const quint8 error = BinError;
+        if (getRecordPicsTogether(bitmaps)) return;
+        BinError = error;
+        if (!MenuStream->seek(start)) {
+            SetBinError();
+            return;
+        }
+    }
+    for (QImage* bitmap : bitmaps) GetRecordPic(*bitmap, false);
 }
 
 } // namespace RecordStream

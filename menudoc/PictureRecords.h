@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <vector>
 
 namespace RecordStream {
 
@@ -57,6 +58,12 @@ void SetRecordPicPayload(quint8 picType, quint8 number, quint8 state, qint32 fra
 // more pixels than PictureAreaLeft is refused as damaged (its block skipped
 // when its length fits in the file).
 bool GetRecordPic(QImage& bitmap, bool raw);
+// Reads one compressed picture record after the other into the pictures
+// named, with the outcome of calling GetRecordPic(*bitmap, false) for each in
+// turn (pictures, BinError, PictureAreaLeft, the reason of the last payload
+// and the stream position alike). The payloads of good records are inflated
+// side by side.
+void GetRecordPics(const std::vector<QImage*>& bitmaps);
 
 // Frees the work memory of the picture record readers (the work array and
 // the payload buffers), which otherwise stays at the size of the largest

@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
 #include <QtEndian>
 
 namespace RecordStream {
@@ -89,6 +92,16 @@ void BinFileClose() {
     }
     MenuStream.reset();
     g_writeFailed = false;
+}
+
+void StartWriteback() {
+#ifdef Q_OS_LINUX
+    auto* save = qobject_cast<QSaveFile*>(MenuStream.get());
+    if (!save || g_writeFailed) return;
+    const int fd = save->handle();
+    // Unbuffered: everything written is already with the system.
+    if (fd >= 0) (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
 }
 
 void WriteRaw(const void* data, qint64 size) {

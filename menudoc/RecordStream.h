@@ -44,6 +44,10 @@ bool BinFileOpenPath(const QString& path, quint8 mode, bool confirm);
 // write failed or the commit fails, the old file stays as it was and BinError
 // is set. Harmless when nothing is open.
 void BinFileClose();
+// Asks the system to start writing what the open save file holds so far to
+// the disk, without waiting for it: the sync at BinFileClose then has less
+// left to wait for. Does nothing for a stream opened for reading.
+void StartWriteback();
 
 // Appends one record of kind 1 to 4: kind 1 the low byte of value, kinds 2
 // and 3 the value, kind 4 the text. A failed write sets BinError.

@@ -322,6 +322,36 @@ TEST_F(CoreGraphicsTest, SeededScalersFollowThePlainRules) {
     }
 }
 
+// Large enough that the average splits its rows across threads: odd sizes,
+// shrinking and enlarging, a source whose scan lines are longer than its
+// width, and the same photo again at other sizes (nothing of the previous
+// size may leak into the next).
+TEST_F(CoreGraphicsTest, SeededLargePhotosSplitAcrossThreadsFollowThePlainRule) {
+    Seeded seeded(31);
+    const QImage photo = seeded.Image(1531, 1023);
+    // 701 x 409 pixels inside scan lines of 720 words.
+    std::vector<uchar> padded(size_t(720) * 4 * 409);
+    QImage wide(padded.data(), 701, 409, 720 * 4, QImage::Format_ARGB32);
+    const QImage wideWords = seeded.Image(701, 409);
+    for (int y = 0; y < 409; ++y)
+        for (int x = 0; x < 701; ++x) SetWord(wide, x, y, Word(wideWords, x, y));
+    const struct {
+        const char* what;
+        const QImage& src;
+        int nw, nh;
+    } cases[] = {{"shrunk to odd sizes", photo, 401, 299},
+                 {"same photo, another size", photo, 997, 3},
+                 {"one column", photo, 1, 777},
+                 {"enlarged on one axis", photo, 1999, 511},
+                 {"padded scan lines", wide, 333, 211},
+                 {"padded, enlarged", wide, 1201, 613}};
+    for (const auto& c : cases) {
+        QImage area;
+        SmoothResize(c.src, area, c.nw, c.nh, false);
+        ExpectSameWords(area, PlainAreaAverage(c.src, c.nw, c.nh), c.what);
+    }
+}
+
 TEST_F(CoreGraphicsTest, SeededBlendFollowsThePlainRuleAtEveryOffset) {
     Seeded seeded(777);
     const QImage back = seeded.Image(23, 17);

@@ -346,6 +346,17 @@ TEST_F(BmpArrayTest, DamagedPayloadsFailCleanly) {
         EXPECT_FALSE(LastPayloadError.isEmpty());
         EXPECT_EQ(a.Width, 2);
         EXPECT_EQ(a.Pixels(1, 1), 42u) << "a refused payload leaves the array as it was";
+        // The reader into a picture refuses the same payloads, stops at the
+        // same place and leaves the picture as it was.
+        const QString why = LastPayloadError;
+        QBuffer again(&p);
+        again.open(QIODevice::ReadOnly);
+        QImage picture = photoLike(3, 2, 1);
+        const qint64 key = picture.cacheKey();
+        EXPECT_FALSE(BitmapZipBinaryReadImage(again, picture));
+        EXPECT_EQ(LastPayloadError, why);
+        EXPECT_EQ(again.pos(), in.pos());
+        EXPECT_EQ(picture.cacheKey(), key);
     }
 }
 
@@ -357,7 +368,39 @@ TEST_F(BmpArrayTest, PayloadCutAtEveryByteFails) {
         in.open(QIODevice::ReadOnly);
         BmpArray a;
         EXPECT_FALSE(BitmapZipBinaryRead(in, a)) << "cut at " << n;
+        QBuffer again(&p);
+        again.open(QIODevice::ReadOnly);
+        QImage picture;
+        EXPECT_FALSE(BitmapZipBinaryReadImage(again, picture)) << "cut at " << n;
     }
+}
+
+// Inflated straight into a picture, a payload gives the picture the grid and
+// BmpArrayToBitmap give, and the stream stands behind it: one-run and
+// many-run pictures, odd widths, one row, one column, and an empty picture.
+TEST_F(BmpArrayTest, PayloadReadIntoAPictureEqualsTheGridRoute) {
+    const QImage pictures[] = {photoLike(1, 1, 1),    photoLike(21, 9, 2),   photoLike(1023, 767, 3),
+                               photoLike(4093, 1, 4), photoLike(1, 3001, 5), QImage()};
+    QByteArray stream;
+    for (const QImage& picture : pictures) stream += ZipPayload(picture);
+    stream += "behind";
+    QBuffer grid(&stream), direct(&stream);
+    grid.open(QIODevice::ReadOnly);
+    direct.open(QIODevice::ReadOnly);
+    for (const QImage& picture : pictures) {
+        SCOPED_TRACE(testing::Message() << picture.width() << " x " << picture.height());
+        BmpArray a;
+        ASSERT_TRUE(BitmapZipBinaryRead(grid, a)) << LastPayloadError.toStdString();
+        BmpArrayToBitmap(a);
+        QImage got = photoLike(2, 2, 9);
+        ASSERT_TRUE(BitmapZipBinaryReadImage(direct, got)) << LastPayloadError.toStdString();
+        EXPECT_EQ(direct.pos(), grid.pos());
+        EXPECT_EQ(got.isNull(), picture.isNull());
+        EXPECT_EQ(got.format(), a.Bitmap.format());
+        EXPECT_EQ(got.size(), picture.size());
+        EXPECT_TRUE(wordsOf(got) == wordsOf(a.Bitmap) && wordsOf(got) == wordsOf(picture));
+    }
+    EXPECT_EQ(direct.readAll(), QByteArray("behind"));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QtEndian>
+#include <functional>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -493,6 +494,97 @@ TEST_F(MenuFile, DamagedPictureDoesNotStopTheLaterPictures) {
         }
         for (int s = 0; s < 3; ++s)
             EXPECT_TRUE(sameWords(g.Buttons[kBoxSlot].Pics[size_t(s)], f.Buttons[kBoxSlot].Pics[size_t(s)]));
+    }
+}
+
+// The pictures of a menu read together give exactly what reading them one
+// record at a time gives: the pictures (a refused one left as it was), the
+// error flag, the pixels still allowed, the last payload's reason and where
+// the stream stands, for good files and for every kind of damage.
+TEST_F(MenuFile, PicturesReadTogetherMatchOneByOne) {
+    MenuFileFields f = numberedFields(3);
+    f.Buttons[0].Pics[0] = picture(401, 301, 7); // deflated as several runs
+    const QByteArray full = save(f, false);
+    ASSERT_TRUE(BinFileOpen("m.qmf", dir(), 0, false));
+    MenuFileFields g;
+    ASSERT_TRUE(ReadMenuFile(g, false).ok());
+    const qsizetype picturesAt = MenuStream->pos();
+    std::vector<qsizetype> recordAt; // every picture record, and the end
+    for (int i = 0; i < 13; ++i) {
+        recordAt.push_back(MenuStream->pos());
+        QImage skip;
+        ASSERT_TRUE(GetRecordPic(skip, false));
+    }
+    recordAt.push_back(MenuStream->pos());
+    BinFileClose();
+    const qint64 backgroundArea = 401 * 301;
+    QByteArray link = Hex("05 01 02 00 FFFFFFFF 00000000 00000000 00000000 05000000") + "a.bmp";
+
+    struct Case {
+        const char* label;
+        std::function<void(QByteArray&)> damage;
+        qint64 area = BmpArrays::kMaxFileArea;
+    };
+    const Case cases[] = {
+        {"good", [](QByteArray&) {}},
+        {"damaged zlib data in the fourth picture",
+         [&](QByteArray& b) { b[recordAt[3] + 8 + 12 + 4 + 2 + 9] ^= char(0x5A); }},
+        {"damaged zlib data in the background",
+         [&](QByteArray& b) { b[recordAt[0] + 8 + 12 + 4 + 900] ^= 1; }},
+        {"stored size wrong in the last picture", [&](QByteArray& b) { b[recordAt[12] + 8 + 12] ^= 4; }},
+        {"another kind in the sixth record", [&](QByteArray& b) { b[recordAt[5]] = 4; }},
+        {"a link record in place of the second", [&](QByteArray& b) { b.insert(recordAt[1], link); }},
+        {"cut inside the last picture", [&](QByteArray& b) { b.truncate(recordAt[12] + 30); }},
+        {"cut inside the background", [&](QByteArray& b) { b.truncate(recordAt[0] + 5000); }},
+        {"no room for the pictures behind the background", [](QByteArray&) {}, backgroundArea + 300},
+        {"no room for the background", [](QByteArray&) {}, backgroundArea - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QByteArray bytes = full;
+        c.damage(bytes);
+        WriteFile(path("in.qmf"), bytes);
+        struct Outcome {
+            std::vector<QImage> pictures;
+            quint8 error = 0;
+            qint64 area = 0, at = 0;
+            QString reason;
+        };
+        auto read = [&](bool together) {
+            Outcome o;
+            o.pictures.assign(13, picture(3, 2, 99)); // what a refused picture leaves
+            EXPECT_TRUE(BinFileOpen("in.qmf", dir(), 0, false));
+            MenuStream->seek(picturesAt);
+            BinError = 0;
+            PictureAreaLeft = c.area;
+            BmpArrays::LastPayloadError = QStringLiteral("before");
+            if (together) {
+                std::vector<QImage*> targets;
+                for (QImage& p : o.pictures) targets.push_back(&p);
+                GetRecordPics(targets);
+            } else {
+                for (QImage& p : o.pictures) GetRecordPic(p, false);
+            }
+            o.error = BinError;
+            o.area = PictureAreaLeft;
+            o.at = MenuStream->pos();
+            o.reason = BmpArrays::LastPayloadError;
+            BinFileClose();
+            return o;
+        };
+        const Outcome together = read(true), oneByOne = read(false);
+        EXPECT_EQ(together.error, oneByOne.error);
+        EXPECT_EQ(together.area, oneByOne.area);
+        EXPECT_EQ(together.at, oneByOne.at);
+        EXPECT_EQ(together.reason, oneByOne.reason);
+        for (size_t i = 0; i < 13; ++i) {
+            EXPECT_EQ(together.pictures[i].size(), oneByOne.pictures[i].size()) << "picture " << i;
+            EXPECT_TRUE(sameWords(together.pictures[i], oneByOne.pictures[i])) << "picture " << i;
+        }
+        if (std::string(c.label) == "good") {
+            EXPECT_EQ(together.error, 0);
+            EXPECT_TRUE(sameWords(together.pictures[0], f.Buttons[0].Pics[0]));
+        }
     }
 }
 

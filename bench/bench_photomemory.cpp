@@ -1,0 +1,140 @@
+// The editor's memory with a large photo, and how long "High Quality Photo
+// Scaling" holds up the window when it is switched. Starts the main window as
+// the program does (offscreen unless a platform is set), opens an 8192 x 8192
+// camera-like JPEG as the background photo through the "Set Background Image"
+// button, then switches the option on and off a few times and drags the menu
+// size with it on. Prints the resident memory (and its peak) against the
+// photo's own pixel bytes, and the median and longest time one switch or one
+// resize takes. Goals: memory at most the pixel bytes + 100 MB, no switch
+// longer than 200 ms.
+//
+//   bench_photomemory [side] [switches]
+#include "editor/CoreGraphics.h"
+#include "editor/MainWindow.h"
+#include "platform/FileDialog.h"
+#include "platform/MessageBoxScripted.h"
+#include "platform/ModalDialogScripted.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+namespace {
+
+// Resident and peak resident memory of this process in MiB.
+double StatusMb(const char* key) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toDouble() / 1024;
+    }
+    return -1;
+}
+
+void WritePhoto(const QString& file, int side) {
+    QImage photo(side, side, QImage::Format_RGB32);
+    std::mt19937 rng(5);
+    for (int y = 0; y < side; ++y) {
+        auto* row = reinterpret_cast<quint32*>(photo.scanLine(y));
+        for (int x = 0; x < side; ++x) {
+            const int g = int(rng() % 9) - 4;
+            auto c = [&](double v) { return quint32(std::clamp(int(v) + g, 0, 255)); };
+            row[x] = (c(128 + 90 * std::sin(x * 0.001) * std::cos(y * 0.0015)) << 16) |
+                     (c(110 + 70 * std::sin((x + y) * 0.0007)) << 8) | c(90 + 60 * std::cos(x * 0.002));
+        }
+    }
+    photo.save(file, "JPG", 90);
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void Settle() {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int side = argc > 1 ? std::max(64, atoi(argv[1])) : 8192;
+    const int switches = argc > 2 ? std::max(2, atoi(argv[2])) : 6;
+    QTemporaryDir tmp;
+    Editor::ProgramFile = tmp.filePath(QStringLiteral("Quorlin Studio Menu Editor"));
+    const QString photoFile = tmp.filePath(QStringLiteral("photo.jpg"));
+    WritePhoto(photoFile, side);
+    const double pixelMb = double(side) * side * 4 / (1024 * 1024);
+
+    // Tips and messages are answered as their default buttons would.
+    Platform::ScriptedFileDialog dialogs;
+    Platform::ScriptedMessageBox box;
+    Platform::ScriptedModalDialogs modals;
+    Editor::ResetEditorGlobals();
+    CoreGraphics::ResetResizeCache();
+    MainWindow f;
+    f.show();
+    QElapsedTimer t;
+    t.start();
+    while (!f.Timer1->isActive() && t.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    f.Timer1->stop(); // renders only when asked below
+    Settle();
+    const double startMb = StatusMb("VmRSS:");
+
+    dialogs.answer(photoFile);
+    t.restart();
+    f.Button1->click();
+    const double openMs = double(t.nsecsElapsed()) / 1e6;
+    if (f.CheckBox5->isChecked()) f.CheckBox5->click(); // the size bars set the menu's size
+    Settle();
+    const double fastMb = StatusMb("VmRSS:");
+
+    std::vector<double> onMs, offMs, resizeMs;
+    double hqMb = 0;
+    for (int i = 0; i < switches; ++i) {
+        t.restart();
+        f.HighQualityPhotoScaling1->trigger();
+        (f.HighQualityPhotoScaling1->isChecked() ? onMs : offMs).push_back(double(t.nsecsElapsed()) / 1e6);
+        Settle();
+        if (f.HighQualityPhotoScaling1->isChecked()) {
+            hqMb = std::max(hqMb, StatusMb("VmRSS:"));
+            // Drag the menu's size with the option on: each step renders.
+            for (int step = 0; step < 3; ++step) {
+                f.ScrollBar1->setValue(f.ScrollBar1->value() - 7);
+                t.restart();
+                f.CreateSkin();
+                resizeMs.push_back(double(t.nsecsElapsed()) / 1e6);
+            }
+            hqMb = std::max(hqMb, StatusMb("VmRSS:"));
+        }
+    }
+    const double peakMb = StatusMb("VmHWM:");
+    std::printf("photo %d x %d: %.0f MiB of pixels; window at start %.0f MiB; photo opened in %.0f ms\n",
+                side, side, pixelMb, startMb, openMs);
+    std::printf(
+        "resident: fast scaling %.0f MiB (%+.0f MiB over the pixels), high quality %.0f MiB (%+.0f MiB), "
+        "peak %.0f MiB (%+.0f MiB)\n",
+        fastMb, fastMb - pixelMb, hqMb, hqMb - pixelMb, peakMb, peakMb - pixelMb);
+    std::printf("switch on: median %.0f ms, longest %.0f ms; switch off: median %.0f ms, longest %.0f ms\n",
+                Median(onMs), *std::max_element(onMs.begin(), onMs.end()), Median(offMs),
+                *std::max_element(offMs.begin(), offMs.end()));
+    std::printf("render with high quality after a size change: median %.0f ms, longest %.0f ms\n",
+                Median(resizeMs), *std::max_element(resizeMs.begin(), resizeMs.end()));
+    return 0;
+}

@@ -1,0 +1,167 @@
+// Start-up of the editor and the player on a real X display, against a
+// minimal Qt Widgets window on the same display: the time from starting the
+// process until the X server maps its window (the editor's main window, the
+// player's menu window, the minimal program's only window). The player runs
+// as an autorun program made by the builder with the largest menu the editor
+// makes. Each round starts all three one after the other (paired rounds, on a
+// shared machine); the medians of the rounds' ratios are printed. Goals: the
+// editor at most 3x the minimal window, the player at most 2x.
+//
+// Needs DISPLAY (an Xvfb with no window manager is what the figures were
+// taken with) and the built programs in the output folder.
+//
+//   bench_startup [rounds [folder]]  (the autorun program is made in folder,
+//                                     and kept there, when one is named)
+//   bench_startup --minimal           (the reference window)
+#include "bench/LargestMenu.h"
+#include "menudoc/MenuFile.h"
+#include "menudoc/Package.h"
+#include "menudoc/RecordStream.h"
+#include "menudoc/Utils.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QWidget>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+#include <xcb/xcb.h>
+
+namespace {
+
+// Milliseconds from starting `program` until the server maps a top-level
+// window of it whose name is `title` and that is at least `minWidth` wide
+// (the editor's splash has the main window's title); -1 when none came
+// within 20 s. The process is ended afterwards.
+double MapMs(xcb_connection_t* c, const QString& program, const QStringList& args, const QByteArray& title,
+             int minWidth, const QString& home) {
+    while (xcb_generic_event_t* e = xcb_poll_for_event(c)) free(e); // earlier rounds' events
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer t;
+    t.start();
+    p.start(program, args);
+    double ms = -1;
+    const xcb_atom_t wmName = XCB_ATOM_WM_NAME;
+    while (ms < 0 && t.elapsed() < 20000) {
+        xcb_generic_event_t* e = xcb_poll_for_event(c);
+        if (!e) {
+            QThread::usleep(200);
+            continue;
+        }
+        if ((e->response_type & 0x7F) == XCB_MAP_NOTIFY) {
+            const double at = double(t.nsecsElapsed()) / 1e6;
+            const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(e);
+            bool match = false;
+            if (xcb_get_geometry_reply_t* g =
+                    xcb_get_geometry_reply(c, xcb_get_geometry(c, map->window), nullptr)) {
+                match = g->width >= minWidth;
+                free(g);
+            }
+            if (match) {
+                xcb_get_property_reply_t* r = xcb_get_property_reply(
+                    c, xcb_get_property(c, 0, map->window, wmName, XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
+                    nullptr);
+                if (r) {
+                    match = QByteArray(static_cast<const char*>(xcb_get_property_value(r)),
+                                       xcb_get_property_value_length(r)) == title;
+                    free(r);
+                }
+            }
+            if (match) ms = at;
+        }
+        free(e);
+    }
+    p.kill();
+    p.waitForFinished(5000);
+    return ms;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? -1 : v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && QByteArray(argv[1]) == "--minimal") {
+        QApplication app(argc, argv);
+        QWidget w;
+        w.setWindowTitle(QStringLiteral("Minimal"));
+        w.resize(400, 300);
+        w.show();
+        return app.exec();
+    }
+    QApplication app(argc, argv); // for the builder's pictures and paths
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) {
+        std::fprintf(stderr, "no X display (set DISPLAY)\n");
+        return 2;
+    }
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c, screen->root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(c);
+
+    // The programs beside each other in the output folder.
+    const QString bin =
+        QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin")).absolutePath();
+    const QString editor = bin + QStringLiteral("/Quorlin Studio Menu Editor");
+    QTemporaryDir tmp;
+    const QString made = argc > 2 ? QDir(QString::fromLocal8Bit(argv[2])).absolutePath() : tmp.path();
+    // The player with the largest menu, as the builder makes it.
+    RecordStream::MenuFileFields f = LargestMenu::Fields();
+    f.Title = QStringLiteral("Largest menu");
+    for (int i = 1; i <= 30; ++i) {
+        f.Buttons[size_t(i)].Left = 8 + ((i - 1) % 4) * 250;
+        f.Buttons[size_t(i)].Top = 8 + ((i - 1) / 4) * 95;
+    }
+    if (!RecordStream::SaveMenuFile(tmp.filePath(QStringLiteral("Start.qmf")), f, false)) return 1;
+    Utils::AppPath = bin + QDir::separator();
+    RecordStream::PackageMenuList.fill(QString());
+    RecordStream::PackageMenuList[1] = tmp.filePath(QStringLiteral("Start.qmf"));
+    QFile::remove(made + QStringLiteral("/Disc")); // made anew, without the builder's question
+    RecordStream::BuildAutorunExe(made + QDir::separator(), QStringLiteral("Disc"));
+    RecordStream::BinFileClose();
+    if (RecordStream::BinError) {
+        std::fprintf(stderr, "the builder could not make the autorun program\n");
+        return 1;
+    }
+    const QString player = made + QStringLiteral("/Disc");
+
+    std::vector<double> minimal, editorMs, playerMs, editorRatio, playerRatio;
+    for (int r = 0; r < rounds; ++r) {
+        const double m = MapMs(c, QCoreApplication::applicationFilePath(), {QStringLiteral("--minimal")},
+                               "Minimal", 1, tmp.path());
+        const double e = MapMs(c, editor, {}, "Quorlin Studio Menu Editor", 500, tmp.path());
+        const double p = MapMs(c, player, {}, "Largest menu", 1, tmp.path());
+        if (m <= 0 || e <= 0 || p <= 0) {
+            std::fprintf(stderr, "round %d: a window did not map (%.0f, %.0f, %.0f)\n", r, m, e, p);
+            continue;
+        }
+        minimal.push_back(m);
+        editorMs.push_back(e);
+        playerMs.push_back(p);
+        editorRatio.push_back(e / m);
+        playerRatio.push_back(p / m);
+    }
+    std::printf("%zu paired rounds, medians: minimal window %.0f ms; editor main window %.0f ms, ratio %.2f "
+                "(goal <= 3); player menu %.0f ms, ratio %.2f (goal <= 2)\n",
+                minimal.size(), Median(minimal), Median(editorMs), Median(editorRatio), Median(playerMs),
+                Median(playerRatio));
+    xcb_disconnect(c);
+    return minimal.empty() ? 1 : 0;
+}
