@@ -333,10 +333,8 @@ bool MainWindow::RefuseOversizedChange() {
     // is taken back whole; otherwise the texts, fonts and shadow depths of
     // that render are put back.
     if (UndoSnapshotsTaken > fitted_.snapshots && Doc.UndoDepth > 0) {
-        const quint8 modified = Modified; // reading the snapshot would clear it
         const qint32 selection = Doc.Selection;
         if (!UndoRevert()) return false;
-        Modified = modified;
         // The element being edited stays selected, its format in the text bar.
         if (selection <= Doc.ButtonCount) Doc.Selection = selection;
         ShowButtonProps();
@@ -355,6 +353,8 @@ bool MainWindow::RefuseOversizedChange() {
             Panel5->SetColor(colour);
             PrepareTemplate();
         }
+        // Back at the menu before the step: modified only if that one was.
+        CompareWithSaved();
         return true;
     }
     // Without a step: what typing or a custom button style changed.
@@ -373,6 +373,8 @@ bool MainWindow::RefuseOversizedChange() {
     }
     ShowButtonProps();
     RedrawCountdown = -1;
+    // Back at the last fitting render: modified only if that one was.
+    CompareWithSaved();
     return true;
 }
 

@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QToolButton>
+#include <utility>
 
 namespace {
 
@@ -89,6 +90,9 @@ void MainWindow::UndoMake() {
     // 2.
     ++UndoSnapshotsTaken;
     Modified = 1;
+    // The redo snapshots stay on disc until a later Undo writes over them:
+    // a step taken back unused (UndoRevert) gives the stack back.
+    RedoDepthBeforeStep = Doc.RedoDepth;
     Doc.RedoDepth = 0;
     Doc.UndoDepth += 1;
     const QString folder = UndoFolder();
@@ -169,6 +173,7 @@ bool MainWindow::UndoRevert() {
     const bool read = BinMenuOpen(snapshot, folder, true);
     QFile::remove(folder + snapshot);
     Doc.UndoDepth -= 1;
+    Doc.RedoDepth = std::exchange(RedoDepthBeforeStep, 0);
     Doc.Selection = -1;
     return read;
 }
