@@ -722,6 +722,10 @@ private:
         QStringList captions, descriptions;
         std::array<FontInfo, 3> fonts;        // title, text, buttons
         std::array<qint32, 3> shadowDepths{}; // the same order
+        // What choosing a button style changes besides the caption font.
+        int buttonStyle = 0; // the Button Style list's position
+        quint32 buttonShadowColour = 0;
+        int animation = 0; // the Button Animation list's position
     } fitted_;
     bool closing_ = false;
 };

@@ -252,6 +252,9 @@ void MainWindow::CreateSkin() {
             fitted_.descriptions = in.Descriptions;
             fitted_.fonts = {in.TitleFont, in.TextFont, in.ButtonFont};
             fitted_.shadowDepths = {in.TitleShadowDepth, in.TextShadowDepth, in.ButtonShadowDepth};
+            fitted_.buttonStyle = ComboBox2->currentIndex();
+            fitted_.buttonShadowColour = in.ButtonShadowColor;
+            fitted_.animation = ComboBox3->currentIndex();
         }
 
         SkinRenderer::SkinOutputs out;
@@ -357,7 +360,24 @@ bool MainWindow::RefuseOversizedChange() {
         CompareWithSaved();
         return true;
     }
-    // Without a step: what typing or a custom button style changed.
+    // Without a step: what typing or a button style changed. The list goes
+    // back with its art, as a file being read applies it.
+    if (ComboBox2->currentIndex() != fitted_.buttonStyle) {
+        {
+            const QSignalBlocker quiet(ComboBox2);
+            ComboBox2->setCurrentIndex(fitted_.buttonStyle);
+        }
+        {
+            FlagGuard<quint8> loading(Loading, 1);
+            ComboBox2Select();
+        }
+        PrepareTemplate();
+    }
+    lblButtonShd->SetColor(fitted_.buttonShadowColour);
+    if (ComboBox3->currentIndex() != fitted_.animation) {
+        const QSignalBlocker quiet(ComboBox3);
+        ComboBox3->setCurrentIndex(fitted_.animation);
+    }
     Edit1->setText(fitted_.title);
     if (Memo1->toPlainText() != fitted_.text) Memo1->setPlainText(fitted_.text);
     lblTitle->SetFontInfo(fitted_.fonts[0]);
