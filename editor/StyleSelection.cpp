@@ -333,15 +333,13 @@ bool MainWindow::RefuseOversizedChange() {
             .arg(BmpArrays::kMaxFileArea / (1024 * 1024)),
         Utils::mtWarning, Utils::mbOK, Utils::AppTitle);
     // A step taken since the last fitting render (a font, a style, a button)
-    // is taken back whole; otherwise the texts, fonts and shadow depths of
-    // that render are put back.
-    if (UndoSnapshotsTaken > fitted_.snapshots && Doc.UndoDepth > 0) {
-        const qint32 selection = Doc.Selection;
+    // is taken back whole. Then the texts, fonts and shadow depths of that
+    // render are put back: all that changed without a step (typing, a button
+    // style), and typing not yet rendered when the step was taken.
+    const bool stepBack = UndoSnapshotsTaken > fitted_.snapshots && Doc.UndoDepth > 0;
+    const qint32 selection = Doc.Selection;
+    if (stepBack) {
         if (!UndoRevert()) return false;
-        // The element being edited stays selected, its format in the text bar.
-        if (selection <= Doc.ButtonCount) Doc.Selection = selection;
-        ShowButtonProps();
-        SetToolbarFormats(Doc.Selection == -1 ? lblTitle : Doc.Selection == 0 ? lblAcc : lblBtn);
         // Where the list does not show the style of the last fitting render,
         // it goes back too, with the style's pictures and switches applied as
         // a file being read applies them, and the menu colour the snapshot
@@ -356,12 +354,9 @@ bool MainWindow::RefuseOversizedChange() {
             Panel5->SetColor(colour);
             PrepareTemplate();
         }
-        // Back at the menu before the step: modified only if that one was.
-        CompareWithSaved();
-        return true;
     }
-    // Without a step: what typing or a button style changed. The list goes
-    // back with its art, as a file being read applies it.
+    // The Button Style list goes back with its art, as a file being read
+    // applies it.
     if (ComboBox2->currentIndex() != fitted_.buttonStyle) {
         {
             const QSignalBlocker quiet(ComboBox2);
@@ -391,7 +386,14 @@ bool MainWindow::RefuseOversizedChange() {
         Doc.Buttons[i].Caption = fitted_.captions[i - 1];
         Doc.Buttons[i].Description = fitted_.descriptions.value(i - 1);
     }
-    ShowButtonProps();
+    if (stepBack) {
+        // The element being edited stays selected, its format in the text bar.
+        if (selection <= Doc.ButtonCount) Doc.Selection = selection;
+        ShowButtonProps();
+        SetToolbarFormats(Doc.Selection == -1 ? lblTitle : Doc.Selection == 0 ? lblAcc : lblBtn);
+    } else {
+        ShowButtonProps();
+    }
     RedrawCountdown = -1;
     // Back at the last fitting render: modified only if that one was.
     CompareWithSaved();

@@ -480,6 +480,19 @@ TEST_F(UndoTest, ARefusedChangeLeavesTheMenuTheStacksAndModifiedAsTheyWere) {
              f.Memo1->setPlainText(words.left(512));
              f.FlushRedraw();
          }},
+        {"a bold title while 512 typed characters of a 60 pt text wait for their render",
+         [](MainWindow& f) {
+             f.lblMenuTextClick();
+             f.cmbTB001->lineEdit()->setText(QStringLiteral("60"));
+         },
+         [](MainWindow& f) {
+             QString words;
+             while (words.size() < 512) words += QStringLiteral("Menu text ");
+             f.Memo1->setPlainText(words.left(512));
+             f.imgTitleSelClick();
+             QTest::mouseClick(f.ToolButton53, Qt::LeftButton);
+             f.FlushRedraw();
+         }},
     };
     for (const bool unsaved : {false, true}) {
         for (const auto& row : rows) {
