@@ -726,6 +726,7 @@ private:
         int buttonStyle = 0; // the Button Style list's position
         quint32 buttonShadowColour = 0;
         int animation = 0; // the Button Animation list's position
+        QImage photo;      // PhotoBitmap then
     } fitted_;
     bool closing_ = false;
 };

@@ -5,6 +5,7 @@
 // NewColorSkin rebuild the working template through the recolouring core and
 // reset the text colours; FadeMask rebuilds the photo mask. The pixel work
 // itself is in SkinRenderer, Recolour and CoreGraphics.
+#include "editor/CoreGraphics.h"
 #include "editor/MainWindow.h"
 
 #include "editor/Recolour.h"
@@ -255,6 +256,7 @@ void MainWindow::CreateSkin() {
             fitted_.buttonStyle = ComboBox2->currentIndex();
             fitted_.buttonShadowColour = in.ButtonShadowColor;
             fitted_.animation = ComboBox3->currentIndex();
+            fitted_.photo = in.Photo;
         }
 
         SkinRenderer::SkinOutputs out;
@@ -369,6 +371,13 @@ bool MainWindow::RefuseOversizedChange() {
         PrepareTemplate();
     }
     lblButtonShd->SetColor(fitted_.buttonShadowColour);
+    // A photo refused with its style switch is dropped: a snapshot of a
+    // style without photo does not read one.
+    if (PhotoBitmap.cacheKey() != fitted_.photo.cacheKey()) {
+        PhotoBitmap = fitted_.photo;
+        Image1->SetPicture(fitted_.photo);
+        CoreGraphics::ResizeCacheDirty = 1;
+    }
     if (ComboBox3->currentIndex() != fitted_.animation) {
         const QSignalBlocker quiet(ComboBox3);
         ComboBox3->setCurrentIndex(fitted_.animation);

@@ -137,6 +137,7 @@ static void StepBetweenStacks(MainWindow& f, qint32& fromDepth, const char* from
     FlagGuard<quint8> stepping(f.InUndo, 1);
     MainWindow::ProcessMessages();
     f.Doc.Selection = -1;
+    f.RedoDepthBeforeStep = 0; // the stacks move: no step to take back any more
 
     // 3.
     toDepth += 1;
