@@ -459,6 +459,17 @@ TEST_F(UndoTest, UndoGivesBackTheFileSavedBeforeEachChange) {
 // Modified, so closing asks only when something was changed before. Each row
 // runs on a saved menu and on one with an unsaved change.
 TEST_F(UndoTest, ARefusedChangeLeavesTheMenuTheStacksAndModifiedAsTheyWere) {
+    // The menu text at 60 pt, and 512 characters of it typed (rendered after
+    // the countdown).
+    const auto sixtyPoint = [](MainWindow& f) {
+        f.lblMenuTextClick();
+        f.cmbTB001->lineEdit()->setText(QStringLiteral("60"));
+    };
+    const auto type512 = [](MainWindow& f) {
+        QString words;
+        while (words.size() < 512) words += QStringLiteral("Menu text ");
+        f.Memo1->setPlainText(words.left(512));
+    };
     const struct {
         const char* label;
         std::function<void(MainWindow&)> prepare; // before the save: what the change needs
@@ -469,26 +480,14 @@ TEST_F(UndoTest, ARefusedChangeLeavesTheMenuTheStacksAndModifiedAsTheyWere) {
              f.imgTitleSelClick();
              f.cmbTB001->lineEdit()->setText(QStringLiteral("500"));
          }},
-        {"512 characters typed into a 60 pt text",
-         [](MainWindow& f) {
-             f.lblMenuTextClick();
-             f.cmbTB001->lineEdit()->setText(QStringLiteral("60"));
-         },
-         [](MainWindow& f) {
-             QString words;
-             while (words.size() < 512) words += QStringLiteral("Menu text ");
-             f.Memo1->setPlainText(words.left(512));
+        {"512 characters typed into a 60 pt text", sixtyPoint,
+         [&](MainWindow& f) {
+             type512(f);
              f.FlushRedraw();
          }},
-        {"a bold title while 512 typed characters of a 60 pt text wait for their render",
-         [](MainWindow& f) {
-             f.lblMenuTextClick();
-             f.cmbTB001->lineEdit()->setText(QStringLiteral("60"));
-         },
-         [](MainWindow& f) {
-             QString words;
-             while (words.size() < 512) words += QStringLiteral("Menu text ");
-             f.Memo1->setPlainText(words.left(512));
+        {"a bold title while 512 typed characters of a 60 pt text wait for their render", sixtyPoint,
+         [&](MainWindow& f) {
+             type512(f);
              f.imgTitleSelClick();
              QTest::mouseClick(f.ToolButton53, Qt::LeftButton);
              f.FlushRedraw();
