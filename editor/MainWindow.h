@@ -158,6 +158,7 @@ public:
     quint8 Loading = 0;             // a menu file is being read; blocks undo snapshots
     quint8 InUndo = 0;              // an undo or redo step reloads a snapshot
     quint64 UndoSnapshotsTaken = 0; // counts UndoMake's snapshots, so a step since a render is seen
+    qint32 RedoDepthBeforeStep = 0; // the redo stack the newest step cleared, kept if it is taken back
     quint8 ReadingMenu = 0; // BinMenuOpen is reading a menu or snapshot; BinMenuSave refuses meanwhile
     int PaletteWidth =
         217;               // the palettes' width: 217, or more where a caption needs it at the desktop's font
@@ -728,6 +729,11 @@ private:
         QStringList captions, descriptions;
         std::array<FontInfo, 3> fonts;        // title, text, buttons
         std::array<qint32, 3> shadowDepths{}; // the same order
+        // What choosing a button style changes besides the caption font.
+        int buttonStyle = 0; // the Button Style list's position
+        quint32 buttonShadowColour = 0;
+        int animation = 0; // the Button Animation list's position
+        QImage photo;      // PhotoBitmap then
     } fitted_;
     bool closing_ = false;
 };

@@ -5,6 +5,7 @@
 // NewColorSkin rebuild the working template through the recolouring core and
 // reset the text colours; FadeMask rebuilds the photo mask. The pixel work
 // itself is in SkinRenderer, Recolour and CoreGraphics.
+#include "editor/CoreGraphics.h"
 #include "editor/MainWindow.h"
 
 #include "editor/Recolour.h"
@@ -252,6 +253,10 @@ void MainWindow::CreateSkin() {
             fitted_.descriptions = in.Descriptions;
             fitted_.fonts = {in.TitleFont, in.TextFont, in.ButtonFont};
             fitted_.shadowDepths = {in.TitleShadowDepth, in.TextShadowDepth, in.ButtonShadowDepth};
+            fitted_.buttonStyle = ComboBox2->currentIndex();
+            fitted_.buttonShadowColour = in.ButtonShadowColor;
+            fitted_.animation = ComboBox3->currentIndex();
+            fitted_.photo = in.Photo;
         }
 
         SkinRenderer::SkinOutputs out;
@@ -330,17 +335,13 @@ bool MainWindow::RefuseOversizedChange() {
             .arg(BmpArrays::kMaxFileArea / (1024 * 1024)),
         Utils::mtWarning, Utils::mbOK, Utils::AppTitle);
     // A step taken since the last fitting render (a font, a style, a button)
-    // is taken back whole; otherwise the texts, fonts and shadow depths of
-    // that render are put back.
-    if (UndoSnapshotsTaken > fitted_.snapshots && Doc.UndoDepth > 0) {
-        const quint8 modified = Modified; // reading the snapshot would clear it
-        const qint32 selection = Doc.Selection;
+    // is taken back whole. Then the texts, fonts and shadow depths of that
+    // render are put back: all that changed without a step (typing, a button
+    // style), and typing not yet rendered when the step was taken.
+    const bool stepBack = UndoSnapshotsTaken > fitted_.snapshots && Doc.UndoDepth > 0;
+    const qint32 selection = Doc.Selection;
+    if (stepBack) {
         if (!UndoRevert()) return false;
-        Modified = modified;
-        // The element being edited stays selected, its format in the text bar.
-        if (selection <= Doc.ButtonCount) Doc.Selection = selection;
-        ShowButtonProps();
-        SetToolbarFormats(Doc.Selection == -1 ? lblTitle : Doc.Selection == 0 ? lblAcc : lblBtn);
         // Where the list does not show the style of the last fitting render,
         // it goes back too, with the style's pictures and switches applied as
         // a file being read applies them, and the menu colour the snapshot
@@ -355,9 +356,32 @@ bool MainWindow::RefuseOversizedChange() {
             Panel5->SetColor(colour);
             PrepareTemplate();
         }
-        return true;
     }
-    // Without a step: what typing or a custom button style changed.
+    // The Button Style list goes back with its art, as a file being read
+    // applies it.
+    if (ComboBox2->currentIndex() != fitted_.buttonStyle) {
+        {
+            const QSignalBlocker quiet(ComboBox2);
+            ComboBox2->setCurrentIndex(fitted_.buttonStyle);
+        }
+        {
+            FlagGuard<quint8> loading(Loading, 1);
+            ComboBox2Select();
+        }
+        PrepareTemplate();
+    }
+    lblButtonShd->SetColor(fitted_.buttonShadowColour);
+    // A photo refused with its style switch is dropped: a snapshot of a
+    // style without photo does not read one.
+    if (PhotoBitmap.cacheKey() != fitted_.photo.cacheKey()) {
+        PhotoBitmap = fitted_.photo;
+        Image1->SetPicture(fitted_.photo);
+        CoreGraphics::ResizeCacheDirty = 1;
+    }
+    if (ComboBox3->currentIndex() != fitted_.animation) {
+        const QSignalBlocker quiet(ComboBox3);
+        ComboBox3->setCurrentIndex(fitted_.animation);
+    }
     Edit1->setText(fitted_.title);
     if (Memo1->toPlainText() != fitted_.text) Memo1->setPlainText(fitted_.text);
     lblTitle->SetFontInfo(fitted_.fonts[0]);
@@ -371,8 +395,17 @@ bool MainWindow::RefuseOversizedChange() {
         Doc.Buttons[i].Caption = fitted_.captions[i - 1];
         Doc.Buttons[i].Description = fitted_.descriptions.value(i - 1);
     }
-    ShowButtonProps();
+    if (stepBack) {
+        // The element being edited stays selected, its format in the text bar.
+        if (selection <= Doc.ButtonCount) Doc.Selection = selection;
+        ShowButtonProps();
+        SetToolbarFormats(Doc.Selection == -1 ? lblTitle : Doc.Selection == 0 ? lblAcc : lblBtn);
+    } else {
+        ShowButtonProps();
+    }
     RedrawCountdown = -1;
+    // Back at the last fitting render: modified only if that one was.
+    CompareWithSaved();
     return true;
 }
 

@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QToolButton>
+#include <utility>
 
 namespace {
 
@@ -89,6 +90,9 @@ void MainWindow::UndoMake() {
     // 2.
     ++UndoSnapshotsTaken;
     Modified = 1;
+    // The redo snapshots stay on disc until a later Undo writes over them:
+    // a step taken back unused (UndoRevert) gives the stack back.
+    RedoDepthBeforeStep = Doc.RedoDepth;
     Doc.RedoDepth = 0;
     Doc.UndoDepth += 1;
     const QString folder = UndoFolder();
@@ -133,6 +137,7 @@ static void StepBetweenStacks(MainWindow& f, qint32& fromDepth, const char* from
     FlagGuard<quint8> stepping(f.InUndo, 1);
     MainWindow::ProcessMessages();
     f.Doc.Selection = -1;
+    f.RedoDepthBeforeStep = 0; // the stacks move: no step to take back any more
 
     // 3.
     toDepth += 1;
@@ -169,6 +174,7 @@ bool MainWindow::UndoRevert() {
     const bool read = BinMenuOpen(snapshot, folder, true);
     QFile::remove(folder + snapshot);
     Doc.UndoDepth -= 1;
+    Doc.RedoDepth = std::exchange(RedoDepthBeforeStep, 0);
     Doc.Selection = -1;
     return read;
 }

@@ -195,8 +195,10 @@ TEST_F(ButtonStyleListTest, AbsurdFontSizesAndAnimationsAreHeldInRange) {
 }
 
 // A custom style whose caption font (held at 999 pt) would make buttons
-// larger than the player reads: applying it is refused once and the
-// captions keep their font.
+// larger than the player reads: applying it is refused once and the menu
+// stays as it was: the list back at the style's own buttons, the captions'
+// font, shadow and the animation kept, the file saved afterwards the same,
+// and nothing to ask about at close.
 TEST_F(ButtonStyleListTest, AStyleGrowingTheButtonsPastThePlayersLimitIsRefused) {
     MainWindow& f = Start();
     ButtonBytes b;
@@ -204,7 +206,11 @@ TEST_F(ButtonStyleListTest, AStyleGrowingTheButtonsPastThePlayersLimitIsRefused)
     TestSupport::WriteFile(Buttons() + "big.qstbtn", b.File());
     f.LoadCustomButtons();
     f.CreateSkin();
+    ASSERT_TRUE(f.BinMenuSave(1, false, QStringLiteral("saved.qmf"), dir(), false, false));
     const FontInfo font = f.lblBtn->StoredFont();
+    const quint32 shadow = f.lblButtonShd->Color();
+    const int animation = f.ComboBox3->currentIndex();
+    ASSERT_NE(animation, b.animation);
     const QSize size = f.MenuPicture.size();
     box.asked.clear();
     Choose(f, 1);
@@ -213,6 +219,13 @@ TEST_F(ButtonStyleListTest, AStyleGrowingTheButtonsPastThePlayersLimitIsRefused)
     EXPECT_EQ(f.lblBtn->StoredFont().Size, font.Size);
     EXPECT_EQ(f.MenuPicture.size(), size);
     EXPECT_LE(f.Doc.Buttons[1].Pics[0].width(), BmpArrays::kMaxSide);
+    EXPECT_EQ(f.ComboBox2->currentIndex(), 0);
+    EXPECT_EQ(f.UsingCustomButtons, 0);
+    EXPECT_EQ(f.lblButtonShd->Color(), shadow);
+    EXPECT_EQ(f.ComboBox3->currentIndex(), animation);
+    EXPECT_EQ(f.Modified, 0);
+    ASSERT_TRUE(f.BinMenuSave(1, false, QStringLiteral("after.qmf"), dir(), false, false));
+    EXPECT_TRUE(TestSupport::ReadFile(path("after.qmf")) == TestSupport::ReadFile(path("saved.qmf")));
 }
 
 // Applying a custom style fills the canvas band and takes the caption font,

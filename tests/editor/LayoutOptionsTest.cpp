@@ -9,6 +9,7 @@
 // events; the countdown timer is stopped so nothing depends on timing.
 #include "editor/CoreGraphics.h"
 #include "editor/MainWindow.h"
+#include "menudoc/BmpArray.h"
 #include "menudoc/MenuFile.h"
 #include "platform/FileDialog.h"
 #include "tests/editor/EditorTestSupport.h"
@@ -435,6 +436,46 @@ TEST_F(LayoutTest, OpenPhotoDecodesJpegAndRefusesWhatItCannotDecode) {
         EXPECT_FALSE(pipe.OpenedByReader()) << name;
         EXPECT_EQ(f.Doc.PhotoPath, jpeg);
         EXPECT_EQ(f.Doc.UndoDepth, depth);
+    }
+}
+
+// A photo whose shape, kept by "Keep Photo Aspect", would make the menu taller
+// than the player reads: Open Photo is refused, for a menu already in a photo
+// style and for one that the photo would switch to "MyPhoto Sharp". The
+// photo, its path, the style, the undo depth and Modified stay, and the menu
+// saves as it did before.
+TEST_F(LayoutTest, APhotoGrowingTheMenuPastThePlayersLimitIsRefused) {
+    for (const bool photoStyle : {true, false}) {
+        SCOPED_TRACE(photoStyle ? "in a photo style" : "switching to a photo style");
+        MainWindow& f = Start();
+        const QString first = WritePhoto(120, 90);
+        if (photoStyle) {
+            dialogs.answer(first);
+            QTest::mouseClick(f.Button1, Qt::LeftButton);
+            ASSERT_EQ(f.ComboBox1->currentText(), QStringLiteral("MyPhoto Sharp"));
+        }
+        f.CheckBox2->setChecked(true); // Keep Photo Aspect
+        ASSERT_TRUE(f.BinMenuSave(1, false, QStringLiteral("saved.qmf"), dir(), false, false));
+        const QString style = f.ComboBox1->currentText();
+        const QString photoPath = f.Doc.PhotoPath;
+        const QSize photo = f.PhotoBitmap.size();
+        const int depth = f.Doc.UndoDepth;
+        box.asked.clear();
+        dialogs.answer(WritePhoto(20, 3000));
+        QTest::mouseClick(f.Button1, Qt::LeftButton);
+        EXPECT_EQ(Messages().filter(QStringLiteral("This change would make the menu larger")).size(), 1)
+            << Messages().join('\n').toStdString();
+        EXPECT_LE(f.MenuPicture.height(), BmpArrays::kMaxSide);
+        EXPECT_EQ(f.ComboBox1->currentText(), style);
+        EXPECT_EQ(f.Doc.PhotoPath, photoPath);
+        EXPECT_EQ(f.PhotoBitmap.size(), photo);
+        EXPECT_EQ(f.Image1->size(), photoStyle ? photo : f.Image1->size());
+        EXPECT_EQ(f.Doc.UndoDepth, depth);
+        EXPECT_EQ(f.Modified, 0);
+        ASSERT_TRUE(f.BinMenuSave(1, false, QStringLiteral("after.qmf"), dir(), false, false));
+        EXPECT_TRUE(TestSupport::ReadFile(path("after.qmf")) == TestSupport::ReadFile(path("saved.qmf")));
+        f.Modified = 0;
+        form.reset();
     }
 }
 

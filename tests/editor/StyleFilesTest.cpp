@@ -275,6 +275,7 @@ TEST_F(StyleFilesTest, AStyleThatWouldGrowTheMenuPastThePlayersLimitIsRefused) {
     const int before = f.ComboBox1->currentIndex();
     const QImage picture = f.MenuPicture;
     const int depth = f.Doc.UndoDepth;
+    ASSERT_TRUE(f.BinMenuSave(1, false, QStringLiteral("saved.qmf"), dir(), false, false));
     box.asked.clear();
     f.ComboBox1->setCurrentIndex(18);
     f.ComboBox1Select();
@@ -283,6 +284,10 @@ TEST_F(StyleFilesTest, AStyleThatWouldGrowTheMenuPastThePlayersLimitIsRefused) {
     EXPECT_EQ(f.ComboBox1->currentIndex(), before);
     EXPECT_EQ(f.MenuPicture, picture);
     EXPECT_EQ(f.Doc.UndoDepth, depth);
+    // Nothing changed: no question at close, and the menu saves as it was.
+    EXPECT_EQ(f.Modified, 0);
+    ASSERT_TRUE(f.BinMenuSave(1, false, QStringLiteral("after.qmf"), dir(), false, false));
+    EXPECT_TRUE(TestSupport::ReadFile(path("after.qmf")) == TestSupport::ReadFile(path("saved.qmf")));
 }
 
 // Thirteen files fill positions 18 to 30; the fourteenth is skipped

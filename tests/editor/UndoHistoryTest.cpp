@@ -26,6 +26,7 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -87,6 +88,16 @@ protected:
     QByteArray Saved(MainWindow& f, const QString& name) {
         EXPECT_TRUE(f.BinMenuSave(1, false, name, dir(), false, false)) << name.toStdString();
         return TestSupport::ReadFile(path(name));
+    }
+    // The same copy of the menu, which leaves the saved state and Modified
+    // as they were (a copy for comparing, not the author's save).
+    QByteArray Copied(MainWindow& f, const QString& name) {
+        const QByteArray state = f.SavedState;
+        const quint8 modified = f.Modified;
+        const QByteArray bytes = Saved(f, name);
+        f.SavedState = state;
+        f.Modified = modified;
+        return bytes;
     }
 
     Platform::ScriptedFileDialog dialogs; // any dialog cancels
@@ -440,6 +451,85 @@ TEST_F(UndoTest, UndoGivesBackTheFileSavedBeforeEachChange) {
         EXPECT_TRUE(Saved(f, prefix + QStringLiteral("redone.qmf")) == after) << "redo";
     }
     EXPECT_TRUE(box.asked.empty()) << Messages().join('\n').toStdString();
+}
+
+// A change that would make the menu larger than the player reads is refused
+// and leaves everything as it was: the menu (the file saved afterwards equals
+// the one saved before), both stacks (a redo step kept and still usable), and
+// Modified, so closing asks only when something was changed before. Each row
+// runs on a saved menu and on one with an unsaved change.
+TEST_F(UndoTest, ARefusedChangeLeavesTheMenuTheStacksAndModifiedAsTheyWere) {
+    // The menu text at 60 pt, and 512 characters of it typed (rendered after
+    // the countdown).
+    const auto sixtyPoint = [](MainWindow& f) {
+        f.lblMenuTextClick();
+        f.cmbTB001->lineEdit()->setText(QStringLiteral("60"));
+    };
+    const auto type512 = [](MainWindow& f) {
+        QString words;
+        while (words.size() < 512) words += QStringLiteral("Menu text ");
+        f.Memo1->setPlainText(words.left(512));
+    };
+    const struct {
+        const char* label;
+        std::function<void(MainWindow&)> prepare; // before the save: what the change needs
+        std::function<void(MainWindow&)> change;
+    } rows[] = {
+        {"500 pt title from the text bar", [](MainWindow&) {},
+         [](MainWindow& f) {
+             f.imgTitleSelClick();
+             f.cmbTB001->lineEdit()->setText(QStringLiteral("500"));
+         }},
+        {"512 characters typed into a 60 pt text", sixtyPoint,
+         [&](MainWindow& f) {
+             type512(f);
+             f.FlushRedraw();
+         }},
+        {"a bold title while 512 typed characters of a 60 pt text wait for their render", sixtyPoint,
+         [&](MainWindow& f) {
+             type512(f);
+             f.imgTitleSelClick();
+             QTest::mouseClick(f.ToolButton53, Qt::LeftButton);
+             f.FlushRedraw();
+         }},
+    };
+    for (const bool unsaved : {false, true}) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(row.label) + (unsaved ? ", with an unsaved change" : ", saved"));
+            form = Start();
+            MainWindow& f = *form;
+            row.prepare(f);
+            Saved(f, QStringLiteral("saved.qmf"));
+            // A redo step to keep, and the state back at the saved one.
+            Change(f, QStringLiteral("Redone"));
+            f.Undo1->trigger();
+            if (unsaved) Change(f, f.Edit1->text() + QStringLiteral(" (draft)"));
+            ASSERT_EQ(f.Modified, unsaved ? 1 : 0);
+            ASSERT_EQ(f.Doc.RedoDepth, unsaved ? 0 : 1);
+            const QByteArray before = Copied(f, QStringLiteral("before.qmf"));
+            const qint32 undoDepth = f.Doc.UndoDepth, redoDepth = f.Doc.RedoDepth;
+            box.asked.clear();
+            row.change(f);
+            EXPECT_EQ(Messages().filter(QStringLiteral("This change would make the menu larger")).size(), 1)
+                << Messages().join('\n').toStdString();
+            EXPECT_EQ(f.Doc.UndoDepth, undoDepth);
+            EXPECT_EQ(f.Doc.RedoDepth, redoDepth);
+            EXPECT_EQ(f.Modified, unsaved ? 1 : 0);
+            EXPECT_TRUE(Copied(f, QStringLiteral("after.qmf")) == before) << "the menu changed";
+            if (redoDepth > 0) {
+                // The kept redo step still gives its state, and Undo the saved one.
+                f.Redo1->trigger();
+                EXPECT_EQ(f.Edit1->text(), QStringLiteral("Redone"));
+                f.Undo1->trigger();
+            }
+            box.asked.clear();
+            box.answer(Platform::mrCancel);
+            EXPECT_EQ(f.close(), !unsaved);
+            EXPECT_EQ(box.asked.size(), unsaved ? 1u : 0u);
+            f.Modified = 0;
+            form.reset();
+        }
+    }
 }
 
 // After Undo and Redo the title is selected and the text bar shows it, so the
