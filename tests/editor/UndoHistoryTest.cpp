@@ -464,6 +464,7 @@ TEST_F(UndoTest, ARefusedChangeLeavesTheMenuTheStacksAndModifiedAsTheyWere) {
     const auto sixtyPoint = [](MainWindow& f) {
         f.lblMenuTextClick();
         f.cmbTB001->lineEdit()->setText(QStringLiteral("60"));
+        QTest::keyClick(f.cmbTB001->lineEdit(), Qt::Key_Return); // typed sizes apply when committed
     };
     const auto type512 = [](MainWindow& f) {
         QString words;
@@ -479,6 +480,7 @@ TEST_F(UndoTest, ARefusedChangeLeavesTheMenuTheStacksAndModifiedAsTheyWere) {
          [](MainWindow& f) {
              f.imgTitleSelClick();
              f.cmbTB001->lineEdit()->setText(QStringLiteral("500"));
+             QTest::keyClick(f.cmbTB001->lineEdit(), Qt::Key_Return); // typed sizes apply when committed
          }},
         {"512 characters typed into a 60 pt text", sixtyPoint,
          [&](MainWindow& f) {
