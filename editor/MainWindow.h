@@ -159,6 +159,11 @@ public:
     quint8 InUndo = 0;              // an undo or redo step reloads a snapshot
     quint64 UndoSnapshotsTaken = 0; // counts UndoMake's snapshots, so a step since a render is seen
     qint32 RedoDepthBeforeStep = 0; // the redo stack the newest step cleared, kept if it is taken back
+    quint64 UndoHistoryMoves = 0;   // counts steps taken, undone, redone or taken back
+    // The bar whose entry took the newest step, and UndoHistoryMoves then: its
+    // moves belong to that step until something else moves the history.
+    const QObject* EnteredBar = nullptr;
+    quint64 EnteredBarAt = 0;
     quint8 ReadingMenu = 0; // BinMenuOpen is reading a menu or snapshot; BinMenuSave refuses meanwhile
     int PaletteWidth =
         217;               // the palettes' width: 217, or more where a caption needs it at the desktop's font

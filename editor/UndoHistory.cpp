@@ -89,6 +89,7 @@ void MainWindow::UndoMake() {
 
     // 2.
     ++UndoSnapshotsTaken;
+    ++UndoHistoryMoves;
     Modified = 1;
     // The redo snapshots stay on disc until a later Undo writes over them:
     // a step taken back unused (UndoRevert) gives the stack back.
@@ -138,6 +139,7 @@ static void StepBetweenStacks(MainWindow& f, qint32& fromDepth, const char* from
     MainWindow::ProcessMessages();
     f.Doc.Selection = -1;
     f.RedoDepthBeforeStep = 0; // the stacks move: no step to take back any more
+    ++f.UndoHistoryMoves;
 
     // 3.
     toDepth += 1;
@@ -170,6 +172,7 @@ bool MainWindow::UndoRevert() {
     const QString folder = UndoFolder();
     if (folder.isEmpty()) return false;
     FlagGuard<quint8> stepping(InUndo, 1);
+    ++UndoHistoryMoves;
     const QString snapshot = SnapshotName("UD", Doc.UndoDepth);
     const bool read = BinMenuOpen(snapshot, folder, true);
     QFile::remove(folder + snapshot);

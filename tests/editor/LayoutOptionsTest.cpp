@@ -15,6 +15,7 @@
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -28,6 +29,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
 #include <memory>
 
 using namespace Editor;
@@ -208,6 +210,50 @@ TEST_F(LayoutTest, ArrowKeysMoveABarTheWayTheyPoint) {
             else
                 EXPECT_LT(ThumbLeft(bar), thumb) << name;
         }
+    }
+}
+
+// Entering a bar takes the undo step for the moves that follow. A bar keeps
+// the focus through Undo, Redo and the tool bar's changes; a move after one of
+// them is a change of its own: one step, and Undo takes back that move alone.
+TEST_F(LayoutTest, AMoveOfAFocusedBarAfterAnotherStepIsItsOwnStep) {
+    struct Row {
+        const char* between; // what the author does while the bar keeps the focus
+        std::function<void(MainWindow&)> act;
+    };
+    const Row rows[] = {
+        {"Undo", [](MainWindow& f) { QTest::mouseClick(f.ToolButton9, Qt::LeftButton); }},
+        {"Redo after Undo",
+         [](MainWindow& f) {
+             QTest::mouseClick(f.ToolButton9, Qt::LeftButton);
+             QTest::mouseClick(f.ToolButton10, Qt::LeftButton);
+         }},
+        {"Bold from the tool bar", [](MainWindow& f) { QTest::mouseClick(f.ToolButton53, Qt::LeftButton); }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.between);
+        form.reset();
+        MainWindow& f = Start();
+        QScrollBar* bar = f.ScrollBar3;
+        bar->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        const int start = bar->value();
+        QTest::keyClick(bar, Qt::Key_Right);
+        QTest::keyClick(bar, Qt::Key_Right);
+        ASSERT_EQ(bar->value(), start + 2);
+        ASSERT_EQ(f.Doc.UndoDepth, 1) << "entering the bar took the step";
+        r.act(f);
+        ASSERT_EQ(QApplication::focusWidget(), bar);
+        const int before = bar->value();
+        const int depth = f.Doc.UndoDepth;
+        QTest::keyClick(bar, Qt::Key_Right);
+        EXPECT_EQ(bar->value(), before + 1);
+        EXPECT_EQ(f.Doc.UndoDepth, depth + 1);
+        QTest::keyClick(bar, Qt::Key_Right); // the same step goes on while nothing else is done
+        EXPECT_EQ(f.Doc.UndoDepth, depth + 1);
+        f.UndoUndo();
+        EXPECT_EQ(bar->value(), before);
+        EXPECT_EQ(f.Doc.UndoDepth, depth);
     }
 }
 
