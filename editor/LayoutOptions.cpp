@@ -87,18 +87,13 @@ void MainWindow::ConnectLayoutControls() {
         bar->setFocusPolicy(Qt::StrongFocus);
         bar->installEventFilter(new EnterWatcher(bar, [this, bar = bar, handler = handler] {
             (this->*handler)();
-            EnteredBar = bar;
-            EnteredBarAt = UndoHistoryMoves;
+            NoteEntered(bar);
         }));
         // Every move of the author's (mouse, keys, wheel) changes a stored
         // value, also one made after a save while the bar kept the focus;
         // the renderer's and the coupling's moves are no such action.
         connect(bar, &QScrollBar::actionTriggered, this, [this, bar = bar](int) {
-            if (EnteredBar != bar || EnteredBarAt != UndoHistoryMoves) {
-                UndoMake();
-                EnteredBar = bar;
-                EnteredBarAt = UndoHistoryMoves;
-            }
+            StepUnlessEntered(bar);
             Modified = 1;
         });
     }

@@ -120,6 +120,17 @@ void MainWindow::UndoMake() {
     ProcessMessages();
 }
 
+void MainWindow::NoteEntered(const QObject* control) {
+    EnteredControl = control;
+    EnteredControlAt = UndoHistoryMoves;
+}
+
+void MainWindow::StepUnlessEntered(const QObject* control) {
+    if (EnteredControl == control && EnteredControlAt == UndoHistoryMoves) return;
+    UndoMake();
+    NoteEntered(control);
+}
+
 // One move between the two stacks, the same for Undo and Redo: the newest
 // snapshot of the "from" stack is loaded after the current state was saved
 // as the newest snapshot of the "to" stack. Nothing happens while the "from"

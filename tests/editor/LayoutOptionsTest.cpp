@@ -213,15 +213,16 @@ TEST_F(LayoutTest, ArrowKeysMoveABarTheWayTheyPoint) {
     }
 }
 
-// Entering a bar takes the undo step for the moves that follow. A bar keeps
-// the focus through Undo, Redo and the tool bar's changes; a move after one of
-// them is a change of its own: one step, and Undo takes back that move alone.
-TEST_F(LayoutTest, AMoveOfAFocusedBarAfterAnotherStepIsItsOwnStep) {
-    struct Row {
-        const char* between; // what the author does while the bar keeps the focus
+// Entering a bar or the animation list takes the undo step for the changes
+// that follow. The control keeps the focus through Undo, Redo and the tool
+// bar's changes; a change after one of them is a change of its own: one
+// step, and Undo takes back that change alone.
+TEST_F(LayoutTest, AChangeOfAFocusedControlAfterAnotherStepIsItsOwnStep) {
+    struct Between {
+        const char* label; // what the author does while the control keeps the focus
         std::function<void(MainWindow&)> act;
     };
-    const Row rows[] = {
+    const Between betweens[] = {
         {"Undo", [](MainWindow& f) { QTest::mouseClick(f.ToolButton9, Qt::LeftButton); }},
         {"Redo after Undo",
          [](MainWindow& f) {
@@ -230,30 +231,45 @@ TEST_F(LayoutTest, AMoveOfAFocusedBarAfterAnotherStepIsItsOwnStep) {
          }},
         {"Bold from the tool bar", [](MainWindow& f) { QTest::mouseClick(f.ToolButton53, Qt::LeftButton); }},
     };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.between);
-        form.reset();
-        MainWindow& f = Start();
-        QScrollBar* bar = f.ScrollBar3;
-        bar->setFocus(Qt::TabFocusReason);
-        QCoreApplication::processEvents();
-        const int start = bar->value();
-        QTest::keyClick(bar, Qt::Key_Right);
-        QTest::keyClick(bar, Qt::Key_Right);
-        ASSERT_EQ(bar->value(), start + 2);
-        ASSERT_EQ(f.Doc.UndoDepth, 1) << "entering the bar took the step";
-        r.act(f);
-        ASSERT_EQ(QApplication::focusWidget(), bar);
-        const int before = bar->value();
-        const int depth = f.Doc.UndoDepth;
-        QTest::keyClick(bar, Qt::Key_Right);
-        EXPECT_EQ(bar->value(), before + 1);
-        EXPECT_EQ(f.Doc.UndoDepth, depth + 1);
-        QTest::keyClick(bar, Qt::Key_Right); // the same step goes on while nothing else is done
-        EXPECT_EQ(f.Doc.UndoDepth, depth + 1);
-        f.UndoUndo();
-        EXPECT_EQ(bar->value(), before);
-        EXPECT_EQ(f.Doc.UndoDepth, depth);
+    struct Control {
+        const char* label;
+        QWidget* (*of)(MainWindow&);
+        Qt::Key key; // moves the value one up
+    };
+    const Control controls[] = {
+        {"gap bar", [](MainWindow& f) -> QWidget* { return f.ScrollBar3; }, Qt::Key_Right},
+        {"animation list", [](MainWindow& f) -> QWidget* { return f.ComboBox3; }, Qt::Key_Down},
+    };
+    for (const Control& c : controls) {
+        for (const Between& b : betweens) {
+            SCOPED_TRACE(std::string(c.label) + ", " + b.label);
+            form.reset();
+            MainWindow& f = Start();
+            QWidget* control = c.of(f);
+            const auto value = [control] {
+                if (auto* combo = qobject_cast<QComboBox*>(control)) return combo->currentIndex();
+                return static_cast<QScrollBar*>(control)->value();
+            };
+            control->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            const int start = value();
+            QTest::keyClick(control, c.key);
+            QTest::keyClick(control, c.key);
+            ASSERT_EQ(value(), start + 2);
+            ASSERT_EQ(f.Doc.UndoDepth, 1) << "entering the control took the step";
+            b.act(f);
+            ASSERT_EQ(QApplication::focusWidget(), control);
+            const int before = value();
+            const int depth = f.Doc.UndoDepth;
+            QTest::keyClick(control, c.key);
+            EXPECT_EQ(value(), before + 1);
+            EXPECT_EQ(f.Doc.UndoDepth, depth + 1);
+            QTest::keyClick(control, c.key); // the same step goes on while nothing else is done
+            EXPECT_EQ(f.Doc.UndoDepth, depth + 1);
+            f.UndoUndo();
+            EXPECT_EQ(value(), before);
+            EXPECT_EQ(f.Doc.UndoDepth, depth);
+        }
     }
 }
 
