@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QToolButton>
 
 AnimationPreview::AnimationPreview(QWidget* window) : QObject(window), window_(window) {
@@ -103,24 +104,53 @@ namespace {
 // Runs a routine when the list takes the focus from another control (a click
 // or Tab); the window becoming active again or a drop-down closing is no
 // entering.
+// Also runs `beforeChange` before the input that can change the list while
+// it has the focus reaches it: a wheel, a press that opens its list, or a key
+// that chooses an item.
 class FocusEntry final : public QObject {
 public:
-    FocusEntry(QObject* target, std::function<void()> routine)
-        : QObject(target), routine_(std::move(routine)) {
+    FocusEntry(QObject* target, std::function<void()> routine, std::function<void()> beforeChange)
+        : QObject(target), routine_(std::move(routine)), beforeChange_(std::move(beforeChange)) {
         target->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn) {
+        switch (event->type()) {
+        case QEvent::FocusIn: {
             const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
             if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) routine_();
+            break;
+        }
+        case QEvent::Wheel:
+        case QEvent::MouseButtonPress:
+            if (static_cast<QWidget*>(parent())->hasFocus()) beforeChange_();
+            break;
+        case QEvent::KeyPress:
+            if (Chooses(*static_cast<QKeyEvent*>(event))) beforeChange_();
+            break;
+        default: break;
         }
         return false;
     }
 
 private:
+    static bool Chooses(const QKeyEvent& key) {
+        switch (key.key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_F4:
+        case Qt::Key_Space: return true;
+        default: return !key.text().trimmed().isEmpty() && !(key.modifiers() & Qt::ControlModifier);
+        }
+    }
+
     std::function<void()> routine_;
+    std::function<void()> beforeChange_;
 };
 
 const QString AnimateHint = QStringLiteral("Animate buttons now");
@@ -130,7 +160,13 @@ const QString AnimateHint = QStringLiteral("Animate buttons now");
 void MainWindow::ConnectAnimationPreview() {
     Preview = new AnimationPreview(this);
     connect(Preview, &AnimationPreview::finished, this, &MainWindow::ButtAniEnd);
-    new FocusEntry(ComboBox3, [this] { ComboBox3Enter(); });
+    new FocusEntry(
+        ComboBox3,
+        [this] {
+            ComboBox3Enter();
+            NoteEntered(ComboBox3);
+        },
+        [this] { StepUnlessEntered(ComboBox3); });
     connect(ComboBox3, &QComboBox::activated, this, [this](int) { ComboBox3Select(); });
     connect(ToolButton15, &QToolButton::clicked, this, &MainWindow::ToolButton15Click);
     connect(AnimateButtons1, &QAction::triggered, this, &MainWindow::AnimateButtons1Click);

@@ -75,7 +75,9 @@ void MainWindow::ConnectLayoutControls() {
     connect(ScrollBar7, &QScrollBar::valueChanged, this, [this](int) { ScrollBar7Change(); });
 
     // Bars take the focus on a click or Tab, so that entering one can take
-    // its undo step before the press moves it.
+    // its undo step before the press moves it. A bar keeps the focus through
+    // Undo, Redo and the tool bar's changes; its next move after one of them
+    // takes a step of its own, before the value changes.
     const std::pair<QScrollBar*, void (MainWindow::*)()> enters[] = {
         {ScrollBar1, &MainWindow::ScrollBar1Enter}, {ScrollBar2, &MainWindow::ScrollBar2Enter},
         {ScrollBar3, &MainWindow::ScrollBar3Enter}, {ScrollBar6, &MainWindow::ScrollBar3Enter},
@@ -83,11 +85,17 @@ void MainWindow::ConnectLayoutControls() {
         {ScrollBar5, &MainWindow::ScrollBar5Enter}};
     for (const auto& [bar, handler] : enters) {
         bar->setFocusPolicy(Qt::StrongFocus);
-        bar->installEventFilter(new EnterWatcher(bar, [this, handler = handler] { (this->*handler)(); }));
+        bar->installEventFilter(new EnterWatcher(bar, [this, bar = bar, handler = handler] {
+            (this->*handler)();
+            NoteEntered(bar);
+        }));
         // Every move of the author's (mouse, keys, wheel) changes a stored
         // value, also one made after a save while the bar kept the focus;
         // the renderer's and the coupling's moves are no such action.
-        connect(bar, &QScrollBar::actionTriggered, this, [this](int) { Modified = 1; });
+        connect(bar, &QScrollBar::actionTriggered, this, [this, bar = bar](int) {
+            StepUnlessEntered(bar);
+            Modified = 1;
+        });
     }
 
     // Check boxes run on every change of state, by the author or by code.

@@ -159,6 +159,12 @@ public:
     quint8 InUndo = 0;              // an undo or redo step reloads a snapshot
     quint64 UndoSnapshotsTaken = 0; // counts UndoMake's snapshots, so a step since a render is seen
     qint32 RedoDepthBeforeStep = 0; // the redo stack the newest step cleared, kept if it is taken back
+    quint64 UndoHistoryMoves = 0;   // counts steps taken, undone, redone or taken back
+    // The control (a bar, the animation list) whose entry took the newest
+    // step, and UndoHistoryMoves then: its changes belong to that step until
+    // something else moves the history.
+    const QObject* EnteredControl = nullptr;
+    quint64 EnteredControlAt = 0;
     quint8 ReadingMenu = 0; // BinMenuOpen is reading a menu or snapshot; BinMenuSave refuses meanwhile
     int PaletteWidth =
         217;               // the palettes' width: 217, or more where a caption needs it at the desktop's font
@@ -412,6 +418,10 @@ public:
     void ScrollBar7Change();
     // One undo step when a bar takes the focus, before it moves (ScrollBar3Enter
     // serves ScrollBar3, ScrollBar6 and ScrollBar7).
+    // Records that entering `control` took its step; before a later change
+    // of the control, takes a step unless that is still the newest.
+    void NoteEntered(const QObject* control);
+    void StepUnlessEntered(const QObject* control);
     void ScrollBar1Enter();
     void ScrollBar2Enter();
     void ScrollBar3Enter();

@@ -77,8 +77,11 @@ protected:
 private:
     // The author gives the focus by a click, Tab or a shortcut; the window
     // handing it back (after a pop-up, a tip or another window) keeps the
-    // author's choice; code giving it elsewhere ends it.
+    // author's choice; code giving it elsewhere ends it. Focus inside another
+    // window changes nothing: a list box's own list takes it while it is
+    // shown, right after the click that gave the box the focus.
     void NoteFocus(QWidget* widget, Qt::FocusReason reason) {
+        if (widget->window() != form_->window()) return;
         switch (reason) {
         case Qt::MouseFocusReason:
         case Qt::TabFocusReason:

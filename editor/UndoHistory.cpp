@@ -89,6 +89,7 @@ void MainWindow::UndoMake() {
 
     // 2.
     ++UndoSnapshotsTaken;
+    ++UndoHistoryMoves;
     Modified = 1;
     // The redo snapshots stay on disc until a later Undo writes over them:
     // a step taken back unused (UndoRevert) gives the stack back.
@@ -119,6 +120,17 @@ void MainWindow::UndoMake() {
     ProcessMessages();
 }
 
+void MainWindow::NoteEntered(const QObject* control) {
+    EnteredControl = control;
+    EnteredControlAt = UndoHistoryMoves;
+}
+
+void MainWindow::StepUnlessEntered(const QObject* control) {
+    if (EnteredControl == control && EnteredControlAt == UndoHistoryMoves) return;
+    UndoMake();
+    NoteEntered(control);
+}
+
 // One move between the two stacks, the same for Undo and Redo: the newest
 // snapshot of the "from" stack is loaded after the current state was saved
 // as the newest snapshot of the "to" stack. Nothing happens while the "from"
@@ -138,6 +150,7 @@ static void StepBetweenStacks(MainWindow& f, qint32& fromDepth, const char* from
     MainWindow::ProcessMessages();
     f.Doc.Selection = -1;
     f.RedoDepthBeforeStep = 0; // the stacks move: no step to take back any more
+    ++f.UndoHistoryMoves;
 
     // 3.
     toDepth += 1;
@@ -170,6 +183,7 @@ bool MainWindow::UndoRevert() {
     const QString folder = UndoFolder();
     if (folder.isEmpty()) return false;
     FlagGuard<quint8> stepping(InUndo, 1);
+    ++UndoHistoryMoves;
     const QString snapshot = SnapshotName("UD", Doc.UndoDepth);
     const bool read = BinMenuOpen(snapshot, folder, true);
     QFile::remove(folder + snapshot);

@@ -15,6 +15,7 @@
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -28,6 +29,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
 #include <memory>
 
 using namespace Editor;
@@ -207,6 +209,66 @@ TEST_F(LayoutTest, ArrowKeysMoveABarTheWayTheyPoint) {
                 EXPECT_GT(ThumbLeft(bar), thumb) << name;
             else
                 EXPECT_LT(ThumbLeft(bar), thumb) << name;
+        }
+    }
+}
+
+// Entering a bar or the animation list takes the undo step for the changes
+// that follow. The control keeps the focus through Undo, Redo and the tool
+// bar's changes; a change after one of them is a change of its own: one
+// step, and Undo takes back that change alone.
+TEST_F(LayoutTest, AChangeOfAFocusedControlAfterAnotherStepIsItsOwnStep) {
+    struct Between {
+        const char* label; // what the author does while the control keeps the focus
+        std::function<void(MainWindow&)> act;
+    };
+    const Between betweens[] = {
+        {"Undo", [](MainWindow& f) { QTest::mouseClick(f.ToolButton9, Qt::LeftButton); }},
+        {"Redo after Undo",
+         [](MainWindow& f) {
+             QTest::mouseClick(f.ToolButton9, Qt::LeftButton);
+             QTest::mouseClick(f.ToolButton10, Qt::LeftButton);
+         }},
+        {"Bold from the tool bar", [](MainWindow& f) { QTest::mouseClick(f.ToolButton53, Qt::LeftButton); }},
+    };
+    struct Control {
+        const char* label;
+        QWidget* (*of)(MainWindow&);
+        Qt::Key key; // moves the value one up
+    };
+    const Control controls[] = {
+        {"gap bar", [](MainWindow& f) -> QWidget* { return f.ScrollBar3; }, Qt::Key_Right},
+        {"animation list", [](MainWindow& f) -> QWidget* { return f.ComboBox3; }, Qt::Key_Down},
+    };
+    for (const Control& c : controls) {
+        for (const Between& b : betweens) {
+            SCOPED_TRACE(std::string(c.label) + ", " + b.label);
+            form.reset();
+            MainWindow& f = Start();
+            QWidget* control = c.of(f);
+            const auto value = [control] {
+                if (auto* combo = qobject_cast<QComboBox*>(control)) return combo->currentIndex();
+                return static_cast<QScrollBar*>(control)->value();
+            };
+            control->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            const int start = value();
+            QTest::keyClick(control, c.key);
+            QTest::keyClick(control, c.key);
+            ASSERT_EQ(value(), start + 2);
+            ASSERT_EQ(f.Doc.UndoDepth, 1) << "entering the control took the step";
+            b.act(f);
+            ASSERT_EQ(QApplication::focusWidget(), control);
+            const int before = value();
+            const int depth = f.Doc.UndoDepth;
+            QTest::keyClick(control, c.key);
+            EXPECT_EQ(value(), before + 1);
+            EXPECT_EQ(f.Doc.UndoDepth, depth + 1);
+            QTest::keyClick(control, c.key); // the same step goes on while nothing else is done
+            EXPECT_EQ(f.Doc.UndoDepth, depth + 1);
+            f.UndoUndo();
+            EXPECT_EQ(value(), before);
+            EXPECT_EQ(f.Doc.UndoDepth, depth);
         }
     }
 }

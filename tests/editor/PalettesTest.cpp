@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -283,6 +284,50 @@ TEST_F(PalettesTest, WheelOverTheFocusedControlEditsIt) {
         EXPECT_EQ(bar->value(), r.edits ? position : position + 30) << name;
         if (combo) EXPECT_EQ(combo->currentIndex(), r.edits ? value + 1 : value) << name;
         if (slider) EXPECT_GT(slider->value(), value) << name;
+    }
+}
+
+// A list box takes the focus by the author's click, which also opens its
+// list; the list takes the focus while it is shown and hands it back when it
+// closes. The box stays the author's: the next notch over it edits it and
+// the column stays. The change is one undo step (the list takes it as the
+// author enters it) and marks the menu; Undo gives back the former choice.
+TEST_F(PalettesTest, TheWheelEditsAListBoxAfterItsListWasOpenedByAClick) {
+    form = std::make_unique<MainWindow>();
+    ASSERT_TRUE(EditorTest::StartUp(*form, true)) << "start-up did not finish";
+    MainWindow& f = *form;
+    SetStates({0, 1, 1, 1, 1, 1});
+    QScrollBar* bar = f.ScrollBox2->verticalScrollBar();
+    QComboBox* combo = f.ComboBox3;
+    for (const int closeKey : {Qt::Key_Escape, Qt::Key_Return}) {
+        SCOPED_TRACE(closeKey == Qt::Key_Escape ? "list closed by Escape" : "shown item chosen by Enter");
+        combo->setCurrentIndex(0);
+        f.Edit1->setFocus(Qt::TabFocusReason); // the author comes to the list from elsewhere
+        f.ScrollBox2->ensureWidgetVisible(combo, 0, 0);
+        if (bar->value() > bar->maximum() - 30) bar->setValue(bar->maximum() - 30);
+        QCoreApplication::processEvents();
+        f.Modified = 0;
+        const int depth = f.Doc.UndoDepth;
+        // The click as the window system gives it.
+        QWidget* window = combo->window();
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                          combo->mapTo(window, combo->rect().center()));
+        QCoreApplication::processEvents();
+        QWidget* list = QApplication::activePopupWidget();
+        ASSERT_NE(list, nullptr) << "the click opened the list";
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : list, Qt::Key(closeKey));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), combo);
+        const int position = bar->value();
+        EditorTest::WheelAt(combo, -120);
+        EXPECT_EQ(combo->currentIndex(), 1);
+        EXPECT_EQ(bar->value(), position);
+        EXPECT_EQ(f.Doc.UndoDepth, depth + 1);
+        EXPECT_EQ(f.Modified, 1);
+        f.Undo1Click();
+        EXPECT_EQ(combo->currentIndex(), 0);
+        EXPECT_EQ(f.Doc.UndoDepth, depth);
     }
 }
 
