@@ -607,6 +607,10 @@ public:
     // size the box refuses is replaced by the element's own again.
     void cmbTB000Change(); // font name
     void cmbTB001Change(); // font size
+    // Commits a name or size still being typed in the text bar (the Save
+    // button and the window's close take no focus from the box), so what the
+    // box shows is what is asked about and saved.
+    void CommitTypedFormats();
 
     // Named where the start-up, the style application or the close needs them.
     void INILoad();                 // settings file: read (SettingsFile.cpp)

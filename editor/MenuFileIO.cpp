@@ -691,6 +691,7 @@ void MainWindow::FlushRedraw() {
 }
 
 bool MainWindow::AskToSaveChanges(bool stopWhenCancelled) {
+    CommitTypedFormats();
     if (Modified != 1) return true;
     SaveCancelled = 0;
     const int answer =
@@ -752,6 +753,7 @@ void MainWindow::ToolButton2Click() {
 }
 
 MainWindow::SaveResult MainWindow::SaveMenu() {
+    CommitTypedFormats();
     if (Doc.FileName.right(4).toLower() != QStringLiteral(".qmf")) return SaveMenuAs();
     if (!BinMenuSave(1, false, Doc.FileName, Doc.Folder, false, false)) {
         ShowMessageDlg(kSaveProblem, Utils::mtInformation, Utils::mbOK, AppTitle);
@@ -761,6 +763,7 @@ MainWindow::SaveResult MainWindow::SaveMenu() {
 }
 
 MainWindow::SaveResult MainWindow::SaveMenuAs() {
+    CommitTypedFormats();
     // 1.
     SaveCancelled = 0;
     MenuFileName = Doc.FileName;

@@ -223,6 +223,14 @@ void MainWindow::SetToolbarFormats(Editor::FontLabel* source) {
 // ============================================================================
 // Font name and size
 
+void MainWindow::CommitTypedFormats() {
+    if (Updating) return;
+    // A box the author typed in and the program has not filled since; a
+    // commit that changes nothing changes nothing here either.
+    if (cmbTB000->lineEdit() && cmbTB000->lineEdit()->isModified()) cmbTB000Change();
+    if (cmbTB001->lineEdit() && cmbTB001->lineEdit()->isModified()) cmbTB001Change();
+}
+
 void MainWindow::cmbTB000Change() {
     if (Updating) return;
     const QString name = cmbTB000->currentText();

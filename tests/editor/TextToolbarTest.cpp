@@ -298,6 +298,40 @@ TEST_F(TextToolbarTest, AChangeGrowingTheMenuPastThePlayersLimitIsRefused) {
     EXPECT_TRUE(box.asked.empty());
 }
 
+// A name or size typed and not yet committed when the author saves or closes
+// (the Save button and the window's close take no focus from the box) is
+// applied first: what the box shows is what is saved, and the close asks.
+TEST_F(TextToolbarTest, ATypedValueIsAppliedBeforeSaveAndClose) {
+    MainWindow& f = Start();
+    const auto type = [&](QComboBox* target, const char* text) {
+        target->lineEdit()->setFocus(Qt::MouseFocusReason);
+        target->lineEdit()->selectAll();
+        QTest::keyClick(target->lineEdit(), Qt::Key_Delete);
+        QTest::keyClicks(target->lineEdit(), QString::fromLatin1(text));
+    };
+    // Save: the typed name is in the saved menu, and nothing is left unsaved.
+    f.Doc.FileName = QStringLiteral("typed.qmf");
+    f.Doc.Folder = dir();
+    f.Doc.HasFile = 1;
+    Select(Element::Text);
+    type(f.cmbTB000, "Verdana");
+    ASSERT_NE(f.lblAcc->StoredFont().Name, QStringLiteral("Verdana"));
+    QTest::mouseClick(f.ToolButton3, Qt::LeftButton);
+    EXPECT_EQ(f.lblAcc->StoredFont().Name, QStringLiteral("Verdana"));
+    EXPECT_TRUE(TestSupport::ReadFile(path(QStringLiteral("typed.qmf"))).contains("Verdana"));
+    ASSERT_EQ(f.Modified, 0);
+    // Close of the saved menu: the typed size is taken, so the close asks
+    // (Cancel keeps the window open with it).
+    box.asked.clear();
+    Select(Element::Title);
+    type(f.cmbTB001, "30");
+    ASSERT_NE(f.lblTitle->StoredFont().Size, 30);
+    box.answer(Platform::mrCancel);
+    EXPECT_FALSE(f.close());
+    EXPECT_EQ(box.asked.size(), 1u) << Messages().join('\n').toStdString();
+    EXPECT_EQ(f.lblTitle->StoredFont().Size, 30);
+}
+
 // Regression: each keystroke in the font and size boxes took an undo step and
 // a render, and the box's completion replaced what was typed ("Courier"
 // became "Courier New"; "DejaVu Sans" took 21 steps). A typed name or size is
