@@ -244,7 +244,9 @@ TEST_F(ColorPickerTest, OkOnAnUnchangedColourKeepsItExactly) {
             EXPECT_EQ(f.Doc.UndoDepth, depth + (t.changes ? 1 : 0)) << what;
             EXPECT_EQ(f.Modified, t.changes ? 1 : 0) << what;
             EXPECT_EQ(f.RenderCount > renders, t.changes) << what;
-            if (t.changes) EXPECT_EQ(f.Doc.TitleShadowDepth, 1) << what;
+            if (t.changes) {
+                EXPECT_EQ(f.Doc.TitleShadowDepth, 1) << what;
+            }
         }
     }
     // Choosing, in the collapsed picker, the swatch of the colour it opened

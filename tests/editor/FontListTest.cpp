@@ -62,7 +62,9 @@ TEST_F(FontListTest, TableHasFixedTopRowsAndFallingTwoDigitPercents) {
         const int p = parts[1].toInt();
         EXPECT_GE(p, 10);
         EXPECT_LE(p, previous) << "row " << i + 1;
-        if (i >= 32) EXPECT_LE(p, 46) << "row " << i + 1;
+        if (i >= 32) {
+            EXPECT_LE(p, 46) << "row " << i + 1;
+        }
         previous = p;
     }
     EXPECT_EQ(rows[32].section(QLatin1Char('|'), 1), QStringLiteral("46"));
@@ -129,7 +131,9 @@ TEST_F(FontListTest, EachFamilyOnce) {
     for (int i = 14; i < names.count(); ++i) families += names.itemText(i);
     EXPECT_EQ(families.removeDuplicates(), 0);
     for (const QString& f : QFontDatabase::families())
-        if (f.endsWith(QLatin1Char(']'))) EXPECT_FALSE(families.contains(f)) << f.toStdString();
+        if (f.endsWith(QLatin1Char(']'))) {
+            EXPECT_FALSE(families.contains(f)) << f.toStdString();
+        }
 }
 
 TEST_F(FontListTest, BarColourAndHeightFollowThePercent) {

@@ -5,9 +5,9 @@
 // title click under "My Background", the splash wait, and the controls the
 // window is built from. Widgets are driven with real events; the countdown
 // timer is stopped and ticked by hand so nothing depends on timing.
-#include "editor/FontList.h"
 #include "editor/MainWindow.h"
 #include "editor/CoreGraphics.h"
+#include "editor/FontList.h"
 #include "platform/FileDialog.h"
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -270,9 +270,13 @@ TEST_P(CloseTest, AsksAboutModifiedDocument) {
     const bool closed = f.close();
     EXPECT_EQ(closed, GetParam().closes);
     EXPECT_EQ(f.isVisible(), !GetParam().closes);
-    if (GetParam().saveAs) EXPECT_TRUE(QFile::exists(path(QString::fromLatin1(GetParam().saveAs))));
+    if (GetParam().saveAs) {
+        EXPECT_TRUE(QFile::exists(path(QString::fromLatin1(GetParam().saveAs))));
+    }
     // A close refused after Yes keeps the changes.
-    if (!GetParam().closes) EXPECT_EQ(f.Modified, 1);
+    if (!GetParam().closes) {
+        EXPECT_EQ(f.Modified, 1);
+    }
     ASSERT_GE(box.asked.size(), 1u);
     const Platform::MessageRequest& q = box.asked.front();
     EXPECT_EQ(q.text, QStringLiteral("Do you want to save the changes you made to New Menu"));
@@ -362,7 +366,8 @@ TEST_F(MainWindowTest, FailedSaveKeepsTheWindowTheChangesAndTheName) {
         EXPECT_EQ(f.Modified, 1);
         EXPECT_EQ(TestSupport::ReadFile(opened), saved);
         ASSERT_FALSE(box.asked.empty());
-        EXPECT_EQ(box.asked[0].text, QStringLiteral("Do you want to save the changes you made to opened.qmf"));
+        EXPECT_EQ(box.asked[0].text,
+                  QStringLiteral("Do you want to save the changes you made to opened.qmf"));
     }
     f.Modified = 0;
 }

@@ -150,10 +150,11 @@ TEST_F(PalettesTest, CaptionsShowWhole) {
         for (QWidget* w : body->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QLabel*>(w)) continue;
             const std::string name = w->objectName().toStdString();
-            if (auto* push = qobject_cast<QPushButton*>(w))
+            if (auto* push = qobject_cast<QPushButton*>(w)) {
                 EXPECT_GE(push->width(), push->fontMetrics().horizontalAdvance(push->text()) + 8) << name;
-            else if (!qobject_cast<QToolButton*>(w))
+            } else if (!qobject_cast<QToolButton*>(w)) {
                 EXPECT_GE(w->width(), w->sizeHint().width()) << name;
+            }
             EXPECT_LE(w->geometry().right(), body->width() - 1) << name;
         }
     }
@@ -282,8 +283,12 @@ TEST_F(PalettesTest, WheelOverTheFocusedControlEditsIt) {
         const int value = combo ? combo->currentIndex() : (slider ? slider->value() : 0);
         EditorTest::WheelAt(r.control, -120);
         EXPECT_EQ(bar->value(), r.edits ? position : position + 30) << name;
-        if (combo) EXPECT_EQ(combo->currentIndex(), r.edits ? value + 1 : value) << name;
-        if (slider) EXPECT_GT(slider->value(), value) << name;
+        if (combo) {
+            EXPECT_EQ(combo->currentIndex(), r.edits ? value + 1 : value) << name;
+        }
+        if (slider) {
+            EXPECT_GT(slider->value(), value) << name;
+        }
     }
 }
 
