@@ -291,7 +291,7 @@ void SetupWizard::buildWindow() {
     // row the list makes current when it takes the focus is not a choice.
     connect(DirectoryListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this, folderList] {
-                if (updatingDirs_ || !folderList->picking()) return;
+                if (!folderList->picking()) return;
                 const QModelIndexList picked = DirectoryListBox1->selectionModel()->selectedRows();
                 if (picked.isEmpty()) return;
                 dirFolder_ = dirModel_->filePath(picked.first());
@@ -489,22 +489,20 @@ void SetupWizard::PaintBanner() {
 }
 
 void SetupWizard::setDirectoryListFolder(const QString& folder) {
+    // Moves the list from code, which is no pick: its selection handler
+    // leaves the path alone, and the path is set once below.
     dirFolder_ = QDir::cleanPath(folder);
-    {
-        updatingDirs_ = true; // cleared below, before the change handler runs
-        const QString root = mountOf(dirFolder_);
-        const int drive = DriveComboBox1->findText(root);
-        if (drive >= 0) DriveComboBox1->setCurrentIndex(drive);
-        dirModel_->setRootPath(root);
-        DirectoryListBox1->setRootIndex(dirModel_->index(root));
-        const QModelIndex at = dirModel_->index(dirFolder_);
-        if (at.isValid()) {
-            DirectoryListBox1->setCurrentIndex(at);
-            DirectoryListBox1->scrollTo(at);
-        } else {
-            DirectoryListBox1->clearSelection();
-        }
-        updatingDirs_ = false;
+    const QString root = mountOf(dirFolder_);
+    const int drive = DriveComboBox1->findText(root);
+    if (drive >= 0) DriveComboBox1->setCurrentIndex(drive);
+    dirModel_->setRootPath(root);
+    DirectoryListBox1->setRootIndex(dirModel_->index(root));
+    const QModelIndex at = dirModel_->index(dirFolder_);
+    if (at.isValid()) {
+        DirectoryListBox1->setCurrentIndex(at);
+        DirectoryListBox1->scrollTo(at);
+    } else {
+        DirectoryListBox1->clearSelection();
     }
     DirectoryListBox1Change();
 }

@@ -115,7 +115,6 @@ private:
     QString programFile_;
     QString dirFolder_;
     QFileSystemModel* dirModel_ = nullptr;
-    bool updatingDirs_ = false;
     bool installing_ = false;
     bool cancelRequested_ = false;
 };
