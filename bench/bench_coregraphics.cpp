@@ -3,7 +3,7 @@
 // computed, then answered from its cache), the full-menu blend through a mask
 // with grey fades, and the piece copies of one composition pass. Prints the
 // median of several runs in milliseconds; seeded inputs, so runs compare.
-#include "editor/CoreGraphics.h"
+#include "editor/render/CoreGraphics.h"
 
 #include <QImage>
 #include <algorithm>

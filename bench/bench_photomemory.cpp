@@ -9,8 +9,8 @@
 // longer than 200 ms.
 //
 //   bench_photomemory [side] [switches]
-#include "editor/CoreGraphics.h"
-#include "editor/MainWindow.h"
+#include "editor/render/CoreGraphics.h"
+#include "editor/window/MainWindow.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBoxScripted.h"
 #include "platform/ModalDialogScripted.h"

@@ -7,7 +7,7 @@
 // than one time. Goal: the area average of the 24 MP photo at most 100 ms.
 //
 //   bench_photoscaling [rounds]
-#include "editor/CoreGraphics.h"
+#include "editor/render/CoreGraphics.h"
 
 #include <QImage>
 #include <algorithm>

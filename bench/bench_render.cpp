@@ -17,11 +17,11 @@
 // style's first preset as menu colour, a generated landscape as photo) and
 // writes them side by side, with the labels and the box the design surface
 // would show, to OUT.png.
-#include "editor/CoreGraphics.h"
+#include "editor/render/CoreGraphics.h"
 #include "menudoc/FontMap.h"
-#include "editor/Recolour.h"
-#include "editor/SkinRenderer.h"
-#include "editor/Styles.h"
+#include "editor/render/Recolour.h"
+#include "editor/render/SkinRenderer.h"
+#include "editor/render/Styles.h"
 
 #include <QGuiApplication>
 #include <QPainter>

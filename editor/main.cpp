@@ -1,7 +1,7 @@
 // Program entry of Quorlin Studio Menu Editor: the application object (the
 // one error handler), the title and program folder, and the main window with
 // the menu file named on the command line, if any.
-#include "editor/MainWindow.h"
+#include "editor/window/MainWindow.h"
 #include "menudoc/Utils.h"
 #include "platform/Application.h"
 

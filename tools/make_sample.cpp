@@ -8,7 +8,7 @@
 // leaves no sample behind.
 //
 // Usage: make_sample <folder of the deliverable editor> <output folder>
-#include "editor/MainWindow.h"
+#include "editor/window/MainWindow.h"
 #include "menudoc/Package.h"
 #include "menudoc/RecordStream.h"
 #include "menudoc/Utils.h"

@@ -6,12 +6,12 @@
 // as wide as its caption; the editor restored from maximised keeps its frame
 // inside the work area. What the window manager did is read from the X
 // server; input goes through the X server (xdotool).
-#include "editor/ButtonStyleDesigner.h"
-#include "editor/CommandWizard.h"
-#include "editor/HelpViewer.h"
-#include "editor/MainWindow.h"
-#include "editor/SplashWindow.h"
-#include "editor/TipWindow.h"
+#include "editor/designer/ButtonStyleDesigner.h"
+#include "editor/dialogs/CommandWizard.h"
+#include "editor/dialogs/HelpViewer.h"
+#include "editor/window/MainWindow.h"
+#include "editor/dialogs/SplashWindow.h"
+#include "editor/dialogs/TipWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalDialog.h"
 #include "player/AboutBox.h"

@@ -5,10 +5,10 @@
 // own folder, and closes the window before they are reset again.
 #pragma once
 
-#include "editor/CopyButtonStyleDialog.h"
-#include "editor/CoreGraphics.h"
-#include "editor/MainWindow.h"
-#include "editor/ShadowDepthPicker.h"
+#include "editor/dialogs/CopyButtonStyleDialog.h"
+#include "editor/render/CoreGraphics.h"
+#include "editor/window/MainWindow.h"
+#include "editor/dialogs/ShadowDepthPicker.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>

@@ -4,8 +4,8 @@
 // move of every button picture is recorded in both programs. Apart from the
 // first place outside the window (each program's own window width), the
 // two lists must be the same, and both end with every button at its place.
-#include "editor/AnimationPreview.h"
-#include "editor/MainWindow.h"
+#include "editor/dialogs/AnimationPreview.h"
+#include "editor/window/MainWindow.h"
 #include "menudoc/ButtonAnimation.h"
 #include "player/ButtonCommand.h"
 #include "player/MenuWindow.h"

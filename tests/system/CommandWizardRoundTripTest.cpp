@@ -5,8 +5,8 @@
 // menu window carries out that button with LaunchButton against the
 // scripted shell. The player sits at the disc folder's root, so "\" paths
 // land on its drive (its file system's root here) as they would on a disc.
-#include "editor/CommandWizard.h"
-#include "editor/MainWindow.h"
+#include "editor/dialogs/CommandWizard.h"
+#include "editor/window/MainWindow.h"
 #include "platform/FileDialog.h"
 #include "platform/FolderBrowser.h"
 #include "platform/ShellScripted.h"

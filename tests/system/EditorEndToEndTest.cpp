@@ -5,9 +5,9 @@
 // Xvfb, and the screen, read back through xcb, must show the editor's
 // rendered background with its button and box pictures exactly. Skipped,
 // saying why, where Xvfb, the xcb headers or the built editor are missing.
-#include "editor/AutorunWizard.h"
-#include "editor/CoreGraphics.h"
-#include "editor/MainWindow.h"
+#include "editor/dialogs/AutorunWizard.h"
+#include "editor/render/CoreGraphics.h"
+#include "editor/window/MainWindow.h"
 #include "menudoc/MenuFile.h"
 #include "menudoc/Package.h"
 #include "platform/FileDialog.h"

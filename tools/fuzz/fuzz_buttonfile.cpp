@@ -3,7 +3,7 @@
 // input, the reader ends with a status; every strip it returns is a 96 x 32
 // picture of 32 bits per pixel, and a mask is only ever read behind an art
 // strip.
-#include "editor/ButtonStyleFile.h"
+#include "editor/files/ButtonStyleFile.h"
 #include "tools/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

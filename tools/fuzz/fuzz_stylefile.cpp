@@ -3,8 +3,8 @@
 // Whatever the input, the reader ends; an accepted file has a 136 x 194
 // template, a mask exactly when the template is a photo template, and left no
 // error standing.
-#include "editor/StyleFile.h"
-#include "editor/StyleTemplate.h"
+#include "editor/files/StyleFile.h"
+#include "editor/render/StyleTemplate.h"
 #include "menudoc/MenuFile.h"
 #include "tools/fuzz/FuzzSupport.h"
 

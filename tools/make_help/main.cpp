@@ -6,10 +6,10 @@
 // editor's code has changed what the pictures show:
 //   make_help <repo root>
 // It writes <repo root>/resources/help/Quorlin Studio Help.html.
-#include "editor/AnimationPreview.h"
-#include "editor/AutorunWizard.h"
-#include "editor/MainWindow.h"
-#include "editor/TipWindow.h"
+#include "editor/dialogs/AnimationPreview.h"
+#include "editor/dialogs/AutorunWizard.h"
+#include "editor/window/MainWindow.h"
+#include "editor/dialogs/TipWindow.h"
 #include "menudoc/Utils.h"
 #include "platform/ModalDialog.h"
 #include "tools/make_help/PictureSpread.h"

@@ -4,8 +4,8 @@
 //   <repo>/docs/contact-sheet-menus.png        all of them on one sheet
 // Run it from the build folder: make_screens <repo>. Rerun it whenever the
 // style art (tools/make_styles) or the renderer changes.
-#include "editor/MainWindow.h"
-#include "editor/Styles.h"
+#include "editor/window/MainWindow.h"
+#include "editor/render/Styles.h"
 #include "menudoc/Utils.h"
 #include "platform/Application.h"
 #include "platform/FileDialog.h"

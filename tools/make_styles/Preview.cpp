@@ -7,7 +7,7 @@
 
 #include "Paint.h"
 #include "menudoc/FontMap.h"
-#include "editor/Styles.h"
+#include "editor/render/Styles.h"
 
 #include <QFontMetrics>
 #include <QPainter>

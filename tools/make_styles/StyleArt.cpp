@@ -12,8 +12,8 @@
 #include "StyleArt.h"
 
 #include "Paint.h"
-#include "editor/StyleTemplate.h"
-#include "editor/Styles.h"
+#include "editor/render/StyleTemplate.h"
+#include "editor/render/Styles.h"
 
 #include <QPainter>
 #include <QPainterPath>

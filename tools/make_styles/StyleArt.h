@@ -1,6 +1,6 @@
 // The drawings of the built-in menu styles: one routine per style draws its
 // 136 x 194 template (and, for photo styles, its grey mask) to the layout of
-// editor/StyleTemplate.h, with the key pixels of the style table.
+// editor/render/StyleTemplate.h, with the key pixels of the style table.
 #pragma once
 
 #include <QImage>

@@ -9,7 +9,7 @@
 // the committed pictures byte for byte as they are.
 #include "Preview.h"
 #include "StyleArt.h"
-#include "editor/Styles.h"
+#include "editor/render/Styles.h"
 
 #include <QDir>
 #include <QGuiApplication>

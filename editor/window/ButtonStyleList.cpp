@@ -1,0 +1,218 @@
+// The Button Style list of the main window: the custom button styles of the
+// "buttons" folder in thirty slots (LoadCustomButtons, OpenButton), applying
+// an item (ComboBox2Select), the way into the button style designer
+// (AddButtonStyle1Click) and the copy of another style's buttons into
+// "My Background" (CopyButtonStyle1Click with CopyButtonStyleDialog).
+//
+// A custom style never changes a style's template: its strips are copied into
+// the button band of the custom-button canvas (StyleImages/StyleMasks 31),
+// which the recolouring lays over the working template while
+// UsingCustomButtons is set.
+#include "editor/files/ButtonStyleFile.h"
+#include "editor/dialogs/CopyButtonStyleDialog.h"
+#include "editor/render/CoreGraphics.h"
+#include "editor/files/DataFolders.h"
+#include "editor/window/MainWindow.h"
+#include "editor/render/StyleTemplate.h"
+#include "editor/render/Styles.h"
+#include "menudoc/FlagGuard.h"
+#include "menudoc/Utils.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+
+using namespace Editor;
+
+namespace {
+
+// The button band of a template: three 32 x 32 cells at the bottom left.
+constexpr CoreGraphics::Rect kButtonBand{0, 162, 96, 194};
+constexpr CoreGraphics::Rect kStrip{0, 0, 96, 32};
+
+// Copies one strip into the band of a canvas picture. A strip that could not
+// be read (null) leaves the band filled with `blank`, never the art of the
+// style applied before.
+void CopyStripToBand(QImage& canvas, const QImage& strip, QRgb blank) {
+    if (canvas.isNull()) return;
+    if (canvas.format() != QImage::Format_RGB32) canvas = canvas.convertToFormat(QImage::Format_RGB32);
+    for (int y = kButtonBand.Top; y < kButtonBand.Bottom && y < canvas.height(); ++y)
+        for (int x = kButtonBand.Left; x < kButtonBand.Right && x < canvas.width(); ++x)
+            canvas.setPixel(x, y, blank);
+    if (!strip.isNull()) CoreGraphics::StretchCopy(canvas, kButtonBand, strip, kStrip);
+}
+
+} // namespace
+
+// ============================================================================
+// Loading the slots
+
+void MainWindow::LoadCustomButtons() {
+    // 1.
+    for (int i = 1; i <= ButtonStyleFile::kSlotCount; ++i) CustomButtons[size_t(i)] = CustomButtonStyle();
+    // 2.
+    ComboBox2->clear();
+    ComboBox2->addItem(QStringLiteral("[Style Default]"));
+    // 3. In the order the file system lists them; nothing sorts them.
+    int k = 0;
+    for (const QString& folder : ButtonStyleFile::ReadFolders()) {
+        const QStringList names = DataFolders::RegularFiles(folder, ButtonStyleFile::kPattern);
+        for (const QString& name : names) {
+            if (k >= ButtonStyleFile::kSlotCount) break;
+            if (OpenButton(name, folder, k + 1)) ++k;
+        }
+    }
+    // 4.
+    ComboBox2->addItem(QStringLiteral("Add New..."));
+    ComboBox2->setCurrentIndex(0);
+}
+
+bool MainWindow::OpenButton(const QString& FileName, const QString& Folder, qint32 Slot) {
+    if (Slot < 1 || Slot > ButtonStyleFile::kSlotCount) return false;
+    const QString path = Folder + FileName;
+    ButtonStyleFile::ButtonStyle style; // a new carrier: left-aligned, not bold
+    switch (ButtonStyleFile::ReadButtonStyle(path, style)) {
+    case ButtonStyleFile::ReadStatus::Missing:
+        Utils::ShowMessageDlg(QStringLiteral("Button not found: ") + Folder + QStringLiteral(" | ") +
+                                  FileName,
+                              Utils::mtInformation, Utils::mbOK, Utils::AppTitle);
+        return false;
+    case ButtonStyleFile::ReadStatus::WrongSignature: return false; // another version: skipped silently
+    case ButtonStyleFile::ReadStatus::Unopenable:
+        // Locked or no access: skipped; the next file takes the slot.
+        Utils::DebugMsg(QStringLiteral("Button style file could not be opened: ") + path);
+        return false;
+    case ButtonStyleFile::ReadStatus::DamagedPictures:
+        // The box's own caption; the slot is filled and listed all the same.
+        Utils::ShowMessageDlg(QStringLiteral("Error loading binary button data: ") + FileName,
+                              Utils::mtWarning, Utils::mbOK, QString());
+        break;
+    case ButtonStyleFile::ReadStatus::Read: break;
+    }
+    CustomButtons[size_t(Slot)] = ButtonStyleFile::ToSlot(style, path);
+    ComboBox2->addItem(style.StyleName);
+    ProcessMessages();
+    return true;
+}
+
+// ============================================================================
+// Applying an item
+
+void MainWindow::ConnectButtonStyleCommands() {
+    connect(ComboBox2, &QComboBox::activated, this, [this](int) { ComboBox2Select(); });
+    connect(AddButtonStyle1, &QAction::triggered, this, [this] { AddButtonStyle1Click(); });
+    connect(CopyButtonStyle1, &QAction::triggered, this, [this] { CopyButtonStyle1Click(); });
+}
+
+void MainWindow::ComboBox2Select() {
+    const int k = ComboBox2->currentIndex();
+    const int last = ComboBox2->count() - 1;
+    int p = ComboBox1->currentIndex();
+    if (p < 0 || p >= Styles::kMaxStyles) p = 0;
+
+    if (k == last && k > 0) {
+        // "Add New..."
+        AddButtonStyle1Click();
+        return;
+    }
+    if (k >= 1 && k <= ButtonStyleFile::kSlotCount) {
+        // A custom style. 1.
+        const CustomButtonStyle& c = CustomButtons[size_t(k)];
+        UsingCustomButtons = 1;
+        CopyStripToBand(StyleImages[Styles::kCanvasSlot], c.Pic, qRgb(0, 0, 0));
+        CopyStripToBand(StyleMasks[Styles::kCanvasSlot], c.Mask, qRgb(255, 255, 255));
+        if (Loading) return;
+        // 2.
+        Doc.ButtonShadowDepth = c.ShadowDepth;
+        lblBtn->SetFontInfo(c.FontLabel);
+        lblButtonShd->SetColor(c.ShadowLabel.Color);
+        // An animation outside the list keeps the current one.
+        if (c.Animation >= 0 && c.Animation < ComboBox3->count()) ComboBox3->setCurrentIndex(c.Animation);
+    } else {
+        // The style's own buttons. 1.
+        UsingCustomButtons = 0;
+        if (Loading) return;
+        // 2.
+        Doc.ButtonShadowDepth =
+            StyleTemplate::SwitchOn(StyleImages[size_t(p)], StyleTemplate::kButtonShadowSwitch) ? 1 : 0;
+        // 3.
+        lblBtn->SetFontFace(StyleButtonLabels[size_t(p)].Font);
+        lblBtn->SetAlignmentCode(StyleButtonLabels[size_t(p)].Font.Alignment);
+        if (auto c = StyleTemplate::ReadKeyPixel(TemplateArray.Bitmap, StyleTemplate::kButtonColorKey))
+            lblBtn->SetColor(StyleTemplate::ColorValueOf(*c));
+        if (auto c = StyleTemplate::ReadKeyPixel(TemplateArray.Bitmap, StyleTemplate::kButtonShadowColorKey))
+            lblButtonShd->SetColor(StyleTemplate::ColorValueOf(*c));
+        // 4.
+        const int animation = StyleAnimLabels[size_t(p)].Caption.toInt();
+        if (animation >= 0 && animation < ComboBox3->count()) ComboBox3->setCurrentIndex(animation);
+    }
+    // 5.
+    Doc.Selection = 0;
+    ShowButtonProps();
+    SetToolbarFormats(lblAcc);
+    Modified = 1;
+    // 6.
+    ColorSkin(false);
+}
+
+// ============================================================================
+// The designer
+
+void MainWindow::AddButtonStyle1Click() {
+    // 1.
+    UsingCustomButtons = 0;
+    ComboBox2->setCurrentIndex(0);
+    ComboBox2Select();
+    // 2.-3.
+    ColorSkin(true);
+    ProcessMessages();
+    // 4. Modal; returns when the designer closes.
+    if (ShowButtonDesigner) ShowButtonDesigner(*this, QString());
+    // 5. Styles saved in the designer join the list.
+    LoadCustomButtons();
+    // 6.
+    ShowFirstUseTip(18);
+}
+
+// ============================================================================
+// Copy to "My Background"
+
+void MainWindow::CopyButtonStyle1Click() {
+    // One undo step for the whole command, taken while the menu is as it was
+    // (the dialog is modal): the switch to "My Background" and the style
+    // applied again take none of their own.
+    UndoMake();
+    FlagGuard<quint8> oneStep(StepTaken, 1);
+    {
+        CopyButtonStyleDialog dialog(*this);
+        dialog.exec();
+    }
+    // Whatever the result, the current style is applied again.
+    ComboBox1Select();
+}
+
+void MainWindow::CopyButtonStyleToMyBackground(int builtInId) {
+    // 1.
+    const int M = Styles::MyBackgroundPosition(StyleIdToIndex);
+    if (M < 0 || M >= Styles::kMaxStyles) return;
+    if (ComboBox1->currentIndex() != M) {
+        ComboBox1->setCurrentIndex(M);
+        ComboBox1Select();
+    }
+    // 2.
+    if (builtInId < 0 || builtInId >= Styles::kStyleIdCount) return;
+    const int q = StyleIdToIndex[size_t(builtInId)];
+    if (q < 0 || q >= Styles::kMaxStyles) return;
+    // 3.-5. A photo source brings its mask band; any other covers the photo
+    // completely (a white mask band).
+    const bool photo = StyleTemplate::IsPhotoStyle(StyleImages[size_t(q)]);
+    const QImage sourceArt = StyleImages[size_t(q)];
+    CoreGraphics::StretchCopy(StyleImages[size_t(M)], kButtonBand, sourceArt, kButtonBand);
+    QImage& mask = StyleMasks[size_t(M)];
+    if (photo) {
+        const QImage sourceMask = StyleMasks[size_t(q)];
+        CoreGraphics::StretchCopy(mask, kButtonBand, sourceMask, kButtonBand);
+    } else {
+        CopyStripToBand(mask, QImage(), qRgb(255, 255, 255));
+    }
+}

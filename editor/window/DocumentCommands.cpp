@@ -1,0 +1,181 @@
+// Document routines of the main window that its start-up and its style
+// application stand on: the new-menu template and Open Photo. The palette
+// frame is in Palettes.cpp; the selection, the button list and the property
+// fields are in ButtonEditing.cpp.
+#include "editor/window/MainWindow.h"
+
+#include "editor/render/CoreGraphics.h"
+#include "menudoc/FlagGuard.h"
+#include "menudoc/JpegDecode.h"
+#include "menudoc/PictureReader.h"
+#include "menudoc/Utils.h"
+#include "platform/FileDialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <optional>
+
+using Utils::AppTitle;
+using namespace Editor;
+
+namespace {
+// Menu Style list positions used by Open Photo.
+constexpr int kFirstPhotoPosition = 11;
+constexpr int kMyPhotoSharpPosition = 12;
+} // namespace
+
+// ============================================================================
+// New-menu template
+
+void MainWindow::NewMenu() {
+    fitted_.known = false; // the size refusal starts again from this menu
+    // One undo step, taken before anything of the old menu is reset (the
+    // style applied in step 8 takes none of its own).
+    UndoMake();
+    FlagGuard<quint8> oneStep(StepTaken, 1);
+    // 1. Cleared again in step 11.
+    Updating = 1;
+    pnlMenuBack->hide();
+    pnlMenuShd->hide();
+    EditorBusy = 1;
+
+    // 2.
+    for (int i = 1; i <= kMaxButtons; ++i) {
+        QWidget* ctl = Doc.Buttons[i].ImageControl;
+        if (!ctl) continue;
+        ctl->hide();
+        ctl->move(-400, -400);
+    }
+
+    // 3. A new menu has no saved state to come back to.
+    Doc.HasFile = 0;
+    SavedState.clear();
+    setWindowTitle(AppTitle);
+
+    // 4.
+    SetMemoText(Memo1, QStringLiteral("Welcome to my menu, here you can access the contents of my disc."));
+    Edit1->setText(QStringLiteral("My Disc Menu"));
+
+    // 5.
+    Doc.FileName = QStringLiteral("New Menu");
+    Doc.Folder.clear();
+    Doc.Placement = 0;
+    UsingCustomButtons = 0;
+
+    // 6. One exit button.
+    MenuButton& b = Doc.Buttons[1];
+    b.Caption = QStringLiteral("&Close Menu");
+    b.Command.clear();
+    b.Argument.clear();
+    b.Shortcut.clear();
+    b.Description.clear();
+    b.MinimizeMenu = 0;
+    b.MaximizeTarget = 0;
+    b.ExitMenu = -1;
+    Doc.ButtonCount = 1;
+
+    // 7. "XP Style", automatic sizes, photo aspect, middle of the screen, gap 8.
+    ComboBox1->setCurrentIndex(5);
+    CheckBox5->setChecked(true);
+    CheckBox6->setChecked(true);
+    CheckBox2->setChecked(true);
+    PositionOptions[0]->setChecked(true);
+    ScrollBar3->setValue(8);
+
+    // 8. The style and its own buttons.
+    Updating = 0;
+    ComboBox1Select();
+    ComboBox2->setCurrentIndex(0);
+    ComboBox2Select();
+
+    // 9.
+    Panel5->SetColor(Panel6->Color());
+
+    // 10. Button 1 selected; the field handlers run (Updating clear).
+    Doc.Selection = 1;
+    ShowButtonProps();
+
+    // 11.
+    Updating = 0;
+    RedrawCountdown = -1;
+    EditorBusy = 0;
+    Loading = 0;
+    AspectSync = 0;
+
+    // 12.
+    ColorSkin(true);
+    CreateSkin();
+
+    // 13.
+    pnlMenuBack->show();
+    pnlMenuShd->show();
+    RedrawCountdown = -1;
+}
+
+// ============================================================================
+// Open Photo
+
+bool MainWindow::LoadPhotoPicture(const QString& path, QImage& picture) {
+    // The format follows the file's extension, as the dialog offers them:
+    // JPEG through libjpeg, BMP through Qt, both within the decoding limits
+    // and only when read whole. Only a regular file is opened: a named pipe
+    // would block here for ever.
+    if (!QFileInfo(path).isFile()) return false;
+    const QString ext = QFileInfo(path).suffix().toLower();
+    if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg"))
+        return JpegDecode::DecodeJpegFile(path, picture) == JpegDecode::JpegStatus::Ok;
+    if (ext != QLatin1String("bmp")) return false;
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) &&
+           PictureReader::ReadWhole(file, picture, QByteArrayLiteral("bmp")) == PictureReader::Status::Ok;
+}
+
+void MainWindow::Button1Click() {
+    // 1.
+    ProcessMessages();
+
+    // 2.-3. A picture that cannot be decoded, or not whole, is reported and
+    // changes nothing.
+    Platform::FileDialogRequest request;
+    request.kind = Platform::FileDialogRequest::Open;
+    request.title = QStringLiteral("Open Photo...");
+    request.filter = QStringLiteral("Photo or Image (*.jpg;*.jpeg;*.bmp)|*.JPG;*.JPEG;*.BMP");
+    const std::optional<QString> chosen = Platform::fileDialog().show(this, request);
+    // A photo and the style it brings are one change: one undo step.
+    std::optional<FlagGuard<quint8>> oneStep;
+    if (chosen && !chosen->isEmpty()) {
+        QImage photo;
+        if (!LoadPhotoPicture(*chosen, photo)) {
+            Utils::ShowMessageDlg(QStringLiteral("The picture \"") + *chosen +
+                                      QStringLiteral("\" could not be loaded."),
+                                  Utils::mtError, Utils::mbOK, AppTitle);
+            return; // Open Photo ends here: neither the style nor the menu changes
+        } else {
+            UndoMake();
+            oneStep.emplace(StepTaken, 1);
+            Doc.PhotoPath = *chosen;
+            Image1->SetPicture(photo);
+            PhotoBitmap = photo;
+            CoreGraphics::ResizeCacheDirty = 1;
+        }
+    }
+
+    // 4. A built-in style without photo gives way to "MyPhoto Sharp".
+    if (ComboBox1->currentIndex() < kFirstPhotoPosition) {
+        ComboBox1->setCurrentIndex(kMyPhotoSharpPosition);
+        ComboBox1Select();
+    }
+
+    // 5.
+    if (!Updating) CreateSkin();
+}

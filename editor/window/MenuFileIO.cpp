@@ -1,0 +1,931 @@
+// Saving and opening menu files in the editor's main window, and the document
+// commands around them: BinMenuSave and BinMenuOpen move the document between
+// the window (its controls and Doc) and a menu file, record by record through
+// the one record description of MenuFile.h, so the editor's writer and reader
+// cannot drift from the player's; New, Open, Save, Save As with their name
+// rules and the save question; the twenty-item menu list of the File menu;
+// the import of a style file opened as a menu; Create Autorun EXE's entry
+// and Exit. The undo steps use BinMenuSave's quiet, picture-free mode and
+// BinMenuOpen's from-undo mode. Every way out of BinMenuOpen, errors
+// included, leaves its flags clear and the design surface shown.
+#include "editor/window/MainWindow.h"
+
+#include "editor/dialogs/AutorunWizard.h"
+#include "editor/render/CoreGraphics.h"
+#include "editor/files/DataFolders.h"
+#include "editor/dialogs/StatusToast.h"
+#include "editor/render/StyleTemplate.h"
+#include "menudoc/AnsiCodePage.h"
+#include "menudoc/FlagGuard.h"
+#include "menudoc/MenuFile.h"
+#include "menudoc/PictureRecords.h"
+#include "menudoc/RecordStream.h"
+#include "menudoc/Utils.h"
+#include "platform/Application.h"
+#include "platform/FileDialog.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QSaveFile>
+#include <QScopeGuard>
+#include <QScrollBar>
+#include <QToolButton>
+#include <exception>
+
+using namespace Editor;
+using namespace RecordStream;
+using Utils::AppPath;
+using Utils::AppTitle;
+using Utils::ShowMessageDlg;
+
+namespace {
+
+// The texts of a saved menu that hold characters Windows-1252, the code page
+// of every stored string, cannot hold, named as the author knows them. The
+// file's own name counts: the autorun program stores it, and commands that
+// switch menus name it.
+QStringList TextsOutsideCodePage(const MenuFileFields& f, const QString& fileName) {
+    QStringList named;
+    const auto check = [&](const QString& text, const QString& what) {
+        if (!AnsiCodePage::CanHold(text)) named << what;
+    };
+    check(fileName, QStringLiteral("the file name \"%1\"").arg(fileName));
+    check(f.Title, QStringLiteral("the title"));
+    check(f.DefaultText, QStringLiteral("the menu text"));
+    check(f.PhotoPath, QStringLiteral("the photo's path"));
+    check(f.TitleFont.Name, QStringLiteral("the title font's name"));
+    check(f.TextFont.Name, QStringLiteral("the text font's name"));
+    check(f.ButtonFont.Name, QStringLiteral("the button font's name"));
+    check(f.ButtonStyle, QStringLiteral("the button style's name"));
+    for (int i = 1; i <= std::min<int>(f.ButtonCount, kMaxButtons); ++i) {
+        const MenuFileButton& b = f.Buttons[size_t(i)];
+        check(b.Caption, QStringLiteral("the caption of button %1").arg(i));
+        check(b.Command, QStringLiteral("the command of button %1").arg(i));
+        check(b.Argument, QStringLiteral("the arguments of button %1").arg(i));
+        check(b.Description, QStringLiteral("the description of button %1").arg(i));
+    }
+    return named;
+}
+
+const QString kSaveProblem = QStringLiteral("A problem occured when saving the menu.");
+const QString kStyleSignature = QStringLiteral("QSTMENUSTYLEFILE");
+constexpr int kToastShort = 600;
+
+// Check-box flags are stored as 1 and 0.
+qint32 Flag(const QAbstractButton* box) {
+    return box->isChecked() ? 1 : 0;
+}
+
+// "name (title) - application title", the caption of a window with a file.
+QString FileCaption(const QString& fileName, const QString& title) {
+    return fileName + QStringLiteral(" (") + title + QStringLiteral(") - ") + AppTitle;
+}
+
+// Position of the last folder separator of a path, either kind ("\" as the
+// stored paths have it, "/" as Linux has it); -1 when there is none.
+qsizetype LastSeparator(const QString& path) {
+    return std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
+}
+
+QString WithSeparator(QString folder) {
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
+        folder += QDir::separator();
+    return folder;
+}
+
+// "QSTMENUSTYLEFILE VERSION 9.0": the running editor's major and minor
+// version, read once from its own file (the build's version when the file
+// carries none).
+const QString& StyleSignature() {
+    static const QString s = [] {
+        QString v;
+        if (QCoreApplication::instance()) GetFileVersionStr(QCoreApplication::applicationFilePath(), 3, v);
+        if (v.isEmpty()) v = QStringLiteral("%1.%2").arg(QS_VERSION_MAJOR).arg(QS_VERSION_MINOR);
+        return QStringLiteral("QSTMENUSTYLEFILE VERSION ") + v;
+    }();
+    return s;
+}
+
+// Drops what was written since BinFileOpen: the old file stays as it was.
+void DiscardAndClose() {
+    if (auto* save = qobject_cast<QSaveFile*>(MenuStream.get())) save->cancelWriting();
+    BinFileClose();
+    SetBinError();
+}
+
+// Runs a handler and shows what escapes it the way the application's handler
+// does, so no exception leaves a Qt slot.
+template <class F> void Guarded(F&& handler) {
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        Platform::showUnhandledError(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+// The status toast: created anew, shown without waiting, painted.
+StatusToast* ShowToast(QWidget* owner, const QString& text) {
+    auto* toast = new StatusToast(owner);
+    toast->SetText(text);
+    toast->show();
+    MainWindow::ProcessMessages();
+    return toast;
+}
+
+} // namespace
+
+namespace Editor {
+
+// The Save As name rule: a name that does not end in exactly ".qmf" loses
+// everything from the first "." of its file name part (a dot in a folder name
+// stays) and gets ".qmf".
+QString SaveAsFileName(const QString& chosen) {
+    if (chosen.endsWith(QStringLiteral(".qmf"))) return chosen;
+    QString name = chosen;
+    const qsizetype sep = LastSeparator(name);
+    const qsizetype dot = name.indexOf(QLatin1Char('.'), sep + 1);
+    if (dot >= 0) name.truncate(dot);
+    return name + QStringLiteral(".qmf");
+}
+
+bool MayReplace(const QString& chosen, const QString& final) {
+    if (final == chosen || !QFileInfo::exists(final)) return true;
+    return ShowMessageDlg(QStringLiteral("File exists, do you wish to overwrite it?"), Utils::mtConfirmation,
+                          Utils::mbYesNoCancel, AppTitle) == Utils::mrYes;
+}
+
+} // namespace Editor
+
+// ============================================================================
+// Between the window and the file's fields
+
+namespace {
+
+// The style id a menu stores for the selected Menu Style position (0 when
+// no id names it).
+int StyleIdOf(const MainWindow& w) {
+    return std::max(0, Styles::IdOfPosition(w.StyleIdToIndex, w.ComboBox1->currentIndex()));
+}
+
+// Every stored value of the menu from the window: the controls that carry
+// the menu-wide properties, the document's buttons and, with pictures, what
+// the last render left (background, state pictures, box pictures).
+MenuFileFields FieldsFromWindow(const MainWindow& w, bool pictures) {
+    MenuFileFields f;
+    f.Title = w.Edit1->text();                     // 1
+    f.AnimateTitle = Flag(w.CheckBox7);            // 2
+    f.DefaultText = MemoText(w.Memo1);             // 3
+    f.Placement = w.Doc.Placement;                 // 4
+    f.StyleId = StyleIdOf(w);                      // 5
+    f.MenuColor = w.Panel5->Color();               // 6
+    f.AutoAdjust = Flag(w.CheckBox1);              // 7
+    f.Animation = w.ComboBox3->currentIndex();     // 8
+    f.PhotoPath = w.Doc.PhotoPath;                 // 9
+    f.AutoSizeMenu = Flag(w.CheckBox5);            // 10
+    f.MenuWidth = w.ScrollBar1->value();           // 11
+    f.MenuHeight = w.ScrollBar2->value();          // 12
+    f.PhotoAspect = Flag(w.CheckBox2);             // 13
+    f.AutoSizeButtons = Flag(w.CheckBox6);         // 14
+    f.ButtonWidth = w.ScrollBar4->value();         // 15
+    f.ButtonHeight = w.ScrollBar5->value();        // 16
+    f.ButtonGap = w.ScrollBar3->value();           // 17
+    f.TextFont = w.lblMenuText->StoredFont();      // 18-24
+    f.ButtonFont = w.lblBtn->StoredFont();         // 25-31
+    f.TitleFont = w.lblTitle->StoredFont();        // 32-38
+    f.TextShadowDepth = w.Doc.TextShadowDepth;     // 39
+    f.TextShadowColor = w.lblMenuTxtShd->Color();  // 40
+    f.TitleShadowDepth = w.Doc.TitleShadowDepth;   // 41
+    f.TitleShadowColor = w.lblTitleShd->Color();   // 42
+    f.ButtonShadowDepth = w.Doc.ButtonShadowDepth; // 43
+    f.ButtonShadowColor = w.lblButtonShd->Color(); // 44
+    if (const QWidget* first = w.Doc.Buttons[1].ImageControl) {
+        f.FirstButtonLeft = first->x(); // 45
+        f.FirstButtonTop = first->y();  // 46
+    }
+    const QRect text = w.lblMenuText->geometry();
+    f.TextBoundsLeft = text.x();                                     // 47
+    f.TextBoundsTop = text.y();                                      // 48
+    f.TextBoundsWidth = text.width();                                // 49
+    f.TextBoundsHeight = text.height();                              // 50
+    f.PhotoStyleFlag = w.PhotoStyle ? -1 : 0;                        // 51
+    f.DisableSounds = w.DisableBuiltinSounds1->isChecked() ? -1 : 0; // 52
+    f.TitleBoxVisibility = w.ScrollBar7->value();                    // 53
+    f.TextBoxVisibility = w.ScrollBar6->value();                     // 54
+    const int k = w.ComboBox2->currentIndex();                       // 55
+    f.ButtonStyle = (w.UsingCustomButtons && k >= 1 && k <= kMaxButtons) ? w.CustomButtons[size_t(k)].FilePath
+                                                                         : DefaultButtonStyle;
+    ButtonsFromMenu(w.Doc, f, pictures);
+    if (pictures) f.Buttons[0].Pics[0] = w.MenuPicture;
+    return f;
+}
+
+} // namespace
+
+// ============================================================================
+// The stored state, for telling whether the menu differs from its file
+
+QByteArray MainWindow::StoredState() const {
+    const MenuFileFields f = FieldsFromWindow(*this, false);
+    QByteArray out;
+    QDataStream s(&out, QIODevice::WriteOnly);
+    for (const FixedRecord& r : FixedRecords) {
+        // Where the renderer put the first button and the text, and the photo
+        // flag of the style, follow from the other values.
+        if (r.Number >= 45 && r.Number <= 51) continue;
+        switch (r.Type) {
+        case FieldType::Integer: s << f.*r.Int; break;
+        case FieldType::Flag: s << (f.*r.Int != 0); break; // written -1 or 0
+        case FieldType::Color: s << f.*r.Color; break;
+        case FieldType::String: s << f.*r.Text; break;
+        case FieldType::Font: {
+            const FontInfo& font = f.*r.Font;
+            s << font.Name << font.Size << font.Bold << font.Italic << font.Underline << font.Alignment
+              << font.Color;
+            break;
+        }
+        }
+    }
+    s << f.ButtonCount;
+    for (int i = 1; i <= f.ButtonCount && i < kFileSlots; ++i) {
+        for (const ButtonRecord& r : ButtonRecords) {
+            // The shortcut comes from the caption; the place from the render.
+            if (r.Number == 7 || r.Number >= 9) continue;
+            if (r.Int)
+                s << f.Buttons[size_t(i)].*r.Int;
+            else
+                s << f.Buttons[size_t(i)].*r.Text;
+        }
+    }
+    return out;
+}
+
+void MainWindow::MarkSaved() {
+    SavedState = StoredState();
+}
+
+void MainWindow::CompareWithSaved() {
+    Modified = !SavedState.isEmpty() && StoredState() == SavedState ? 0 : 1;
+}
+
+// ============================================================================
+// BinMenuSave
+
+bool MainWindow::BinMenuSave(quint8 mode, bool askOverwrite, const QString& fileName, const QString& folder,
+                             bool quiet, bool noPictures) {
+    // Half-read texts and the previous menu's pictures must never reach a
+    // file: a save asked for while a menu or snapshot is read does nothing.
+    if (ReadingMenu) return false;
+    if (quiet) noPictures = true;
+    // The stored pictures must show what the texts say now.
+    if (!quiet) FlushRedraw();
+
+    // 1.
+    QPointer<StatusToast> toast;
+    if (!quiet) toast = ShowToast(this, QStringLiteral("Saving..."));
+
+    // 2.
+    BinError = 0;
+    if (!BinFileOpen(fileName, folder, mode, askOverwrite)) {
+        BinFileClose();
+        if (toast) {
+            toast->SetText(QStringLiteral("Save cancelled..."));
+            toast->SetInterval(kToastShort);
+        }
+        return false;
+    }
+
+    // 3.-8. The stream is closed on every way out; what was written of a
+    // failed save is dropped, so the old file stays whole.
+    MenuFileFields f;
+    try {
+        f = FieldsFromWindow(*this, !noPictures);
+        WriteMenuFile(f, noPictures, fileName);
+    } catch (...) {
+        DiscardAndClose();
+        if (toast) toast->close();
+        throw;
+    }
+    if (BinError)
+        DiscardAndClose();
+    else
+        BinFileClose();
+
+    // 6. The writer recomputed the shortcuts; the document keeps them.
+    bool exitFound = false;
+    for (int i = 1; i <= std::min<int>(Doc.ButtonCount, kMaxButtons); ++i) {
+        const MenuFileButton& b = f.Buttons[size_t(i)];
+        Doc.Buttons[i].Shortcut = b.Shortcut;
+        if (b.Command.isEmpty() && b.ExitMenu != 0) exitFound = true;
+    }
+
+    // A write that failed is a failed save, whatever the stream said at first.
+    if (BinError) {
+        if (toast) toast->close();
+        return false;
+    }
+
+    // 4. Only a file that was written names the window; a failed save
+    // leaves it named after the file it came from.
+    if (!quiet) {
+        setWindowTitle(FileCaption(fileName, Edit1->text()));
+        Doc.HasFile = 1;
+    }
+
+    // 9.
+    if (!quiet) {
+        const QStringList lost = TextsOutsideCodePage(f, fileName);
+        if (!lost.isEmpty())
+            ShowMessageDlg(QStringLiteral("Menu files store texts in the Windows-1252 character set. These "
+                                          "texts hold characters it cannot hold, which were saved as \"?\":"
+                                          "\r\r") +
+                               lost.join(QStringLiteral("\r")),
+                           Utils::mtWarning, Utils::mbOK, AppTitle);
+        if (!exitFound)
+            ShowMessageDlg(QStringLiteral("An exit button was not found on this menu.\r\r"
+                                          "Remember to add a button with no command and \"Exit the\r"
+                                          "menu system when this button is clicked.\" Set To allow\r"
+                                          "your users to close the menu without executing a command.\r"),
+                           Utils::mtInformation, Utils::mbOK, AppTitle);
+        if (toast) {
+            toast->SetText(QStringLiteral("Saved!"));
+            toast->SetInterval(kToastShort);
+        }
+        Modified = 0;
+        MarkSaved();
+    }
+    return true;
+}
+
+// ============================================================================
+// BinMenuOpen
+
+bool MainWindow::BinMenuOpen(const QString& fileName, const QString& folder, bool fromUndo) {
+    // 1. No nested opening (a menu-list click delivered during a pump).
+    if (Loading) return false;
+    FlagGuard<quint8> reading(ReadingMenu, 1);
+    fitted_.known = false; // the size refusal starts again from this menu
+
+    // 2. Cleared again in step 19 and 23; on any other way out the guard
+    // clears them, closes the file and shows the design surface again.
+    Loading = 1;
+    Updating = 1;
+    AspectSync = 1;
+    BinError = 0;
+    EditorBusy = 1;
+    bool streamOpen = false;
+    bool surfaceHidden = false;
+    auto restore = qScopeGuard([&] {
+        if (streamOpen) BinFileClose();
+        Loading = 0;
+        Updating = 0;
+        AspectSync = 0;
+        EditorBusy = 0;
+        if (surfaceHidden) {
+            pnlMenuBack->show();
+            pnlMenuShd->show();
+        }
+    });
+
+    // 3.
+    if (!QFileInfo(folder + fileName).isFile()) {
+        ShowMessageDlg(QStringLiteral("Menu not found."), Utils::mtInformation, Utils::mbOK, AppTitle);
+        return false;
+    }
+
+    // 4.-5. A style file shares the menu header, but its button count means
+    // nothing: the count is checked only once record 1 (step 10, read here)
+    // shows that this is a menu.
+    streamOpen = BinFileOpen(fileName, folder, 0, false);
+    bool headerOk = streamOpen && BinReadHeader(false);
+    QString record1;
+    bool styleFile = false;
+    if (headerOk) {
+        record1 = BinReadString();
+        styleFile = record1.left(16) == kStyleSignature;
+        headerOk = styleFile || CheckHeaderButtonCount();
+    }
+    if (!headerOk) {
+        BinFileClose();
+        streamOpen = false;
+        ShowMessageDlg(QStringLiteral("Menu file could not be read."), Utils::mtError, Utils::mbOK, AppTitle);
+        return false;
+    }
+
+    // 6.
+    pnlMenuBack->hide();
+    pnlMenuShd->hide();
+    surfaceHidden = true;
+
+    // 7.
+    if (!fromUndo) {
+        Doc.HasFile = 1;
+        Doc.Folder = folder;
+        Doc.FileName = fileName;
+    }
+
+    // 8.
+    for (int i = 1; i <= kMaxButtons; ++i) {
+        if (QWidget* ctl = Doc.Buttons[i].ImageControl) {
+            ctl->hide();
+            ctl->move(-400, -400);
+        }
+    }
+
+    // 9. (A style file's count is not taken: it means nothing.)
+    if (!styleFile) Doc.ButtonCount = HeaderButtonCount;
+
+    // 10. A style file opened as a menu is imported instead.
+    if (styleFile) {
+        streamOpen = false; // the import closes the file itself
+        ImportStyleFile(record1, fileName, folder);
+        return true;
+    }
+
+    // 11. The button style list shows the style's own buttons until record 55
+    // says otherwise; a custom style left from the previous menu is dropped
+    // with it (a version 8 file has no record 55).
+    Edit1->setText(record1);
+    ComboBox2->setCurrentIndex(0);
+    UsingCustomButtons = 0;
+
+    // 12.-13. Read through the shared description. The font blocks start from
+    // the labels' fonts, since a stored alignment outside 0..2 keeps the one
+    // there.
+    MenuFileFields f;
+    f.TextFont = lblMenuText->StoredFont();
+    f.ButtonFont = lblBtn->StoredFont();
+    f.TitleFont = lblTitle->StoredFont();
+    const bool extended = HeaderMajor >= kFirstExtendedMajor;
+    ReadFixedRecords(f, HeaderMajor, 2);
+    f.ButtonCount = Doc.ButtonCount;
+    for (int i = 1; i <= Doc.ButtonCount; ++i) ReadButtonRecords(f.Buttons[size_t(i)]);
+    // 14. What was read stands, with zeros and empty texts for the rest; a
+    // body that could not be read whole is reported once the menu shows, so
+    // that the author knows before saving over the file.
+    const bool damaged = BinError != 0;
+    BinFileClose();
+    streamOpen = false;
+
+    CheckBox7->setChecked(f.AnimateTitle != 0); // 2
+    SetMemoText(Memo1, f.DefaultText);          // 3
+    Doc.Placement = f.Placement;                // 4
+    if (f.Placement >= 0 && f.Placement <= 10) PositionOptions[size_t(f.Placement)]->setChecked(true);
+    const int position = Styles::PositionOfId(StyleIdToIndex, f.StyleId); // 5
+    if (position >= 0 && position < ComboBox1->count()) ComboBox1->setCurrentIndex(position);
+    CheckBox1->setChecked(f.AutoAdjust != 0);      // 7
+    Doc.PhotoPath = f.PhotoPath;                   // 9
+    CheckBox5->setChecked(f.AutoSizeMenu != 0);    // 10
+    ScrollBar1->setValue(f.MenuWidth);             // 11
+    ScrollBar2->setValue(f.MenuHeight);            // 12
+    CheckBox2->setChecked(f.PhotoAspect != 0);     // 13
+    CheckBox6->setChecked(f.AutoSizeButtons != 0); // 14
+    ScrollBar4->setValue(f.ButtonWidth);           // 15
+    ScrollBar5->setValue(f.ButtonHeight);          // 16
+    ScrollBar3->setValue(f.ButtonGap);             // 17
+    // 18-24: the text font; its face and alignment go to the accessory text
+    // carriers, its colour to lblAcc only.
+    lblMenuText->SetFontInfo(f.TextFont);
+    lblAcc->SetFontFace(f.TextFont);
+    lblMenuTxtShd->SetFontFace(f.TextFont);
+    lblAcc->SetAlignmentCode(f.TextFont.Alignment);
+    lblMenuTxtShd->SetAlignmentCode(f.TextFont.Alignment);
+    lblAcc->SetColor(f.TextFont.Color);
+    lblBtn->SetFontInfo(f.ButtonFont);       // 25-31
+    lblTitle->SetFontInfo(f.TitleFont);      // 32-38
+    Doc.TextShadowDepth = f.TextShadowDepth; // 39
+    lblMenuTxtShd->setGeometry(lblMenuText->geometry().translated(f.TextShadowDepth, f.TextShadowDepth));
+    lblMenuTxtShd->setVisible(f.TextShadowDepth > 0);
+    lblMenuTxtShd->SetColor(f.TextShadowColor);  // 40
+    Doc.TitleShadowDepth = f.TitleShadowDepth;   // 41
+    lblTitleShd->SetColor(f.TitleShadowColor);   // 42
+    Doc.ButtonShadowDepth = f.ButtonShadowDepth; // 43
+    lblButtonShd->SetColor(f.ButtonShadowColor); // 44
+    // 45-51 are recomputed by the renderer and the style picture.
+    if (extended) {
+        DisableBuiltinSounds1->setChecked(f.DisableSounds != 0); // 52
+        ScrollBar7->setValue(f.TitleBoxVisibility);              // 53
+        ScrollBar6->setValue(f.TextBoxVisibility);               // 54
+        for (int k = 1; k <= ComboBox2->count() - 2 && k <= kMaxButtons; ++k) {
+            if (CustomButtons[size_t(k)].FilePath == f.ButtonStyle) { // 55
+                ComboBox2->setCurrentIndex(k);
+                break;
+            }
+        }
+        ComboBox2Select();
+    }
+    // 13. The stored shortcut is kept as it is; the next save recomputes it.
+    ButtonsToMenu(f, Doc, false);
+
+    // 15.-16. The photo of a photo style; without one, the photo command, and
+    // finally the first style of the list.
+    for (;;) {
+        const int p = std::clamp(ComboBox1->currentIndex(), 0, Styles::kMaxStyles - 1);
+        const std::optional<StyleTemplate::KeyValues> keys = StyleTemplate::ReadKeys(StyleImages[size_t(p)]);
+        PhotoStyle = keys && keys->Photo ? 1 : 0;
+        if (keys) {
+            ColorPanel* presets[5] = {Panel6, Panel7, Panel8, Panel9, Panel10};
+            for (int i = 0; i < 5; ++i)
+                presets[i]->SetColor(StyleTemplate::ColorValueOf(keys->Presets[size_t(i)]));
+        }
+        Doc.Selection = 0;
+        if (!PhotoStyle) break;
+
+        CheckBox2->setEnabled(true);
+        QImage photo;
+        if (QFileInfo(Doc.PhotoPath).isFile() && LoadPhotoPicture(Doc.PhotoPath, photo)) {
+            Image1->SetPicture(photo);
+            PhotoBitmap = photo.convertToFormat(QImage::Format_RGB32);
+            CoreGraphics::ResizeCacheDirty = 1;
+            break;
+        }
+        ShowMessageDlg(QStringLiteral("Could not locate original source background: \r\r") + Doc.PhotoPath,
+                       Utils::mtInformation, Utils::mbOK, AppTitle);
+        if (PhotoBitmap.isNull()) {
+            Button1Click();
+            ProcessMessages();
+        }
+        if (!PhotoBitmap.isNull()) break;
+        ComboBox1->setCurrentIndex(0);
+    }
+
+    // 17.
+    if (!fromUndo) setWindowTitle(FileCaption(Doc.FileName, Edit1->text()));
+
+    // 18. With Loading set the style applies only its pictures and switches;
+    // Updating stays set until step 19.
+    ComboBox1Select();
+    Updating = 1;
+    ShowButtonProps();
+    SetToolbarFormats(lblAcc);
+
+    // 19.
+    Updating = 0;
+    AspectSync = 0;
+    RedrawCountdown = -1;
+    EditorBusy = 0;
+
+    // 20.
+    if (f.Animation >= 0 && f.Animation < ComboBox3->count()) ComboBox3->setCurrentIndex(f.Animation);
+    Panel5->SetColor(f.MenuColor);
+
+    // 21.
+    ColorSkin(false);
+    CreateSkin();
+
+    // 22. An undo or redo step compares the state it loaded with the saved
+    // one afterwards (CompareWithSaved).
+    Modified = 0;
+    if (!fromUndo) {
+        Doc.UndoDepth = 0;
+        Doc.RedoDepth = 0;
+        MarkSaved();
+    }
+
+    // 23.
+    Loading = 0;
+    ProcessMessages();
+    pnlMenuBack->show();
+    pnlMenuShd->show();
+    if (damaged && !fromUndo)
+        ShowMessageDlg(
+            QStringLiteral("Parts of this menu file are damaged and could not be read; they are left "
+                           "empty. Save the menu under a new name to keep the original file as it is."),
+            Utils::mtWarning, Utils::mbOK, AppTitle);
+    return true;
+}
+
+// ============================================================================
+// Style file opened as a menu
+
+void MainWindow::ImportStyleFile(const QString& signature, const QString& fileName, const QString& folder) {
+    // Whatever happens, the window ends in a new menu with its flags clear.
+    auto endInNewMenu = [this] {
+        BinFileClose();
+        Loading = 0;
+        Updating = 0;
+        AspectSync = 0;
+        EditorBusy = 0;
+        NewMenu();
+    };
+
+    // 1.
+    if (signature != StyleSignature()) {
+        ShowMessageDlg(QStringLiteral("The opened file contained a new menu style in an unrecognized format"),
+                       Utils::mtWarning, Utils::mbOK, AppTitle);
+        endInNewMenu();
+        return;
+    }
+
+    // 2.
+    const QString styleName = BinReadString();
+    const QString note = BinReadString();
+    BinFileClose();
+
+    // 3. Slots exist up to position 30 only.
+    const QString full = folder + fileName;
+    bool added = false;
+    if (ComboBox1->count() >= Styles::kMaxStyles) {
+        ShowMessageDlg(QStringLiteral("The menu style (") + styleName +
+                           QStringLiteral(") could not be added: the Menu Style list is full."),
+                       Utils::mtWarning, Utils::mbOK, AppTitle);
+    } else {
+        try {
+            added = OpenStyle(full);
+        } catch (...) {
+            endInNewMenu();
+            throw;
+        }
+    }
+
+    if (added) {
+        // 4.
+        const int answer = ShowMessageDlg(
+            QStringLiteral("The opened file contained a new menu style (") + styleName +
+                QStringLiteral("), which has been added to the Menu Style list. Do you wish to "
+                               "keep this style for use in other menus?"),
+            Utils::mtConfirmation, Utils::mbYesNoCancel, AppTitle);
+        if (answer == Utils::mrYes) {
+            const QString styles = DataFolders::FolderForSaving(DataFolders::kStyles);
+            QDir().mkpath(styles);
+            const QString target = styles + QFileInfo(full).completeBaseName() + QStringLiteral(".qststy");
+            // A style file of that name already there is replaced only when
+            // the author says so.
+            if (QFileInfo(target).absoluteFilePath() != QFileInfo(full).absoluteFilePath() &&
+                MayReplace(full, target)) {
+                QFile::remove(target);
+                QFile::copy(full, target);
+            }
+        }
+        // 5.
+        if (!note.isEmpty()) ShowMessageDlg(note, Utils::mtInformation, Utils::mbOK, AppTitle);
+    }
+
+    // 6.
+    endInNewMenu();
+    ProcessMessages();
+    if (added) {
+        ComboBox1->setCurrentIndex(ComboBox1->count() - 1);
+        ComboBox1Select();
+    }
+}
+
+// ============================================================================
+// Document commands
+
+void MainWindow::FlushRedraw() {
+    if (RedrawCountdown <= 0) return;
+    // The countdown's own last tick: the mask when a bar moved, then the render.
+    RedrawCountdown = 1;
+    Timer1Timer();
+}
+
+bool MainWindow::AskToSaveChanges(bool stopWhenCancelled) {
+    CommitTypedFormats();
+    if (Modified != 1) return true;
+    SaveCancelled = 0;
+    const int answer =
+        ShowMessageDlg(QStringLiteral("Do you want to save the changes you made to ") + Doc.FileName,
+                       Utils::mtWarning, Utils::mbYesNoCancel, AppTitle);
+    if (answer == Utils::mrCancel) return false;
+    if (answer != Utils::mrYes) return true;
+    const SaveResult r = Doc.HasFile == 0 ? SaveMenuAs() : SaveMenu();
+    if (r == SaveResult::Failed) return false;
+    if (r == SaveResult::Cancelled && stopWhenCancelled) return false;
+    return true;
+}
+
+void MainWindow::ToolButton1Click() {
+    if (!AskToSaveChanges(true)) return;
+    NewMenu();
+}
+
+void MainWindow::ToolButton2Click() {
+    // 1. A cancelled Save As still lets the author choose a menu.
+    if (!AskToSaveChanges(false)) return;
+
+    // 2.
+    Platform::FileDialogRequest request;
+    request.kind = Platform::FileDialogRequest::Open;
+    request.title = QStringLiteral("Open Menu...");
+    request.filter = QStringLiteral("Quorlin Studio Menu (*.qmf)|*.QMF");
+    request.initialDir = LastMenuDir;
+    request.overwritePrompt = true;
+    request.pathMustExist = true;
+    request.noReadOnly = true;
+    const std::optional<QString> chosen = Platform::fileDialog().show(this, request);
+    if (!chosen) return;
+
+    // 3.
+    QPointer<StatusToast> toast = ShowToast(this, QStringLiteral("Loading Menu..."));
+
+    // 4.-5.
+    const QFileInfo info(*chosen);
+    if (!chosen->isEmpty() && info.isFile()) {
+        const QString path = QDir::toNativeSeparators(info.absoluteFilePath());
+        const qsizetype sep = LastSeparator(path);
+        LastMenuDir = path.left(sep + 1);
+        const bool opened = BinMenuOpen(path.mid(sep + 1), LastMenuDir, false);
+        GetMenus();
+        if (toast) {
+            if (opened) {
+                toast->SetText(QStringLiteral("Menu Loaded."));
+                toast->SetInterval(kToastShort);
+            } else {
+                toast->close();
+            }
+        }
+    } else {
+        if (toast) toast->close();
+        ShowMessageDlg(QStringLiteral("The menu \"") + *chosen + QStringLiteral("\" could no be found."),
+                       Utils::mtInformation, Utils::mbOK, AppTitle);
+    }
+}
+
+MainWindow::SaveResult MainWindow::SaveMenu() {
+    CommitTypedFormats();
+    if (Doc.FileName.right(4).toLower() != QStringLiteral(".qmf")) return SaveMenuAs();
+    if (!BinMenuSave(1, false, Doc.FileName, Doc.Folder, false, false)) {
+        ShowMessageDlg(kSaveProblem, Utils::mtInformation, Utils::mbOK, AppTitle);
+        return SaveResult::Failed;
+    }
+    return SaveResult::Saved;
+}
+
+MainWindow::SaveResult MainWindow::SaveMenuAs() {
+    CommitTypedFormats();
+    // 1.
+    SaveCancelled = 0;
+    MenuFileName = Doc.FileName;
+
+    // 2.
+    Platform::FileDialogRequest request;
+    request.kind = Platform::FileDialogRequest::Save;
+    request.title = QStringLiteral("Save Menu As...");
+    request.filter = QStringLiteral("Quorlin Menus (*.qmf)|*.QMF");
+    request.initialDir = LastMenuDir;
+    request.overwritePrompt = true;
+    request.pathMustExist = true;
+    request.noReadOnly = true;
+    const std::optional<QString> chosen = Platform::fileDialog().show(this, request);
+    if (!chosen || chosen->isEmpty()) {
+        SaveCancelled = 1;
+        return SaveResult::Cancelled;
+    }
+
+    // 3. The dialog asked about the name it was given; a name the rule
+    // changed into that of an existing file is asked about here.
+    MenuFileName = SaveAsFileName(*chosen);
+    if (!MayReplace(*chosen, MenuFileName)) {
+        SaveCancelled = 1;
+        return SaveResult::Cancelled;
+    }
+
+    // 4. A save that fails leaves the document named after the file it came
+    // from, not after the one that was never written.
+    const QString oldName = Doc.FileName, oldFolder = Doc.Folder, oldMenuDir = LastMenuDir;
+    const qsizetype sep = LastSeparator(MenuFileName);
+    Doc.FileName = MenuFileName.mid(sep + 1);
+    Doc.Folder = WithSeparator(MenuFileName.left(sep + 1));
+    LastMenuDir = Doc.Folder;
+
+    // 5.
+    SaveResult result = SaveResult::Saved;
+    if (!BinMenuSave(1, false, Doc.FileName, Doc.Folder, false, false)) {
+        Doc.FileName = oldName;
+        Doc.Folder = oldFolder;
+        LastMenuDir = oldMenuDir;
+        ShowMessageDlg(kSaveProblem, Utils::mtInformation, Utils::mbOK, AppTitle);
+        result = SaveResult::Failed;
+    }
+
+    // 6.
+    ProcessMessages();
+    GetMenus();
+    return result;
+}
+
+void MainWindow::ToolButton3Click() {
+    SaveMenu();
+}
+
+void MainWindow::SaveAs1Click() {
+    SaveMenuAs();
+}
+
+void MainWindow::GetMenus() {
+    // 1. The menus of the folder, "*.qmf" in any letter case, in name order.
+    // The list keeps the order given here (names ignoring letter case), the
+    // order of the menu items; its own sorting would put capitals first.
+    FileListBox1->setSortingEnabled(false);
+    FileListBox1->clear();
+    QStringList names;
+    if (!LastMenuDir.isEmpty())
+        names = QDir(LastMenuDir)
+                    .entryList({QStringLiteral("*.qmf")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    FileListBox1->addItems(names);
+
+    // 2.-3.
+    QAction* first = MenuNameItems[0];
+    first->setEnabled(true);
+    first->setVisible(true);
+    if (names.isEmpty()) {
+        first->setEnabled(false);
+        first->setText(QStringLiteral("No menus found"));
+        MenuPaths[0].clear();
+        for (int i = 1; i < 20; ++i) {
+            MenuNameItems[size_t(i)]->setVisible(false);
+            MenuPaths[size_t(i)].clear();
+        }
+        return;
+    }
+
+    // 4. Files after the twentieth are not offered.
+    for (int i = 0; i < 20; ++i) {
+        QAction* item = MenuNameItems[size_t(i)];
+        if (i < names.size()) {
+            MenuPaths[size_t(i)] = WithSeparator(LastMenuDir) + names[i];
+            QString caption = names[i];
+            item->setText(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
+            item->setVisible(true);
+        } else {
+            MenuPaths[size_t(i)].clear();
+            item->setVisible(false);
+        }
+    }
+}
+
+void MainWindow::mnuMenuName000Click(QAction* item) {
+    const int n = item->objectName().right(3).toInt();
+    if (n < 0 || n >= 20) return;
+    const QString path = MenuPaths[size_t(n)];
+    const qsizetype sep = LastSeparator(path);
+    if (!path.isEmpty() && QFileInfo(path).isFile()) {
+        // The same question as Open asks; Cancel keeps the document and its
+        // undo history as they are.
+        if (!AskToSaveChanges(false)) return;
+        MenuFileName = path.mid(sep + 1);
+        BinMenuOpen(MenuFileName, path.left(sep + 1), false);
+    } else {
+        MenuFileName = path.mid(sep + 1);
+        ShowMessageDlg(QStringLiteral("The following menu could no be found:\r\r") + path,
+                       Utils::mtInformation, Utils::mbOK, AppTitle);
+    }
+}
+
+void MainWindow::ToolButton23Click() {
+    // The program is built from the saved file: what is saved first must show
+    // the texts as typed.
+    FlushRedraw();
+    try {
+        if (Modified == 1) {
+            const int answer = ShowMessageDlg(
+                QStringLiteral("Your autorun application will be created using the last saved\r"
+                               "copy of your menu, do you want to save your menu now?"),
+                Utils::mtConfirmation, Utils::mbYesNoCancel, AppTitle);
+            if (answer == Utils::mrCancel) return;
+            if (answer == Utils::mrYes) ToolButton3Click();
+        }
+    } catch (const std::exception&) {
+        ShowMessageDlg(QStringLiteral("Please open a menu you wish to create an application from first."),
+                       Utils::mtInformation, Utils::mbOK, AppTitle);
+        return;
+    }
+    Autorun::ShowAutorunWizard(this, Doc.FileName, Doc.Folder);
+}
+
+void MainWindow::Exit1Click() {
+    ProcessMessages();
+    close();
+}
+
+void MainWindow::ConnectFileCommands() {
+    const auto on = [this](auto* sender, auto signal, void (MainWindow::*handler)()) {
+        connect(sender, signal, this, [this, handler] { Guarded([&] { (this->*handler)(); }); });
+    };
+    on(New1, &QAction::triggered, &MainWindow::ToolButton1Click);
+    on(ToolButton1, &QToolButton::clicked, &MainWindow::ToolButton1Click);
+    on(Open1, &QAction::triggered, &MainWindow::ToolButton2Click);
+    on(ToolButton2, &QToolButton::clicked, &MainWindow::ToolButton2Click);
+    on(Save1, &QAction::triggered, &MainWindow::ToolButton3Click);
+    on(ToolButton3, &QToolButton::clicked, &MainWindow::ToolButton3Click);
+    on(SaveMenu1, &QAction::triggered, &MainWindow::ToolButton3Click);
+    on(SaveAs1, &QAction::triggered, &MainWindow::SaveAs1Click);
+    on(CreateAutorunEXE1, &QAction::triggered, &MainWindow::ToolButton23Click);
+    on(CreateAutorunEXE2, &QAction::triggered, &MainWindow::ToolButton23Click);
+    on(ToolButton23, &QToolButton::clicked, &MainWindow::ToolButton23Click);
+    on(Exit1, &QAction::triggered, &MainWindow::Exit1Click);
+    for (QAction* item : MenuNameItems)
+        connect(item, &QAction::triggered, this,
+                [this, item] { Guarded([&] { mnuMenuName000Click(item); }); });
+}

@@ -1,0 +1,525 @@
+// The text tool bar of the main window (ToolBar3): the selected element's
+// font name and size, bold, italic, underline, alignment, text colour, shadow
+// colour and shadow depth; loading the bar from a carrier label; applying a
+// colour chosen in the colour picker (text, shadow or menu colour); the
+// colour bars of the colour glyphs; and the font availability button.
+//
+// The element is chosen by Doc.Selection: -1 the title (lblTitle, shadow
+// colour in lblTitleShd), 0 the accessory text (lblAcc kept equal to the
+// visible lblMenuText, shadow label lblMenuTxtShd), 1 and up the buttons,
+// which share lblBtn and lblButtonShd.
+#include "editor/window/MainWindow.h"
+
+#include "editor/dialogs/ColorPicker.h"
+#include "editor/dialogs/FontList.h"
+#include "editor/dialogs/ShadowDepthPicker.h"
+#include "menudoc/FlagGuard.h"
+#include "menudoc/Utils.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace Editor;
+
+namespace {
+
+constexpr quint32 kLime = 0x0000FF00;    // colour value of pure lime
+constexpr quint32 kFuchsia = 0x00FF00FF; // colour value of fuchsia
+
+QRgb RgbOfValue(quint32 v) {
+    return qRgb(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+// The glyph drawn over a key colour, then that colour made transparent.
+QImage OverKey(const QImage& glyph, quint32 key) {
+    QImage scratch(16, 16, QImage::Format_RGB32);
+    scratch.fill(RgbOfValue(key));
+    {
+        QPainter p(&scratch);
+        p.drawImage(0, 0, glyph);
+    }
+    return scratch;
+}
+
+QImage KeyedTransparent(const QImage& scratch, quint32 key) {
+    QImage out = scratch.convertToFormat(QImage::Format_ARGB32);
+    const QRgb k = RgbOfValue(key) & 0x00FFFFFFu;
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            if ((line[x] & 0x00FFFFFFu) == k) line[x] = 0;
+    }
+    return out;
+}
+
+// Shows a font name in the font name box: its item when it is one (exactly,
+// letter case included), else the name as it stands, so the box never keeps
+// the last element's name (menus travel between machines, whose fonts differ).
+void ShowFontName(QComboBox* box, const QString& name) {
+    const QSignalBlocker quiet(box);
+    const int idx = box->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (idx >= 0) {
+        box->setCurrentIndex(idx);
+    } else {
+        box->setCurrentIndex(-1);
+        box->setEditText(name);
+    }
+}
+
+// Lets a font box take the wheel only while it has the keyboard focus: a
+// wheel passing over the bar changes no font. Unfocused, the wheel goes on
+// to the window (which moves the palette column).
+class WheelWhenFocused final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Wheel) return false;
+        auto* box = static_cast<QWidget*>(watched);
+        const QWidget* focus = QApplication::focusWidget();
+        if (focus && (focus == box || box->isAncestorOf(focus))) return false;
+        event->ignore();
+        return true;
+    }
+};
+
+// The carrier label whose font the bar shows for the selected element.
+FontLabel* SelectedCarrier(const MainWindow& w) {
+    return w.Doc.Selection == -1 ? w.lblTitle : (w.Doc.Selection == 0 ? w.lblAcc : w.lblBtn);
+}
+
+} // namespace
+
+// ============================================================================
+// Connections and glyphs
+
+void MainWindow::ConnectTextToolbar() {
+    // Glyphs of the image list; 27 is drawn by every font availability check.
+    for (int i = 0; i < int(ImageList1.size()); ++i) {
+        QImage g(QStringLiteral(":/toolbar/glyph%1.png").arg(i));
+        ImageList1[i] = g.isNull() ? QImage() : g.convertToFormat(QImage::Format_ARGB32);
+    }
+    for (int i : {10, 11, 12, 13, 14, 15, 16, 35, 36}) RefreshToolbarGlyph(i);
+
+    FontList::FillPopularityList(ListBox1);
+    // The colour picker that the tool bar and the menu colour controls open.
+    ShowColorPicker = [](MainWindow* owner, const QPoint& topLeft) { ShowColorPickerAt(owner, topLeft); };
+
+    connect(ToolButton37, &QToolButton::clicked, this, [this] { ToolButton37Click(); });
+    // The boxes apply a name or size when it is committed, not per keystroke,
+    // and complete nothing: what the author types stays as typed. Enter and
+    // leaving the box end the editing; the list, a wheel step or an arrow key
+    // activates an item. Each commit is checked against the element, so the
+    // pair of signals one Enter gives applies it once.
+    for (QComboBox* box : {cmbTB000, cmbTB001}) {
+        box->setCompleter(nullptr);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        // A wheel over a box neither focuses it nor, unfocused, changes it.
+        box->setFocusPolicy(Qt::StrongFocus);
+        box->installEventFilter(new WheelWhenFocused(box));
+        const auto commit = box == cmbTB000 ? &MainWindow::cmbTB000Change : &MainWindow::cmbTB001Change;
+        connect(box, &QComboBox::activated, this, [this, commit] { (this->*commit)(); });
+        connect(box->lineEdit(), &QLineEdit::editingFinished, this, [this, commit] { (this->*commit)(); });
+    }
+    connect(ToolButton53, &QToolButton::clicked, this, [this] { ToolButton53Click(); });
+    connect(ToolButton54, &QToolButton::clicked, this, [this] { ToolButton54Click(); });
+    connect(ToolButton55, &QToolButton::clicked, this, [this] { ToolButton55Click(); });
+    connect(ToolButton57, &QToolButton::clicked, this, [this] { ToolButton57Click(); });
+    connect(ToolButton58, &QToolButton::clicked, this, [this] { ToolButton58Click(); });
+    connect(ToolButton59, &QToolButton::clicked, this, [this] { ToolButton59Click(); });
+
+    // The colour and depth buttons: a click, the drop-down arrow (its pop-up
+    // menu has no items) and the right mouse button all run the same action.
+    // The action is queued so the empty menu is gone before a picker opens.
+    const auto wire = [this](QToolButton* button, QMenu* menu, void (MainWindow::*action)()) {
+        connect(button, &QToolButton::clicked, this, [this, action] { (this->*action)(); });
+        connect(menu, &QMenu::aboutToShow, this, [this, menu, action] {
+            QTimer::singleShot(0, menu, &QMenu::close);
+            QTimer::singleShot(0, this, [this, action] { (this->*action)(); });
+        });
+        button->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(button, &QWidget::customContextMenuRequested, this, [this, action] { (this->*action)(); });
+    };
+    wire(ToolButton51, PopupMenu4, &MainWindow::ToolButton51Click);
+    wire(ToolButton61, PopupMenu1, &MainWindow::ToolButton61Click);
+    wire(ToolButton62, PopupMenu2, &MainWindow::ToolButton62Click);
+}
+
+void MainWindow::RefreshToolbarGlyph(int index) {
+    QToolButton* button = nullptr;
+    switch (index) {
+    case 10: button = ToolButton51; break;
+    case 11: button = ToolButton53; break;
+    case 12: button = ToolButton54; break;
+    case 13: button = ToolButton55; break;
+    case 14: button = ToolButton57; break;
+    case 15: button = ToolButton58; break;
+    case 16: button = ToolButton59; break;
+    case 27: button = ToolButton37; break;
+    case 35: button = ToolButton61; break;
+    case 36: button = ToolButton62; break;
+    default: return;
+    }
+    if (!button || ImageList1[index].isNull()) return;
+    button->setIcon(QIcon(QPixmap::fromImage(ImageList1[index])));
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+}
+
+void MainWindow::SetBoxColor(quint32 Colour, qint32 Which) {
+    static constexpr int kGlyph[5] = {0, 10, 35, 43, 44};
+    if (Which < 1 || Which > 4) return;
+    const int index = kGlyph[Which];
+    const quint32 key = (Colour & 0x00FFFFFFu) == kLime ? kFuchsia : kLime;
+    QImage scratch = OverKey(ImageList1[index], key);
+    {
+        QPainter p(&scratch);
+        p.fillRect(QRect(0, 12, 16, 4), QColor(RgbOfValue(Colour)));
+    }
+    ImageList1[index] = KeyedTransparent(scratch, key);
+    RefreshToolbarGlyph(index);
+}
+
+// ============================================================================
+// Loading the bar
+
+void MainWindow::SetToolbarFormats(Editor::FontLabel* source) {
+    if (!source) return;
+    FlagGuard<quint8> updating(Updating, 1);
+    const FontInfo& font = source->StoredFont();
+    {
+        // Filling the boxes is not an edit: their change handlers stay quiet.
+        ShowFontName(cmbTB000, font.Name);
+        CheckFontBox();
+        const QSignalBlocker quietSize(cmbTB001);
+        cmbTB001->setEditText(QString::number(font.Size));
+    }
+    PickedColor = font.Color;
+    SetBoxColor(PickedColor, 1);
+    ToolButton53->setChecked(font.Bold);
+    ToolButton54->setChecked(font.Italic);
+    ToolButton55->setChecked(font.Underline);
+    switch (font.Alignment) {
+    case 1: ToolButton59->setChecked(true); break;
+    case 2: ToolButton58->setChecked(true); break;
+    default: ToolButton57->setChecked(true); break;
+    }
+    switch (source->Tag) {
+    case 1: PickedColor = lblTitleShd->Color(); break;
+    case 2: PickedColor = lblMenuTxtShd->Color(); break;
+    case 3: PickedColor = lblButtonShd->Color(); break;
+    default: break;
+    }
+    SetBoxColor(PickedColor, 2);
+}
+
+// ============================================================================
+// Font name and size
+
+void MainWindow::CommitTypedFormats() {
+    if (Updating) return;
+    // A box the author typed in and the program has not filled since; a
+    // commit that changes nothing changes nothing here either.
+    if (cmbTB000->lineEdit() && cmbTB000->lineEdit()->isModified()) cmbTB000Change();
+    if (cmbTB001->lineEdit() && cmbTB001->lineEdit()->isModified()) cmbTB001Change();
+}
+
+void MainWindow::cmbTB000Change() {
+    if (Updating) return;
+    const QString name = cmbTB000->currentText();
+    const QString current = SelectedCarrier(*this)->StoredFont().Name;
+    // The separator between the common and the installed fonts is no font
+    // name, nor is an empty box: the element's own name comes back.
+    if (name == current || name.isEmpty() || name == FontList::Separator()) {
+        ShowFontName(cmbTB000, current);
+        CheckFontBox();
+        return;
+    }
+    UndoMake();
+    const auto rename = [&name](FontLabel* label) {
+        FontInfo f = label->StoredFont();
+        f.Name = name;
+        label->SetFontFace(f);
+    };
+    if (Doc.Selection == -1) {
+        rename(lblTitle);
+    } else if (Doc.Selection == 0) {
+        rename(lblAcc);
+        rename(lblMenuText);
+        rename(lblMenuTxtShd);
+    } else {
+        rename(lblBtn);
+    }
+    CreateSkin();
+    CheckFontBox();
+}
+
+void MainWindow::cmbTB001Change() {
+    if (Updating) return;
+    // A text that is no whole number of points, or a size below 1 or above
+    // 999 points, is not taken: the box shows the element's size again.
+    const qint32 current = SelectedCarrier(*this)->StoredFont().Size;
+    qint32 size = 0;
+    if (!Utils::ParseInt32(cmbTB001->currentText().trimmed(), size) || size < kMinFontSize ||
+        size > kMaxFontSize || size == current) {
+        const QSignalBlocker quiet(cmbTB001);
+        cmbTB001->setEditText(QString::number(current));
+        return;
+    }
+    UndoMake();
+    const auto resize = [size](FontLabel* label) {
+        FontInfo f = label->StoredFont();
+        f.Size = size;
+        label->SetFontFace(f);
+    };
+    if (Doc.Selection == -1) {
+        resize(lblTitle);
+    } else if (Doc.Selection == 0) {
+        resize(lblAcc);
+        resize(lblMenuText);
+        resize(lblMenuTxtShd);
+    } else {
+        resize(lblBtn);
+    }
+    CreateSkin();
+}
+
+// ============================================================================
+// Bold, italic, underline
+
+namespace {
+enum class StyleBit { Bold, Italic, Underline };
+void SetStyleBit(FontInfo& f, StyleBit bit, bool on) {
+    switch (bit) {
+    case StyleBit::Bold: f.Bold = on; break;
+    case StyleBit::Italic: f.Italic = on; break;
+    case StyleBit::Underline: f.Underline = on; break;
+    }
+}
+} // namespace
+
+static void ApplyStyleBit(MainWindow& w, StyleBit bit, bool on) {
+    w.UndoMake();
+    const auto apply = [bit, on](FontLabel* label) {
+        FontInfo f = label->StoredFont();
+        SetStyleBit(f, bit, on);
+        label->SetFontFace(f);
+    };
+    if (w.Doc.Selection == -1) {
+        apply(w.lblTitle);
+    } else if (w.Doc.Selection == 0) {
+        apply(w.lblMenuText);
+        // lblAcc and the shadow take lblMenuText's whole style.
+        for (FontLabel* l : {w.lblAcc, w.lblMenuTxtShd}) {
+            FontInfo f = l->StoredFont();
+            f.Bold = w.lblMenuText->StoredFont().Bold;
+            f.Italic = w.lblMenuText->StoredFont().Italic;
+            f.Underline = w.lblMenuText->StoredFont().Underline;
+            l->SetFontFace(f);
+        }
+    } else {
+        apply(w.lblBtn);
+    }
+    w.CreateSkin();
+}
+
+void MainWindow::ToolButton53Click() {
+    ApplyStyleBit(*this, StyleBit::Bold, ToolButton53->isChecked());
+}
+void MainWindow::ToolButton54Click() {
+    ApplyStyleBit(*this, StyleBit::Italic, ToolButton54->isChecked());
+}
+void MainWindow::ToolButton55Click() {
+    ApplyStyleBit(*this, StyleBit::Underline, ToolButton55->isChecked());
+}
+
+// ============================================================================
+// Alignment
+
+void MainWindow::ToolButton57Click() {
+    if (!Updating) SetAccAlignment(0);
+}
+void MainWindow::ToolButton58Click() {
+    if (!Updating) SetAccAlignment(2);
+}
+void MainWindow::ToolButton59Click() {
+    if (!Updating) SetAccAlignment(1);
+}
+
+void MainWindow::SetAccAlignment(quint8 Align) {
+    UndoMake();
+    if (Doc.Selection == -1) {
+        lblTitle->SetAlignmentCode(Align);
+    } else if (Doc.Selection == 0) {
+        lblMenuText->SetAlignmentCode(Align);
+        lblAcc->SetAlignmentCode(Align);
+        lblMenuTxtShd->SetAlignmentCode(Align);
+    } else {
+        lblBtn->SetAlignmentCode(Align);
+    }
+    if (!Updating) CreateSkin();
+    switch (Align) {
+    case 1: ToolButton59->setChecked(true); break;
+    case 2: ToolButton58->setChecked(true); break;
+    default: ToolButton57->setChecked(true); break;
+    }
+}
+
+// ============================================================================
+// Colour and depth pickers
+
+void MainWindow::ToolButton51Click() {
+    const QPoint topLeft = PointUnder(ToolButton51);
+    ColorTarget = 1;
+    if (Doc.Selection == -1)
+        PickedColor = lblTitle->Color();
+    else if (Doc.Selection == 0)
+        PickedColor = lblMenuText->Color();
+    else
+        PickedColor = lblBtn->Color();
+    if (ShowColorPicker) ShowColorPicker(this, topLeft);
+}
+
+void MainWindow::ToolButton61Click() {
+    const QPoint topLeft = PointUnder(ToolButton61);
+    ColorTarget = 2;
+    if (Doc.Selection == -1)
+        PickedColor = lblTitleShd->Color();
+    else if (Doc.Selection == 0)
+        PickedColor = lblMenuTxtShd->Color();
+    else
+        PickedColor = lblButtonShd->Color();
+    if (ShowColorPicker) ShowColorPicker(this, topLeft);
+}
+
+void MainWindow::ToolButton62Click() {
+    OpenShadowDepthPicker(ToolButton62, 2);
+}
+
+void MainWindow::ApplyPickedColorToMenu(qint32 Target, bool MakeUndo) {
+    // A colour confirmed as it was changes nothing: no undo step, no render,
+    // the menu not modified (the menu colour would also reset the text
+    // colours). A shadow that is off still comes on with its colour.
+    const quint32 picked = PickedColor & 0x00FFFFFFu;
+    const auto same = [picked](quint32 colour) { return (colour & 0x00FFFFFFu) == picked; };
+    switch (Target) {
+    case 1:
+        if (same(SelectedCarrier(*this)->Color())) return;
+        break;
+    case 2: {
+        const bool shadowOn = Doc.Selection == -1  ? Doc.TitleShadowDepth != 0
+                              : Doc.Selection == 0 ? Doc.TextShadowDepth != 0
+                                                   : Doc.ButtonShadowDepth != 0;
+        if (shadowOn && same(Doc.Selection == -1  ? lblTitleShd->Color()
+                             : Doc.Selection == 0 ? lblMenuTxtShd->Color()
+                                                  : lblButtonShd->Color()))
+            return;
+        break;
+    }
+    case 3:
+        if (same(Panel5->Color())) return;
+        break;
+    default: return; // nothing to change
+    }
+    if (MakeUndo) UndoMake();
+    switch (Target) {
+    case 1:
+        if (Doc.Selection == -1) {
+            lblTitle->SetColor(PickedColor);
+        } else if (Doc.Selection == 0) {
+            lblAcc->SetColor(PickedColor);
+            lblMenuText->SetColor(PickedColor);
+        } else {
+            lblBtn->SetColor(PickedColor);
+        }
+        CreateSkin();
+        SetBoxColor(PickedColor, 1);
+        break;
+    case 2:
+        if (Doc.Selection == -1) {
+            if (Doc.TitleShadowDepth == 0) Doc.TitleShadowDepth = 1;
+            lblTitleShd->SetColor(PickedColor);
+        } else if (Doc.Selection == 0) {
+            if (Doc.TextShadowDepth == 0) {
+                Doc.TextShadowDepth = 1;
+                lblMenuTxtShd->setGeometry(lblMenuText->geometry().translated(1, 1));
+                lblMenuTxtShd->show();
+                lblMenuTxtShd->stackUnder(lblMenuText);
+            }
+            lblMenuTxtShd->SetColor(PickedColor);
+        } else {
+            if (Doc.ButtonShadowDepth == 0) Doc.ButtonShadowDepth = 1;
+            lblButtonShd->SetColor(PickedColor);
+        }
+        SetBoxColor(PickedColor, 2);
+        if (Doc.Selection != 0) CreateSkin();
+        break;
+    default: // 3
+        Panel5->SetColor(PickedColor);
+        ColorSkin(true);
+        ShowFirstUseTip(6);
+        break;
+    }
+    Modified = 1;
+}
+
+// ============================================================================
+// Font availability
+
+void MainWindow::CheckFontBox() {
+    const auto glyphOnFuchsia = [this](int from) {
+        if (ImageList1[from].isNull()) return;
+        ImageList1[27] = KeyedTransparent(OverKey(ImageList1[from], kFuchsia), kFuchsia);
+        RefreshToolbarGlyph(27);
+    };
+    if (Doc.Selection != 0) {
+        ToolButton37->setToolTip(QStringLiteral("Font Safe: text will be rendered into menu"));
+        FontAvailabilityTag = -1;
+        glyphOnFuchsia(39);
+        return;
+    }
+    // The box's name when it is one of its items or a name of the table (a
+    // table font need not be installed here to be common elsewhere); a
+    // partly typed or unknown name counts as not listed.
+    QStringList rows;
+    rows.reserve(ListBox1->count());
+    for (int i = 0; i < ListBox1->count(); ++i) rows << ListBox1->item(i)->text();
+    const QString typed = cmbTB000->currentText();
+    const int idx = cmbTB000->findText(typed, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const QString name = idx >= 0 ? cmbTB000->itemText(idx) : typed;
+    const int p = FontList::Popularity(rows, name);
+    FontAvailabilityTag = p;
+    if (p < 10) {
+        ToolButton37->setToolTip(QStringLiteral("Less than 10% popularity"));
+        glyphOnFuchsia(29);
+        return;
+    }
+    ToolButton37->setToolTip(QString::number(p) + QStringLiteral("% popularity"));
+    if (ImageList1[28].isNull()) return;
+    ImageList1[27] = KeyedTransparent(FontList::AvailabilityIcon(p, ImageList1[28]), kFuchsia);
+    RefreshToolbarGlyph(27);
+}
+
+void MainWindow::ToolButton37Click() {
+    const QString availability =
+        QStringLiteral("% of computers have the font you have selected.\r\r"
+                       "If the user does not have the font you select their system will\r"
+                       "substitute the font for one they do have.");
+    QString text;
+    if (FontAvailabilityTag >= 10)
+        text = QStringLiteral("Around ") + QString::number(FontAvailabilityTag) + availability;
+    else if (FontAvailabilityTag >= 0)
+        text = QStringLiteral("Less than 10") + availability;
+    else
+        text =
+            QStringLiteral("Title and Button text will be rendered into images, therefore the user does not "
+                           "need this font on their system.");
+    Utils::ShowMessageDlg(text, Utils::mtInformation, Utils::mbOK, Utils::AppTitle);
+}
