@@ -153,6 +153,8 @@ TEST_F(SetupWizardTest, InstallPathChecks) {
     DialogTitle = QStringLiteral("Setup Title");
     const QString chars =
         QStringLiteral("The path cannot contain any of the following characters: *?\"'<>|.");
+    const QString controls =
+        QStringLiteral("The path cannot contain line breaks, tabs or other control characters.");
     struct Row {
         const char* label;
         QString path;
@@ -160,7 +162,10 @@ TEST_F(SetupWizardTest, InstallPathChecks) {
     } rows[] = {
         {"empty", "", "You must enter a path."},
         {"255 characters", "/" + QString(254, 'a'), ""},
-        {"256 characters", "/" + QString(255, 'a'), "The path must be less than 255 characters long."},
+        {"256 characters", "/" + QString(255, 'a'), "The path must be at most 255 characters long."},
+        {"a pasted line end", "/opt/QS\n", controls},
+        {"a tab", "/opt/Q\tS", controls},
+        {"a delete character", QString("/opt/QS") + QChar(0x7F), controls},
         {"question mark", "/opt/what?", chars},
         {"asterisk", "/opt/*", chars},
         {"double quote", "/opt/\"q\"", chars},
@@ -189,6 +194,10 @@ TEST_F(SetupWizardTest, GroupNameChecks) {
     const QString folder10 = QStringLiteral("/home/abcd"); // 10 characters: the limit is 244
     const QString chars =
         QStringLiteral("A program group name cannot contain any of the following characters: \\/:*?\"'<>|.");
+    const QString controls =
+        QStringLiteral("A program group name cannot contain line breaks, tabs or other control characters.");
+    const QString desktopId =
+        QStringLiteral("A program group name cannot contain \";\" nor start or end with a blank.");
     struct Row {
         const char* label;
         QString name;
@@ -197,8 +206,13 @@ TEST_F(SetupWizardTest, GroupNameChecks) {
     } rows[] = {
         {"empty", "", "You must enter a group name.", Platform::mtWarning},
         {"244 characters", QString(244, 'g'), "", 0},
-        {"245 characters", QString(245, 'g'), "A program group name must be less than 244 characters long.",
+        {"245 characters", QString(245, 'g'), "A program group name must be at most 244 characters long.",
          Platform::mtError},
+        {"a line end", "Games\n", controls, Platform::mtError},
+        {"a tab", "Ga\tmes", controls, Platform::mtError},
+        {"a semicolon", "Games;More", desktopId, Platform::mtError},
+        {"a leading blank", " Games", desktopId, Platform::mtError},
+        {"a trailing blank", "Games ", desktopId, Platform::mtError},
         {"slash", "My/Group", chars, Platform::mtError},
         {"backslash", "My\\Group", chars, Platform::mtError},
         {"colon", "My:Group", chars, Platform::mtError},
@@ -206,7 +220,7 @@ TEST_F(SetupWizardTest, GroupNameChecks) {
         // The limit counts bytes of the file name: "é" is two.
         {"122 x e-acute: 244 bytes", QString(122, QChar(0xE9)), "", 0},
         {"130 x e-acute: 260 bytes", QString(130, QChar(0xE9)),
-         "A program group name must be less than 244 bytes long (letters such as \"\u00e9\" take two bytes "
+         "A program group name must be at most 244 bytes long (letters such as \"\u00e9\" take two bytes "
          "or more).",
          Platform::mtError},
         {"dot-dot", "..", "A program group name cannot be \".\" or \"..\".", Platform::mtError},
