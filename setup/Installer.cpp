@@ -525,15 +525,47 @@ QStringList EntryFiles(const QString& entry) {
     return files;
 }
 
-bool EntryOfAnotherInstall(const QString& path, const QString& installFolder) {
+QString InstallOfEntry(const QString& path, const QString& installFolder) {
     const QString own = installFolder.isEmpty() ? QString() : WithSlash(QDir::cleanPath(installFolder));
     for (const QString& arg : EntryFiles(path)) {
         const QString folder = WithSlash(QFileInfo(arg).path());
         if (folder == own) continue;
         const QStringList lines = EarlierLogOf(folder);
-        if (!lines.isEmpty() && LoggedFiles(lines).contains(path)) return true;
+        if (!lines.isEmpty() && LoggedFiles(lines).contains(path)) return folder;
     }
-    return false;
+    return {};
+}
+
+bool EntryOfAnotherInstall(const QString& path, const QString& installFolder) {
+    return !InstallOfEntry(path, installFolder).isEmpty();
+}
+
+bool HandOverFolders(const QString& installFolder, const QStringList& folders) {
+    const QString folder = WithSlash(installFolder);
+    QStringList lines = EarlierLogOf(folder);
+    if (lines.isEmpty()) return false;
+    const FolderLock lock(folder);
+    if (!lock.held()) return false;
+    while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    QStringList known;
+    int n = 1;
+    for (;; ++n) {
+        const QString f = ReadLogValue(lines, CreatedFolderKey(n));
+        if (f.isEmpty()) break;
+        known << WithoutSlash(f);
+    }
+    for (const QString& f : folders) {
+        if (known.contains(WithoutSlash(f))) continue;
+        lines << CreatedFolderKey(n++) + ' ' + f;
+        known << WithoutSlash(f);
+    }
+    try {
+        Payload::PlaceFile(folder + InstallLogName, (lines.join(QStringLiteral("\r\n")) + "\r\n").toUtf8());
+    } catch (const Payload::PayloadError& e) {
+        Utils::DebugMsg(QString::fromUtf8(e.what()));
+        return false;
+    }
+    return true;
 }
 
 QStringList OthersFiles(const InstallChoices& choices, const SetupPlaces& places) {

@@ -62,6 +62,14 @@ QStringList EntryFiles(const QString& entry);
 // folder whose install log records the entry. Such an entry is shared with that
 // install, which still needs it.
 bool EntryOfAnotherInstall(const QString& path, const QString& installFolder);
+// That other install's folder (ending with "/"), empty when there is none.
+QString InstallOfEntry(const QString& path, const QString& installFolder);
+
+// Adds folder entries to the install log in installFolder, numbered after
+// its last one, so that the install it records removes those folders when
+// it goes (an uninstall hands over the folders another install still uses).
+// False when the log cannot be read or written.
+bool HandOverFolders(const QString& installFolder, const QStringList& folders);
 
 // Removes the temporary files a placed-file write left in folder when the
 // setup was killed (".qs-setup-<16 hex digits>.tmp", plain files only).

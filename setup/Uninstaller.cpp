@@ -95,11 +95,11 @@ public:
 
     // An entry or a group menu file that another install of ours, in another
     // folder, still uses (the same group chosen twice): it stays, and it is
-    // no failure of this uninstall.
-    bool sharedWithAnotherInstall(const QString& path) const {
+    // no failure of this uninstall. Returns that install's folder, else empty.
+    QString sharedWithAnotherInstall(const QString& path) const {
         const QString r = Resolved(path);
         if (QFileInfo(r).fileName().endsWith(QStringLiteral(".desktop")))
-            return EntryOfAnotherInstall(r, installFolder_);
+            return InstallOfEntry(r, installFolder_);
         for (const QString& g : allGroups_) {
             const QString name = QFileInfo(g).fileName();
             if (!QStringList{
@@ -107,10 +107,12 @@ public:
                     Resolved(mergedMenus_ + '/' + GroupFilesName(name) + QStringLiteral(".menu"))}
                      .contains(r))
                 continue;
-            for (const QString& entry : entryNames_)
-                if (EntryOfAnotherInstall(g + '/' + entry, installFolder_)) return true;
+            for (const QString& entry : entryNames_) {
+                const QString other = InstallOfEntry(g + '/' + entry, installFolder_);
+                if (!other.isEmpty()) return other;
+            }
         }
-        return false;
+        return {};
     }
 
     // Folders on the way to one of the places the install fills (only empty
@@ -228,11 +230,14 @@ UninstallResult RunUninstall(const QString& setupFolder, UninstallPage& page, co
     // What stays because another install of ours still uses it; the folders
     // that hold it stay too, and neither is a failure.
     QStringList keptForOthers;
+    QStringList heirs; // the installs that use them
     for (const QString& path : files) {
         if (!Exists(path)) continue;
         const bool ours = scope.allowsFile(path);
-        if (!ours && scope.sharedWithAnotherInstall(path)) {
+        const QString other = ours ? QString() : scope.sharedWithAnotherInstall(path);
+        if (!other.isEmpty()) {
             keptForOthers << path;
+            if (!heirs.contains(other)) heirs << other;
             continue;
         }
         if (!ours || !WithRetries(page, [&] { return DeleteFile(path); })) {
@@ -273,6 +278,7 @@ UninstallResult RunUninstall(const QString& setupFolder, UninstallPage& page, co
     // The install folder can only go once its log has.
     QFile::remove(logPath);
 
+    QStringList handedOver;
     // Children before their parents, whatever order the install made them in.
     QStringList ordered = folders;
     std::stable_sort(ordered.begin(), ordered.end(),
@@ -284,9 +290,17 @@ UninstallResult RunUninstall(const QString& setupFolder, UninstallPage& page, co
             !WithRetries(page, [&] { return QDir().rmdir(target); })) {
             const bool holdsShared = std::any_of(keptForOthers.begin(), keptForOthers.end(),
                                                  [&](const QString& k) { return IsInside(k, target); });
-            if (!holdsShared) page.addError("Error Removing Folder: \"" + path + '"');
+            if (!holdsShared) {
+                page.addError("Error Removing Folder: \"" + path + '"');
+            } else {
+                handedOver << path;
+                keptForOthers << WithSlash(target); // its parents stay as well
+            }
         }
     }
+    // The install that still uses them removes them when it goes.
+    if (!handedOver.isEmpty() && !heirs.isEmpty() && !HandOverFolders(heirs.first(), handedOver))
+        for (const QString& f : handedOver) page.addError("Error Removing Folder: \"" + f + '"');
     page.markRowDone(1);
     page.processMessages();
 

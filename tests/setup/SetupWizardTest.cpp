@@ -51,7 +51,8 @@ public:
                 progress.processMessages();
                 visibleWhileCancelling = wizard->isVisible();
             }
-            if (progress.cancelRequested()) return {false, QStringLiteral("Setup was cancelled."), {}, true};
+            if (progress.cancelRequested() && !finishDespiteCancel)
+                return {false, QStringLiteral("Setup was cancelled."), {}, true};
         }
         for (double p : {5.0, 20.0, 40.4, 60.6, 100.0}) {
             progress.setProgress(p);
@@ -63,6 +64,7 @@ public:
         nextDuring = wizard->Command2000->isEnabled();
         return installResult;
     }
+    QStringList runningPrograms(const QString&) override { return running; }
     UninstallResult uninstall(const QString& folder, UninstallPage& page) override {
         uninstallFolders << folder;
         stageDuringInstall = wizard->CurrentStage;
@@ -72,6 +74,8 @@ public:
     }
     SetupWizard* wizard = nullptr;
     std::function<void()> queueInput;
+    bool finishDespiteCancel = false; // the cancel comes during the last step
+    QStringList running;              // programs running from the install folder
     bool visibleWhileCancelling = false;
     std::vector<InstallChoices> installs;
     std::vector<int> seenProgress;
@@ -759,6 +763,59 @@ TEST_F(InstallFolderChecks, StageOneRefusesOnNextAndTheListChangesThePathOnlyWhe
     }
     QTest::mouseClick(f.Command2001, Qt::LeftButton);
     EXPECT_EQ(f.CurrentStage, 0);
+}
+
+} // namespace
+
+namespace {
+
+// Cancel during the last step comes too late: the user is told that the
+// install is complete, and the done page closes with its button and with Esc.
+TEST_F(SetupWizardTest, CancelTooLateIsSaidAndTheDonePageClosesWithCloseAndEsc) {
+    for (const bool byEsc : {false, true}) {
+        SCOPED_TRACE(byEsc ? "Esc" : "Close");
+        w.reset();
+        SetupWizard& f = openInstaller();
+        f.show();
+        QApplication::setActiveWindow(&f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        actions.finishDespiteCancel = true;
+        actions.queueInput = [&] {
+            QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                f.windowHandle());
+        };
+        box.asked.clear();
+        for (int i = 0; i < 5; ++i) click(f.Command2000);
+        EXPECT_EQ(f.CurrentStage, 6);
+        ASSERT_EQ(box.asked.size(), 1u);
+        EXPECT_TRUE(box.asked[0].text.startsWith("Cancel came too late: Setup had already finished"))
+            << box.asked[0].text.toStdString();
+        EXPECT_TRUE(f.Command1->isEnabled());
+        EXPECT_EQ(f.Command1->text(), "&Close");
+        if (byEsc)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        else
+            click(f.Command1);
+        EXPECT_FALSE(f.isVisible());
+    }
+}
+
+// A program of the install still running is named, and the uninstall waits
+// until the user has closed it; the finished page says it is finished.
+TEST_F(SetupWizardTest, UninstallWaitsForRunningProgramsAndSaysWhenItIsDone) {
+    actions.running = {"Quorlin Studio Menu Editor"};
+    SetupWizard& f = openUninstaller();
+    click(f.Command2000); // unscripted: Yes
+    EXPECT_EQ(box.lastText(),
+              "Please close these programs of Quorlin Studio first, then click Next again:\n\n"
+              "Quorlin Studio Menu Editor");
+    EXPECT_TRUE(actions.uninstallFolders.isEmpty());
+    EXPECT_EQ(f.CurrentStage, 0);
+    EXPECT_TRUE(f.Command2000->isEnabled());
+    actions.running.clear();
+    click(f.Command2000);
+    EXPECT_EQ(actions.uninstallFolders.size(), 1);
+    EXPECT_EQ(f.lblUninstallTasks->text(), "Setup has finished.");
 }
 
 } // namespace
