@@ -3,6 +3,7 @@
 // asks before it replaces anything else, and says what it could not do.
 #include "setup/FileAssociation.h"
 #include "setup/InstallLog.h"
+#include "setup/SetupPaths.h"
 #include "setup/SetupWizard.h"
 #include "tests/setup/PrivateHome.h"
 
@@ -368,6 +369,31 @@ TEST_F(WizardInHome, WhatWouldFailLaterIsRefusedAtItsStage) {
         EXPECT_EQ(box.lastText().toStdString(), r.message.toStdString());
         EXPECT_EQ(Snapshot(home), before);
     }
+}
+
+// A disc without room for the payload is refused on stage 1, not at 5 %.
+TEST_F(WizardInHome, ADiscWithoutRoomIsRefusedAtStageOne) {
+    makeUsualHome();
+    box.asked.clear();
+    EXPECT_FALSE(CheckInstallFolder(folderA(), disc, qint64(1) << 60));
+    ASSERT_EQ(box.asked.size(), 1u);
+    EXPECT_TRUE(box.asked[0].text.startsWith("There is not enough room for Quorlin Studio on the disc of \"" +
+                                             folderA().chopped(1) + "\": it needs "))
+        << box.asked[0].text.toStdString();
+    EXPECT_TRUE(CheckInstallFolder(folderA(), disc, 1));
+}
+
+// Extract Only that stops at a file says which files it wrote before.
+TEST_F(WizardInHome, ExtractOnlyThatStopsSaysWhatItWrote) {
+    QDir().mkpath(disc + "Sample Menu");
+    WriteFile(disc + "Sample Menu/mine", "mine");
+    SetupWizard w(setupProgram);
+    w.Timer1Timer();
+    click(w.Button2); // unscripted: Yes, and Yes to replacing
+    EXPECT_EQ(box.lastText(), "Cannot write \"" + disc +
+                                  "Sample Menu\": a folder of that name holds files.\n\nWritten before it "
+                                  "stopped:\nQuorlin Studio Menu Editor");
+    EXPECT_EQ(ReadFile(disc + "Sample Menu/mine"), "mine");
 }
 
 // A setup killed in the middle of a file leaves its temporary file and a log
