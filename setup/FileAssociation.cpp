@@ -3,11 +3,13 @@
 #include "setup/FileAssociation.h"
 
 #include "menudoc/Utils.h"
+#include "setup/Payload.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <algorithm>
 
 namespace Setup::FileAssociation {
 
@@ -37,12 +39,30 @@ QString JoinLines(const QStringList& lines) {
     return lines.isEmpty() ? QString() : lines.join('\n') + '\n';
 }
 
+// A file of our own name, replaced as a name (a link there is replaced, never
+// written through).
 void WriteWhole(const QString& path, const QByteArray& bytes) {
-    QSaveFile f(path);
-    // The flush is checked on its own: commit() misses a buffered write that fails.
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush() || !f.commit())
-        throw AssociationError("The file \"" + path.toStdString() +
-                               "\" could not be written: " + f.errorString().toStdString());
+    try {
+        Payload::PlaceFile(path, bytes);
+    } catch (const Payload::PayloadError& e) {
+        throw AssociationError(e.what());
+    }
+}
+
+// The default entries of type under "[Default Applications]".
+QStringList DefaultsOf(const QString& text, const QString& type) {
+    QStringList ids;
+    bool inGroup = false;
+    for (const QString& line : SplitLines(text)) {
+        if (IsGroupHeader(line)) {
+            inGroup = line.trimmed() == DefaultGroup;
+            continue;
+        }
+        if (!inGroup || KeyOf(line) != type) continue;
+        for (const QString& id : line.mid(line.indexOf('=') + 1).split(';', Qt::SkipEmptyParts))
+            ids << id.trimmed();
+    }
+    return ids;
 }
 
 QString PackagePath(const SetupPlaces& places) {
@@ -138,6 +158,20 @@ QString WithoutDefaultApplication(const QString& text, const QString& type, cons
         else
             lines[i] = type + '=' + kept.join(';') + ';';
     }
+    if (removed) {
+        // A group our line was all of goes with it, and the blank line that
+        // set it apart, as the install added them.
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (lines[i].trimmed() != DefaultGroup) continue;
+            qsizetype end = i + 1;
+            while (end < lines.size() && lines[end].trimmed().isEmpty()) ++end;
+            if (end < lines.size() && !IsGroupHeader(lines[end])) continue;
+            if (i + 1 != end) continue; // blank lines of the user's stay as they were
+            lines.removeAt(i);
+            if (i > 0 && lines[i - 1].trimmed().isEmpty()) lines.removeAt(i - 1);
+            break;
+        }
+    }
     return JoinLines(lines);
 }
 
@@ -158,10 +192,13 @@ void RegisterFileAssociation(const SetupPlaces& places, const QString& extension
                                                     hasIcon ? QString::fromLatin1(MenuIconName) : QString()));
     if (hasIcon) {
         // The icon is a nicety: a type without it still opens in the editor.
-        if (MakeFolders(places.mimeIcons(), created)) {
-            QFile::remove(IconPath(places));
-            if (!QFile::copy(iconFile, IconPath(places)))
-                Utils::DebugMsg("Type icon not copied: " + iconFile);
+        QFile icon(iconFile);
+        if (MakeFolders(places.mimeIcons(), created) && icon.open(QIODevice::ReadOnly)) {
+            try {
+                Payload::PlaceFile(IconPath(places), icon.readAll());
+            } catch (const Payload::PayloadError& e) {
+                Utils::DebugMsg("Type icon not copied: " + QString::fromUtf8(e.what()));
+            }
         }
     }
     RunHelper(QStringLiteral("update-mime-database"), {places.mimeDatabase()});
@@ -178,12 +215,37 @@ void RegisterFileAssociation(const SetupPlaces& places, const QString& extension
         list = QString::fromUtf8(in.readAll());
         in.close();
     }
-    WriteWhole(places.mimeAppsList(),
-               WithDefaultApplication(list, QString::fromLatin1(MenuMimeType), desktopId).toUtf8());
+    WriteConfigFile(places.mimeAppsList(),
+                    WithDefaultApplication(list, QString::fromLatin1(MenuMimeType), desktopId).toUtf8());
     UpdateDesktopDatabase(places);
 }
 
-bool DeleteFileAssociation(const SetupPlaces& places, const QStringList& desktopIds) {
+void WriteConfigFile(const QString& path, const QByteArray& bytes) {
+    QString target = path;
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        target = info.canonicalFilePath();
+        if (target.isEmpty()) // a link to a file not made yet
+            target = QDir(info.path()).absoluteFilePath(info.symLinkTarget());
+    }
+    WriteWhole(target, bytes);
+}
+
+bool DeleteFileAssociation(const SetupPlaces& places, const QStringList& desktopIds, bool* another) {
+    if (another) *another = false;
+    {
+        QFile list(places.mimeAppsList());
+        if (list.open(QIODevice::ReadOnly)) {
+            const QStringList defaults =
+                DefaultsOf(QString::fromUtf8(list.readAll()), QString::fromLatin1(MenuMimeType));
+            const bool ours = std::any_of(defaults.begin(), defaults.end(),
+                                          [&](const QString& id) { return desktopIds.contains(id); });
+            if (!defaults.isEmpty() && !ours) {
+                if (another) *another = true;
+                return false;
+            }
+        }
+    }
     bool found = false;
     bool failed = false;
     const auto removeFile = [&](const QString& path) {
@@ -203,11 +265,11 @@ bool DeleteFileAssociation(const SetupPlaces& places, const QStringList& desktop
             WithoutDefaultApplication(text, QString::fromLatin1(MenuMimeType), desktopIds, removed);
         if (removed) {
             found = true;
-            if (HoldsNothing(rest)) {
+            if (HoldsNothing(rest) && !QFileInfo(places.mimeAppsList()).isSymLink()) {
                 if (!QFile::remove(places.mimeAppsList())) failed = true;
             } else {
                 try {
-                    WriteWhole(places.mimeAppsList(), rest.toUtf8());
+                    WriteConfigFile(places.mimeAppsList(), rest.toUtf8());
                 } catch (const AssociationError&) {
                     failed = true;
                 }

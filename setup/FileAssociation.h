@@ -8,7 +8,8 @@
 //
 // Removal touches only what is ours: our package, our icon and our entry in
 // the type's default line of mimeapps.list. A mimeapps.list or a MIME
-// database left holding nothing is removed with it.
+// database left holding nothing is removed with it (a mimeapps.list that is a
+// link stays, its target cleaned).
 #pragma once
 
 #include "setup/SetupPlaces.h"
@@ -62,7 +63,15 @@ void RegisterFileAssociation(const SetupPlaces& places, const QString& extension
 
 // Removes the association made by RegisterFileAssociation for any of the
 // desktopIds. True means it failed: none of our files or lines was there to
-// remove, or one could not be removed.
-bool DeleteFileAssociation(const SetupPlaces& places, const QStringList& desktopIds);
+// remove, or one could not be removed. When the type's default names other
+// entries only (another install of ours made it since, or the user chose
+// another program), the type stays as it is: nothing is removed, and
+// `another` is set.
+bool DeleteFileAssociation(const SetupPlaces& places, const QStringList& desktopIds, bool* another = nullptr);
+
+// Writes a file of the user's configuration: a link under its name stays a
+// link (dotfile managers keep such files elsewhere) and its target takes the
+// text; a plain file is replaced as a PlacedFile. Throws AssociationError.
+void WriteConfigFile(const QString& path, const QByteArray& bytes);
 
 } // namespace Setup::FileAssociation

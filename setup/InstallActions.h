@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <array>
 
 namespace Setup {
@@ -58,6 +59,10 @@ struct InstallChoices {
     bool associateMenus = true; // Check2: associate ".qmf" menu files with the editor
     QString setupProgram;       // the running setup program's file (carries the payload)
     QString setupFolder;        // SetupFolder: its folder, ending with the separator
+    // Files standing under names the install writes that Setup did not make,
+    // which the user agreed to have replaced (the wizard asked before stage 5).
+    // Any other such file stops the install before it writes anything.
+    QStringList replaceApproved;
 };
 
 // How the install reports while it runs; the wizard owns the progress bar.
@@ -88,6 +93,9 @@ struct InstallResult {
     // The install stopped because the user cancelled it; error then says
     // how to remove what was made.
     bool cancelled = false;
+    // When ok: what the user asked for that could not be made (a desktop copy
+    // where there is no desktop folder, or one that cannot be written).
+    QStringList notMade = {};
 };
 
 // The uninstall page's three rows and its list of what could not be removed.
@@ -118,6 +126,14 @@ public:
     // Runs the uninstall of the installed copy whose folder is setupFolder
     // (ending with the separator), after the user confirmed.
     virtual UninstallResult uninstall(const QString& setupFolder, UninstallPage& page) = 0;
+    // The files the install with these choices would replace that Setup did
+    // not make (the user's or another program's): the wizard asks about them
+    // before it starts the install.
+    virtual QStringList othersFiles(const InstallChoices&) { return {}; }
+    // The programs still running from the install folder (setupFolder), other
+    // than this one: the wizard asks the user to close them before the
+    // uninstall, since they write their settings when they close.
+    virtual QStringList runningPrograms(const QString& /*setupFolder*/) { return {}; }
 };
 
 // The actions in use: the installed ones, or the default that says install and

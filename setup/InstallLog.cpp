@@ -1,9 +1,14 @@
 // Writing and reading the install log.
 #include "setup/InstallLog.h"
 
+#include "setup/Payload.h"
+
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 
+#include <cstdlib>
 #include <unistd.h>
 
 namespace Setup {
@@ -24,6 +29,50 @@ void InstallLogWriter::open(const QString& path) {
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw InstallLogError("The install log \"" + path.toStdString() +
                               "\" could not be created: " + file_.errorString().toStdString());
+}
+
+void InstallLogWriter::openPrivate() {
+    close();
+    FileLogCount = 0;
+    FolderLogCount = 0;
+    QByteArray name = QFile::encodeName(QDir::tempPath() + QStringLiteral("/quorlin-setup-XXXXXX.log"));
+    const int fd = ::mkstemps(name.data(), 4); // mode 0600
+    if (fd < 0)
+        throw InstallLogError("The install log could not be created in \"" + QDir::tempPath().toStdString() +
+                              "\".");
+    ::close(fd);
+    file_.setFileName(QFile::decodeName(name));
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        QFile::remove(file_.fileName());
+        throw InstallLogError("The install log \"" + file_.fileName().toStdString() +
+                              "\" could not be created: " + file_.errorString().toStdString());
+    }
+}
+
+void InstallLogWriter::moveTo(const QString& path) {
+    const QString from = file_.fileName();
+    close();
+    QFile in(from);
+    QByteArray bytes;
+    if (in.open(QIODevice::ReadOnly)) bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        throw InstallLogError("The install log \"" + from.toStdString() + "\" could not be read.");
+    try {
+        Payload::PlaceFile(path, bytes);
+    } catch (const Payload::PayloadError& e) {
+        throw InstallLogError("The install log could not be moved: " + std::string(e.what()));
+    }
+    QFile::remove(from);
+    file_.setFileName(path);
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Append))
+        throw InstallLogError("The install log \"" + path.toStdString() +
+                              "\" could not be written: " + file_.errorString().toStdString());
+}
+
+void InstallLogWriter::discard() {
+    const QString name = file_.fileName();
+    close();
+    if (!name.isEmpty()) QFile::remove(name);
 }
 
 void InstallLogWriter::write(const QString& entry) {
@@ -71,6 +120,17 @@ bool IsBlankOrControl(QChar c) {
     return c.unicode() <= 0x20 || c.unicode() == 0x7F;
 }
 } // namespace
+
+bool IsOurLog(const QStringList& lines, const QString& installFolder) {
+    if (lines.isEmpty() || !lines.first().startsWith(QLatin1String(LogText::SetupStart))) return false;
+    const QString logged = ReadLogValue(lines, QString::fromLatin1(LogText::InstallPath));
+    if (!logged.startsWith(u'/')) return false;
+    const auto onDisk = [](const QString& folder) {
+        const QString canonical = QFileInfo(folder).canonicalFilePath();
+        return canonical.isEmpty() ? QDir::cleanPath(folder) : canonical;
+    };
+    return onDisk(logged) == onDisk(installFolder);
+}
 
 QString ReadLogValue(const QStringList& lines, const QString& key) {
     for (const QString& line : lines) {

@@ -57,6 +57,15 @@ public:
     // Creates the log at path, replacing an old one; throws InstallLogError
     // when it cannot be created.
     void open(const QString& path);
+    // Starts the log in a private temporary file (only the user may read it),
+    // until the folder it belongs in exists.
+    void openPrivate();
+    // Moves the log, with every entry so far, to path (a PlacedFile: a file or
+    // link of that name is replaced as a name) and goes on writing there. The
+    // temporary file goes. Throws InstallLogError when it cannot.
+    void moveTo(const QString& path);
+    // Closes the log and removes it: a log of nothing the user must undo.
+    void discard();
     bool isOpen() const { return file_.isOpen(); }
     QString path() const { return file_.fileName(); }
     // Writes one entry and its CR LF and flushes it to disk; throws
@@ -78,6 +87,11 @@ private:
 // The lines of a log read into memory. Throws InstallLogError naming the file
 // when it is missing or cannot be read.
 QStringList LoadInstallLog(const QString& path);
+
+// True when lines are an install log of ours for the install folder: the
+// first line is the start entry and the path entry names that folder (as it
+// is on disk). Another program's "setup.log" is never taken for ours.
+bool IsOurLog(const QStringList& lines, const QString& installFolder);
 
 // The value of the first line that starts with key (compared without regard
 // to case): the rest of the line after the key and one more character (the

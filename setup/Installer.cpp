@@ -9,6 +9,7 @@
 #include "setup/InstallLog.h"
 #include "setup/Payload.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +18,11 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
+#include <memory>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Setup {
 
@@ -64,25 +70,111 @@ QString FailureText(const QString& message, int error) {
 }
 
 // Writes a whole file in one go, replacing whatever has its name (a link is
-// replaced, never written through); throws InstallError with message when it
-// cannot. Desktop entries are marked runnable, as desktops want them.
+// replaced, never written through); throws InstallError with message, the
+// file and the reason when it cannot. Desktop entries are marked runnable, as
+// desktops want them.
 void WriteWhole(const QString& path, const QByteArray& bytes, const char* message, bool runnable = false) {
     try {
         Payload::PlaceFile(path, bytes, runnable);
-    } catch (const Payload::PayloadError&) {
-        throw InstallError(message);
+    } catch (const Payload::PayloadError& e) {
+        throw InstallError(std::string(message) + ". " + e.what());
     }
 }
 
-// The desktop copy of a group entry; one that cannot be made (no desktop
-// folder) is passed over.
-void CopyToDesktop(const QString& entry, const QString& copy) {
+// The desktop copy of a group entry; false when it cannot be made (no
+// desktop folder, or one that cannot be written).
+bool CopyToDesktop(const QString& entry, const QString& copy) {
     QFile in(entry);
-    if (!in.open(QIODevice::ReadOnly)) return;
+    if (!in.open(QIODevice::ReadOnly)) return false;
     try {
         Payload::PlaceFile(copy, in.readAll(), true);
-    } catch (const Payload::PayloadError&) {
+    } catch (const Payload::PayloadError& e) {
+        Utils::DebugMsg(QString::fromUtf8(e.what()));
+        return false;
     }
+    return true;
+}
+
+// The install folder as entered: a full path ("/" at its start, not "//",
+// which some systems read as a network path), cleaned, ending with "/";
+// empty when it is not one.
+QString InstallFolderOf(const QString& entered) {
+    if (!entered.startsWith('/') || entered.startsWith(QStringLiteral("//"))) return {};
+    return WithSlash(QDir::cleanPath(entered));
+}
+
+// The lines of the install folder's log when it is ours, else none.
+QStringList EarlierLogOf(const QString& folder) {
+    const QString earlier = folder + InstallLogName;
+    if (!QFileInfo(earlier).isFile() || QFileInfo(earlier).isSymLink()) return {};
+    try {
+        const QStringList lines = LoadInstallLog(earlier);
+        if (IsOurLog(lines, folder)) return lines;
+    } catch (const InstallLogError& e) {
+        Utils::DebugMsg(QString::fromUtf8(e.what()));
+    }
+    return {};
+}
+
+QStringList LoggedFiles(const QStringList& lines) {
+    QStringList files;
+    for (int n = 1;; ++n) {
+        const QString file = ReadLogValue(lines, CreatedFileKey(n));
+        if (file.isEmpty()) break;
+        files << file;
+    }
+    return files;
+}
+
+// Every path the install writes, for the question about others' files.
+QStringList PlannedFiles(const InstallChoices& choices, const SetupPlaces& places, const QString& path) {
+    QStringList planned{path + InstallLogName};
+    QFile setup(choices.setupProgram);
+    bool hasTypeIcon = false;
+    if (setup.open(QIODevice::ReadOnly)) {
+        try {
+            const Payload::Directory dir = Payload::ReadDirectory(setup);
+            planned << path + dir.name0;
+            for (const Payload::Entry& e : dir.entries) {
+                planned << path + e.name;
+                hasTypeIcon = hasTypeIcon || e.name == QLatin1String(MenuFileIconName);
+            }
+        } catch (const Payload::PayloadError&) {
+            // The extraction says what is wrong with it.
+        }
+    }
+    const QString group = WithSlash(places.applications() + '/' + choices.groupName);
+    for (int i = 1; i <= ShortcutCount; ++i) {
+        const QString entry = QString::fromUtf8(Shortcuts[i].caption) + QStringLiteral(".desktop");
+        planned << group + entry;
+        if (Shortcuts[i].desktopAllowed && choices.desktopCopies[i])
+            planned << WithSlash(places.desktop) + entry;
+    }
+    planned << places.desktopDirectories() + '/' + GroupFilesName(choices.groupName) +
+                   QStringLiteral(".directory")
+            << places.mergedMenus() + '/' + GroupFilesName(choices.groupName) + QStringLiteral(".menu");
+    if (choices.associateMenus) {
+        planned << places.mimePackages() + '/' + FileAssociation::PackageFileName;
+        if (hasTypeIcon)
+            planned << places.mimeIcons() + '/' + FileAssociation::MenuIconName + QStringLiteral(".png");
+    }
+    return planned;
+}
+
+// Names that are Setup's alone: a plain file under one of them is ours.
+bool CarriesOurOwnName(const QString& path, const SetupPlaces& places) {
+    const QFileInfo info(path);
+    const QString folder = info.path();
+    const QString name = info.fileName();
+    if ((folder == places.desktopDirectories() || folder == places.mergedMenus()) &&
+        name.startsWith(GroupFilesName(QString())))
+        return true;
+    return path == places.mimePackages() + '/' + FileAssociation::PackageFileName ||
+           path == places.mimeIcons() + '/' + FileAssociation::MenuIconName + QStringLiteral(".png");
+}
+
+bool EntryOfAnInstall(const QString& path) {
+    return EntryOfAnotherInstall(path, QString());
 }
 
 class Install {
@@ -100,12 +192,11 @@ public:
     QString keepLogAfterFailure();
 
 private:
-    void openLog();
     void createFolders(const QString& path);
+    void refuseOthersFiles();
     QString iconFile(const char* name) const;
     DE::ApplicationEntry shortcutEntry(int i) const;
     void CreateShortcut(const DE::ApplicationEntry& entry, const QString& link);
-    void copyLog();
     void carryEarlierLog();
     bool installedCopyMade() const {
         return !path.isEmpty() && loggedFiles.contains(path + SetupProgramName);
@@ -136,30 +227,26 @@ private:
     const PayloadExtractor& extract;
 
     InstallLogWriter log;
-    QString privateLogFolder; // set when the setup's own folder cannot take the log
-    QString path;             // the install folder, ending with "/"
-    QString groupFolder;      // the program group folder, ending with "/"
+    std::unique_ptr<FolderLock> lock; // held from the start to the end
+    bool logInPlace = false;          // the log has moved into the install folder
+    bool extracting = false;          // the payload is being unpacked
+    QStringList extracted;            // what this run unpacked, in order
+    QString path;                     // the install folder, ending with "/"
+    QString groupFolder;              // the program group folder, ending with "/"
     QSet<QString> loggedFiles;
     QSet<QString> loggedFolders;
+    QStringList earlierLog;
     bool associationLogged = false;
-};
 
-void Install::openLog() {
-    const QString beside = WithSlash(choices.setupFolder) + InstallLogName;
-    try {
-        log.open(beside);
-        return;
-    } catch (const InstallLogError&) {
-        // A setup started from a disc or another read-only folder: keep the
-        // log in a folder of our own until it is copied into the install folder.
+public:
+    QStringList notMade;
+    // Says what the extraction wrote before it stopped.
+    QString extractedSoFar() const {
+        if (!extracting) return {};
+        if (extracted.isEmpty()) return QStringLiteral("No file was written.");
+        return QStringLiteral("Written before it stopped:\n") + extracted.join('\n');
     }
-    QByteArray tmpl = (WithSlash(QDir::tempPath()) + QStringLiteral("quorlin-setup-XXXXXX")).toLocal8Bit();
-    if (!::mkdtemp(tmpl.data()))
-        throw InstallLogError("The install log could not be created in \"" +
-                              choices.setupFolder.toStdString() + "\" nor in a temporary folder.");
-    privateLogFolder = QString::fromLocal8Bit(tmpl);
-    log.open(privateLogFolder + '/' + InstallLogName);
-}
+};
 
 // Makes the missing folders along the path one level at a time, logging the
 // search for each next "/" as the log's readers expect it.
@@ -222,76 +309,81 @@ void Install::CreateShortcut(const DE::ApplicationEntry& entry, const QString& l
 // uninstall removes both: the earlier log's numbered entries and its
 // association entry go into the new log before anything else is made.
 void Install::carryEarlierLog() {
-    const QString earlier = path + InstallLogName;
-    if (!QFileInfo(earlier).isFile()) return;
-    QStringList lines;
-    try {
-        lines = LoadInstallLog(earlier);
-    } catch (const InstallLogError& e) {
-        Utils::DebugMsg(QString::fromUtf8(e.what()));
-        return;
-    }
-    log.write(LogText::EarlierLog + earlier);
+    earlierLog = EarlierLogOf(path);
+    if (earlierLog.isEmpty()) return;
+    const QStringList& lines = earlierLog;
+    log.write(LogText::EarlierLog + path + InstallLogName);
     for (int n = 1;; ++n) {
         const QString folder = ReadLogValue(lines, CreatedFolderKey(n));
         if (folder.isEmpty()) break;
         logFolder(folder);
     }
-    for (int n = 1;; ++n) {
-        const QString file = ReadLogValue(lines, CreatedFileKey(n));
-        if (file.isEmpty()) break;
-        logFile(file);
-    }
+    for (const QString& file : LoggedFiles(lines)) logFile(file);
     if (lines.contains(QString::fromLatin1(LogText::AssociationCreated), Qt::CaseInsensitive)) {
         log.write(LogText::AssociationCreated);
         associationLogged = true;
     }
 }
 
-void Install::copyLog() {
-    const QString target = path + InstallLogName;
-    if (QFileInfo::exists(target) && !QFile::remove(target))
-        throw InstallError("The install log could not be copied to " + Quoted(target) + ".");
-    if (!QFile::copy(log.path(), target))
-        throw InstallError("The install log could not be copied to " + Quoted(target) + ".");
-    if (!privateLogFolder.isEmpty()) {
-        QFile::remove(log.path());
-        QDir().rmdir(privateLogFolder);
-    }
+// Before anything is written: a file of someone else's under a name the
+// install writes stops it, unless the user agreed to replace it.
+void Install::refuseOthersFiles() {
+    QStringList refused;
+    for (const QString& f : OthersFiles(choices, places))
+        if (!choices.replaceApproved.contains(f)) refused << f;
+    if (refused.isEmpty()) return;
+    throw InstallError("Setup did not replace these files, which it did not make:\n" +
+                       refused.join('\n').toStdString());
 }
 
 InstallResult Install::run() {
     progress.processMessages();
-    openLog();
+    // The log stays private until the install folder exists.
+    log.openPrivate();
     log.write(LogText::SetupStart + LogTimestamp());
     log.write(LogText::Desktop + WithSlash(places.desktop));
 
-    // An install path is absolute: one "/" at its start (not "//", which
-    // some systems read as a network path).
     const QString& entered = choices.installPath;
-    const bool valid = entered.startsWith('/') && !entered.startsWith(QStringLiteral("//"));
-    path = valid ? WithSlash(QDir::cleanPath(entered)) : WithSlash(entered);
-    log.write(QString::fromLatin1(LogText::InstallPath) + ' ' + path);
-    if (!valid) {
+    path = InstallFolderOf(entered);
+    log.write(QString::fromLatin1(LogText::InstallPath) + ' ' + (path.isEmpty() ? WithSlash(entered) : path));
+    if (path.isEmpty()) {
         log.write(LogText::InvalidPath);
-        log.close();
+        log.discard();
         return {false, QString::fromLatin1(LogText::InvalidPath), {}};
     }
+    lock = std::make_unique<FolderLock>(path);
+    if (!lock->held()) {
+        log.discard();
+        path.clear();
+        return {false,
+                QStringLiteral("Another setup is installing into or removing \"") + InstallFolderOf(entered) +
+                    QStringLiteral("\". Wait until it has finished, then try again."),
+                {}};
+    }
     carryEarlierLog();
+    refuseOthersFiles();
+    // What a setup that was killed half way left: its temporary files go,
+    // its log's entries were taken over above.
+    RemoveOwnTemporaries(path);
     log.write(LogText::FoldersBegin);
     progress.setProgress(5);
 
     createFolders(path);
+    log.moveTo(path + InstallLogName);
+    logInPlace = true;
     progress.setProgress(20);
     InstallResult result;
     result.samplePath = path + SampleMenuName;
 
     log.write(LogText::ExtractionBegin);
+    extracting = true;
     extract(path, [this](const QString& file) {
         logFile(file);
+        extracted << file;
         progress.processMessages();
         stopIfCancelled();
     });
+    extracting = false;
     log.write(LogText::ExtractionEnd);
     progress.setProgress(40);
 
@@ -303,12 +395,13 @@ InstallResult Install::run() {
         group == QStringLiteral(".."))
         throw InstallError("The program group name \"" + group.toStdString() + "\" is not a folder name.");
     groupFolder = WithSlash(places.applications() + '/' + choices.groupName);
-    logFolder(groupFolder);
     Utils::DebugMsg("FolderLoc: " + groupFolder);
+    // Only a group folder it makes is the install's (another program's group
+    // that the user picked stays theirs).
     const QString groupPath = WithoutSlash(groupFolder);
-    MakeFolders(groupPath, [&](const QString& f) {
-        if (f != groupPath) logFolder(f);
-    });
+    if (!MakeFolders(groupPath, [&](const QString& f) { logFolder(f == groupPath ? groupFolder : f); }))
+        throw InstallError("The folder " + Quoted(groupPath) + " could not be created.");
+    RemoveOwnTemporaries(groupPath);
     progress.setProgress(60);
     stopIfCancelled();
 
@@ -323,8 +416,10 @@ InstallResult Install::run() {
             ids << DE::DesktopFileId(places.applications(), link);
             if (s.desktopAllowed && choices.desktopCopies[i]) {
                 const QString copy = WithSlash(places.desktop) + caption + QStringLiteral(".desktop");
-                CopyToDesktop(link, copy);
-                logFile(copy);
+                if (CopyToDesktop(link, copy))
+                    logFile(copy);
+                else
+                    notMade << copy;
             }
         }
         progress.setProgress(65 + 5 * i);
@@ -333,7 +428,7 @@ InstallResult Install::run() {
 
     // So that menus show the entries as one group.
     const QString menuIcon = iconFile(EditorIconName);
-    const QString directoryFile = choices.groupName + QStringLiteral(".directory");
+    const QString directoryFile = GroupFilesName(choices.groupName) + QStringLiteral(".directory");
     const auto logNewFolder = [this](const QString& f) { logFolder(f); };
     if (!MakeFolders(places.desktopDirectories(), logNewFolder) ||
         !MakeFolders(places.mergedMenus(), logNewFolder))
@@ -341,7 +436,8 @@ InstallResult Install::run() {
     const QString directoryPath = places.desktopDirectories() + '/' + directoryFile;
     WriteWhole(directoryPath, DE::DirectoryEntryText(choices.groupName, menuIcon), "Unable to save link");
     logFile(directoryPath);
-    const QString menuPath = places.mergedMenus() + '/' + choices.groupName + QStringLiteral(".menu");
+    const QString menuPath =
+        places.mergedMenus() + '/' + GroupFilesName(choices.groupName) + QStringLiteral(".menu");
     WriteWhole(menuPath, DE::MergedMenuText(choices.groupName, directoryFile, ids), "Unable to save link");
     logFile(menuPath);
 
@@ -359,15 +455,14 @@ InstallResult Install::run() {
     progress.setProgress(100);
     log.write(LogText::SetupEnd + LogTimestamp());
     log.close();
-    copyLog();
     result.ok = true;
+    result.notMade = notMade;
     return result;
 }
 
 InstallResult Install::cancelled() {
     log.write(LogText::SetupCancelled + LogTimestamp());
     log.close();
-    copyLog();
     InstallResult result;
     result.cancelled = true;
     result.error = QStringLiteral("Setup was cancelled. ") + removalAdvice();
@@ -375,19 +470,18 @@ InstallResult Install::cancelled() {
 }
 
 QString Install::keepLogAfterFailure() {
-    if (!installedCopyMade() || !QFileInfo(path + SetupProgramName).isFile()) return {};
+    if (!logInPlace) {
+        // Nothing was made that the user must undo: the private log goes.
+        log.discard();
+        return {};
+    }
     try {
         if (log.isOpen()) log.write(LogText::SetupFailed + LogTimestamp());
     } catch (const InstallLogError&) {
         // The entries before it are on disk; the copy still lets them be undone.
     }
     log.close();
-    try {
-        copyLog();
-    } catch (const std::exception& e) {
-        Utils::DebugMsg(QString::fromUtf8(e.what()));
-        return {};
-    }
+    if (!installedCopyMade() || !QFileInfo(path + SetupProgramName).isFile()) return {};
     return removalAdvice();
 }
 
@@ -405,10 +499,141 @@ InstallResult RunInstall(const InstallChoices& choices, InstallProgress& progres
     } catch (const std::exception& e) {
         const int error = errno; // what the failed write left
         QString message = FailureText(QString::fromUtf8(e.what()), error);
+        const QString written = install.extractedSoFar();
+        if (!written.isEmpty()) message += QStringLiteral("\n\n") + written;
         const QString advice = install.keepLogAfterFailure();
         if (!advice.isEmpty()) message += QStringLiteral("\n\n") + advice;
         return {false, message, {}};
     }
+}
+
+QString GroupFilesName(const QString& group) {
+    return QStringLiteral("quorlin-studio-") + group;
+}
+
+QStringList EntryFiles(const QString& entry) {
+    QFile f(entry);
+    if (QFileInfo(entry).isSymLink() || !f.open(QIODevice::ReadOnly)) return {};
+    const QByteArray text = f.read(64 * 1024);
+    QStringList files;
+    const QString exec = DE::EntryValue(text, QStringLiteral("Exec"));
+    for (const QString& arg : Platform::XdgShell::execArguments(exec, {}, entry, {}, {}))
+        if (QDir::isAbsolutePath(arg)) files << arg;
+    const QString icon = DE::EntryValue(text, QStringLiteral("Icon"));
+    if (QDir::isAbsolutePath(icon)) files << icon;
+    return files;
+}
+
+QString InstallOfEntry(const QString& path, const QString& installFolder) {
+    const QString own = installFolder.isEmpty() ? QString() : WithSlash(QDir::cleanPath(installFolder));
+    for (const QString& arg : EntryFiles(path)) {
+        const QString folder = WithSlash(QFileInfo(arg).path());
+        if (folder == own) continue;
+        const QStringList lines = EarlierLogOf(folder);
+        if (!lines.isEmpty() && LoggedFiles(lines).contains(path)) return folder;
+    }
+    return {};
+}
+
+bool EntryOfAnotherInstall(const QString& path, const QString& installFolder) {
+    return !InstallOfEntry(path, installFolder).isEmpty();
+}
+
+bool HandOverFolders(const QString& installFolder, const QStringList& folders) {
+    const QString folder = WithSlash(installFolder);
+    QStringList lines = EarlierLogOf(folder);
+    if (lines.isEmpty()) return false;
+    const FolderLock lock(folder);
+    if (!lock.held()) return false;
+    while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    QStringList known;
+    int n = 1;
+    for (;; ++n) {
+        const QString f = ReadLogValue(lines, CreatedFolderKey(n));
+        if (f.isEmpty()) break;
+        known << WithoutSlash(f);
+    }
+    for (const QString& f : folders) {
+        if (known.contains(WithoutSlash(f))) continue;
+        lines << CreatedFolderKey(n++) + ' ' + f;
+        known << WithoutSlash(f);
+    }
+    try {
+        Payload::PlaceFile(folder + InstallLogName, (lines.join(QStringLiteral("\r\n")) + "\r\n").toUtf8());
+    } catch (const Payload::PayloadError& e) {
+        Utils::DebugMsg(QString::fromUtf8(e.what()));
+        return false;
+    }
+    return true;
+}
+
+QStringList OthersFiles(const InstallChoices& choices, const SetupPlaces& places) {
+    const QString path = InstallFolderOf(choices.installPath);
+    if (path.isEmpty()) return {};
+    const QStringList earlier = EarlierLogOf(path);
+    const QStringList ours = LoggedFiles(earlier);
+    QStringList others;
+    for (const QString& f : PlannedFiles(choices, places, path)) {
+        const QFileInfo info(f);
+        if (!info.exists() && !info.isSymLink()) continue;
+        if (info.isFile() && !info.isSymLink()) {
+            if (ours.contains(f) || CarriesOurOwnName(f, places)) continue;
+            if (f == path + InstallLogName && !earlier.isEmpty()) continue;
+            if (f.endsWith(QStringLiteral(".desktop")) && EntryOfAnInstall(f)) continue;
+        }
+        others << f;
+    }
+    return others;
+}
+
+void RemoveOwnTemporaries(const QString& folder) {
+    static const QRegularExpression ours(QStringLiteral("^\\.qs-setup-[0-9a-f]{16}\\.tmp$"));
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!ours.match(name).hasMatch()) continue;
+        struct stat st {};
+        const QByteArray file = QFile::encodeName(dir.filePath(name));
+        if (::lstat(file.constData(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(file.constData());
+    }
+}
+
+FolderLock::FolderLock(const QString& folder) {
+    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!QDir::isAbsolutePath(runtime) || !QFileInfo(runtime).isDir()) runtime = QDir::tempPath();
+    const QByteArray key =
+        QCryptographicHash::hash(QFile::encodeName(QDir::cleanPath(folder)), QCryptographicHash::Sha1)
+            .toHex();
+    const QString name =
+        runtime + QStringLiteral("/quorlin-setup-") + QString::fromLatin1(key) + QStringLiteral(".lock");
+    fd_ = ::open(QFile::encodeName(name).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd_ < 0) {
+        // A lock that cannot be made never stops the install.
+        Utils::DebugMsg("Setup lock not made: " + name);
+        held_ = true;
+        return;
+    }
+    held_ = ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+}
+
+FolderLock::~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+QStringList ProgramsRunningFrom(const QString& folder) {
+    QStringList running;
+    const QString inside = WithSlash(QFileInfo(folder).canonicalFilePath());
+    if (inside == QStringLiteral("/")) return running;
+    const QString self = QString::number(::getpid());
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (pid == self || pid.toLongLong() <= 0) continue;
+        const QString exe =
+            QFileInfo(QStringLiteral("/proc/") + pid + QStringLiteral("/exe")).symLinkTarget();
+        if (exe.startsWith(inside)) {
+            const QString name = QFileInfo(exe).fileName().remove(QStringLiteral(" (deleted)"));
+            if (!running.contains(name)) running << name;
+        }
+    }
+    return running;
 }
 
 InstallResult InstalledActions::install(const InstallChoices& choices, InstallProgress& progress) {
@@ -421,6 +646,14 @@ InstallResult InstalledActions::install(const InstallChoices& choices, InstallPr
 
 UninstallResult InstalledActions::uninstall(const QString& setupFolder, UninstallPage& page) {
     return RunUninstall(setupFolder, page, SetupPlaces::fromEnvironment());
+}
+
+QStringList InstalledActions::othersFiles(const InstallChoices& choices) {
+    return OthersFiles(choices, SetupPlaces::fromEnvironment());
+}
+
+QStringList InstalledActions::runningPrograms(const QString& setupFolder) {
+    return ProgramsRunningFrom(setupFolder);
 }
 
 } // namespace Setup

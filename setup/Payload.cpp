@@ -236,6 +236,9 @@ void PlacedFile::commit() {
         fail(QStringLiteral("Cannot write \"%1\": %2").arg(path_, why));
     };
     struct stat st {};
+    // On disc before the name points at it, as a saved menu is: a crash or a
+    // power cut leaves the old file or the whole new one, never an empty one.
+    if (::fsync(fd_) != 0) failWith(systemError());
     if (program_) {
         // Whoever may read it may run it (0644 becomes 0755).
         if (::fstat(fd_, &st) != 0 || ::fchmod(fd_, (st.st_mode & 07777) | (st.st_mode & 0444) >> 2) != 0)
@@ -260,6 +263,13 @@ void PlacedFile::commit() {
         ::unlink(temporary.constData());
         fail(QStringLiteral("Cannot write \"%1\": %2").arg(path_, why));
     }
+    // The new name itself is on disc too.
+    const int folder =
+        ::open(QFile::encodeName(QFileInfo(path_).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        (void)::fsync(folder);
+        ::close(folder);
+    }
 }
 
 void PlaceFile(const QString& path, const QByteArray& bytes, bool program) {
@@ -270,7 +280,7 @@ void PlaceFile(const QString& path, const QByteArray& bytes, bool program) {
 }
 
 std::vector<QString> ExtractPayload(const QString& exeFile, const QString& folder, const FileCreated& onFile,
-                                    std::vector<QString>* skipped) {
+                                    std::vector<QString>* skipped, const MayWrite& mayWrite) {
     QFile in(exeFile);
     if (!in.open(QIODevice::ReadOnly))
         fail(QStringLiteral("Cannot open \"%1\": %2").arg(exeFile, in.errorString()));
@@ -294,7 +304,7 @@ std::vector<QString> ExtractPayload(const QString& exeFile, const QString& folde
     };
 
     const QString copyPath = base + dir.name0;
-    if (isSetupFile(copyPath)) {
+    if (isSetupFile(copyPath) || (mayWrite && !mayWrite(copyPath))) {
         if (skipped) skipped->push_back(copyPath);
     } else {
         PlacedFile copy(copyPath);
@@ -308,7 +318,7 @@ std::vector<QString> ExtractPayload(const QString& exeFile, const QString& folde
 
     for (const Entry& e : dir.entries) {
         const QString path = base + e.name;
-        if (isSetupFile(path)) {
+        if (isSetupFile(path) || (mayWrite && !mayWrite(path))) {
             if (skipped) skipped->push_back(path);
             continue;
         }

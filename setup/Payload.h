@@ -83,7 +83,7 @@ using InflatedPiece = std::function<void(const char* data, qint64 size)>;
 void InflateBlock(QIODevice& setupFile, qint64 blockOffset, quint32 blockSize, const InflatedPiece& piece);
 
 // A file written under a temporary name beside its target and renamed into
-// place on commit. Whatever stands under the target's name (a file, a
+// place on commit, synced to disc first. Whatever stands under the target's name (a file, a
 // symbolic link, a pipe, an empty folder) is replaced as a name: a link is
 // never followed, so its target stays as it was; a folder that holds anything
 // is not replaced (commit throws). Modes are set on the open file, never
@@ -124,9 +124,12 @@ using FileCreated = std::function<void(const QString& path)>;
 // it) is never replaced: it is passed over and added to `skipped`. Throws
 // PayloadError with a clear message at the first failure; files placed before
 // it stay whole, the failed one leaves nothing behind. Returns the paths
-// written, in payload order.
+// written, in payload order. When mayWrite is given, a path it answers false
+// for is left as it is and added to `skipped` as well.
+using MayWrite = std::function<bool(const QString& path)>;
 std::vector<QString> ExtractPayload(const QString& exeFile, const QString& folder,
-                                    const FileCreated& onFile = {}, std::vector<QString>* skipped = nullptr);
+                                    const FileCreated& onFile = {}, std::vector<QString>* skipped = nullptr,
+                                    const MayWrite& mayWrite = {});
 
 // Builds a payload behind `program` (the build tool and tests use it).
 struct PackedFile {

@@ -9,8 +9,34 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStorageInfo>
+
+#include <algorithm>
+#include <unistd.h>
 
 namespace Setup {
+
+namespace {
+
+bool HasControlCharacter(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0) ||
+               c.category() == QChar::Other_Format || c.unicode() == 0x2028 || c.unicode() == 0x2029;
+    });
+}
+
+// The nearest folder along path that exists (path itself when it does).
+QString NearestExisting(const QString& path) {
+    QString p = QDir::cleanPath(path);
+    while (!QFileInfo::exists(p) && !QFileInfo(p).isSymLink()) {
+        const QString parent = QFileInfo(p).path();
+        if (parent == p) break;
+        p = parent;
+    }
+    return p;
+}
+
+} // namespace
 
 QString GetSpecialFolder(int folder) {
     const QString dataHome = QDir::cleanPath(Platform::XdgDirs::fromEnvironment().dataHome);
@@ -42,7 +68,10 @@ bool ValidateInstallPath(const QString& path) {
     if (path.isEmpty()) {
         text = QStringLiteral("You must enter a path.");
     } else if (path.size() >= 256) {
-        text = QStringLiteral("The path must be less than 255 characters long.");
+        text = QStringLiteral("The path must be at most 255 characters long.");
+    } else if (HasControlCharacter(path)) {
+        // A pasted line end or tab would become part of the folder's name.
+        text = QStringLiteral("The path cannot contain line breaks, tabs or other control characters.");
     } else {
         for (const QChar c : refuse) {
             if (path.contains(c)) {
@@ -84,9 +113,20 @@ QString BaseFolder(const char* variable, const QString& home, const char* fallba
 
 } // namespace
 
-bool CheckInstallFolder(const QString& path, const QString& setupFolder) {
+bool CheckInstallFolder(const QString& path, const QString& setupFolder, qint64 neededBytes) {
     using namespace Utils;
     QString text;
+    const QString clean = QDir::cleanPath(path);
+    const QString existing = NearestExisting(clean);
+    // The longest name one folder may have there, in bytes as written.
+    long nameMax = ::pathconf(
+        QFile::encodeName(QFileInfo(existing).isDir() ? existing : QFileInfo(existing).path()).constData(),
+        _PC_NAME_MAX);
+    if (nameMax <= 0) nameMax = 255;
+    const QStringList parts = clean.split(u'/', Qt::SkipEmptyParts);
+    const auto tooLong = std::find_if(parts.begin(), parts.end(), [&](const QString& part) {
+        return QFile::encodeName(part).size() > nameMax;
+    });
     if (!path.startsWith(u'/') || path.startsWith(QStringLiteral("//"))) {
         text = QStringLiteral("The path must be a full path, starting with \"/\".");
     } else if (path.contains(u'%')) {
@@ -94,6 +134,16 @@ bool CheckInstallFolder(const QString& path, const QString& setupFolder) {
         // looks the program up, so the menus could not start the programs.
         text = QStringLiteral("The path cannot contain \"%\": programs in such a folder cannot be started "
                               "from the desktop's menus.");
+    } else if (HasControlCharacter(path)) {
+        text = QStringLiteral("The path cannot contain line breaks, tabs or other control characters.");
+    } else if (tooLong != parts.end()) {
+        text = QStringLiteral("The folder name \"") + *tooLong +
+               QStringLiteral("\" is longer than this disc allows (%1 bytes; letters such as \"\u00e9\" take "
+                              "two bytes or more).")
+                   .arg(nameMax);
+    } else if (!QFileInfo(existing).isDir()) {
+        text = QStringLiteral("\"") + existing +
+               QStringLiteral("\" is a file, not a folder. Please choose another folder.");
     } else if (!setupFolder.isEmpty() && SameFolder(path, setupFolder)) {
         text = QStringLiteral("Quorlin Studio cannot be installed into the folder the setup program runs "
                               "from. Please choose another folder.");
@@ -122,6 +172,16 @@ bool CheckInstallFolder(const QString& path, const QString& setupFolder) {
             break;
         }
     }
+    if (text.isEmpty() && neededBytes > 0) {
+        const QStorageInfo disc(existing);
+        if (disc.isValid() && disc.bytesAvailable() >= 0 && disc.bytesAvailable() < neededBytes) {
+            const auto megabytes = [](qint64 bytes) { return QString::number((bytes + 1048575) / 1048576); };
+            text = QStringLiteral("There is not enough room for Quorlin Studio on the disc of \"") + clean +
+                   QStringLiteral("\": it needs %1 MB, %2 MB are free. Free some space or choose another "
+                                  "folder.")
+                       .arg(megabytes(neededBytes), megabytes(disc.bytesAvailable()));
+        }
+    }
     if (text.isEmpty()) return true;
     ShowMessageDlg(text, mtError, mbOK, DialogTitle);
     return false;
@@ -136,13 +196,13 @@ bool ValidateGroupName(const QString& name, const QString& groupsFolder) {
     // Counted as the file system counts them: bytes of the names as written.
     const qsizetype n = 254 - QFile::encodeName(groupsFolder).size();
     if (name.size() > n) {
-        ShowMessageDlg(QStringLiteral("A program group name must be less than ") + QString::number(n) +
+        ShowMessageDlg(QStringLiteral("A program group name must be at most ") + QString::number(n) +
                            QStringLiteral(" characters long."),
                        mtError, mbOK, DialogTitle);
         return false;
     }
     if (QFile::encodeName(name).size() > n) {
-        ShowMessageDlg(QStringLiteral("A program group name must be less than ") + QString::number(n) +
+        ShowMessageDlg(QStringLiteral("A program group name must be at most ") + QString::number(n) +
                            QStringLiteral(" bytes long (letters such as \"é\" take two bytes or more)."),
                        mtError, mbOK, DialogTitle);
         return false;
@@ -156,6 +216,21 @@ bool ValidateGroupName(const QString& name, const QString& groupsFolder) {
                 mtError, mbOK, DialogTitle);
             return false;
         }
+    }
+    if (HasControlCharacter(name)) {
+        ShowMessageDlg(
+            QStringLiteral(
+                "A program group name cannot contain line breaks, tabs or other control characters."),
+            mtError, mbOK, DialogTitle);
+        return false;
+    }
+    // The group is part of its entries' desktop IDs, which lists of IDs
+    // separate with ";", and which the desktop's tools trim.
+    if (name.contains(u';') || name.front().isSpace() || name.back().isSpace()) {
+        ShowMessageDlg(QStringLiteral("A program group name cannot contain \";\" nor start or end with a "
+                                      "blank."),
+                       mtError, mbOK, DialogTitle);
+        return false;
     }
     // "." and ".." would name the groups folder itself or its parent.
     if (name == QLatin1String(".") || name == QLatin1String("..")) {

@@ -34,7 +34,8 @@ QString NormalizeFolderPath(const QString& path);
 QString GetFileVersionText(const QString& fileName);
 
 // Checks an install path; shows the first refusal that applies (error, OK)
-// and returns false: empty, 256 characters or more, or one of * ? " ' < > |.
+// and returns false: empty, 256 characters or more, a control character (a
+// pasted line end or tab), or one of * ? " ' < > |.
 bool ValidateInstallPath(const QString& path);
 
 // Checks, when stage 1 is left forward, that the install folder is one the
@@ -45,13 +46,18 @@ bool ValidateInstallPath(const QString& path);
 // (setupFolder), or a folder that holds the user's or the system's other
 // files: "/", the home folder or a folder above it, the desktop, or an XDG
 // base folder (data, config, state, cache, runtime and their search lists).
-bool CheckInstallFolder(const QString& path, const QString& setupFolder);
+//
+// Also refused here, before anything is written: control characters (a
+// pasted line end), a folder name longer than its file system takes, a path
+// through a file, and a disc with less than neededBytes free (0: not checked).
+bool CheckInstallFolder(const QString& path, const QString& setupFolder, qint64 neededBytes = 0);
 
 // Checks a program group name against the groups folder's path length
 // (254 minus it is the longest name accepted, both counted in bytes of the
 // file name as written, so "é" counts two); shows the first refusal that
 // applies and returns false: empty (warning), too long, or one of
-// \ / : * ? " ' < > | (error), or "." or ".." (error).
+// \ / : * ? " ' < > | (error), a control character, ";" or a blank at
+// either end (which break its entries' desktop IDs), or "." or ".." (error).
 bool ValidateGroupName(const QString& name);
 bool ValidateGroupName(const QString& name, const QString& groupsFolder);
 

@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFrame>
@@ -400,7 +401,9 @@ void SetupWizard::buildWindow() {
 
     // Stage 7: uninstall.
     p = StagePanels[7];
-    label(p, QStringLiteral("Setup is performing the requested tasks..."), 24, 12, 449, 16);
+    lblUninstallTasks =
+        label(p, QStringLiteral("Setup is performing the requested tasks..."), 24, 12, 449, 16);
+    lblUninstallTasks->setObjectName(QStringLiteral("lblUninstallTasks"));
     const char* rows[3] = {"Remove Application Files", "Remove Application Folders",
                            "Remove Application Associations"};
     QFont mark = f;
@@ -526,6 +529,17 @@ void SetupWizard::InitInstallDefaults() {
     List1->addItems(names);
     // 5.
     Text2->setText(QStringLiteral("Quorlin Studio"));
+    // The room the install takes, checked when stage 1 is left.
+    QFile setup(programFile_);
+    if (setup.open(QIODevice::ReadOnly)) {
+        try {
+            const Payload::Directory dir = Payload::ReadDirectory(setup);
+            payloadBytes_ = qint64(dir.programSize) + 8;
+            for (const Payload::Entry& e : dir.entries) payloadBytes_ += e.uncompressedSize;
+        } catch (const Payload::PayloadError&) {
+            // The install says what is wrong with the file.
+        }
+    }
 }
 
 void SetupWizard::PrepareUninstall() {
@@ -560,6 +574,7 @@ InstallChoices SetupWizard::choices() const {
     c.associateMenus = Check2->isChecked();
     c.setupProgram = programFile_;
     c.setupFolder = SetupFolder;
+    c.replaceApproved = replaceApproved_;
     return c;
 }
 
@@ -570,14 +585,26 @@ void SetupWizard::Command2_Click() {
         if (ShowMessageDlg(QStringLiteral("Are you sure you wish to remove Quorlin Studio from your system?"),
                            mtConfirmation, mbYesNoCancel, DialogTitle) != mrYes)
             return;
+        // A program of the install still running would write its settings
+        // into the home when it closes, after the uninstall.
+        const QStringList running = installActions().runningPrograms(SetupFolder);
+        if (!running.isEmpty()) {
+            ShowMessageDlg(
+                QStringLiteral("Please close these programs of Quorlin Studio first, then click Next "
+                               "again:\n\n") +
+                    running.join(u'\n'),
+                mtWarning, mbOK, DialogTitle);
+            return;
+        }
         Command2000->setEnabled(false);
         runUninstall();
         return;
     }
     // 1. Leaving stages 1 and 2 needs valid input, in either direction.
     if (CurrentStage == 1 && !ValidateInstallPath(Text1->text())) return;
-    if (CurrentStage == 1 && !back && !CheckInstallFolder(Text1->text(), SetupFolder)) return;
+    if (CurrentStage == 1 && !back && !CheckInstallFolder(Text1->text(), SetupFolder, payloadBytes_)) return;
     if (CurrentStage == 2 && !ValidateGroupName(Text2->text())) return;
+    if (CurrentStage == 4 && !back && !askAboutOthersFiles()) return;
     // 2.-4.
     const int next = std::clamp(CurrentStage + (back ? -1 : 1), 0, 6);
     showStage(next);
@@ -592,6 +619,20 @@ void SetupWizard::Command2_Click() {
     }
     // 7.
     if (next == 5) runInstall();
+}
+
+bool SetupWizard::askAboutOthersFiles() {
+    replaceApproved_.clear();
+    const QStringList others = installActions().othersFiles(choices());
+    if (others.isEmpty()) return true;
+    if (ShowMessageDlg(QStringLiteral("These files are in the way of the install, and Setup did not make "
+                                      "them:\n\n") +
+                           others.join(u'\n') +
+                           QStringLiteral("\n\nReplace them? Choose No to go back and change your choices."),
+                       mtConfirmation, mbYesNoCancel, DialogTitle) != mrYes)
+        return false;
+    replaceApproved_ = others;
+    return true;
 }
 
 void SetupWizard::runInstall() {
@@ -613,8 +654,12 @@ void SetupWizard::runInstall() {
         close();
         return;
     }
+    // Cancel asked for now is answered below; the button is Cancel again.
+    Command1->setEnabled(true);
     if (!result.ok) {
         // The wizard stays at stage 5 with only Cancel.
+        cancelRequested_ = false;
+        lblProgressStatus->clear();
         ShowMessageDlg(result.error.isEmpty() ? QStringLiteral("The installation could not be completed.")
                                               : result.error,
                        mtError, mbOK, DialogTitle);
@@ -626,6 +671,19 @@ void SetupWizard::runInstall() {
     Command2000->setEnabled(false);
     Command3->setFocus();
     Command1->setText(QStringLiteral("&Close"));
+    if (cancelRequested_) {
+        cancelRequested_ = false;
+        ShowMessageDlg(
+            QStringLiteral("Cancel came too late: Setup had already finished, and Quorlin Studio is "
+                           "installed. To remove it, use \"Quorlin Studio Software Uninstall\" in "
+                           "the applications menu."),
+            mtInformation, mbOK, DialogTitle);
+    }
+    if (!result.notMade.isEmpty())
+        ShowMessageDlg(QStringLiteral("Setup could not make these shortcuts:\n\n") +
+                           result.notMade.join(u'\n') +
+                           QStringLiteral("\n\nThe folder they belong in is missing or cannot be written."),
+                       mtWarning, mbOK, DialogTitle);
 }
 
 void SetupWizard::runUninstall() {
@@ -651,6 +709,8 @@ void SetupWizard::runUninstall() {
                        mtError, mbOK, DialogTitle);
         return;
     }
+    lblUninstallTasks->setText(page.errors ? QStringLiteral("Setup has finished; some items are left.")
+                                           : QStringLiteral("Setup has finished."));
     Command1->setText(QStringLiteral("&Close"));
 }
 
@@ -714,14 +774,59 @@ void SetupWizard::Button2Click() {
     if (ShowMessageDlg(QStringLiteral("Are you sure you wish to extract the software without installing?"),
                        mtConfirmation, mbYesNoCancel, DialogTitle) != mrYes)
         return;
+    // Files of the same names already there are the user's: listed, and
+    // asked about once (this very program is never replaced).
+    QStringList present;
+    QFile setup(programFile_);
+    if (setup.open(QIODevice::ReadOnly)) {
+        try {
+            const Payload::Directory dir = Payload::ReadDirectory(setup);
+            QStringList names{dir.name0};
+            for (const Payload::Entry& e : dir.entries) names << e.name;
+            const QFileInfo self(programFile_);
+            for (const QString& name : names) {
+                const QFileInfo there(SetupFolder + name);
+                if ((there.exists() || there.isSymLink()) &&
+                    there.absoluteFilePath() != self.absoluteFilePath())
+                    present << name;
+            }
+        } catch (const Payload::PayloadError&) {
+            // The extraction below says what is wrong with the file.
+        }
+    }
+    bool replace = true;
+    if (!present.isEmpty()) {
+        const int answer = ShowMessageDlg(
+            QStringLiteral("These files are already in ") + SetupFolder + QStringLiteral(":\n\n") +
+                present.join(u'\n') +
+                QStringLiteral("\n\nReplace them? Choose No to keep them and extract the other files."),
+            mtConfirmation, mbYesNoCancel, DialogTitle);
+        if (answer != mrYes && answer != mrNo) return;
+        replace = answer == mrYes;
+    }
     std::vector<QString> written;
     std::vector<QString> skipped; // this very program, which is never replaced
+    QStringList kept;
+    QStringList done;
     try {
-        written = Payload::ExtractPayload(programFile_, SetupFolder, {}, &skipped);
+        written = Payload::ExtractPayload(
+            programFile_, SetupFolder, [&](const QString& path) { done << QFileInfo(path).fileName(); },
+            &skipped,
+            [&](const QString& path) {
+                if (replace || !present.contains(QFileInfo(path).fileName())) return true;
+                kept << QFileInfo(path).fileName();
+                return false;
+            });
     } catch (const Payload::PayloadError& e) {
-        ShowMessageDlg(QString::fromStdString(e.what()), mtError, mbOK, DialogTitle);
+        // Say which files it wrote before it stopped.
+        ShowMessageDlg(QString::fromStdString(e.what()) + QStringLiteral("\n\n") +
+                           (done.isEmpty()
+                                ? QStringLiteral("No file was written.")
+                                : QStringLiteral("Written before it stopped:\n") + done.join(u'\n')),
+                       mtError, mbOK, DialogTitle);
         return;
     }
+    std::erase_if(skipped, [&](const QString& p) { return kept.contains(QFileInfo(p).fileName()); });
     const auto names = [](const std::vector<QString>& paths) {
         QStringList list;
         for (const QString& p : paths) list << QFileInfo(p).fileName();
@@ -732,6 +837,7 @@ void SetupWizard::Button2Click() {
     if (!skipped.empty())
         text += QStringLiteral("\n\nNot written, because this setup program runs from that file:\n") +
                 names(skipped);
+    if (!kept.isEmpty()) text += QStringLiteral("\n\nKept as they were:\n") + kept.join(u'\n');
     ShowMessageDlg(text, mtInformation, mbOK, DialogTitle);
 }
 

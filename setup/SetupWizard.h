@@ -69,6 +69,7 @@ public:
     QProgressBar* ProgressBar1;
     QLabel* lblProgressStatus;
     QPushButton* Command3;
+    QLabel* lblUninstallTasks; // "Setup is performing the requested tasks..." until it is done
     QLabel* Label7;
     QLabel* labGen017;
     QPlainTextEdit* Memo1;
@@ -112,8 +113,12 @@ private:
     void runInstall();
     void runUninstall();
 
+    bool askAboutOthersFiles();
+
     QString programFile_;
     QString dirFolder_;
+    qint64 payloadBytes_ = 0;     // room the install needs
+    QStringList replaceApproved_; // others' files the user agreed to replace
     QFileSystemModel* dirModel_ = nullptr;
     bool installing_ = false;
     bool cancelRequested_ = false;

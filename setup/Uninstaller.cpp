@@ -49,10 +49,14 @@ public:
         applications_ = applications;
         // Our groups: the folders of the applications folder that hold one of
         // our entries starting a file of this install folder.
+        desktopDirectories_ = places.desktopDirectories();
+        mergedMenus_ = places.mergedMenus();
         for (const QString& sub :
              QDir(applications).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
             const QString group = applications + '/' + sub;
-            if (!QFileInfo(group).isSymLink() && holdsOurEntry(group)) groups_ << group;
+            if (QFileInfo(group).isSymLink()) continue;
+            allGroups_ << group;
+            if (holdsOurEntry(group)) groups_ << group;
         }
         // Files inside the install folder may go, unless it is a folder that
         // holds the user's own files as well.
@@ -62,8 +66,10 @@ public:
         desktops_ << Resolved(places.desktop);
         for (const QString& g : groups_) {
             const QString name = QFileInfo(g).fileName();
-            menuFiles_ << Resolved(places.desktopDirectories() + '/' + name + QStringLiteral(".directory"))
-                       << Resolved(places.mergedMenus() + '/' + name + QStringLiteral(".menu"));
+            menuFiles_ << Resolved(places.desktopDirectories() + '/' + GroupFilesName(name) +
+                                   QStringLiteral(".directory"))
+                       << Resolved(places.mergedMenus() + '/' + GroupFilesName(name) +
+                                   QStringLiteral(".menu"));
         }
         anchors_ = groups_;
         if (!installFolder_.isEmpty()) anchors_ << installFolder_;
@@ -74,16 +80,39 @@ public:
             anchors_ << Resolved(places.mimeDatabase() + '/' + sub);
     }
 
-    // Files inside the install folder, our entries in a logged group folder
-    // and on the desktop, and the group's menu files.
+    // Files inside the install folder, our entries in a group folder and on
+    // the desktop that start a file of this install folder, and the menu
+    // files of the groups that hold such entries.
     bool allowsFile(const QString& path) const {
         const QString r = Resolved(path);
         if (!installFolder_.isEmpty() && IsInside(r, installFolder_)) return true;
         const QString parent = QFileInfo(r).path();
         const QString name = QFileInfo(r).fileName();
         if (entryNames_.contains(name) && (groups_.contains(parent) || desktops_.contains(parent)))
-            return true;
+            return startsOurFile(r);
         return menuFiles_.contains(r);
+    }
+
+    // An entry or a group menu file that another install of ours, in another
+    // folder, still uses (the same group chosen twice): it stays, and it is
+    // no failure of this uninstall. Returns that install's folder, else empty.
+    QString sharedWithAnotherInstall(const QString& path) const {
+        const QString r = Resolved(path);
+        if (QFileInfo(r).fileName().endsWith(QStringLiteral(".desktop")))
+            return InstallOfEntry(r, installFolder_);
+        for (const QString& g : allGroups_) {
+            const QString name = QFileInfo(g).fileName();
+            if (!QStringList{
+                    Resolved(desktopDirectories_ + '/' + GroupFilesName(name) + QStringLiteral(".directory")),
+                    Resolved(mergedMenus_ + '/' + GroupFilesName(name) + QStringLiteral(".menu"))}
+                     .contains(r))
+                continue;
+            for (const QString& entry : entryNames_) {
+                const QString other = InstallOfEntry(g + '/' + entry, installFolder_);
+                if (!other.isEmpty()) return other;
+            }
+        }
+        return {};
     }
 
     // Folders on the way to one of the places the install fills (only empty
@@ -100,20 +129,27 @@ public:
 
     QStringList groups() const { return groups_; }
 
+    QString installFolder() const { return installFolder_; }
+
 private:
     QString applications_;
-    // One of our entry names in group, a desktop entry whose command names a
-    // file inside the install folder (the program, or the page it opens).
+    QString desktopDirectories_;
+    QString mergedMenus_;
+    QStringList allGroups_;
+    // A desktop entry whose command or icon names a file inside the install
+    // folder (the program, the page it opens, the web link's icon); a link is
+    // never one.
+    bool startsOurFile(const QString& entry) const {
+        if (installFolder_.isEmpty() || !QFileInfo(entry).isFile() || QFileInfo(entry).isSymLink())
+            return false;
+        for (const QString& file : EntryFiles(entry))
+            if (IsInside(Resolved(file), installFolder_)) return true;
+        return false;
+    }
+    // One of our entry names in group that starts a file of the install folder.
     bool holdsOurEntry(const QString& group) const {
-        for (const QString& name : entryNames_) {
-            const QString entry = group + '/' + name;
-            if (!QFileInfo(entry).isFile()) continue;
-            QFile f(entry);
-            if (!f.open(QIODevice::ReadOnly)) continue;
-            const QString exec = DesktopEntries::EntryValue(f.read(64 * 1024), QStringLiteral("Exec"));
-            for (const QString& arg : Platform::XdgShell::execArguments(exec, {}, entry, {}, {}))
-                if (QDir::isAbsolutePath(arg) && IsInside(Resolved(arg), installFolder_)) return true;
-        }
+        for (const QString& name : entryNames_)
+            if (startsOurFile(group + '/' + name)) return true;
         return false;
     }
 
@@ -172,14 +208,39 @@ UninstallResult RunUninstall(const QString& setupFolder, UninstallPage& page, co
     } catch (const InstallLogError& e) {
         return {false, QString::fromUtf8(e.what())};
     }
+    // Another program's "setup.log", or a log of an install into another
+    // folder (a copy of the setup program extracted elsewhere), is not this
+    // folder's install.
+    if (!IsOurLog(lines, setupFolder))
+        return {false, QStringLiteral("No install of Quorlin Studio is recorded in \"") + logPath +
+                           QStringLiteral("\". Nothing was removed.")};
+    const FolderLock lock(setupFolder);
+    if (!lock.held())
+        return {false, QStringLiteral("Another setup is installing into or removing \"") + setupFolder +
+                           QStringLiteral("\". Wait until it has finished, then try again.")};
     const QStringList files = NumberedValues(lines, CreatedFileKey);
     const QStringList folders = NumberedValues(lines, CreatedFolderKey);
     const QString installPath = ReadLogValue(lines, QString::fromLatin1(LogText::InstallPath));
     const RemovalScope scope(setupFolder, places);
 
+    // What a setup that was killed half way left in the folders it writes.
+    if (!scope.installFolder().isEmpty()) RemoveOwnTemporaries(scope.installFolder());
+    for (const QString& g : scope.groups()) RemoveOwnTemporaries(g);
+
+    // What stays because another install of ours still uses it; the folders
+    // that hold it stay too, and neither is a failure.
+    QStringList keptForOthers;
+    QStringList heirs; // the installs that use them
     for (const QString& path : files) {
         if (!Exists(path)) continue;
-        if (!scope.allowsFile(path) || !WithRetries(page, [&] { return DeleteFile(path); })) {
+        const bool ours = scope.allowsFile(path);
+        const QString other = ours ? QString() : scope.sharedWithAnotherInstall(path);
+        if (!other.isEmpty()) {
+            keptForOthers << path;
+            if (!heirs.contains(other)) heirs << other;
+            continue;
+        }
+        if (!ours || !WithRetries(page, [&] { return DeleteFile(path); })) {
             page.addError("Error Deleting File: \"" + path + '"');
         }
     }
@@ -209,11 +270,15 @@ UninstallResult RunUninstall(const QString& setupFolder, UninstallPage& page, co
     // nothing to remove and nothing to report.
     const bool associated =
         lines.contains(QString::fromLatin1(LogText::AssociationCreated), Qt::CaseInsensitive);
-    const bool assocError = associated && FileAssociation::DeleteFileAssociation(places, editorIds);
+    bool anotherAssociation = false;
+    const bool assocError =
+        associated && FileAssociation::DeleteFileAssociation(places, editorIds, &anotherAssociation);
+    if (anotherAssociation) keptForOthers << places.mimePackages() + '/' << places.mimeIcons() + '/';
 
     // The install folder can only go once its log has.
     QFile::remove(logPath);
 
+    QStringList handedOver;
     // Children before their parents, whatever order the install made them in.
     QStringList ordered = folders;
     std::stable_sort(ordered.begin(), ordered.end(),
@@ -223,9 +288,19 @@ UninstallResult RunUninstall(const QString& setupFolder, UninstallPage& page, co
         const QString target = WithoutSlash(path);
         if (!scope.allowsFolder(target) || QFileInfo(target).isSymLink() ||
             !WithRetries(page, [&] { return QDir().rmdir(target); })) {
-            page.addError("Error Removing Folder: \"" + path + '"');
+            const bool holdsShared = std::any_of(keptForOthers.begin(), keptForOthers.end(),
+                                                 [&](const QString& k) { return IsInside(k, target); });
+            if (!holdsShared) {
+                page.addError("Error Removing Folder: \"" + path + '"');
+            } else {
+                handedOver << path;
+                keptForOthers << WithSlash(target); // its parents stay as well
+            }
         }
     }
+    // The install that still uses them removes them when it goes.
+    if (!handedOver.isEmpty() && !heirs.isEmpty() && !HandOverFolders(heirs.first(), handedOver))
+        for (const QString& f : handedOver) page.addError("Error Removing Folder: \"" + f + '"');
     page.markRowDone(1);
     page.processMessages();
 

@@ -46,8 +46,10 @@ TEST_F(Installer, DefaultInstallLogsEveryEntryInItsOrder) {
     EXPECT_EQ(r.samplePath, path + "Sample Menu");
     EXPECT_EQ(progress.values, (std::vector<int>{5, 20, 40, 60, 70, 75, 80, 85, 90, 100}));
 
-    const QStringList log = LogLines(disc + "setup.log");
-    EXPECT_EQ(ReadFile(path + "setup.log"), ReadFile(disc + "setup.log")) << "copied into the install folder";
+    // The log is where the install is; the setup's own folder is only read.
+    const QStringList log = LogLines(path + "setup.log");
+    EXPECT_EQ(Tree(disc), QStringList{"Quorlin Studio Software Setup"});
+    EXPECT_EQ(Tree(tempFolder()).filter(".log"), QStringList());
     ASSERT_GT(log.size(), 3);
     EXPECT_TRUE(log[0].startsWith("Setup start: ")) << log[0].toStdString();
     EXPECT_TRUE(log.last().startsWith("Setup End: ")) << log.last().toStdString();
@@ -80,8 +82,8 @@ TEST_F(Installer, DefaultInstallLogsEveryEntryInItsOrder) {
              << "Created folder (3): " + dataHome() + "/desktop-directories"
              << "Created folder (4): " + configHome() + "/menus"
              << "Created folder (5): " + configHome() + "/menus/applications-merged"
-             << fileEntry(dataHome() + "/desktop-directories/Quorlin Studio.directory")
-             << fileEntry(configHome() + "/menus/applications-merged/Quorlin Studio.menu")
+             << fileEntry(dataHome() + "/desktop-directories/quorlin-studio-Quorlin Studio.directory")
+             << fileEntry(configHome() + "/menus/applications-merged/quorlin-studio-Quorlin Studio.menu")
              << "Created folder (6): " + dataHome() + "/mime"
              << "Created folder (7): " + dataHome() + "/mime/packages"
              << "Created folder (8): " + dataHome() + "/icons"
@@ -125,9 +127,9 @@ TEST_F(Installer, EntriesStartTheInstalledFilesAndPassTheValidator) {
               ReadFile(groupFolder() + "Quorlin Studio Help.desktop"));
     EXPECT_TRUE(QFileInfo(home + "/Desktop/Quorlin Studio Help.desktop").isExecutable());
 
-    const QString menu =
-        QString::fromUtf8(ReadFile(configHome() + "/menus/applications-merged/Quorlin Studio.menu"));
-    EXPECT_TRUE(menu.contains("<Directory>Quorlin Studio.directory</Directory>"));
+    const QString menu = QString::fromUtf8(
+        ReadFile(configHome() + "/menus/applications-merged/quorlin-studio-Quorlin Studio.menu"));
+    EXPECT_TRUE(menu.contains("<Directory>quorlin-studio-Quorlin Studio.directory</Directory>"));
     EXPECT_TRUE(
         menu.contains("<Filename>Quorlin Studio-Quorlin Studio Software Uninstall.desktop</Filename>"));
 
@@ -135,7 +137,7 @@ TEST_F(Installer, EntriesStartTheInstalledFilesAndPassTheValidator) {
     if (validator.isEmpty()) GTEST_SKIP() << "desktop-file-validate is not installed";
     QStringList entries;
     for (const QString& f : Tree(groupFolder())) entries << groupFolder() + f;
-    entries << dataHome() + "/desktop-directories/Quorlin Studio.directory";
+    entries << dataHome() + "/desktop-directories/quorlin-studio-Quorlin Studio.directory";
     ASSERT_EQ(entries.size(), 6);
     for (const QString& e : entries) {
         int rc = -1;
@@ -222,7 +224,7 @@ TEST_F(Installer, AnUntickedAssociationTouchesNothingOfIt) {
     EXPECT_EQ(DesktopEntries::EntryValue(ReadFile(groupFolder() + "Quorlin Studio Menu Editor.desktop"),
                                          "MimeType"),
               "");
-    EXPECT_FALSE(ReadFile(disc + "setup.log").contains("association"));
+    EXPECT_FALSE(ReadFile(installFolder() + "setup.log").contains("association"));
 }
 
 TEST_F(Installer, DesktopCopiesFollowTheTicksAndTheDesktopFolder) {
@@ -274,10 +276,10 @@ TEST_F(Installer, PathsThatAreNotAbsoluteAreRefusedAndTheLogEndsThere) {
         const InstallResult r = install(c);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.error, "Invalid installation path entered.");
-        const QStringList log = LogLines(disc + "setup.log");
-        ASSERT_EQ(log.size(), 4);
-        EXPECT_EQ(log[3], "Invalid installation path entered.");
+        // Nothing was made, so no log is left either.
         EXPECT_EQ(Tree(home), QStringList());
+        EXPECT_EQ(Tree(disc), QStringList{"Quorlin Studio Software Setup"});
+        EXPECT_EQ(Tree(tempFolder()).filter(".log"), QStringList());
     }
 }
 
@@ -286,13 +288,15 @@ TEST_F(Installer, AFailedStepEndsTheInstallWithTheLogSoFar) {
     WriteFile(dataHome() + "/blocker", "a file where a folder should go");
     InstallChoices c = choices();
     c.installPath = dataHome() + "/blocker/Quorlin Studio 9";
+    const QStringList before = Snapshot(home);
     const InstallResult r = install(c);
     EXPECT_FALSE(r.ok);
-    EXPECT_FALSE(r.error.isEmpty());
-    EXPECT_EQ(LogLines(disc + "setup.log").last().toStdString(),
-              ("Creating folder: " + dataHome() + "/blocker/Quorlin Studio 9").toStdString())
-        << "nothing logged after the failure";
-    EXPECT_FALSE(QFileInfo::exists(groupFolder()));
+    EXPECT_EQ(
+        r.error.toStdString(),
+        ("The folder \"" + dataHome() + "/blocker/Quorlin Studio 9\" could not be created.").toStdString());
+    // Nothing was made: the log, still private, goes too.
+    EXPECT_EQ(Snapshot(home), before);
+    EXPECT_EQ(Tree(tempFolder()).filter(".log"), QStringList());
 }
 
 // A small file system of its own, mounted in the scratch folder (root only).
@@ -331,9 +335,14 @@ TEST_F(Installer, AFullDiscSaysSo) {
     } rows[] = {
         {"the install folder's disc", dir() + "small",
          "The disc is full: \"" + dir() + "small/Quorlin Studio 9/Big Data\" could not be written. " +
-             advice + removal(dir() + "small/Quorlin Studio 9/")},
+             advice + "\n\nWritten before it stopped:\n" + dir() +
+             "small/Quorlin Studio 9/Quorlin Studio Software Setup\n" + dir() +
+             "small/Quorlin Studio 9/Quorlin Studio Menu Editor" +
+             removal(dir() + "small/Quorlin Studio 9/")},
         {"the menu's disc", dataHome() + "/applications",
-         "The disc is full. " + advice + removal(installFolder())},
+         "The disc is full: \"" + groupFolder() +
+             "Quorlin Studio Menu Editor.desktop\" could not be written. " + advice +
+             removal(installFolder())},
     };
     // A payload file larger than the small disc, that does not compress.
     QByteArray big(600 * 1024, '\0');
@@ -387,7 +396,7 @@ TEST_F(Installer, MissingHelperProgramsNeverFailTheInstall) {
         ReadFile(configHome() + "/mimeapps.list")
             .contains(
                 "application/x-quorlin-studio-menu=Quorlin Studio-Quorlin Studio Menu Editor.desktop;"));
-    EXPECT_TRUE(ReadFile(disc + "setup.log").contains("Created association: .qmf"));
+    EXPECT_TRUE(ReadFile(installFolder() + "setup.log").contains("Created association: .qmf"));
 }
 
 } // namespace
@@ -426,11 +435,27 @@ TEST_F(Installer, LinksUnderTheNamesItWritesAreReplacedNeverWrittenThrough) {
                             installFolder() + "Quorlin Studio Software Setup",
                             groupFolder() + "Sample Menu.desktop",
                             home + "/Desktop/Quorlin Studio Help.desktop",
-                            dataHome() + "/desktop-directories/Quorlin Studio.directory",
-                            configHome() + "/menus/applications-merged/Quorlin Studio.menu"};
+                            dataHome() + "/desktop-directories/quorlin-studio-Quorlin Studio.directory",
+                            configHome() + "/menus/applications-merged/quorlin-studio-Quorlin Studio.menu"};
     for (const QString& l : links) ASSERT_TRUE(QFile::link(scratch, l)) << l.toStdString();
 
-    const InstallResult r = install(choices());
+    // Links are not Setup's: it asks about them, and without the user's word
+    // the install stops before it writes anything.
+    QStringList expected = links;
+    expected.sort();
+    QStringList others = OthersFiles(choices(), SetupPlaces::fromEnvironment());
+    others.sort();
+    EXPECT_EQ(others, expected);
+    const QStringList before = Snapshot(home);
+    const InstallResult refused = install(choices());
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.error.startsWith("Setup did not replace these files, which it did not make:"))
+        << refused.error.toStdString();
+    EXPECT_EQ(Snapshot(home), before);
+
+    InstallChoices agreed = choices();
+    agreed.replaceApproved = links;
+    const InstallResult r = install(agreed);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(ReadFile(scratch), "the user's file");
     EXPECT_EQ(QFileInfo(scratch).permissions() & QFile::Permissions(0x7077),

@@ -10,6 +10,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDirIterator>
 #include <QImage>
 #include <map>
@@ -59,8 +60,13 @@ protected:
         home = dir() + "home";
         QDir().mkpath(home);
         for (const char* v : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME",
-                              "XDG_CURRENT_DESKTOP", "PATH"})
+                              "XDG_CURRENT_DESKTOP", "PATH", "TMPDIR", "XDG_RUNTIME_DIR"})
             saved[v] = qgetenv(v);
+        // Temporary files (the log before the install folder exists, the
+        // locks) stay in the test's folder, where tests can see them.
+        QDir().mkpath(tempFolder());
+        qputenv("TMPDIR", tempFolder().toLocal8Bit());
+        qunsetenv("XDG_RUNTIME_DIR");
         qputenv("HOME", home.toLocal8Bit());
         qputenv("XDG_DATA_HOME", dataHome().toLocal8Bit());
         qputenv("XDG_CONFIG_HOME", configHome().toLocal8Bit());
@@ -83,6 +89,7 @@ protected:
         QsTest::TearDown();
     }
 
+    QString tempFolder() const { return dir() + "tmp"; }
     QString dataHome() const { return home + "/.local/share"; }
     QString configHome() const { return home + "/.config"; }
     QString installFolder() const { return dataHome() + "/Quorlin Studio 9/"; }
@@ -135,6 +142,36 @@ protected:
         while (it.hasNext()) {
             const QString p = it.next();
             out << QDir(folder).relativeFilePath(p) + (it.fileInfo().isDir() ? "/" : "");
+        }
+        out.sort();
+        return out;
+    }
+
+    // Everything below folder as it is: each path (relative, sorted) with its
+    // kind and mode, a link's target, a file's bytes. Equal snapshots mean
+    // nothing was added, removed, replaced or changed.
+    static QStringList Snapshot(const QString& folder) {
+        QStringList out;
+        QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString p = it.next();
+            const QFileInfo info = it.fileInfo();
+            QString line = QDir(folder).relativeFilePath(p);
+            if (info.isSymLink()) {
+                line += " -> " + info.symLinkTarget();
+            } else if (info.isDir()) {
+                line += "/";
+            } else {
+                line += QString(" mode %1 ").arg(int(info.permissions()), 0, 16);
+                QFile f(p);
+                if (info.isFile() && f.open(QIODevice::ReadOnly))
+                    line += QString::fromLatin1(
+                        QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex());
+                else
+                    line += "(not a plain file)";
+            }
+            out << line;
         }
         out.sort();
         return out;

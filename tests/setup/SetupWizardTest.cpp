@@ -51,7 +51,8 @@ public:
                 progress.processMessages();
                 visibleWhileCancelling = wizard->isVisible();
             }
-            if (progress.cancelRequested()) return {false, QStringLiteral("Setup was cancelled."), {}, true};
+            if (progress.cancelRequested() && !finishDespiteCancel)
+                return {false, QStringLiteral("Setup was cancelled."), {}, true};
         }
         for (double p : {5.0, 20.0, 40.4, 60.6, 100.0}) {
             progress.setProgress(p);
@@ -63,6 +64,7 @@ public:
         nextDuring = wizard->Command2000->isEnabled();
         return installResult;
     }
+    QStringList runningPrograms(const QString&) override { return running; }
     UninstallResult uninstall(const QString& folder, UninstallPage& page) override {
         uninstallFolders << folder;
         stageDuringInstall = wizard->CurrentStage;
@@ -72,6 +74,8 @@ public:
     }
     SetupWizard* wizard = nullptr;
     std::function<void()> queueInput;
+    bool finishDespiteCancel = false; // the cancel comes during the last step
+    QStringList running;              // programs running from the install folder
     bool visibleWhileCancelling = false;
     std::vector<InstallChoices> installs;
     std::vector<int> seenProgress;
@@ -153,6 +157,8 @@ TEST_F(SetupWizardTest, InstallPathChecks) {
     DialogTitle = QStringLiteral("Setup Title");
     const QString chars =
         QStringLiteral("The path cannot contain any of the following characters: *?\"'<>|.");
+    const QString controls =
+        QStringLiteral("The path cannot contain line breaks, tabs or other control characters.");
     struct Row {
         const char* label;
         QString path;
@@ -160,7 +166,10 @@ TEST_F(SetupWizardTest, InstallPathChecks) {
     } rows[] = {
         {"empty", "", "You must enter a path."},
         {"255 characters", "/" + QString(254, 'a'), ""},
-        {"256 characters", "/" + QString(255, 'a'), "The path must be less than 255 characters long."},
+        {"256 characters", "/" + QString(255, 'a'), "The path must be at most 255 characters long."},
+        {"a pasted line end", "/opt/QS\n", controls},
+        {"a tab", "/opt/Q\tS", controls},
+        {"a delete character", QString("/opt/QS") + QChar(0x7F), controls},
         {"question mark", "/opt/what?", chars},
         {"asterisk", "/opt/*", chars},
         {"double quote", "/opt/\"q\"", chars},
@@ -189,6 +198,10 @@ TEST_F(SetupWizardTest, GroupNameChecks) {
     const QString folder10 = QStringLiteral("/home/abcd"); // 10 characters: the limit is 244
     const QString chars =
         QStringLiteral("A program group name cannot contain any of the following characters: \\/:*?\"'<>|.");
+    const QString controls =
+        QStringLiteral("A program group name cannot contain line breaks, tabs or other control characters.");
+    const QString desktopId =
+        QStringLiteral("A program group name cannot contain \";\" nor start or end with a blank.");
     struct Row {
         const char* label;
         QString name;
@@ -197,8 +210,13 @@ TEST_F(SetupWizardTest, GroupNameChecks) {
     } rows[] = {
         {"empty", "", "You must enter a group name.", Platform::mtWarning},
         {"244 characters", QString(244, 'g'), "", 0},
-        {"245 characters", QString(245, 'g'), "A program group name must be less than 244 characters long.",
+        {"245 characters", QString(245, 'g'), "A program group name must be at most 244 characters long.",
          Platform::mtError},
+        {"a line end", "Games\n", controls, Platform::mtError},
+        {"a tab", "Ga\tmes", controls, Platform::mtError},
+        {"a semicolon", "Games;More", desktopId, Platform::mtError},
+        {"a leading blank", " Games", desktopId, Platform::mtError},
+        {"a trailing blank", "Games ", desktopId, Platform::mtError},
         {"slash", "My/Group", chars, Platform::mtError},
         {"backslash", "My\\Group", chars, Platform::mtError},
         {"colon", "My:Group", chars, Platform::mtError},
@@ -206,7 +224,7 @@ TEST_F(SetupWizardTest, GroupNameChecks) {
         // The limit counts bytes of the file name: "é" is two.
         {"122 x e-acute: 244 bytes", QString(122, QChar(0xE9)), "", 0},
         {"130 x e-acute: 260 bytes", QString(130, QChar(0xE9)),
-         "A program group name must be less than 244 bytes long (letters such as \"\u00e9\" take two bytes "
+         "A program group name must be at most 244 bytes long (letters such as \"\u00e9\" take two bytes "
          "or more).",
          Platform::mtError},
         {"dot-dot", "..", "A program group name cannot be \".\" or \"..\".", Platform::mtError},
@@ -745,6 +763,59 @@ TEST_F(InstallFolderChecks, StageOneRefusesOnNextAndTheListChangesThePathOnlyWhe
     }
     QTest::mouseClick(f.Command2001, Qt::LeftButton);
     EXPECT_EQ(f.CurrentStage, 0);
+}
+
+} // namespace
+
+namespace {
+
+// Cancel during the last step comes too late: the user is told that the
+// install is complete, and the done page closes with its button and with Esc.
+TEST_F(SetupWizardTest, CancelTooLateIsSaidAndTheDonePageClosesWithCloseAndEsc) {
+    for (const bool byEsc : {false, true}) {
+        SCOPED_TRACE(byEsc ? "Esc" : "Close");
+        w.reset();
+        SetupWizard& f = openInstaller();
+        f.show();
+        QApplication::setActiveWindow(&f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        actions.finishDespiteCancel = true;
+        actions.queueInput = [&] {
+            QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                f.windowHandle());
+        };
+        box.asked.clear();
+        for (int i = 0; i < 5; ++i) click(f.Command2000);
+        EXPECT_EQ(f.CurrentStage, 6);
+        ASSERT_EQ(box.asked.size(), 1u);
+        EXPECT_TRUE(box.asked[0].text.startsWith("Cancel came too late: Setup had already finished"))
+            << box.asked[0].text.toStdString();
+        EXPECT_TRUE(f.Command1->isEnabled());
+        EXPECT_EQ(f.Command1->text(), "&Close");
+        if (byEsc)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        else
+            click(f.Command1);
+        EXPECT_FALSE(f.isVisible());
+    }
+}
+
+// A program of the install still running is named, and the uninstall waits
+// until the user has closed it; the finished page says it is finished.
+TEST_F(SetupWizardTest, UninstallWaitsForRunningProgramsAndSaysWhenItIsDone) {
+    actions.running = {"Quorlin Studio Menu Editor"};
+    SetupWizard& f = openUninstaller();
+    click(f.Command2000); // unscripted: Yes
+    EXPECT_EQ(box.lastText(),
+              "Please close these programs of Quorlin Studio first, then click Next again:\n\n"
+              "Quorlin Studio Menu Editor");
+    EXPECT_TRUE(actions.uninstallFolders.isEmpty());
+    EXPECT_EQ(f.CurrentStage, 0);
+    EXPECT_TRUE(f.Command2000->isEnabled());
+    actions.running.clear();
+    click(f.Command2000);
+    EXPECT_EQ(actions.uninstallFolders.size(), 1);
+    EXPECT_EQ(f.lblUninstallTasks->text(), "Setup has finished.");
 }
 
 } // namespace

@@ -23,7 +23,9 @@ protected:
     // A log beside a hand-made install folder.
     void writeLog(const QString& folder, const QStringList& lines) {
         QDir().mkpath(folder);
-        WriteFile(folder + "setup.log", (lines.join("\r\n") + "\r\n").toUtf8());
+        const QStringList log =
+            lines.value(0).startsWith("Setup start: ") ? lines : QStringList{"Setup start: today"} + lines;
+        WriteFile(folder + "setup.log", (log.join("\r\n") + "\r\n").toUtf8());
     }
     // The installed copy's uninstall, without a line of errors, leaves the
     // home holding what it held before.
@@ -167,12 +169,23 @@ TEST_F(Uninstaller, AFailedInstallLeavesItsLogBesideItsCopySoSetupCanRunAgainAnd
         bool logBesideCopy; // else the message cannot point at the copy
     } rows[] = {
         {"a packed file", installFolder() + "Quorlin Studio.png",
-         "Cannot write \"" + installFolder() + "Quorlin Studio.png\": a folder of that name holds files.",
+         "Cannot write \"" + installFolder() +
+             "Quorlin Studio.png\": a folder of that name holds files.\n\nWritten before it stopped:\n" +
+             QStringList{"Quorlin Studio Software Setup", "Quorlin Studio Menu Editor", "Sample Menu",
+                         "Quorlin Studio Help.html", "Quorlin Studio Online.desktop",
+                         "Quorlin Studio Menu Editor.png"}
+                 .replaceInStrings(QRegularExpression("^"), installFolder())
+                 .join('\n'),
          true},
-        {"the group's menu", configHome() + "/menus/applications-merged/Quorlin Studio.menu",
-         "Unable to save link", true},
+        {"the group's menu", configHome() + "/menus/applications-merged/quorlin-studio-Quorlin Studio.menu",
+         "Unable to save link. Cannot write \"" + configHome() +
+             "/menus/applications-merged/quorlin-studio-Quorlin Studio.menu\": a folder of that name holds "
+             "files.",
+         true},
         {"the log's own name", installFolder() + "setup.log",
-         "The install log could not be copied to \"" + installFolder() + "setup.log\".", false},
+         "The install log could not be moved: Cannot write \"" + installFolder() +
+             "setup.log\": a folder of that name holds files.",
+         false},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.label);
@@ -184,7 +197,11 @@ TEST_F(Uninstaller, AFailedInstallLeavesItsLogBesideItsCopySoSetupCanRunAgainAnd
         QDir().mkpath(r.blocker);
         WriteFile(r.blocker + "/mine", "mine");
 
-        const InstallResult failed = install(choices());
+        // The user agreed to replace it; a folder that holds files cannot be.
+        InstallChoices agreed = choices();
+        agreed.replaceApproved = {r.blocker};
+        EXPECT_EQ(OthersFiles(agreed, SetupPlaces::fromEnvironment()), QStringList{r.blocker});
+        const InstallResult failed = install(agreed);
         EXPECT_FALSE(failed.ok);
         EXPECT_FALSE(failed.cancelled);
         if (!r.logBesideCopy) {
@@ -260,7 +277,8 @@ TEST_F(Uninstaller, ALogNamingOtherPlacesNeverCostsTheUserAFile) {
                                  desktopNote,
                                  foreign,
                                  ours};
-    QStringList log = {"Installation Path: " + home + "/", "Desktop directory detected as: " + home + "/"};
+    QStringList log = {"Installation Path: " + installFolder(),
+                       "Desktop directory detected as: " + home + "/"};
     for (int i = 0; i < hostile.size(); ++i) log << QString("Created file (%1): ").arg(i + 1) + hostile[i];
     log << "Created folder (1): " + home + "/Documents/"
         << "Created folder (2): " + dataHome() + "/applications/Other Group/"
