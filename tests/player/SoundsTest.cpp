@@ -24,8 +24,9 @@ protected:
         LoadMenuSounds();
     }
     QString folder() const { return QDir(tmp.path()).absolutePath() + QLatin1Char('/'); }
+    // Each sound file holds its own name, so what was played tells which.
     void Put(const QStringList& names) {
-        for (const QString& n : names) TestSupport::WriteFile(folder() + n, "RIFF");
+        for (const QString& n : names) TestSupport::WriteFile(folder() + n, n.toUtf8());
     }
     // What was played last: a file name, "built-in <kind>", or "" for nothing.
     QString Last(int* count = nullptr, bool* sync = nullptr) const {
@@ -33,10 +34,9 @@ protected:
         if (rec.calls.empty()) return {};
         const auto& c = rec.calls.back();
         if (sync) *sync = c.Synchronous;
-        if (c.FromFile) return QFileInfo(c.Path).fileName();
         for (int i = 0; i < 5; ++i)
             if (c.Data == MenuSounds[i]) return QStringLiteral("built-in %1").arg(i);
-        return QStringLiteral("unknown data");
+        return QString::fromUtf8(c.Data);
     }
     RecordingSound rec;
 };
@@ -118,7 +118,7 @@ TEST_F(PlayerSounds, FileLookupOrder) {
     for (const auto& row : rows) {
         const QString sub = folder() + QString::number(n++) + QLatin1Char('/');
         QDir().mkpath(sub);
-        for (const QString& f : row.files) TestSupport::WriteFile(sub + f, "RIFF");
+        for (const QString& f : row.files) TestSupport::WriteFile(sub + f, f.toUtf8());
         rec.calls.clear();
         row.play(sub);
         int count = 0;
@@ -157,7 +157,7 @@ TEST_F(PlayerSounds, PlayModes) {
     PlayClickSound(folder(), QStringLiteral("m.qmf"), 1, true, true, cp);
     PlayExitSound(folder(), true);
     for (size_t i = rec.calls.size() - 2; i < rec.calls.size(); ++i) {
-        EXPECT_FALSE(rec.calls[i].FromFile);
+        EXPECT_TRUE(rec.calls[i].Data == MenuSounds[2] || rec.calls[i].Data == MenuSounds[4]);
         EXPECT_FALSE(rec.calls[i].Synchronous);
     }
 }
