@@ -3,15 +3,20 @@
 #include "setup/FileAssociation.h"
 
 #include "menudoc/Utils.h"
+#include "menudoc/SafeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <optional>
 
 namespace Setup::FileAssociation {
 
 namespace {
+
+// Configuration files and the type icon are small; a larger one is not ours.
+constexpr qint64 kMaxTextBytes = 16 * 1024 * 1024;
 
 const QString DefaultGroup = QStringLiteral("[Default Applications]");
 
@@ -38,11 +43,13 @@ QString JoinLines(const QStringList& lines) {
 }
 
 void WriteWhole(const QString& path, const QByteArray& bytes) {
-    QSaveFile f(path);
-    // The flush is checked on its own: commit() misses a buffered write that fails.
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush() || !f.commit())
-        throw AssociationError("The file \"" + path.toStdString() +
-                               "\" could not be written: " + f.errorString().toStdString());
+    QString why;
+    if (!SafeFile::WriteWhole(path, bytes, &why)) throw AssociationError(why.toStdString());
+}
+
+// A text file of the desktop's configuration, or nullopt with a message.
+std::optional<QByteArray> ReadText(const QString& path, QString* why = nullptr) {
+    return SafeFile::ReadWhole(path, kMaxTextBytes, why);
 }
 
 QString PackagePath(const SetupPlaces& places) {
@@ -159,8 +166,8 @@ void RegisterFileAssociation(const SetupPlaces& places, const QString& extension
     if (hasIcon) {
         // The icon is a nicety: a type without it still opens in the editor.
         if (MakeFolders(places.mimeIcons(), created)) {
-            QFile::remove(IconPath(places));
-            if (!QFile::copy(iconFile, IconPath(places)))
+            const std::optional<QByteArray> icon = SafeFile::ReadWhole(iconFile, kMaxTextBytes);
+            if (!icon || !SafeFile::WriteWhole(IconPath(places), *icon))
                 Utils::DebugMsg("Type icon not copied: " + iconFile);
         }
     }
@@ -170,13 +177,11 @@ void RegisterFileAssociation(const SetupPlaces& places, const QString& extension
         throw AssociationError("The folder \"" + places.configHome.toStdString() +
                                "\" could not be created.");
     QString list;
-    QFile in(places.mimeAppsList());
-    if (in.exists()) {
-        if (!in.open(QIODevice::ReadOnly))
-            throw AssociationError("The file \"" + places.mimeAppsList().toStdString() +
-                                   "\" could not be read: " + in.errorString().toStdString());
-        list = QString::fromUtf8(in.readAll());
-        in.close();
+    if (QFileInfo::exists(places.mimeAppsList()) || QFileInfo(places.mimeAppsList()).isSymLink()) {
+        QString why;
+        const std::optional<QByteArray> text = ReadText(places.mimeAppsList(), &why);
+        if (!text) throw AssociationError(why.toStdString());
+        list = QString::fromUtf8(*text);
     }
     WriteWhole(places.mimeAppsList(),
                WithDefaultApplication(list, QString::fromLatin1(MenuMimeType), desktopId).toUtf8());
@@ -194,10 +199,8 @@ bool DeleteFileAssociation(const SetupPlaces& places, const QStringList& desktop
     removeFile(PackagePath(places));
     removeFile(IconPath(places));
 
-    QFile list(places.mimeAppsList());
-    if (list.open(QIODevice::ReadOnly)) {
-        const QString text = QString::fromUtf8(list.readAll());
-        list.close();
+    if (const std::optional<QByteArray> bytes = ReadText(places.mimeAppsList())) {
+        const QString text = QString::fromUtf8(*bytes);
         bool removed = false;
         const QString rest =
             WithoutDefaultApplication(text, QString::fromLatin1(MenuMimeType), desktopIds, removed);
@@ -224,11 +227,8 @@ bool DeleteFileAssociation(const SetupPlaces& places, const QStringList& desktop
     UpdateDesktopDatabase(places);
     // A desktop database that lists no type at all is only its header.
     const QString cache = places.applications() + QStringLiteral("/mimeinfo.cache");
-    QFile cacheFile(cache);
-    if (cacheFile.open(QIODevice::ReadOnly)) {
-        const bool empty = HoldsNothing(QString::fromUtf8(cacheFile.readAll()));
-        cacheFile.close();
-        if (empty) QFile::remove(cache);
+    if (const std::optional<QByteArray> bytes = ReadText(cache)) {
+        if (HoldsNothing(QString::fromUtf8(*bytes))) QFile::remove(cache);
     }
     return failed || !found;
 }

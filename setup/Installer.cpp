@@ -2,6 +2,7 @@
 // and the install log.
 #include "setup/Installer.h"
 
+#include "menudoc/SafeFile.h"
 #include "menudoc/Utils.h"
 #include "platform/Shell.h"
 #include "setup/DesktopEntries.h"
@@ -9,6 +10,7 @@
 #include "setup/InstallLog.h"
 #include "setup/Payload.h"
 
+#include <optional>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -40,8 +42,8 @@ std::string Quoted(const QString& path) {
 // The web address a web-link entry opens: a URL key, else the address among
 // its Exec arguments.
 QString WebAddressOf(const QString& entryFile) {
-    QFile f(entryFile);
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    QFile f;
+    if (!SafeFile::OpenForReading(f, entryFile)) return {};
     const QByteArray text = f.read(64 * 1024);
     const QString url = DE::EntryValue(text, QStringLiteral("URL"));
     if (url.contains(QStringLiteral("://"))) return url;
@@ -77,10 +79,11 @@ void WriteWhole(const QString& path, const QByteArray& bytes, const char* messag
 // The desktop copy of a group entry; one that cannot be made (no desktop
 // folder) is passed over.
 void CopyToDesktop(const QString& entry, const QString& copy) {
-    QFile in(entry);
-    if (!in.open(QIODevice::ReadOnly)) return;
+    // A desktop entry is a few lines (this one of our own making).
+    const std::optional<QByteArray> bytes = SafeFile::ReadWhole(entry, 1024 * 1024);
+    if (!bytes) return;
     try {
-        Payload::PlaceFile(copy, in.readAll(), true);
+        Payload::PlaceFile(copy, *bytes, true);
     } catch (const Payload::PayloadError&) {
     }
 }

@@ -1,5 +1,6 @@
 // The uninstall: what the install log records, within the places the install
 // could have used.
+#include "menudoc/SafeFile.h"
 #include "platform/Shell.h"
 #include "setup/DesktopEntries.h"
 #include "setup/FileAssociation.h"
@@ -108,8 +109,8 @@ private:
         for (const QString& name : entryNames_) {
             const QString entry = group + '/' + name;
             if (!QFileInfo(entry).isFile()) continue;
-            QFile f(entry);
-            if (!f.open(QIODevice::ReadOnly)) continue;
+            QFile f;
+            if (!SafeFile::OpenForReading(f, entry)) continue;
             const QString exec = DesktopEntries::EntryValue(f.read(64 * 1024), QStringLiteral("Exec"));
             for (const QString& arg : Platform::XdgShell::execArguments(exec, {}, entry, {}, {}))
                 if (QDir::isAbsolutePath(arg) && IsInside(Resolved(arg), installFolder_)) return true;

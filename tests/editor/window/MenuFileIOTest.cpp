@@ -891,7 +891,7 @@ TEST_F(EditorFiles, SaveWritesInPlaceOrAsksForAName) {
     // The problem, and what the file system said about the file.
     ASSERT_EQ(Messages().size(), 1);
     EXPECT_TRUE(Messages()[0].startsWith(QStringLiteral("A problem occured when saving the menu.\r\r")));
-    EXPECT_TRUE(Messages()[0].contains(dir() + "missing" + QDir::separator() + "Upper.QMF")) << Messages()[0];
+    EXPECT_TRUE(Messages()[0].contains(dir() + "missing" + QDir::separator() + "Upper.QMF")) << Messages()[0].toStdString();
     EXPECT_EQ(f.Modified, 1);
     const auto toasts = Toasts(f);
     ASSERT_FALSE(toasts.empty());
