@@ -11,6 +11,7 @@
 // message boxes are scripted.
 #include "editor/dialogs/AnimationPreview.h"
 #include "editor/dialogs/AutorunWizard.h"
+#include "editor/designer/ButtonStyleDesigner.h"
 #include "editor/render/CoreGraphics.h"
 #include "editor/window/MainWindow.h"
 #include "editor/dialogs/ShadowDepthPicker.h"
@@ -38,6 +39,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QtEndian>
 #include <functional>
 #include <memory>
@@ -641,6 +645,87 @@ TEST_F(EditorFiles, KeptStyleReplacesAKeptFileOnlyAfterTheQuestion) {
         EXPECT_EQ(Messages()[1], QStringLiteral("File exists, do you wish to overwrite it?"));
         EXPECT_EQ(ReadFile(kept) == ReadFile(path("Sea.qststy")), answer == Platform::mrYes);
     }
+}
+
+// Every file the editor writes (the menu, a kept style, a button style, a
+// picture the designer saves, the settings file) with a link at its name (the
+// file it points at stays as it was), a pipe at its name (replaced without
+// waiting) and on a full disc (the old file stays and a message names it).
+// A style kept on a full disc no longer costs the style kept before.
+TEST_F(EditorFiles, EveryFileItWritesIsReplacedAsANameAndKeptOnAFullDisc) {
+    MainWindow& f = Start();
+    const QString styles = dir() + "styles" + QDir::separator();
+    ASSERT_TRUE(QDir().mkpath(styles));
+    WriteStyleFile(path("Sea.qststy"), Signature(), QStringLiteral("Sea"), QString());
+    const QString outside = path("outside");
+    struct Writer {
+        const char* label;
+        QString target;
+        std::function<void()> write;
+    } writers[] = {
+        {"menu", path("m.qmf"),
+         [&] {
+             f.Doc.FileName = QStringLiteral("m.qmf");
+             f.Doc.Folder = dir();
+             f.Doc.HasFile = 1;
+             f.Modified = 1;
+             QTest::mouseClick(f.ToolButton3, Qt::LeftButton);
+         }},
+        {"kept style", styles + "Sea.qststy",
+         [&] {
+             box.answer(Platform::mrYes); // keep it
+             box.answer(Platform::mrYes); // replace the one there
+             f.BinMenuOpen(QStringLiteral("Sea.qststy"), dir(), false);
+         }},
+        {"button style", path("b.qstbtn"),
+         [&] {
+             ButtonStyleDesigner d;
+             d.Timer1->stop();
+             dialogs.answer(path("b.qstbtn"));
+             d.SaveAs1Click();
+             d.Modified = 0;
+         }},
+        {"picture", path("p.bmp"),
+         [&] {
+             ButtonStyleDesigner d;
+             d.Timer1->stop();
+             dialogs.answer(path("p.bmp"));
+             box.answer(Platform::mrYes); // overwrite the existing image?
+             d.SaveImage(false);
+         }},
+        {"settings", SettingsFilePath(), [&] { f.INISave(); }},
+    };
+    enum Kind { Link, Pipe, Full };
+    for (const Writer& w : writers) {
+        for (const Kind kind : {Link, Pipe, Full}) {
+            SCOPED_TRACE(std::string(w.label) + (kind == Link ? ": a link" : kind == Pipe ? ": a pipe" : ": full disc"));
+            QFile::remove(w.target);
+            WriteFile(outside, "outside stays");
+            const QByteArray name = QFile::encodeName(w.target);
+            if (kind == Link) ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(), name.constData()), 0);
+            if (kind == Pipe) ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
+            if (kind == Full) WriteFile(w.target, "old");
+            box.asked.clear();
+            {
+                std::unique_ptr<TestSupport::FullDisc> full;
+                if (kind == Full) full = std::make_unique<TestSupport::FullDisc>(2);
+                w.write();
+            }
+            CloseToasts(f);
+            EXPECT_EQ(ReadFile(outside), QByteArray("outside stays"));
+            if (kind == Full) {
+                EXPECT_EQ(ReadFile(w.target), QByteArray("old"));
+                bool named = false;
+                for (const QString& m : Messages()) named = named || m.contains(w.target);
+                EXPECT_TRUE(named) << Messages().join("\n").toStdString();
+            } else {
+                const QFileInfo written(w.target);
+                EXPECT_TRUE(written.isFile() && !written.isSymLink());
+                EXPECT_GT(written.size(), 2);
+            }
+        }
+    }
+    f.Modified = 0;
 }
 
 TEST_F(EditorFiles, StyleFileWithAnotherSignatureGivesANewMenu) {
