@@ -93,8 +93,7 @@ void ReadErrorSwitches() {
     if (!QFileInfo::exists(path)) return;
     QFile f;
     QString why;
-    if (!SafeFile::OpenForReading(f, path, &why))
-        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2").arg(path, why).toLocal8Bit().constData());
+    if (!SafeFile::OpenForReading(f, path, &why)) throw std::runtime_error(why.toLocal8Bit().constData());
     // Three short lines are all it holds.
     const QByteArray head = f.read(64 * 1024);
     QTextStream in(head);

@@ -275,9 +275,10 @@ void MenuWindow::Form_Load(const QString& programFile) {
     if (QFileInfo::exists(iconPath) || QFileInfo(iconPath).isSymLink()) {
         QString why;
         const std::optional<QByteArray> bytes = SafeFile::ReadWhole(iconPath, kMaxIconBytes, &why);
+        if (!bytes) throw std::runtime_error(why.toLocal8Bit().constData());
         // Every size the file holds, read from the bytes already in memory.
         QIcon icon;
-        if (bytes) {
+        {
             QBuffer buffer;
             buffer.setData(*bytes);
             buffer.open(QIODevice::ReadOnly);
