@@ -122,7 +122,8 @@ bool writeAutorun(SafeFile::Writer& file, const QString& outPath, QByteArray& pl
     // The real offsets over the placeholders, then the trailer at the end.
     const qint64 end = done;
     if (!file.seek(playerSize) || file.write(head) != head.size() || !file.seek(end))
-        raise(file.failed() ? file.failure() : QStringLiteral("Cannot write %1: %2").arg(outPath, file.errorString()));
+        raise(file.failed() ? file.failure()
+                            : QStringLiteral("Cannot write %1: %2").arg(outPath, file.errorString()));
     char trailer[4];
     putLE32(trailer, PackageStart);
     put(trailer, 4);

@@ -40,7 +40,8 @@ bool OpenForReading(QFile& file, const QString& path, QString* error) {
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        return refuse(S_ISDIR(st.st_mode) ? QStringLiteral("it is a folder.") : QStringLiteral("it is not a file."));
+        return refuse(S_ISDIR(st.st_mode) ? QStringLiteral("it is a folder.")
+                                          : QStringLiteral("it is not a file."));
     }
     // A regular file never blocks; reads are plain from here on.
     const int flags = ::fcntl(fd, F_GETFL);
@@ -117,7 +118,8 @@ bool Writer::begin() {
             fail(QStringLiteral("a folder has that name."));
             return false;
         }
-        if (S_ISREG(st.st_mode) && permissions_ == Permissions::KeepReplaced) replacedMode_ = st.st_mode & 07777;
+        if (S_ISREG(st.st_mode) && permissions_ == Permissions::KeepReplaced)
+            replacedMode_ = st.st_mode & 07777;
     }
     // A short name of our own beside the target: the target's own name may
     // already be as long as a name can be.
@@ -209,7 +211,8 @@ void Writer::cancel() {
     ::unlink(native(temporary_).constData());
 }
 
-bool WriteWhole(const QString& path, const QByteArray& bytes, QString* error, Writer::Permissions permissions) {
+bool WriteWhole(const QString& path, const QByteArray& bytes, QString* error,
+                Writer::Permissions permissions) {
     Writer out(path, permissions);
     if (out.begin()) {
         out.write(bytes);

@@ -7,7 +7,6 @@
 // sound card stays silent on stderr too.
 #include "platform/Sound.h"
 
-
 #include <alsa/asoundlib.h>
 
 #include <algorithm>

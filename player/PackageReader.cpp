@@ -52,10 +52,8 @@ void OpenPackage(const QString& fileName) {
     auto file = std::make_unique<QFile>();
     QString why;
     if (!SafeFile::OpenForReading(*file, path, &why))
-        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2")
-                                     .arg(path, why)
-                                     .toLocal8Bit()
-                                     .constData());
+        throw std::runtime_error(
+            QStringLiteral("Cannot open file \"%1\". %2").arg(path, why).toLocal8Bit().constData());
     BinFileClose();
     MenuStream = std::move(file);
     const qint64 size = MenuStream->size();

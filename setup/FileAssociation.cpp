@@ -2,8 +2,8 @@
 // the desktop's caches.
 #include "setup/FileAssociation.h"
 
-#include "menudoc/Utils.h"
 #include "menudoc/SafeFile.h"
+#include "menudoc/Utils.h"
 
 #include <QDir>
 #include <QFile>

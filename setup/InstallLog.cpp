@@ -3,9 +3,9 @@
 
 #include "menudoc/SafeFile.h"
 
-#include <optional>
 #include <QDateTime>
 #include <QLocale>
+#include <optional>
 
 #include <unistd.h>
 
@@ -57,8 +57,8 @@ QStringList LoadInstallLog(const QString& path) {
     QString why;
     const std::optional<QByteArray> bytes = SafeFile::ReadWhole(path, kMaxLogBytes, &why);
     if (!bytes)
-        throw InstallLogError("The install log \"" + path.toStdString() + "\" could not be read: " +
-                              why.toStdString());
+        throw InstallLogError("The install log \"" + path.toStdString() +
+                              "\" could not be read: " + why.toStdString());
     QStringList lines;
     for (const QByteArray& raw : bytes->split('\n')) {
         QByteArray line = raw;

@@ -10,12 +10,12 @@
 #include "setup/InstallLog.h"
 #include "setup/Payload.h"
 
-#include <optional>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <optional>
 
 #include <cerrno>
 #include <cstdlib>

@@ -72,7 +72,8 @@ bool IsPlainFileName(const QString& name) {
 
 QString ReadTrailerMarker(const QString& fileName) {
     QFile f;
-    if (!SafeFile::OpenForReading(f, fileName) || f.size() < MarkerSize || !f.seek(f.size() - MarkerSize)) return {};
+    if (!SafeFile::OpenForReading(f, fileName) || f.size() < MarkerSize || !f.seek(f.size() - MarkerSize))
+        return {};
     const QByteArray tail = f.read(MarkerSize);
     if (tail.size() != MarkerSize) return {};
     return QString::fromLatin1(tail);

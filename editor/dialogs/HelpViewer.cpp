@@ -4,7 +4,6 @@
 #include "menudoc/SafeFile.h"
 #include "menudoc/Utils.h"
 
-#include <optional>
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFile>
@@ -20,6 +19,7 @@
 #include <QTextBrowser>
 #include <QUrl>
 #include <QWindow>
+#include <optional>
 
 namespace {
 

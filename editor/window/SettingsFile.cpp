@@ -12,8 +12,8 @@
 #include "editor/window/MainWindow.h"
 
 #include "menudoc/AnsiCodePage.h"
-#include "menudoc/Utils.h"
 #include "menudoc/SafeFile.h"
+#include "menudoc/Utils.h"
 
 #include <QAction>
 #include <QCoreApplication>

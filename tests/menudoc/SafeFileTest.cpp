@@ -3,8 +3,8 @@
 // a full disc keeps the old file with its mode; only regular files are read,
 // without waiting on a pipe, and a length is never trusted past the bytes a
 // file really holds (a sparse file's hole is no data).
-#include "menudoc/RecordStream.h"
 #include "menudoc/SafeFile.h"
+#include "menudoc/RecordStream.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -25,7 +25,8 @@ protected:
     // Names in the scratch folder other than `except`: temporary files left
     // behind show here.
     QStringList Others(const QStringList& except) const {
-        QStringList rest = QDir(dir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        QStringList rest =
+            QDir(dir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         for (const QString& e : except) rest.removeAll(e);
         return rest;
     }
@@ -187,7 +188,7 @@ TEST_F(SafeFileTest, OnlyRegularFilesAreRead) {
         const char* name;
         bool readable;
     } rows[] = {
-        {"file", true}, {"link to file", true}, {"pipe", false},   {"link to pipe", false},
+        {"file", true},  {"link to file", true}, {"pipe", false},    {"link to pipe", false},
         {"zero", false}, {"folder", false},      {"missing", false},
     };
     for (const Row& row : rows) {

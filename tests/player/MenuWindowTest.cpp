@@ -7,17 +7,17 @@
 #include "tests/player/PlayerTestSupport.h"
 #include "tests/player/PlayerWindowTest.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
-#include <QDir>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <stdexcept>
 
 using namespace RecordStream;
 using PlayerTest::Autorun;

@@ -216,7 +216,8 @@ TEST_F(PlayerSounds, ASoundFileIsReadOnlyAsAFileOfBoundedSize) {
         const char* builtIn;
     } sounds[] = {
         {"start.wav", [](const QString& f) { PlayStartSound(f, true); }, "built-in 0"},
-        {"select.wav", [](const QString& f) { PlaySelectSound(f, QStringLiteral("m.qmf"), 1, true); }, "built-in 1"},
+        {"select.wav", [](const QString& f) { PlaySelectSound(f, QStringLiteral("m.qmf"), 1, true); },
+         "built-in 1"},
         {"exit.wav", [](const QString& f) { PlayExitSound(f, true); }, "built-in 4"},
     };
     const struct {

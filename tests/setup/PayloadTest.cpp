@@ -433,7 +433,8 @@ TEST_F(PayloadTest, TheSetupFileIsReadOnlyAsAFile) {
              WriteFile(QFile::decodeName(p), setup.left(100));
              ::truncate(p.constData(), off_t(2) * 1024 * 1024 * 1024);
          }},
-        {"cut short", [&](const QByteArray& p) { WriteFile(QFile::decodeName(p), setup.left(setup.size() - 3)); }},
+        {"cut short",
+         [&](const QByteArray& p) { WriteFile(QFile::decodeName(p), setup.left(setup.size() - 3)); }},
     };
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.label);

@@ -554,7 +554,8 @@ TEST_F(ExeWizard, EveryFileItWritesIsReplacedAsANameAndKeptOnAFullDisc) {
             const QFileInfo written(out() + name);
             EXPECT_TRUE(written.isFile() && !written.isSymLink());
             EXPECT_EQ(PackageNames(ReadFile(out() + "Autorun")), QStringList({"a.qmf"}));
-            EXPECT_EQ(ReadFile(out() + "Autorun.inf"), QByteArray("[autorun]\r\nopen=Autorun\r\nicon=Autorun\r\n"));
+            EXPECT_EQ(ReadFile(out() + "Autorun.inf"),
+                      QByteArray("[autorun]\r\nopen=Autorun\r\nicon=Autorun\r\n"));
             EXPECT_EQ(ReadFile(out() + "autorun.sh"), Autorun::AutorunScriptBytes("Autorun"));
         }
     }
@@ -573,7 +574,8 @@ TEST_F(ExeWizard, EveryFileItWritesIsReplacedAsANameAndKeptOnAFullDisc) {
     EXPECT_FALSE(box.asked.empty());
     for (const char* n : {"Autorun", "Autorun.inf", "autorun.sh"})
         EXPECT_EQ(ReadFile(out() + n), QByteArray("old ") + n) << n;
-    EXPECT_EQ(QDir(out()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 3) << "no temporary leftovers";
+    EXPECT_EQ(QDir(out()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 3)
+        << "no temporary leftovers";
 }
 
 // A menu the player would refuse (a picture wider than it reads) is named

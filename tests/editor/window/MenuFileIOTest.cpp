@@ -9,14 +9,14 @@
 // after a successful open; no flag left set after a failed photo or an error.
 // Commands are driven through their menu items and tool buttons; dialogs and
 // message boxes are scripted.
+#include "editor/designer/ButtonStyleDesigner.h"
 #include "editor/dialogs/AnimationPreview.h"
 #include "editor/dialogs/AutorunWizard.h"
-#include "editor/designer/ButtonStyleDesigner.h"
-#include "editor/render/CoreGraphics.h"
-#include "editor/window/MainWindow.h"
 #include "editor/dialogs/ShadowDepthPicker.h"
-#include "editor/render/SkinText.h"
 #include "editor/dialogs/StatusToast.h"
+#include "editor/render/CoreGraphics.h"
+#include "editor/render/SkinText.h"
+#include "editor/window/MainWindow.h"
 #include "menudoc/BmpArray.h"
 #include "menudoc/MenuFile.h"
 #include "menudoc/PictureRecords.h"
@@ -39,13 +39,12 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <functional>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <QtEndian>
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Editor;
 using namespace RecordStream;
@@ -698,11 +697,14 @@ TEST_F(EditorFiles, EveryFileItWritesIsReplacedAsANameAndKeptOnAFullDisc) {
     enum Kind { Link, Pipe, Full };
     for (const Writer& w : writers) {
         for (const Kind kind : {Link, Pipe, Full}) {
-            SCOPED_TRACE(std::string(w.label) + (kind == Link ? ": a link" : kind == Pipe ? ": a pipe" : ": full disc"));
+            SCOPED_TRACE(std::string(w.label) + (kind == Link   ? ": a link"
+                                                 : kind == Pipe ? ": a pipe"
+                                                                : ": full disc"));
             QFile::remove(w.target);
             WriteFile(outside, "outside stays");
             const QByteArray name = QFile::encodeName(w.target);
-            if (kind == Link) ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(), name.constData()), 0);
+            if (kind == Link)
+                ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(), name.constData()), 0);
             if (kind == Pipe) ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
             if (kind == Full) WriteFile(w.target, "old");
             box.asked.clear();
@@ -976,7 +978,8 @@ TEST_F(EditorFiles, SaveWritesInPlaceOrAsksForAName) {
     // The problem, and what the file system said about the file.
     ASSERT_EQ(Messages().size(), 1);
     EXPECT_TRUE(Messages()[0].startsWith(QStringLiteral("A problem occured when saving the menu.\r\r")));
-    EXPECT_TRUE(Messages()[0].contains(dir() + "missing" + QDir::separator() + "Upper.QMF")) << Messages()[0].toStdString();
+    EXPECT_TRUE(Messages()[0].contains(dir() + "missing" + QDir::separator() + "Upper.QMF"))
+        << Messages()[0].toStdString();
     EXPECT_EQ(f.Modified, 1);
     const auto toasts = Toasts(f);
     ASSERT_FALSE(toasts.empty());

@@ -8,13 +8,13 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <QFile>
-#include <QGuiApplication>
-#include <QScreen>
 
 using namespace Editor;
 using TestSupport::ReadFile;
