@@ -10,6 +10,7 @@
 // Commands are driven through their menu items and tool buttons; dialogs and
 // message boxes are scripted.
 #include "editor/designer/ButtonStyleDesigner.h"
+#include "editor/files/ButtonStyleFile.h"
 #include "editor/dialogs/AnimationPreview.h"
 #include "editor/dialogs/AutorunWizard.h"
 #include "editor/dialogs/ShadowDepthPicker.h"
@@ -727,6 +728,112 @@ TEST_F(EditorFiles, EveryFileItWritesIsReplacedAsANameAndKeptOnAFullDisc) {
             }
         }
     }
+    f.Modified = 0;
+}
+
+// Every kind of file the editor reads (a menu, a style file, a button style
+// file, a photo in either format) as it may stand where the author points it:
+// a pipe, a device, a folder, a sparse file of 2 GiB, a file cut short, and for
+// the record files one whose name claims 2 GiB. Each is refused at once, never
+// waited on and never read whole.
+TEST_F(EditorFiles, EveryFileItReadsIsRefusedWhenItIsNoWholeFile) {
+    MainWindow& f = Start();
+    const QString valid = dir() + "valid" + QDir::separator();
+    ASSERT_TRUE(QDir().mkpath(valid));
+    RecordStream::MenuFileFields menu;
+    menu.ButtonCount = 1;
+    menu.Buttons[0].Pics[0] = QImage(8, 6, QImage::Format_RGB32);
+    menu.Buttons[0].Pics[0].fill(Qt::white);
+    for (QImage& pic : menu.Buttons[1].Pics) pic = QImage(4, 2, QImage::Format_RGB32);
+    ASSERT_TRUE(RecordStream::SaveMenuFile(valid + "m.qmf", menu, false));
+    WriteStyleFile(valid + "s.qststy", Signature(), QStringLiteral("S"), QString());
+    ButtonStyleFile::ButtonStyle button;
+    button.StyleName = QStringLiteral("B");
+    button.SkinPic = QImage(ButtonStyleFile::kStripWidth, ButtonStyleFile::kStripHeight, QImage::Format_RGB32);
+    button.SkinPic.fill(Qt::gray);
+    button.MaskPic = button.SkinPic;
+    ASSERT_TRUE(ButtonStyleFile::WriteButtonStyle(valid + "b.qstbtn", button));
+    QImage photo(64, 48, QImage::Format_RGB32);
+    photo.fill(Qt::red);
+    ASSERT_TRUE(photo.save(valid + "p.jpg", "JPG"));
+    ASSERT_TRUE(photo.save(valid + "p.bmp", "BMP"));
+
+    const auto stringRecord = [](const QString& text) {
+        const QByteArray t = text.toLatin1();
+        QByteArray r("\x04", 1);
+        r += char(t.size());
+        r += QByteArray(3, '\0');
+        return r + t;
+    };
+    const struct {
+        const char* label;
+        const char* name;
+        QByteArray nameClaim; // the file's start up to a name record, for the 2 GiB claim
+        std::function<bool(const QString&)> reads;
+    } readers[] = {
+        {"menu", "m.qmf", {},
+         // A menu that cannot be read is reported and a new menu takes its place.
+         [&](const QString& p) {
+             return f.BinMenuOpen(QFileInfo(p).fileName(), QFileInfo(p).path() + "/", false) &&
+                    box.asked.empty();
+         }},
+        {"style file", "s.qststy", stringRecord(Signature()), [&](const QString& p) { return f.OpenStyle(p); }},
+        {"button style", "b.qstbtn", stringRecord(ButtonStyleFile::Signature()),
+         [&](const QString& p) {
+             ButtonStyleFile::ButtonStyle read;
+             return ButtonStyleFile::ReadButtonStyle(p, read, ButtonStyleFile::Signature()) ==
+                    ButtonStyleFile::ReadStatus::Read;
+         }},
+        {"JPEG photo", "p.jpg", {}, [&](const QString& p) {
+             QImage picture;
+             return f.LoadPhotoPicture(p, picture);
+         }},
+        {"BMP photo", "p.bmp", {}, [&](const QString& p) {
+             QImage picture;
+             return f.LoadPhotoPicture(p, picture);
+         }},
+    };
+    constexpr off_t k2GiB = off_t(2) * 1024 * 1024 * 1024;
+    const struct {
+        const char* label;
+        std::function<bool(const QByteArray& name, const QByteArray& bytes, const QByteArray& claim)> make;
+    } kinds[] = {
+        {"a named pipe", [](const QByteArray& n, auto&, auto&) { return ::mkfifo(n.constData(), 0600) == 0; }},
+        {"a link to /dev/zero", [](const QByteArray& n, auto&, auto&) { return ::symlink("/dev/zero", n.constData()) == 0; }},
+        {"a folder", [](const QByteArray& n, auto&, auto&) { return QDir().mkpath(QFile::decodeName(n)); }},
+        {"a sparse file of 2 GiB",
+         [](const QByteArray& n, const QByteArray& bytes, auto&) {
+             WriteFile(QFile::decodeName(n), bytes.left(64));
+             return ::truncate(n.constData(), k2GiB) == 0;
+         }},
+        {"a name claiming 2 GiB in a sparse file",
+         [](const QByteArray& n, auto&, const QByteArray& claim) {
+             if (claim.isEmpty()) return false; // not a record file
+             WriteFile(QFile::decodeName(n), claim + QByteArray("\x04\xF0\xFF\xFF\x7F", 5) + QByteArray(4000, 'x'));
+             return ::truncate(n.constData(), k2GiB) == 0;
+         }},
+        {"cut short",
+         [](const QByteArray& n, const QByteArray& bytes, auto&) {
+             WriteFile(QFile::decodeName(n), bytes.left(bytes.size() / 2));
+             return true;
+         }},
+    };
+    const QString where = dir() + "bad" + QDir::separator();
+    for (const auto& reader : readers) {
+        ASSERT_TRUE(reader.reads(valid + reader.name)) << reader.label << ": the whole file is read";
+        const QByteArray bytes = ReadFile(valid + reader.name);
+        for (const auto& kind : kinds) {
+            SCOPED_TRACE(std::string(reader.label) + ": " + kind.label);
+            QDir(where).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(where));
+            const QString target = where + reader.name;
+            if (!kind.make(QFile::encodeName(target), bytes, reader.nameClaim)) continue;
+            box.asked.clear();
+            EXPECT_FALSE(reader.reads(target));
+            EXPECT_FALSE(RecordStream::MenuStream);
+        }
+    }
+    QDir(where).removeRecursively();
     f.Modified = 0;
 }
 
