@@ -7,6 +7,8 @@
 // gives exactly the bytes of zlib's compress2 at level 9.
 #include "menudoc/BmpArray.h"
 
+#include "menudoc/SafeFile.h"
+
 #include "menudoc/Utils.h"
 
 #include <QColor>
@@ -108,9 +110,7 @@ bool fail(const QString& why) {
 }
 
 qint64 bytesLeft(QIODevice& s) {
-    if (s.isSequential()) return s.bytesAvailable();
-    const qint64 left = s.size() - s.pos();
-    return left > 0 ? left : 0;
+    return SafeFile::StoredBytesLeft(s);
 }
 
 bool readExact(QIODevice& s, void* data, qint64 size) {

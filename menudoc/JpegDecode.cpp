@@ -6,6 +6,8 @@
 // destructor is skipped by the jump.
 #include "menudoc/JpegDecode.h"
 
+#include "menudoc/SafeFile.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -128,8 +130,8 @@ JpegStatus DecodeJpeg(const QByteArray& data, QImage& picture, qint64 maxPixels)
 }
 
 JpegStatus DecodeJpegFile(const QString& path, QImage& picture, qint64 maxPixels) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return JpegStatus::Unreadable;
+    QFile file;
+    if (!SafeFile::OpenForReading(file, path)) return JpegStatus::Unreadable;
     if (file.size() > kMaxJpegFileBytes) return JpegStatus::Unreadable;
     const QByteArray data = file.read(kMaxJpegFileBytes + 1);
     if (data.size() > kMaxJpegFileBytes || (data.isEmpty() && file.error() != QFileDevice::NoError))

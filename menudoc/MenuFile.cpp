@@ -10,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace RecordStream {
 
@@ -46,7 +45,7 @@ const OwnVersion& ownVersion() {
 
 // Drops what was written so far: the old file stays as it was.
 void discardAndClose() {
-    if (auto* save = qobject_cast<QSaveFile*>(MenuStream.get())) save->cancelWriting();
+    CancelWriting();
     BinFileClose();
 }
 

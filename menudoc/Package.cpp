@@ -4,13 +4,14 @@
 // autorun program and a rebuild never leaves a stale tail.
 #include "menudoc/Package.h"
 
+#include "menudoc/SafeFile.h"
+
 #include "menudoc/AnsiCodePage.h"
 #include "menudoc/PlayerOverlay.h"
 #include "menudoc/Utils.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
@@ -73,14 +74,13 @@ struct Entry {
 // false when a listed file grew so far since it was measured that the offsets
 // would pass 32 bits; throws on read and write errors. `player` is released
 // once written.
-bool writeAutorun(QSaveFile& file, const QString& outPath, QByteArray& player,
+bool writeAutorun(SafeFile::Writer& file, const QString& outPath, QByteArray& player,
                   const std::vector<Entry>& entries, qint64 total, const BuildProgress& progress) {
     const qint64 playerSize = player.size();
     const int count = int(entries.size());
     qint64 done = 0;
     const auto put = [&](const char* data, qint64 size) {
-        if (file.write(data, size) != size)
-            raise(QStringLiteral("Cannot write %1: %2").arg(outPath, file.errorString()));
+        if (file.write(data, size) != size) raise(file.failure());
         done += size;
         if (progress) progress(done, std::max(total, done));
     };
@@ -107,9 +107,9 @@ bool writeAutorun(QSaveFile& file, const QString& outPath, QByteArray& player,
     QByteArray buffer(std::min<qint64>(kCopyChunk, std::max<qint64>(total - done, 1)), Qt::Uninitialized);
     for (int k = 0; k < count; ++k) {
         putLE32(h + kHeadSize + kEntrySize * k + kNameField, qint32(done + 1));
-        QFile in(entries[k].path);
-        if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-            raise(QStringLiteral("Cannot open %1: %2").arg(entries[k].path, in.errorString()));
+        QFile in;
+        QString why;
+        if (!SafeFile::OpenForReading(in, entries[k].path, &why)) raise(why);
         for (;;) {
             const qint64 n = in.read(buffer.data(), buffer.size());
             if (n < 0) raise(QStringLiteral("Cannot read %1: %2").arg(entries[k].path, in.errorString()));
@@ -122,7 +122,8 @@ bool writeAutorun(QSaveFile& file, const QString& outPath, QByteArray& player,
     // The real offsets over the placeholders, then the trailer at the end.
     const qint64 end = done;
     if (!file.seek(playerSize) || file.write(head) != head.size() || !file.seek(end))
-        raise(QStringLiteral("Cannot write %1: %2").arg(outPath, file.errorString()));
+        raise(file.failed() ? file.failure()
+                            : QStringLiteral("Cannot write %1: %2").arg(outPath, file.errorString()));
     char trailer[4];
     putLE32(trailer, PackageStart);
     put(trailer, 4);
@@ -133,8 +134,9 @@ bool writeAutorun(QSaveFile& file, const QString& outPath, QByteArray& player,
 
 bool ReadPlayerOverlay(const QString& path, QByteArray& player) {
     player.clear();
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) raise(QStringLiteral("Cannot open %1: %2").arg(path, f.errorString()));
+    QFile f;
+    QString why;
+    if (!SafeFile::OpenForReading(f, path, &why)) raise(why);
     const qint64 size = f.size();
     if (size < 8) return false;
     unsigned char tail[4];
@@ -253,13 +255,10 @@ void BuildAutorunExe(const QString& folder, const QString& fileName, const Build
     }
 
     BinFileClose();
-    auto out = std::make_unique<QSaveFile>(outPath);
-    if (!out->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        raise(QStringLiteral("Cannot create %1: %2").arg(outPath, out->errorString()));
-    if (!out->setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
-                             QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther))
-        raise(QStringLiteral("Cannot set the permissions of %1: %2").arg(outPath, out->errorString()));
-    QSaveFile& file = *out;
+    auto out = std::make_unique<SafeFile::Writer>(outPath);
+    out->setFinalMode(0755);
+    if (!out->begin()) raise(out->failure());
+    SafeFile::Writer& file = *out;
     MenuStream = std::move(out);
     // From here every way out but success drops the unfinished temporary file,
     // so the caller's close can never put a partial program in place.

@@ -1,6 +1,7 @@
 #include "menudoc/PictureReader.h"
 
 #include "menudoc/JpegDecode.h"
+#include "menudoc/SafeFile.h"
 
 #include <QImageReader>
 #include <QtEndian>
@@ -18,7 +19,7 @@ constexpr quint32 kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitfields = 3, kBiAlp
 // (1), a move (2, two more bytes) or a literal run of `value` pixels, padded
 // to an even number of bytes.
 bool RunsComplete(QIODevice& device, qint64 rows, bool fourBits) {
-    const QByteArray data = device.readAll();
+    const QByteArray data = device.read(SafeFile::StoredBytesLeft(device));
     const qsizetype size = data.size();
     const auto* p = reinterpret_cast<const uchar*>(data.constData());
     qint64 row = 0;
@@ -49,7 +50,7 @@ bool RunsComplete(QIODevice& device, qint64 rows, bool fourBits) {
 
 bool BmpComplete(QIODevice& device) {
     const qint64 start = device.pos();
-    const qint64 fileSize = device.size() - start;
+    const qint64 fileSize = SafeFile::StoredBytesLeft(device); // a sparse file's hole is no data
     const QByteArray head = device.read(14 + 40);
     bool complete = false;
     if (head.size() >= 14 + 12 && head.startsWith("BM")) {
@@ -97,8 +98,9 @@ Status ReadWhole(QIODevice& device, QImage& picture, const QByteArray& format) {
         const QByteArray magic = device.peek(3);
         if (magic.size() == 3 && quint8(magic[0]) == 0xFF && quint8(magic[1]) == 0xD8 &&
             quint8(magic[2]) == 0xFF) {
-            if (device.size() - start > JpegDecode::kMaxJpegFileBytes) return Status::TooLarge;
-            switch (JpegDecode::DecodeJpeg(device.readAll(), picture)) {
+            const qint64 stored = SafeFile::StoredBytesLeft(device); // a sparse file's hole is no data
+            if (stored > JpegDecode::kMaxJpegFileBytes) return Status::TooLarge;
+            switch (JpegDecode::DecodeJpeg(device.read(stored), picture)) {
             case JpegDecode::JpegStatus::Ok: return Status::Ok;
             case JpegDecode::JpegStatus::TooLarge: return Status::TooLarge;
             case JpegDecode::JpegStatus::Truncated: return Status::Truncated;

@@ -2,16 +2,17 @@
 
 #include "menudoc/AnsiCodePage.h"
 #include "menudoc/PictureRecords.h"
+#include "menudoc/SafeFile.h"
 #include "menudoc/Utils.h"
 #include "menudoc/VersionInfo.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #ifdef Q_OS_LINUX
 #include <fcntl.h>
 #endif
 #include <QtEndian>
+#include <sys/stat.h>
 
 namespace RecordStream {
 
@@ -31,9 +32,11 @@ void SetBinError() {
 
 bool BinFileOpenPath(const QString& path, quint8 mode, bool confirm) {
     ResetPictureArea();
+    LastFileError.clear();
     if (mode == 1) {
         QFileInfo info(path);
-        if (info.exists()) {
+        auto file = std::make_unique<SafeFile::Writer>(path);
+        if (info.exists() && !info.isDir()) {
             if (confirm && ShowMessageDlg(QStringLiteral("File exists, do you wish to overwrite it?"),
                                           Utils::mtConfirmation, Utils::mbYesNoCancel, AppTitle, -1,
                                           0) != Utils::mrYes) {
@@ -49,13 +52,13 @@ bool BinFileOpenPath(const QString& path, quint8 mode, bool confirm) {
                     SetBinError();
                     return false;
                 }
-                QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner | QFile::ReadOwner);
+                // Only the new file loses the mark: a save that fails leaves
+                // the old one read-only as it was.
+                file->addFinalMode(S_IRUSR | S_IWUSR);
             }
         }
-        auto file = std::make_unique<QSaveFile>(path);
-        // Unbuffered, so a failing write is seen at once and never slips through a
-        // late flush into a committed, truncated file.
-        if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        if (!file->begin()) {
+            LastFileError = file->failure();
             SetBinError();
             return false;
         }
@@ -63,8 +66,8 @@ bool BinFileOpenPath(const QString& path, quint8 mode, bool confirm) {
         MenuStream = std::move(file);
         return true;
     }
-    auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::ReadOnly)) {
+    auto file = std::make_unique<QFile>();
+    if (!SafeFile::OpenForReading(*file, path, &LastFileError)) {
         SetBinError();
         return false;
     }
@@ -79,14 +82,14 @@ bool BinFileOpen(const QString& fileName, const QString& folder, quint8 mode, bo
 
 void BinFileClose() {
     if (!MenuStream) return;
-    if (auto* save = qobject_cast<QSaveFile*>(MenuStream.get())) {
+    if (auto* save = dynamic_cast<SafeFile::Writer*>(MenuStream.get())) {
         if (g_writeFailed) {
-            save->cancelWriting();
-            save->commit();
+            save->cancel();
             SetBinError();
-        } else if (!save->flush() || !save->commit()) {
+        } else if (!save->commit()) {
             SetBinError();
         }
+        if (save->failed()) LastFileError = save->failure();
     } else {
         MenuStream->close();
     }
@@ -94,9 +97,14 @@ void BinFileClose() {
     g_writeFailed = false;
 }
 
+void CancelWriting() {
+    if (auto* save = dynamic_cast<SafeFile::Writer*>(MenuStream.get())) save->cancel();
+    g_writeFailed = true;
+}
+
 void StartWriteback() {
 #ifdef Q_OS_LINUX
-    auto* save = qobject_cast<QSaveFile*>(MenuStream.get());
+    auto* save = dynamic_cast<SafeFile::Writer*>(MenuStream.get());
     if (!save || g_writeFailed) return;
     const int fd = save->handle();
     // Unbuffered: everything written is already with the system.
@@ -140,9 +148,7 @@ qint32 ReadLE32() {
 }
 
 qint64 BytesLeft() {
-    if (!MenuStream) return 0;
-    const qint64 left = MenuStream->size() - MenuStream->pos();
-    return left > 0 ? left : 0;
+    return MenuStream ? SafeFile::StoredBytesLeft(*MenuStream) : 0;
 }
 
 void BinWriteRecord(quint8 kind, qint32 value, const QString& text) {

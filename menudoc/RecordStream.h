@@ -28,14 +28,22 @@ inline quint8 BinError = 0;
 // Raises the error flag; the one place that does.
 void SetBinError();
 
+// What the last open or close of a record file found wrong (naming the file),
+// for the caller's message; empty when nothing was.
+inline QString LastFileError;
+
 // Opens folder + fileName (the folder carries its trailing separator).
 // Mode 1 writes: an existing file asks "File exists, do you wish to
 // overwrite it?" when confirm is set, and a read-only one always asks the
 // read-only question; any answer but Yes sets BinError and returns false,
 // leaving the file untouched. The new content goes to a temporary file in the
 // same folder that replaces the old file only when BinFileClose completes
-// without error. Other modes open an existing file for reading; a file that
-// cannot be opened sets BinError and returns false.
+// without error (SafeFile::Writer: a link or pipe at the name is replaced,
+// never written through; a folder at the name is refused). Yes to the
+// read-only question makes only the new file writable. Other modes open an
+// existing regular file for reading (SafeFile::OpenForReading: a pipe, device
+// or folder is refused without waiting); a file that cannot be opened sets
+// BinError and LastFileError and returns false.
 bool BinFileOpen(const QString& fileName, const QString& folder, quint8 mode, bool confirm);
 // Same, with the whole path.
 bool BinFileOpenPath(const QString& path, quint8 mode, bool confirm);
@@ -44,6 +52,9 @@ bool BinFileOpenPath(const QString& path, quint8 mode, bool confirm);
 // write failed or the commit fails, the old file stays as it was and BinError
 // is set. Harmless when nothing is open.
 void BinFileClose();
+// Drops what was written since BinFileOpen: the close that follows keeps the
+// old file and sets BinError. Does nothing for a stream opened for reading.
+void CancelWriting();
 // Asks the system to start writing what the open save file holds so far to
 // the disk, without waiting for it: the sync at BinFileClose then has less
 // left to wait for. Does nothing for a stream opened for reading.
@@ -77,7 +88,9 @@ bool ReadRaw(void* data, qint64 size);
 void WriteRaw(const void* data, qint64 size);
 void WriteLE32(qint32 value);
 qint32 ReadLE32(); // a short read sets BinError and yields 0
-// Bytes left between the stream position and its end (0 when none open).
+// Bytes the file really holds from the stream position on (its end, or the
+// first hole of a sparse file; 0 when none open): every length read from a
+// file is checked against it before anything is allocated.
 qint64 BytesLeft();
 
 // Version of a program file, from its version block: mode 1 "9.0.0.0",

@@ -1,5 +1,7 @@
 #include "menudoc/VersionInfo.h"
 
+#include "menudoc/SafeFile.h"
+
 #include <QFile>
 #include <cstring>
 
@@ -51,8 +53,8 @@ void KeepVersionBlock() {
 }
 
 std::optional<Version> ReadFileVersion(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    QFile f;
+    if (!SafeFile::OpenForReading(f, path)) return std::nullopt;
     // The magic is rebuilt here from a shifted copy, so this routine's own
     // constants never look like a block.
     unsigned char magic[16];

@@ -7,8 +7,6 @@
 // sound card stays silent on stderr too.
 #include "platform/Sound.h"
 
-#include <QFile>
-
 #include <alsa/asoundlib.h>
 
 #include <algorithm>
@@ -22,9 +20,6 @@
 namespace Platform {
 
 namespace {
-
-// Larger sound files are refused rather than read into memory.
-constexpr qint64 kMaxWaveBytes = 64 * 1024 * 1024;
 
 quint32 le32(const char* p) {
     return quint32(quint8(p[0])) | quint32(quint8(p[1])) << 8 | quint32(quint8(p[2])) << 16 |
@@ -75,12 +70,6 @@ public:
         cv_.notify_all();
         lock.unlock();
         if (worker_.joinable()) worker_.join();
-    }
-
-    bool playFile(const QString& path, bool synchronous) override {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxWaveBytes) return false;
-        return play(f.readAll(), synchronous);
     }
 
     bool playData(const QByteArray& wave, bool synchronous) override { return play(wave, synchronous); }

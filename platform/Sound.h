@@ -30,14 +30,17 @@ struct WaveData {
 // bytes are no WAVE file or use a format the layer cannot play.
 bool ParseWave(const QByteArray& bytes, WaveData& out);
 
+// Larger sound files are refused rather than read into memory.
+constexpr qint64 kMaxWaveBytes = 64 * 1024 * 1024;
+
 class Sound {
 public:
     virtual ~Sound() = default;
-    // Plays the WAVE file at `path`; `synchronous` returns only once it has
-    // played. False when the file cannot be read or is no playable WAVE (the
-    // sound playing goes on then). A missing sound device is not a failure.
-    virtual bool playFile(const QString& path, bool synchronous) = 0;
-    // The same for a whole WAVE file held in memory (the bytes are copied).
+    // Plays a whole WAVE file held in memory (the bytes are copied);
+    // `synchronous` returns only once it has played. False when the bytes are
+    // no playable WAVE (the sound playing goes on then). A missing sound
+    // device is not a failure. Files are read by their callers, through the
+    // programs' one reader check, at most kMaxWaveBytes.
     virtual bool playData(const QByteArray& wave, bool synchronous) = 0;
     // Stops the sound playing, if any.
     virtual void stop() = 0;
@@ -57,19 +60,13 @@ std::unique_ptr<Sound> makeAlsaSound(const QString& device);
 class RecordingSound final : public Sound {
 public:
     struct Call {
-        bool FromFile = false;
-        QString Path;    // FromFile
-        QByteArray Data; // !FromFile
+        QByteArray Data;
         bool Synchronous = false;
     };
     RecordingSound() { setSound(this); }
     ~RecordingSound() override { setSound(nullptr); }
-    bool playFile(const QString& path, bool synchronous) override {
-        calls.push_back({true, path, {}, synchronous});
-        return true;
-    }
     bool playData(const QByteArray& wave, bool synchronous) override {
-        calls.push_back({false, {}, wave, synchronous});
+        calls.push_back({wave, synchronous});
         return true;
     }
     void stop() override { ++stops; }

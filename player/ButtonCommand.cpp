@@ -3,6 +3,8 @@
 // program for the type); any other failure is treated like a start.
 #include "player/ButtonCommand.h"
 
+#include "menudoc/SafeFile.h"
+
 #include "menudoc/FlagGuard.h"
 #include "menudoc/Utils.h"
 #include "platform/Shell.h"
@@ -87,14 +89,14 @@ void switchMenu(MenuWindow& form, const QString& name) {
 void ReadErrorSwitches() {
     ShowNotFoundMessage = true;
     ShowNoViewerMessage = true;
-    QFile f(AppPath + QStringLiteral("err.txt"));
-    if (!f.exists()) return;
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2")
-                                     .arg(f.fileName(), f.errorString())
-                                     .toLocal8Bit()
-                                     .constData());
-    QTextStream in(&f);
+    const QString path = AppPath + QStringLiteral("err.txt");
+    if (!QFileInfo::exists(path)) return;
+    QFile f;
+    QString why;
+    if (!SafeFile::OpenForReading(f, path, &why)) throw std::runtime_error(why.toLocal8Bit().constData());
+    // Three short lines are all it holds.
+    const QByteArray head = f.read(64 * 1024);
+    QTextStream in(head);
     auto nextLine = [&in] { return in.atEnd() ? QString() : in.readLine(); };
     ShowNotFoundMessage = toBoolean(nextLine());
     ShowNoViewerMessage = toBoolean(nextLine());

@@ -43,7 +43,7 @@ void PlayChangeSound(const QString& menuName) {
 }
 
 void PlaySoundFile(const QString& path, bool synchronous) {
-    Platform::sound().playFile(path, synchronous);
+    Sounds::PlayFile(path, synchronous);
 }
 
 } // namespace ButtonCommand

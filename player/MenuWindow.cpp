@@ -8,6 +8,7 @@
 #include "menudoc/FontMap.h"
 #include "menudoc/MenuFile.h"
 #include "menudoc/PictureRecords.h"
+#include "menudoc/SafeFile.h"
 #include "menudoc/Utils.h"
 #include "platform/WindowState.h"
 #include "player/ButtonCommand.h"
@@ -16,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
@@ -26,6 +28,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 using Utils::AppPath;
@@ -252,6 +255,9 @@ void MenuWindow::ResetSlot(int n) {
     if (QPushButton* key = KeyControl(n)) key->setText(QString());
 }
 
+// An icon file holds a few small pictures; anything larger is not one.
+constexpr qint64 kMaxIconBytes = 16 * 1024 * 1024;
+
 void MenuWindow::Form_Load(const QString& programFile) {
     if (loadRan_) return;
     loadRan_ = true;
@@ -266,14 +272,26 @@ void MenuWindow::Form_Load(const QString& programFile) {
     QString base = RecordStream::ExeName;
     if (base.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive)) base.chop(4);
     const QString iconPath = AppPath + base + QStringLiteral(".ico");
-    if (QFileInfo::exists(iconPath)) {
-        QImageReader reader(iconPath);
-        if (!reader.canRead())
-            throw std::runtime_error(QStringLiteral("Cannot load icon \"%1\". %2")
-                                         .arg(iconPath, reader.errorString())
-                                         .toLocal8Bit()
-                                         .constData());
-        const QIcon icon(iconPath);
+    if (QFileInfo::exists(iconPath) || QFileInfo(iconPath).isSymLink()) {
+        QString why;
+        const std::optional<QByteArray> bytes = SafeFile::ReadWhole(iconPath, kMaxIconBytes, &why);
+        if (!bytes) throw std::runtime_error(why.toLocal8Bit().constData());
+        // Every size the file holds, read from the bytes already in memory.
+        QIcon icon;
+        {
+            QBuffer buffer;
+            buffer.setData(*bytes);
+            buffer.open(QIODevice::ReadOnly);
+            QImageReader reader(&buffer);
+            QImage picture;
+            do {
+                if (reader.read(&picture)) icon.addPixmap(QPixmap::fromImage(picture));
+            } while (reader.jumpToNextImage());
+            if (icon.isNull()) why = reader.errorString();
+        }
+        if (icon.isNull())
+            throw std::runtime_error(
+                QStringLiteral("Cannot load icon \"%1\". %2").arg(iconPath, why).toLocal8Bit().constData());
         QApplication::setWindowIcon(icon);
         setWindowIcon(icon);
     }

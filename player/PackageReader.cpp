@@ -4,6 +4,8 @@
 // offset, so a damaged program file ends in a message, never in a wild read.
 #include "player/PackageReader.h"
 
+#include "menudoc/SafeFile.h"
+
 #include "menudoc/AnsiCodePage.h"
 #include "menudoc/Package.h"
 #include "menudoc/Utils.h"
@@ -47,12 +49,11 @@ void OpenPackage(const QString& fileName) {
     BinError = 0;
     ClearPackage();
     const QString path = AppPath + fileName;
-    auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2")
-                                     .arg(path, file->errorString())
-                                     .toLocal8Bit()
-                                     .constData());
+    auto file = std::make_unique<QFile>();
+    QString why;
+    if (!SafeFile::OpenForReading(*file, path, &why))
+        throw std::runtime_error(
+            QStringLiteral("Cannot open file \"%1\". %2").arg(path, why).toLocal8Bit().constData());
     BinFileClose();
     MenuStream = std::move(file);
     const qint64 size = MenuStream->size();

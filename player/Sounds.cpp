@@ -4,6 +4,7 @@
 // for it.
 #include "player/Sounds.h"
 
+#include "menudoc/SafeFile.h"
 #include "platform/Sound.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QResource>
 
+#include <optional>
 #include <stdexcept>
 
 namespace Sounds {
@@ -29,12 +31,19 @@ void PlayFileOrBuiltIn(const QString& folder, const QStringList& names, bool hid
                        int kind) {
     const QString file = FindSoundFile(folder, names, hiddenCounts);
     if (!file.isEmpty())
-        Platform::sound().playFile(file, synchronous);
+        PlayFile(file, synchronous);
     else if (kind > 0)
         PlayMenuSound(kind);
 }
 
 } // namespace
+
+bool PlayFile(const QString& path, bool synchronous) {
+    const std::optional<QByteArray> wave = SafeFile::ReadWhole(path, Platform::kMaxWaveBytes);
+    if (!wave) return false;
+    Platform::sound().playData(*wave, synchronous);
+    return true;
+}
 
 QByteArray LoadResourceData(const QString& name, const QString& type) {
     const QString path = QStringLiteral(":/%1/%2").arg(type.toLower(), name.toLower());
@@ -131,7 +140,7 @@ void PlayChangeSound(const QString& folder, const QString& menuName) {
 bool PlayNoActionSound(const QString& folder) {
     const QString file = FindSoundFile(folder, {QStringLiteral("noaction.wav")}, false);
     if (file.isEmpty()) return false;
-    Platform::sound().playFile(file, true);
+    PlayFile(file, true);
     return true;
 }
 

@@ -43,6 +43,12 @@ QString MenuBase(const QString& menuName);
 // `hiddenCounts` is false, hidden files (names beginning with ".") do not count.
 QString FindSoundFile(const QString& folder, const QStringList& names, bool hiddenCounts);
 
+// Plays a sound file: read whole through the one reader check (a regular
+// file of at most Platform::kMaxWaveBytes; a pipe or device is never waited
+// on or read), then played from memory. False when it cannot be read; a file
+// that cannot be played is not reported.
+bool PlayFile(const QString& path, bool synchronous);
+
 // The files tried for each sound, in order.
 QStringList SelectSoundFiles(const QString& menuName, int n);
 QStringList ClickSoundFiles(const QString& menuName, int n);

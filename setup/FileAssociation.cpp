@@ -2,6 +2,7 @@
 // the desktop's caches.
 #include "setup/FileAssociation.h"
 
+#include "menudoc/SafeFile.h"
 #include "menudoc/Utils.h"
 #include "setup/Payload.h"
 
@@ -10,10 +11,14 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 
 namespace Setup::FileAssociation {
 
 namespace {
+
+// Configuration files and the type icon are small; a larger one is not ours.
+constexpr qint64 kMaxTextBytes = 16 * 1024 * 1024;
 
 const QString DefaultGroup = QStringLiteral("[Default Applications]");
 
@@ -63,6 +68,11 @@ QStringList DefaultsOf(const QString& text, const QString& type) {
             ids << id.trimmed();
     }
     return ids;
+}
+
+// A text file of the desktop's configuration, or nullopt with a message.
+std::optional<QByteArray> ReadText(const QString& path, QString* why = nullptr) {
+    return SafeFile::ReadWhole(path, kMaxTextBytes, why);
 }
 
 QString PackagePath(const SetupPlaces& places) {
@@ -192,10 +202,12 @@ void RegisterFileAssociation(const SetupPlaces& places, const QString& extension
                                                     hasIcon ? QString::fromLatin1(MenuIconName) : QString()));
     if (hasIcon) {
         // The icon is a nicety: a type without it still opens in the editor.
-        QFile icon(iconFile);
-        if (MakeFolders(places.mimeIcons(), created) && icon.open(QIODevice::ReadOnly)) {
+        if (MakeFolders(places.mimeIcons(), created)) {
+            QString why;
+            const std::optional<QByteArray> icon = SafeFile::ReadWhole(iconFile, kMaxTextBytes, &why);
             try {
-                Payload::PlaceFile(IconPath(places), icon.readAll());
+                if (!icon) throw Payload::PayloadError(why.toStdString());
+                Payload::PlaceFile(IconPath(places), *icon);
             } catch (const Payload::PayloadError& e) {
                 Utils::DebugMsg("Type icon not copied: " + QString::fromUtf8(e.what()));
             }
@@ -207,13 +219,11 @@ void RegisterFileAssociation(const SetupPlaces& places, const QString& extension
         throw AssociationError("The folder \"" + places.configHome.toStdString() +
                                "\" could not be created.");
     QString list;
-    QFile in(places.mimeAppsList());
-    if (in.exists()) {
-        if (!in.open(QIODevice::ReadOnly))
-            throw AssociationError("The file \"" + places.mimeAppsList().toStdString() +
-                                   "\" could not be read: " + in.errorString().toStdString());
-        list = QString::fromUtf8(in.readAll());
-        in.close();
+    if (QFileInfo::exists(places.mimeAppsList()) || QFileInfo(places.mimeAppsList()).isSymLink()) {
+        QString why;
+        const std::optional<QByteArray> text = ReadText(places.mimeAppsList(), &why);
+        if (!text) throw AssociationError(why.toStdString());
+        list = QString::fromUtf8(*text);
     }
     WriteConfigFile(places.mimeAppsList(),
                     WithDefaultApplication(list, QString::fromLatin1(MenuMimeType), desktopId).toUtf8());
@@ -234,10 +244,8 @@ void WriteConfigFile(const QString& path, const QByteArray& bytes) {
 bool DeleteFileAssociation(const SetupPlaces& places, const QStringList& desktopIds, bool* another) {
     if (another) *another = false;
     {
-        QFile list(places.mimeAppsList());
-        if (list.open(QIODevice::ReadOnly)) {
-            const QStringList defaults =
-                DefaultsOf(QString::fromUtf8(list.readAll()), QString::fromLatin1(MenuMimeType));
+        if (const std::optional<QByteArray> list = ReadText(places.mimeAppsList())) {
+            const QStringList defaults = DefaultsOf(QString::fromUtf8(*list), QString::fromLatin1(MenuMimeType));
             const bool ours = std::any_of(defaults.begin(), defaults.end(),
                                           [&](const QString& id) { return desktopIds.contains(id); });
             if (!defaults.isEmpty() && !ours) {
@@ -256,10 +264,8 @@ bool DeleteFileAssociation(const SetupPlaces& places, const QStringList& desktop
     removeFile(PackagePath(places));
     removeFile(IconPath(places));
 
-    QFile list(places.mimeAppsList());
-    if (list.open(QIODevice::ReadOnly)) {
-        const QString text = QString::fromUtf8(list.readAll());
-        list.close();
+    if (const std::optional<QByteArray> bytes = ReadText(places.mimeAppsList())) {
+        const QString text = QString::fromUtf8(*bytes);
         bool removed = false;
         const QString rest =
             WithoutDefaultApplication(text, QString::fromLatin1(MenuMimeType), desktopIds, removed);
@@ -286,11 +292,8 @@ bool DeleteFileAssociation(const SetupPlaces& places, const QStringList& desktop
     UpdateDesktopDatabase(places);
     // A desktop database that lists no type at all is only its header.
     const QString cache = places.applications() + QStringLiteral("/mimeinfo.cache");
-    QFile cacheFile(cache);
-    if (cacheFile.open(QIODevice::ReadOnly)) {
-        const bool empty = HoldsNothing(QString::fromUtf8(cacheFile.readAll()));
-        cacheFile.close();
-        if (empty) QFile::remove(cache);
+    if (const std::optional<QByteArray> bytes = ReadText(cache)) {
+        if (HoldsNothing(QString::fromUtf8(*bytes))) QFile::remove(cache);
     }
     return failed || !found;
 }

@@ -1,12 +1,14 @@
 // Writing and reading the install log.
 #include "setup/InstallLog.h"
 
+#include "menudoc/SafeFile.h"
 #include "setup/Payload.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <optional>
 
 #include <cstdlib>
 #include <unistd.h>
@@ -98,16 +100,15 @@ void InstallLogWriter::close() {
 }
 
 QStringList LoadInstallLog(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    // A log lists one line per file and folder placed: far below this.
+    constexpr qint64 kMaxLogBytes = 64 * 1024 * 1024;
+    QString why;
+    const std::optional<QByteArray> bytes = SafeFile::ReadWhole(path, kMaxLogBytes, &why);
+    if (!bytes)
         throw InstallLogError("The install log \"" + path.toStdString() +
-                              "\" could not be read: " + f.errorString().toStdString());
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw InstallLogError("The install log \"" + path.toStdString() +
-                              "\" could not be read: " + f.errorString().toStdString());
+                              "\" could not be read: " + why.toStdString());
     QStringList lines;
-    for (const QByteArray& raw : bytes.split('\n')) {
+    for (const QByteArray& raw : bytes->split('\n')) {
         QByteArray line = raw;
         if (line.endsWith('\r')) line.chop(1);
         lines << QString::fromUtf8(line);

@@ -2,6 +2,7 @@
 // and the install log.
 #include "setup/Installer.h"
 
+#include "menudoc/SafeFile.h"
 #include "menudoc/Utils.h"
 #include "platform/Shell.h"
 #include "setup/DesktopEntries.h"
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <optional>
 
 #include <cerrno>
 #include <cstdlib>
@@ -46,8 +48,8 @@ std::string Quoted(const QString& path) {
 // The web address a web-link entry opens: a URL key, else the address among
 // its Exec arguments.
 QString WebAddressOf(const QString& entryFile) {
-    QFile f(entryFile);
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    QFile f;
+    if (!SafeFile::OpenForReading(f, entryFile)) return {};
     const QByteArray text = f.read(64 * 1024);
     const QString url = DE::EntryValue(text, QStringLiteral("URL"));
     if (url.contains(QStringLiteral("://"))) return url;
@@ -84,10 +86,11 @@ void WriteWhole(const QString& path, const QByteArray& bytes, const char* messag
 // The desktop copy of a group entry; false when it cannot be made (no
 // desktop folder, or one that cannot be written).
 bool CopyToDesktop(const QString& entry, const QString& copy) {
-    QFile in(entry);
-    if (!in.open(QIODevice::ReadOnly)) return false;
+    // A desktop entry is a few lines (this one of our own making).
+    const std::optional<QByteArray> bytes = SafeFile::ReadWhole(entry, 1024 * 1024);
+    if (!bytes) return false;
     try {
-        Payload::PlaceFile(copy, in.readAll(), true);
+        Payload::PlaceFile(copy, *bytes, true);
     } catch (const Payload::PayloadError& e) {
         Utils::DebugMsg(QString::fromUtf8(e.what()));
         return false;
@@ -512,8 +515,8 @@ QString GroupFilesName(const QString& group) {
 }
 
 QStringList EntryFiles(const QString& entry) {
-    QFile f(entry);
-    if (QFileInfo(entry).isSymLink() || !f.open(QIODevice::ReadOnly)) return {};
+    QFile f;
+    if (QFileInfo(entry).isSymLink() || !SafeFile::OpenForReading(f, entry)) return {};
     const QByteArray text = f.read(64 * 1024);
     QStringList files;
     const QString exec = DE::EntryValue(text, QStringLiteral("Exec"));
@@ -587,7 +590,7 @@ QStringList OthersFiles(const InstallChoices& choices, const SetupPlaces& places
 }
 
 void RemoveOwnTemporaries(const QString& folder) {
-    static const QRegularExpression ours(QStringLiteral("^\\.qs-setup-[0-9a-f]{16}\\.tmp$"));
+    static const QRegularExpression ours(QStringLiteral("^\\.qs-[0-9a-f]{16}\\.tmp$"));
     const QDir dir(folder);
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         if (!ours.match(name).hasMatch()) continue;

@@ -72,7 +72,7 @@ QString InstallOfEntry(const QString& path, const QString& installFolder);
 bool HandOverFolders(const QString& installFolder, const QStringList& folders);
 
 // Removes the temporary files a placed-file write left in folder when the
-// setup was killed (".qs-setup-<16 hex digits>.tmp", plain files only).
+// setup was killed (".qs-<16 hex digits>.tmp", the one writer's temporary names; plain files only).
 void RemoveOwnTemporaries(const QString& folder);
 
 // Only one setup at a time installs into or removes one install folder: the

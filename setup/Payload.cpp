@@ -2,6 +2,7 @@
 #include "setup/Payload.h"
 
 #include "menudoc/AnsiCodePage.h"
+#include "menudoc/SafeFile.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -70,8 +71,9 @@ bool IsPlainFileName(const QString& name) {
 }
 
 QString ReadTrailerMarker(const QString& fileName) {
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly) || f.size() < MarkerSize || !f.seek(f.size() - MarkerSize)) return {};
+    QFile f;
+    if (!SafeFile::OpenForReading(f, fileName) || f.size() < MarkerSize || !f.seek(f.size() - MarkerSize))
+        return {};
     const QByteArray tail = f.read(MarkerSize);
     if (tail.size() != MarkerSize) return {};
     return QString::fromLatin1(tail);
@@ -188,88 +190,39 @@ QByteArray InstalledCopy(const QByteArray& setupFile) {
     return setupFile.left(dir.programSize) + QByteArray(InstalledMarker);
 }
 
-PlacedFile::PlacedFile(const QString& path) : path_(path) {
-    // A short name of our own beside the target: the target's own name may
-    // already be as long as a name can be.
-    const QString folder = QFileInfo(path).path() + QLatin1Char('/');
-    for (int attempt = 0; fd_ < 0; ++attempt) {
-        temporary_ = folder + QStringLiteral(".qs-setup-%1.tmp")
-                                  .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
-        // 0666 less the umask: the mode any new file of the user's gets.
-        fd_ = ::open(QFile::encodeName(temporary_).constData(),
-                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd_ < 0 && (errno != EEXIST || attempt == 100))
-            fail(QStringLiteral("Cannot create \"%1\": %2").arg(path, systemError()));
-    }
+PlacedFile::PlacedFile(const QString& path)
+    : path_(path), out_(std::make_unique<SafeFile::Writer>(path, SafeFile::Writer::Permissions::AsNewFile)) {
+    // A folder under the name cannot be renamed over; an empty one goes first
+    // (before anything is created beside it, so a refusal leaves nothing).
+    const QByteArray target = QFile::encodeName(path_);
+    struct stat st {};
+    if (::lstat(target.constData(), &st) == 0 && S_ISDIR(st.st_mode) && ::rmdir(target.constData()) != 0)
+        fail(QStringLiteral("Cannot write \"%1\": a folder of that name holds files.").arg(path_));
+    if (!out_->begin()) fail(out_->failure());
 }
 
-PlacedFile::~PlacedFile() {
-    discard();
-}
-
-void PlacedFile::discard() {
-    if (fd_ < 0) return;
-    ::close(fd_);
-    fd_ = -1;
-    ::unlink(QFile::encodeName(temporary_).constData());
-}
+PlacedFile::~PlacedFile() = default;
 
 void PlacedFile::write(const char* data, qint64 size) {
-    if (fd_ < 0) fail(QStringLiteral("Cannot write \"%1\".").arg(path_));
-    while (size > 0) {
-        const ssize_t n = ::write(fd_, data, size_t(size));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const QString why = systemError();
-            discard();
-            fail(QStringLiteral("Cannot write \"%1\": %2").arg(path_, why));
-        }
-        data += n;
-        size -= n;
+    if (out_->write(data, size) != size) {
+        const QString why = out_->failure();
+        out_->cancel();
+        fail(why.isEmpty() ? QStringLiteral("Cannot write \"%1\".").arg(path_) : why);
     }
 }
 
 void PlacedFile::commit() {
-    if (fd_ < 0) fail(QStringLiteral("Cannot write \"%1\".").arg(path_));
-    const auto failWith = [this](const QString& why) {
-        discard();
-        fail(QStringLiteral("Cannot write \"%1\": %2").arg(path_, why));
-    };
-    struct stat st {};
-    // On disc before the name points at it, as a saved menu is: a crash or a
-    // power cut leaves the old file or the whole new one, never an empty one.
-    if (::fsync(fd_) != 0) failWith(systemError());
     if (program_) {
         // Whoever may read it may run it (0644 becomes 0755).
-        if (::fstat(fd_, &st) != 0 || ::fchmod(fd_, (st.st_mode & 07777) | (st.st_mode & 0444) >> 2) != 0)
-            failWith(systemError());
+        struct stat st {};
+        if (::fstat(out_->handle(), &st) != 0) {
+            const QString why = systemError();
+            out_->cancel();
+            fail(QStringLiteral("Cannot write \"%1\": %2").arg(path_, why));
+        }
+        out_->setFinalMode((st.st_mode & 07777) | (st.st_mode & 0444) >> 2);
     }
-    if (::close(fd_) != 0) {
-        fd_ = -1;
-        const QString why = systemError();
-        ::unlink(QFile::encodeName(temporary_).constData());
-        fail(QStringLiteral("Cannot write \"%1\": %2").arg(path_, why));
-    }
-    fd_ = -1;
-    const QByteArray target = QFile::encodeName(path_);
-    const QByteArray temporary = QFile::encodeName(temporary_);
-    // A folder under the name cannot be renamed over; an empty one goes first.
-    if (::lstat(target.constData(), &st) == 0 && S_ISDIR(st.st_mode) && ::rmdir(target.constData()) != 0) {
-        ::unlink(temporary.constData());
-        fail(QStringLiteral("Cannot write \"%1\": a folder of that name holds files.").arg(path_));
-    }
-    if (::rename(temporary.constData(), target.constData()) != 0) {
-        const QString why = systemError();
-        ::unlink(temporary.constData());
-        fail(QStringLiteral("Cannot write \"%1\": %2").arg(path_, why));
-    }
-    // The new name itself is on disc too.
-    const int folder =
-        ::open(QFile::encodeName(QFileInfo(path_).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        (void)::fsync(folder);
-        ::close(folder);
-    }
+    if (!out_->commit()) fail(out_->failure());
 }
 
 void PlaceFile(const QString& path, const QByteArray& bytes, bool program) {
@@ -281,9 +234,9 @@ void PlaceFile(const QString& path, const QByteArray& bytes, bool program) {
 
 std::vector<QString> ExtractPayload(const QString& exeFile, const QString& folder, const FileCreated& onFile,
                                     std::vector<QString>* skipped, const MayWrite& mayWrite) {
-    QFile in(exeFile);
-    if (!in.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("Cannot open \"%1\": %2").arg(exeFile, in.errorString()));
+    QFile in;
+    QString why;
+    if (!SafeFile::OpenForReading(in, exeFile, &why)) fail(why);
     const Directory dir = ReadDirectory(in);
     struct stat self {};
     if (::fstat(in.handle(), &self) != 0)

@@ -22,8 +22,13 @@
 #include <QIODevice>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <vector>
+
+namespace SafeFile {
+class Writer;
+}
 
 namespace Payload {
 
@@ -83,7 +88,8 @@ using InflatedPiece = std::function<void(const char* data, qint64 size)>;
 void InflateBlock(QIODevice& setupFile, qint64 blockOffset, quint32 blockSize, const InflatedPiece& piece);
 
 // A file written under a temporary name beside its target and renamed into
-// place on commit, synced to disc first. Whatever stands under the target's name (a file, a
+// place on commit, synced to disc first (SafeFile::Writer, the programs' one
+// writer, with the mode of a new file). Whatever stands under the target's name (a file, a
 // symbolic link, a pipe, an empty folder) is replaced as a name: a link is
 // never followed, so its target stays as it was; a folder that holds anything
 // is not replaced (commit throws). Modes are set on the open file, never
@@ -103,10 +109,8 @@ public:
     void commit();
 
 private:
-    void discard();
     QString path_;
-    QString temporary_;
-    int fd_ = -1;
+    std::unique_ptr<SafeFile::Writer> out_; // the programs' one writer
     bool program_ = false;
 };
 

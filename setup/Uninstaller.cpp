@@ -1,5 +1,6 @@
 // The uninstall: what the install log records, within the places the install
 // could have used.
+#include "menudoc/SafeFile.h"
 #include "platform/Shell.h"
 #include "setup/DesktopEntries.h"
 #include "setup/FileAssociation.h"

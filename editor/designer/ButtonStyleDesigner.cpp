@@ -21,6 +21,7 @@
 #include "menudoc/FlagGuard.h"
 #include "menudoc/JpegDecode.h"
 #include "menudoc/PictureReader.h"
+#include "menudoc/SafeFile.h"
 #include "menudoc/Utils.h"
 #include "platform/FileDialog.h"
 #include "platform/WindowKinds.h"
@@ -122,9 +123,8 @@ QByteArray PictureFileBytes(const QMimeData& data) {
 // only a picture read whole. On failure `why` says what went wrong and
 // `picture` is untouched.
 bool ReadPicture(const QString& path, QImage& picture, QString& why) {
-    QFile file(path);
-    // Only a regular file is opened: a named pipe would block here for ever.
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!SafeFile::OpenForReading(file, path)) {
         why = QStringLiteral("the file cannot be opened");
         return false;
     }
@@ -985,8 +985,13 @@ void ButtonStyleDesigner::SaveImage(bool IsMask) {
                                           Utils::mtWarning, Utils::mbYesNoCancel, AppTitle);
         if (answer != Utils::mrYes) return;
     }
-    if (!picture.save(name, "BMP"))
-        ShowMessageDlg(QStringLiteral("The image could not be saved to ") + name + QStringLiteral("."),
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    QString why;
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "BMP") ||
+        !SafeFile::WriteWhole(name, bytes, &why))
+        ShowMessageDlg(QStringLiteral("The image could not be saved to ") + name + QStringLiteral(".") +
+                           (why.isEmpty() ? QString() : QStringLiteral("\r\r") + why),
                        Utils::mtError, Utils::mbOK, AppTitle);
 }
 

@@ -13,6 +13,7 @@
 #include "menudoc/MenuFile.h"
 #include "menudoc/Package.h"
 #include "menudoc/RecordStream.h"
+#include "menudoc/SafeFile.h"
 #include "menudoc/Utils.h"
 #include "platform/Application.h"
 #include "platform/FileDialog.h"
@@ -27,7 +28,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <stdexcept>
 
@@ -599,16 +599,10 @@ void AutorunWizard::CreateAutorun() {
     } files[] = {{Autorun::AutorunInfName, Autorun::AutorunInfBytes(name), false},
                  {Autorun::AutorunScriptName, Autorun::AutorunScriptBytes(name), true}};
     for (const auto& f : files) {
-        QSaveFile out(folder + f.file);
-        const bool opened = out.open(QIODevice::WriteOnly);
-        if (!opened ||
-            (f.runnable &&
-             !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                 QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                 QFileDevice::ExeOther)) ||
-            out.write(f.bytes) != f.bytes.size() || !out.commit())
-            throw std::runtime_error(
-                QStringLiteral("Cannot write %1: %2").arg(out.fileName(), out.errorString()).toStdString());
+        SafeFile::Writer out(folder + f.file);
+        if (f.runnable) out.setFinalMode(0755);
+        if (!out.begin() || out.write(f.bytes) != f.bytes.size() || !out.commit())
+            throw std::runtime_error(out.failure().toStdString());
     }
 }
 

@@ -1,6 +1,7 @@
 // The help viewer window (see HelpViewer.h).
 #include "editor/dialogs/HelpViewer.h"
 
+#include "menudoc/SafeFile.h"
 #include "menudoc/Utils.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -18,6 +19,7 @@
 #include <QTextBrowser>
 #include <QUrl>
 #include <QWindow>
+#include <optional>
 
 namespace {
 
@@ -145,9 +147,9 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
 void HelpViewer::ShowTopic(const QString& helpFile, const QString& page) {
     if (helpFile != file_ || Browser->document()->isEmpty()) {
         file_ = helpFile;
-        QFile f(helpFile);
-        if (f.open(QIODevice::ReadOnly)) {
-            Browser->setHtml(QString::fromUtf8(f.readAll()));
+        // The help page with its pictures is a few megabytes at most.
+        if (const std::optional<QByteArray> page = SafeFile::ReadWhole(helpFile, 64 * 1024 * 1024)) {
+            Browser->setHtml(QString::fromUtf8(*page));
         } else {
             Browser->setHtml(QStringLiteral("<h2>Help is not available</h2><p>The help file \"") +
                              helpFile.toHtmlEscaped() +

@@ -8,6 +8,7 @@
 #include "menudoc/FlagGuard.h"
 #include "menudoc/JpegDecode.h"
 #include "menudoc/PictureReader.h"
+#include "menudoc/SafeFile.h"
 #include "menudoc/Utils.h"
 #include "platform/FileDialog.h"
 
@@ -135,8 +136,8 @@ bool MainWindow::LoadPhotoPicture(const QString& path, QImage& picture) {
     if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg"))
         return JpegDecode::DecodeJpegFile(path, picture) == JpegDecode::JpegStatus::Ok;
     if (ext != QLatin1String("bmp")) return false;
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) &&
+    QFile file;
+    return SafeFile::OpenForReading(file, path) &&
            PictureReader::ReadWhole(file, picture, QByteArrayLiteral("bmp")) == PictureReader::Status::Ok;
 }
 

@@ -20,6 +20,7 @@
 #include "menudoc/MenuFile.h"
 #include "menudoc/PictureRecords.h"
 #include "menudoc/RecordStream.h"
+#include "menudoc/SafeFile.h"
 #include "menudoc/Utils.h"
 #include "platform/Application.h"
 #include "platform/FileDialog.h"
@@ -37,7 +38,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QToolButton>
@@ -79,6 +79,8 @@ QStringList TextsOutsideCodePage(const MenuFileFields& f, const QString& fileNam
 }
 
 const QString kSaveProblem = QStringLiteral("A problem occured when saving the menu.");
+// A style file is a few pictures of at most a few megabytes.
+constexpr qint64 kMaxKeptStyleBytes = 64 * 1024 * 1024;
 const QString kStyleSignature = QStringLiteral("QSTMENUSTYLEFILE");
 constexpr int kToastShort = 600;
 
@@ -117,9 +119,15 @@ const QString& StyleSignature() {
     return s;
 }
 
+// The failed save's message, with what the file system said when it said
+// anything.
+QString SaveProblem() {
+    return LastFileError.isEmpty() ? kSaveProblem : kSaveProblem + QStringLiteral("\r\r") + LastFileError;
+}
+
 // Drops what was written since BinFileOpen: the old file stays as it was.
 void DiscardAndClose() {
-    if (auto* save = qobject_cast<QSaveFile*>(MenuStream.get())) save->cancelWriting();
+    CancelWriting();
     BinFileClose();
     SetBinError();
 }
@@ -663,8 +671,13 @@ void MainWindow::ImportStyleFile(const QString& signature, const QString& fileNa
             // the author says so.
             if (QFileInfo(target).absoluteFilePath() != QFileInfo(full).absoluteFilePath() &&
                 MayReplace(full, target)) {
-                QFile::remove(target);
-                QFile::copy(full, target);
+                // Written beside the kept one and put in its place only when
+                // whole: a full disc keeps the style already there.
+                QString why;
+                const std::optional<QByteArray> bytes = SafeFile::ReadWhole(full, kMaxKeptStyleBytes, &why);
+                if (!bytes || !SafeFile::WriteWhole(target, *bytes, &why))
+                    ShowMessageDlg(QStringLiteral("The menu style could not be kept.\r\r") + why,
+                                   Utils::mtWarning, Utils::mbOK, AppTitle);
             }
         }
         // 5.
@@ -756,7 +769,7 @@ MainWindow::SaveResult MainWindow::SaveMenu() {
     CommitTypedFormats();
     if (Doc.FileName.right(4).toLower() != QStringLiteral(".qmf")) return SaveMenuAs();
     if (!BinMenuSave(1, false, Doc.FileName, Doc.Folder, false, false)) {
-        ShowMessageDlg(kSaveProblem, Utils::mtInformation, Utils::mbOK, AppTitle);
+        ShowMessageDlg(SaveProblem(), Utils::mtInformation, Utils::mbOK, AppTitle);
         return SaveResult::Failed;
     }
     return SaveResult::Saved;
@@ -805,7 +818,7 @@ MainWindow::SaveResult MainWindow::SaveMenuAs() {
         Doc.FileName = oldName;
         Doc.Folder = oldFolder;
         LastMenuDir = oldMenuDir;
-        ShowMessageDlg(kSaveProblem, Utils::mtInformation, Utils::mbOK, AppTitle);
+        ShowMessageDlg(SaveProblem(), Utils::mtInformation, Utils::mbOK, AppTitle);
         result = SaveResult::Failed;
     }
 

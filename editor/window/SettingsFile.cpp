@@ -12,6 +12,7 @@
 #include "editor/window/MainWindow.h"
 
 #include "menudoc/AnsiCodePage.h"
+#include "menudoc/SafeFile.h"
 #include "menudoc/Utils.h"
 
 #include <QAction>
@@ -20,7 +21,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -127,14 +127,14 @@ void SetSettingsDefaults() {
 }
 
 bool ReadSettingsFile(const QString& path, quint8& onePaletteAtATime) {
-    QFile file(path);
-    if (!file.exists()) return false;
+    QFile file;
+    if (!QFileInfo::exists(path)) return false;
     // Found: what cannot be read keeps the default of the table.
     SetSettingsDefaults();
     TipDismissed = {};
     FastScaling = true;
     onePaletteAtATime = 0;
-    if (!file.open(QIODevice::ReadOnly)) return true;
+    if (!SafeFile::OpenForReading(file, path)) return true;
     QList<QByteArray> lines = file.read(64 * 1024).split('\n');
     for (QByteArray& l : lines)
         if (l.endsWith('\r')) l.chop(1);
@@ -210,10 +210,9 @@ void MainWindow::INILoad() {
 void MainWindow::INISave() {
     const QString path = SettingsFilePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    const QByteArray text = SettingsText(OnePaletteAtATime);
-    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit()) return;
+    QString why;
+    if (SafeFile::WriteWhole(path, SettingsText(OnePaletteAtATime), &why)) return;
     Utils::ShowMessageDlg(QStringLiteral("The editor's settings could not be saved to \"") + path +
-                              QStringLiteral("\"."),
+                              QStringLiteral("\".\r\r") + why,
                           Utils::mtWarning, Utils::mbOK, AppTitle);
 }

@@ -98,11 +98,7 @@ TEST_F(SoundDevice, NullDevicePlaysSynchronouslyAsynchronouslyAndStops) {
     EXPECT_TRUE(player->playData(wave, false));
     EXPECT_TRUE(player->playData(wave, false)) << "a new sound replaces the one playing";
     player->stop();
-    TestSupport::WriteFile(path("s.wav"), wave);
-    EXPECT_TRUE(player->playFile(path("s.wav"), true));
-    EXPECT_FALSE(player->playFile(path("missing.wav"), true));
-    TestSupport::WriteFile(path("bad.wav"), "not a wave file");
-    EXPECT_FALSE(player->playFile(path("bad.wav"), false));
+    EXPECT_FALSE(player->playData("not a wave file", false));
     EXPECT_TRUE(player->playData(wave, false)); // still playing when the player goes away
 }
 
@@ -116,13 +112,10 @@ TEST(Sound, RecordingDoubleStandsInWhileItLives) {
     {
         RecordingSound rec;
         EXPECT_EQ(&sound(), &rec);
-        sound().playFile(QStringLiteral("/x/click.wav"), true);
-        sound().playData(QByteArray("RIFF"), false);
-        ASSERT_EQ(rec.calls.size(), 2u);
-        EXPECT_TRUE(rec.calls[0].FromFile);
+        sound().playData(QByteArray("RIFF"), true);
+        ASSERT_EQ(rec.calls.size(), 1u);
         EXPECT_TRUE(rec.calls[0].Synchronous);
-        EXPECT_FALSE(rec.calls[1].FromFile);
-        EXPECT_EQ(rec.calls[1].Data, QByteArray("RIFF"));
+        EXPECT_EQ(rec.calls[0].Data, QByteArray("RIFF"));
     }
     EXPECT_EQ(dynamic_cast<RecordingSound*>(&sound()), nullptr);
 }

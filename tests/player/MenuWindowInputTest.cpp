@@ -129,7 +129,7 @@ protected:
         const int index[] = {0, 0, 1, 2, 3, 4};
         int count = 0;
         for (const auto& c : rec.calls)
-            if (!c.FromFile && c.Data == Sounds::MenuSounds[size_t(index[kind])]) ++count;
+            if (c.Data == Sounds::MenuSounds[size_t(index[kind])]) ++count;
         return count;
     }
     QStringList launched() const {
@@ -539,7 +539,7 @@ TEST_F(Input, MenuLoadedDuringAnAnimationKeepsItsPlaces) {
 }
 
 TEST_F(Input, StartSelectAndExitSoundsFollowTheMenu) {
-    WriteFile(playerDir() + "start.wav", "RIFF");
+    WriteFile(playerDir() + "start.wav", "RIFF start.wav");
     for (int disable : {0, -1}) {
         SCOPED_TRACE(disable);
         win.reset();
@@ -554,7 +554,7 @@ TEST_F(Input, StartSelectAndExitSoundsFollowTheMenu) {
         moveTo(background()); // the pointer may already stand where the next move goes
         ASSERT_EQ(rec.calls.size(), on ? 1u : 0u);
         if (on) {
-            EXPECT_EQ(rec.calls[0].Path, playerDir() + "start.wav");
+            EXPECT_EQ(rec.calls[0].Data, QByteArray("RIFF start.wav"));
         }
         moveTo(onButton(1));
         EXPECT_EQ(win->HighlightedButton, 1);

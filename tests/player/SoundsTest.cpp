@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Sounds;
 using Platform::RecordingSound;
@@ -24,8 +26,9 @@ protected:
         LoadMenuSounds();
     }
     QString folder() const { return QDir(tmp.path()).absolutePath() + QLatin1Char('/'); }
+    // Each sound file holds its own name, so what was played tells which.
     void Put(const QStringList& names) {
-        for (const QString& n : names) TestSupport::WriteFile(folder() + n, "RIFF");
+        for (const QString& n : names) TestSupport::WriteFile(folder() + n, n.toUtf8());
     }
     // What was played last: a file name, "built-in <kind>", or "" for nothing.
     QString Last(int* count = nullptr, bool* sync = nullptr) const {
@@ -33,10 +36,9 @@ protected:
         if (rec.calls.empty()) return {};
         const auto& c = rec.calls.back();
         if (sync) *sync = c.Synchronous;
-        if (c.FromFile) return QFileInfo(c.Path).fileName();
         for (int i = 0; i < 5; ++i)
             if (c.Data == MenuSounds[i]) return QStringLiteral("built-in %1").arg(i);
-        return QStringLiteral("unknown data");
+        return QString::fromUtf8(c.Data);
     }
     RecordingSound rec;
 };
@@ -118,7 +120,7 @@ TEST_F(PlayerSounds, FileLookupOrder) {
     for (const auto& row : rows) {
         const QString sub = folder() + QString::number(n++) + QLatin1Char('/');
         QDir().mkpath(sub);
-        for (const QString& f : row.files) TestSupport::WriteFile(sub + f, "RIFF");
+        for (const QString& f : row.files) TestSupport::WriteFile(sub + f, f.toUtf8());
         rec.calls.clear();
         row.play(sub);
         int count = 0;
@@ -157,7 +159,7 @@ TEST_F(PlayerSounds, PlayModes) {
     PlayClickSound(folder(), QStringLiteral("m.qmf"), 1, true, true, cp);
     PlayExitSound(folder(), true);
     for (size_t i = rec.calls.size() - 2; i < rec.calls.size(); ++i) {
-        EXPECT_FALSE(rec.calls[i].FromFile);
+        EXPECT_TRUE(rec.calls[i].Data == MenuSounds[2] || rec.calls[i].Data == MenuSounds[4]);
         EXPECT_FALSE(rec.calls[i].Synchronous);
     }
 }
@@ -200,4 +202,53 @@ TEST_F(PlayerSounds, OneClickSoundAroundASearch) {
     clickPlayed = 0;
     PlayClickSound(folder(), QStringLiteral("m.qmf"), 2, true, true, clickPlayed);
     EXPECT_EQ(rec.calls.size(), 2u);
+}
+
+// What may stand at a sound's name on a disc: a pipe or a device is never
+// waited on or read, a folder is no sound file, a file larger than the
+// player reads is refused whole (a sparse one costs nothing), a cut file is
+// played as it is.
+TEST_F(PlayerSounds, ASoundFileIsReadOnlyAsAFileOfBoundedSize) {
+    using Play = std::function<void(const QString&)>;
+    const struct {
+        const char* name;
+        Play play;
+        const char* builtIn;
+    } sounds[] = {
+        {"start.wav", [](const QString& f) { PlayStartSound(f, true); }, "built-in 0"},
+        {"select.wav", [](const QString& f) { PlaySelectSound(f, QStringLiteral("m.qmf"), 1, true); },
+         "built-in 1"},
+        {"exit.wav", [](const QString& f) { PlayExitSound(f, true); }, "built-in 4"},
+    };
+    const struct {
+        const char* label;
+        std::function<void(const QByteArray&)> make;
+        const char* played; // "" nothing, "built-in" the built-in sound, else the bytes
+    } kinds[] = {
+        {"a named pipe", [](const QByteArray& p) { ::mkfifo(p.constData(), 0600); }, ""},
+        {"a link to /dev/zero", [](const QByteArray& p) { ::symlink("/dev/zero", p.constData()); }, ""},
+        {"a folder", [](const QByteArray& p) { QDir().mkpath(QFile::decodeName(p)); }, "built-in"},
+        {"a sparse file of 2 GiB",
+         [](const QByteArray& p) {
+             TestSupport::WriteFile(QFile::decodeName(p), "RIFF");
+             ::truncate(p.constData(), off_t(2) * 1024 * 1024 * 1024);
+         },
+         ""},
+        {"cut short", [](const QByteArray& p) { TestSupport::WriteFile(QFile::decodeName(p), "RI"); }, "RI"},
+    };
+    int n = 0;
+    for (const auto& sound : sounds) {
+        for (const auto& kind : kinds) {
+            SCOPED_TRACE(std::string(sound.name) + ": " + kind.label);
+            const QString sub = folder() + QString::number(n++) + QLatin1Char('/');
+            QDir().mkpath(sub);
+            kind.make(QFile::encodeName(sub + sound.name));
+            rec.calls.clear();
+            sound.play(sub);
+            const QString expected = QString::fromLatin1(kind.played) == QLatin1String("built-in")
+                                         ? QString::fromLatin1(sound.builtIn)
+                                         : QString::fromLatin1(kind.played);
+            EXPECT_EQ(Last(), expected);
+        }
+    }
 }

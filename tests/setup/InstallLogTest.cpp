@@ -3,6 +3,12 @@
 #include "setup/InstallLog.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDir>
+#include <QFile>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace TestSupport;
 using namespace Setup;
 
@@ -39,6 +45,43 @@ TEST_F(InstallLogTest, WriterAndReaderRefuseWhatTheyCannotReach) {
     EXPECT_THROW(log.open(path("missing/setup.log")), InstallLogError);
     EXPECT_THROW(log.write("x"), InstallLogError);
     EXPECT_THROW(LoadInstallLog(path("none.log")), InstallLogError);
+}
+
+// A log as it may stand where the uninstaller looks: a pipe, a device, a
+// folder or a sparse file is refused with a message naming it, never waited
+// on or read whole; a cut log gives the lines it holds.
+TEST_F(InstallLogTest, TheLogIsReadOnlyAsAFile) {
+    const struct {
+        const char* label;
+        std::function<void(const QByteArray&)> make;
+        bool readable;
+    } kinds[] = {
+        {"a named pipe", [](const QByteArray& p) { ::mkfifo(p.constData(), 0600); }, false},
+        {"a link to /dev/zero", [](const QByteArray& p) { ::symlink("/dev/zero", p.constData()); }, false},
+        {"a folder", [](const QByteArray& p) { QDir().mkpath(QFile::decodeName(p)); }, false},
+        {"a sparse file of 2 GiB",
+         [](const QByteArray& p) {
+             WriteFile(QFile::decodeName(p), "File1=x\r\n");
+             ::truncate(p.constData(), off_t(2) * 1024 * 1024 * 1024);
+         },
+         false},
+        {"cut short", [](const QByteArray& p) { WriteFile(QFile::decodeName(p), "File1=/a\r\nFil"); }, true},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.label);
+        const QString log = path(QString::fromLatin1(kind.label) + ".log");
+        kind.make(QFile::encodeName(log));
+        if (kind.readable) {
+            EXPECT_EQ(LoadInstallLog(log), QStringList({"File1=/a", "Fil"}));
+            continue;
+        }
+        try {
+            LoadInstallLog(log);
+            ADD_FAILURE() << "read";
+        } catch (const InstallLogError& e) {
+            EXPECT_TRUE(QString::fromStdString(e.what()).contains(log)) << e.what();
+        }
+    }
 }
 
 TEST_F(InstallLogTest, ReadLogValueFindsTheFirstLineStartingWithTheKey) {

@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace TestSupport;
 using namespace Setup;
@@ -382,6 +384,37 @@ TEST_F(Installer, ASetupFolderThatCannotTakeTheLogStillInstallsWithItsLog) {
     EXPECT_TRUE(log.first().startsWith("Setup start: "));
     EXPECT_TRUE(log.last().startsWith("Setup End: "));
     EXPECT_FALSE(QFileInfo::exists(dir() + "read-only disc"));
+}
+
+// The desktop's associations file as a user may have it: a link to a file
+// kept elsewhere (as dotfile managers keep it) stays a link and its target gets
+// our line beside the user's; a pipe is never waited on: the install says it
+// could not read it.
+TEST_F(Installer, TheAssociationsFileKeepsItsLinkAndIsNeverWaitedOn) {
+    const QString list = configHome() + "/mimeapps.list";
+    const QString outside = dir() + "kept-elsewhere.list";
+    for (const bool link : {true, false}) {
+        SCOPED_TRACE(link ? "a link" : "a pipe");
+        QDir(home).removeRecursively();
+        makeUsualHome();
+        WriteFile(outside, "[Default Applications]\ntext/plain=ed.desktop;\n");
+        const QByteArray name = QFile::encodeName(list);
+        if (link)
+            ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(), name.constData()), 0);
+        else
+            ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
+        const InstallResult r = install(choices());
+        if (link) {
+            ASSERT_TRUE(r.ok) << r.error.toStdString();
+            EXPECT_TRUE(QFileInfo(list).isSymLink());
+            EXPECT_TRUE(ReadFile(outside).contains("text/plain=ed.desktop;"));
+            EXPECT_TRUE(ReadFile(outside).contains("application/x-quorlin-studio-menu="));
+        } else {
+            EXPECT_EQ(ReadFile(outside), "[Default Applications]\ntext/plain=ed.desktop;\n");
+            EXPECT_FALSE(r.ok);
+            EXPECT_TRUE(r.error.contains(list)) << r.error.toStdString();
+        }
+    }
 }
 
 TEST_F(Installer, MissingHelperProgramsNeverFailTheInstall) {

@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 using namespace TestSupport;
@@ -393,6 +395,56 @@ TEST_F(PayloadTest, DecompressBlockMatchesSystemZlib) {
     EXPECT_THROW(DecompressBlock(block.left(3)), PayloadError);
     EXPECT_THROW(DecompressBlock(block + z.left(z.size() - 5)), PayloadError);
     EXPECT_EQ(le32(block, 0), quint32(data.size()));
+}
+
+// A full disc: the file being placed fails with a message naming it and the
+// file already under its name keeps its bytes; nothing is left beside it.
+TEST_F(PayloadTest, AFullDiscKeepsTheFileUnderItsName) {
+    const QByteArray setup = BuildSetupFile(program, "Quorlin Studio Software Setup", sampleFiles());
+    WriteFile(path("setup"), setup);
+    QDir().mkpath(path("out"));
+    const QStringList names{"Quorlin Studio Software Setup", "Sample Menu", "Quorlin Studio Help.html"};
+    for (const QString& n : names) WriteFile(path("out/") + n, "old");
+    try {
+        FullDisc full(16);
+        ExtractPayload(path("setup"), path("out"));
+        ADD_FAILURE() << "a full disc is no success";
+    } catch (const PayloadError& e) {
+        EXPECT_TRUE(QString::fromStdString(e.what()).contains(path("out/Quorlin Studio Software Setup")))
+            << e.what();
+    }
+    for (const QString& n : names) EXPECT_EQ(ReadFile(path("out/") + n), "old") << n.toStdString();
+    EXPECT_EQ(listTree(path("out")).size(), names.size()) << "no temporary file is left";
+}
+
+// The setup file it reads, as it may stand: a pipe, a device, a folder, a
+// sparse or a cut file is refused with a message, never waited on or read whole.
+TEST_F(PayloadTest, TheSetupFileIsReadOnlyAsAFile) {
+    const QByteArray setup = BuildSetupFile(program, "setup", {{"f", "x"}});
+    const struct {
+        const char* label;
+        std::function<void(const QByteArray&)> make;
+    } kinds[] = {
+        {"a named pipe", [](const QByteArray& p) { ::mkfifo(p.constData(), 0600); }},
+        {"a link to /dev/zero", [](const QByteArray& p) { ::symlink("/dev/zero", p.constData()); }},
+        {"a folder", [](const QByteArray& p) { QDir().mkpath(QFile::decodeName(p)); }},
+        {"a sparse file of 2 GiB",
+         [&](const QByteArray& p) {
+             WriteFile(QFile::decodeName(p), setup.left(100));
+             ::truncate(p.constData(), off_t(2) * 1024 * 1024 * 1024);
+         }},
+        {"cut short",
+         [&](const QByteArray& p) { WriteFile(QFile::decodeName(p), setup.left(setup.size() - 3)); }},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.label);
+        const QString file = path(QString::fromLatin1(kind.label));
+        kind.make(QFile::encodeName(file));
+        QDir().mkpath(path("out"));
+        EXPECT_THROW(ExtractPayload(file, path("out")), PayloadError);
+        EXPECT_TRUE(listTree(path("out")).isEmpty());
+        if (!QFileInfo(file).isFile()) EXPECT_TRUE(ReadTrailerMarker(file).isEmpty());
+    }
 }
 
 TEST_F(PayloadTest, UnreadableSetupFileGivesAClearError) {

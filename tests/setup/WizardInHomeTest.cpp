@@ -406,7 +406,7 @@ TEST_F(WizardInHome, ARunAfterAKilledInstallTakesItOverAndCleansUp) {
     killed.start(QS_KILLED_INSTALL, {setupProgram, folderA()});
     ASSERT_TRUE(killed.waitForFinished(60000));
     ASSERT_EQ(killed.exitStatus(), QProcess::CrashExit);
-    EXPECT_EQ(Tree(folderA()).filter(QRegularExpression("^\\.qs-setup-[0-9a-f]{16}\\.tmp$")).size(), 1)
+    EXPECT_EQ(Tree(folderA()).filter(QRegularExpression("^\\.qs-[0-9a-f]{16}\\.tmp$")).size(), 1)
         << Tree(folderA()).join(' ').toStdString();
     const QStringList log = LoadInstallLog(folderA() + "setup.log");
     EXPECT_TRUE(IsOurLog(log, folderA()));

@@ -28,6 +28,8 @@
 #include <QTimer>
 #include <QtEndian>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using TestSupport::ReadFile;
 using TestSupport::WriteFile;
@@ -524,6 +526,56 @@ TEST_F(ExeWizard, FailedBuildsKeepTheOldProgram) {
                                        "try again."}));
     EXPECT_EQ(wiz->WizardPage, AutorunWizard::pgDefault);
     EXPECT_EQ(RecordStream::BinError, 1);
+}
+
+// Every file the wizard writes (the program, "Autorun.inf", "autorun.sh"):
+// a link at its name is replaced and its target elsewhere stays as it was; a
+// pipe at its name is replaced without waiting; a full disc keeps all three
+// old files and says so.
+TEST_F(ExeWizard, EveryFileItWritesIsReplacedAsANameAndKeptOnAFullDisc) {
+    menu("a.qmf");
+    const QString outside = dir() + "outside";
+    for (const char* name : {"Autorun", "Autorun.inf", "autorun.sh"}) {
+        for (const bool link : {true, false}) {
+            SCOPED_TRACE(std::string(name) + (link ? " as a link" : " as a pipe"));
+            for (const char* n : {"Autorun", "Autorun.inf", "autorun.sh"}) QFile::remove(out() + n);
+            WriteFile(outside, "outside stays");
+            QFile::setPermissions(outside, QFile::ReadOwner | QFile::WriteOwner);
+            const QByteArray target = QFile::encodeName(out() + name);
+            if (link)
+                ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(), target.constData()), 0);
+            else
+                ASSERT_EQ(::mkfifo(target.constData(), 0600), 0);
+            AllMenusToPage3();
+            Next();
+            EXPECT_EQ(wiz->WizardPage, AutorunWizard::pgDone) << Messages().join("\n").toStdString();
+            EXPECT_EQ(ReadFile(outside), QByteArray("outside stays"));
+            EXPECT_FALSE(QFile::permissions(outside) & (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+            const QFileInfo written(out() + name);
+            EXPECT_TRUE(written.isFile() && !written.isSymLink());
+            EXPECT_EQ(PackageNames(ReadFile(out() + "Autorun")), QStringList({"a.qmf"}));
+            EXPECT_EQ(ReadFile(out() + "Autorun.inf"),
+                      QByteArray("[autorun]\r\nopen=Autorun\r\nicon=Autorun\r\n"));
+            EXPECT_EQ(ReadFile(out() + "autorun.sh"), Autorun::AutorunScriptBytes("Autorun"));
+        }
+    }
+
+    SCOPED_TRACE("a full disc");
+    for (const char* n : {"Autorun", "Autorun.inf", "autorun.sh"}) {
+        QFile::remove(out() + n);
+        WriteFile(out() + n, QByteArray("old ") + n);
+    }
+    AllMenusToPage3();
+    {
+        TestSupport::FullDisc full(16);
+        Next();
+    }
+    EXPECT_EQ(wiz->WizardPage, AutorunWizard::pgDefault);
+    EXPECT_FALSE(box.asked.empty());
+    for (const char* n : {"Autorun", "Autorun.inf", "autorun.sh"})
+        EXPECT_EQ(ReadFile(out() + n), QByteArray("old ") + n) << n;
+    EXPECT_EQ(QDir(out()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 3)
+        << "no temporary leftovers";
 }
 
 // A menu the player would refuse (a picture wider than it reads) is named

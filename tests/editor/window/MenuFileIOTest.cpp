@@ -9,13 +9,15 @@
 // after a successful open; no flag left set after a failed photo or an error.
 // Commands are driven through their menu items and tool buttons; dialogs and
 // message boxes are scripted.
+#include "editor/designer/ButtonStyleDesigner.h"
+#include "editor/files/ButtonStyleFile.h"
 #include "editor/dialogs/AnimationPreview.h"
 #include "editor/dialogs/AutorunWizard.h"
-#include "editor/render/CoreGraphics.h"
-#include "editor/window/MainWindow.h"
 #include "editor/dialogs/ShadowDepthPicker.h"
-#include "editor/render/SkinText.h"
 #include "editor/dialogs/StatusToast.h"
+#include "editor/render/CoreGraphics.h"
+#include "editor/render/SkinText.h"
+#include "editor/window/MainWindow.h"
 #include "menudoc/BmpArray.h"
 #include "menudoc/MenuFile.h"
 #include "menudoc/PictureRecords.h"
@@ -42,6 +44,8 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Editor;
 using namespace RecordStream;
@@ -643,6 +647,196 @@ TEST_F(EditorFiles, KeptStyleReplacesAKeptFileOnlyAfterTheQuestion) {
     }
 }
 
+// Every file the editor writes (the menu, a kept style, a button style, a
+// picture the designer saves, the settings file) with a link at its name (the
+// file it points at stays as it was), a pipe at its name (replaced without
+// waiting) and on a full disc (the old file stays and a message names it).
+// A style kept on a full disc no longer costs the style kept before.
+TEST_F(EditorFiles, EveryFileItWritesIsReplacedAsANameAndKeptOnAFullDisc) {
+    MainWindow& f = Start();
+    const QString styles = dir() + "styles" + QDir::separator();
+    ASSERT_TRUE(QDir().mkpath(styles));
+    WriteStyleFile(path("Sea.qststy"), Signature(), QStringLiteral("Sea"), QString());
+    const QString outside = path("outside");
+    struct Writer {
+        const char* label;
+        QString target;
+        std::function<void()> write;
+    } writers[] = {
+        {"menu", path("m.qmf"),
+         [&] {
+             f.Doc.FileName = QStringLiteral("m.qmf");
+             f.Doc.Folder = dir();
+             f.Doc.HasFile = 1;
+             f.Modified = 1;
+             QTest::mouseClick(f.ToolButton3, Qt::LeftButton);
+         }},
+        {"kept style", styles + "Sea.qststy",
+         [&] {
+             box.answer(Platform::mrYes); // keep it
+             box.answer(Platform::mrYes); // replace the one there
+             f.BinMenuOpen(QStringLiteral("Sea.qststy"), dir(), false);
+         }},
+        {"button style", path("b.qstbtn"),
+         [&] {
+             ButtonStyleDesigner d;
+             d.Timer1->stop();
+             dialogs.answer(path("b.qstbtn"));
+             d.SaveAs1Click();
+             d.Modified = 0;
+         }},
+        {"picture", path("p.bmp"),
+         [&] {
+             ButtonStyleDesigner d;
+             d.Timer1->stop();
+             dialogs.answer(path("p.bmp"));
+             box.answer(Platform::mrYes); // overwrite the existing image?
+             d.SaveImage(false);
+         }},
+        {"settings", SettingsFilePath(), [&] { f.INISave(); }},
+    };
+    enum Kind { Link, Pipe, Full };
+    for (const Writer& w : writers) {
+        for (const Kind kind : {Link, Pipe, Full}) {
+            SCOPED_TRACE(std::string(w.label) + (kind == Link   ? ": a link"
+                                                 : kind == Pipe ? ": a pipe"
+                                                                : ": full disc"));
+            QFile::remove(w.target);
+            WriteFile(outside, "outside stays");
+            const QByteArray name = QFile::encodeName(w.target);
+            if (kind == Link)
+                ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(), name.constData()), 0);
+            if (kind == Pipe) ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
+            if (kind == Full) WriteFile(w.target, "old");
+            box.asked.clear();
+            {
+                std::unique_ptr<TestSupport::FullDisc> full;
+                if (kind == Full) full = std::make_unique<TestSupport::FullDisc>(2);
+                w.write();
+            }
+            CloseToasts(f);
+            EXPECT_EQ(ReadFile(outside), QByteArray("outside stays"));
+            if (kind == Full) {
+                EXPECT_EQ(ReadFile(w.target), QByteArray("old"));
+                bool named = false;
+                for (const QString& m : Messages()) named = named || m.contains(w.target);
+                EXPECT_TRUE(named) << Messages().join("\n").toStdString();
+            } else {
+                const QFileInfo written(w.target);
+                EXPECT_TRUE(written.isFile() && !written.isSymLink());
+                EXPECT_GT(written.size(), 2);
+            }
+        }
+    }
+    f.Modified = 0;
+}
+
+// Every kind of file the editor reads (a menu, a style file, a button style
+// file, a photo in either format) as it may stand where the author points it:
+// a pipe, a device, a folder, a sparse file of 2 GiB, a file cut short, and for
+// the record files one whose name claims 2 GiB. Each is refused at once, never
+// waited on and never read whole.
+TEST_F(EditorFiles, EveryFileItReadsIsRefusedWhenItIsNoWholeFile) {
+    MainWindow& f = Start();
+    const QString valid = dir() + "valid" + QDir::separator();
+    ASSERT_TRUE(QDir().mkpath(valid));
+    RecordStream::MenuFileFields menu;
+    menu.ButtonCount = 1;
+    menu.Buttons[0].Pics[0] = QImage(8, 6, QImage::Format_RGB32);
+    menu.Buttons[0].Pics[0].fill(Qt::white);
+    for (QImage& pic : menu.Buttons[1].Pics) pic = QImage(4, 2, QImage::Format_RGB32);
+    ASSERT_TRUE(RecordStream::SaveMenuFile(valid + "m.qmf", menu, false));
+    WriteStyleFile(valid + "s.qststy", Signature(), QStringLiteral("S"), QString());
+    ButtonStyleFile::ButtonStyle button;
+    button.StyleName = QStringLiteral("B");
+    button.SkinPic = QImage(ButtonStyleFile::kStripWidth, ButtonStyleFile::kStripHeight, QImage::Format_RGB32);
+    button.SkinPic.fill(Qt::gray);
+    button.MaskPic = button.SkinPic;
+    ASSERT_TRUE(ButtonStyleFile::WriteButtonStyle(valid + "b.qstbtn", button));
+    QImage photo(64, 48, QImage::Format_RGB32);
+    photo.fill(Qt::red);
+    ASSERT_TRUE(photo.save(valid + "p.jpg", "JPG"));
+    ASSERT_TRUE(photo.save(valid + "p.bmp", "BMP"));
+
+    const auto stringRecord = [](const QString& text) {
+        const QByteArray t = text.toLatin1();
+        QByteArray r("\x04", 1);
+        r += char(t.size());
+        r += QByteArray(3, '\0');
+        return r + t;
+    };
+    const struct {
+        const char* label;
+        const char* name;
+        QByteArray nameClaim; // the file's start up to a name record, for the 2 GiB claim
+        std::function<bool(const QString&)> reads;
+    } readers[] = {
+        {"menu", "m.qmf", {},
+         // A menu that cannot be read is reported and a new menu takes its place.
+         [&](const QString& p) {
+             return f.BinMenuOpen(QFileInfo(p).fileName(), QFileInfo(p).path() + "/", false) &&
+                    box.asked.empty();
+         }},
+        {"style file", "s.qststy", stringRecord(Signature()), [&](const QString& p) { return f.OpenStyle(p); }},
+        {"button style", "b.qstbtn", stringRecord(ButtonStyleFile::Signature()),
+         [&](const QString& p) {
+             ButtonStyleFile::ButtonStyle read;
+             return ButtonStyleFile::ReadButtonStyle(p, read, ButtonStyleFile::Signature()) ==
+                    ButtonStyleFile::ReadStatus::Read;
+         }},
+        {"JPEG photo", "p.jpg", {}, [&](const QString& p) {
+             QImage picture;
+             return f.LoadPhotoPicture(p, picture);
+         }},
+        {"BMP photo", "p.bmp", {}, [&](const QString& p) {
+             QImage picture;
+             return f.LoadPhotoPicture(p, picture);
+         }},
+    };
+    constexpr off_t k2GiB = off_t(2) * 1024 * 1024 * 1024;
+    const struct {
+        const char* label;
+        std::function<bool(const QByteArray& name, const QByteArray& bytes, const QByteArray& claim)> make;
+    } kinds[] = {
+        {"a named pipe", [](const QByteArray& n, auto&, auto&) { return ::mkfifo(n.constData(), 0600) == 0; }},
+        {"a link to /dev/zero", [](const QByteArray& n, auto&, auto&) { return ::symlink("/dev/zero", n.constData()) == 0; }},
+        {"a folder", [](const QByteArray& n, auto&, auto&) { return QDir().mkpath(QFile::decodeName(n)); }},
+        {"a sparse file of 2 GiB",
+         [](const QByteArray& n, const QByteArray& bytes, auto&) {
+             WriteFile(QFile::decodeName(n), bytes.left(64));
+             return ::truncate(n.constData(), k2GiB) == 0;
+         }},
+        {"a name claiming 2 GiB in a sparse file",
+         [](const QByteArray& n, auto&, const QByteArray& claim) {
+             if (claim.isEmpty()) return false; // not a record file
+             WriteFile(QFile::decodeName(n), claim + QByteArray("\x04\xF0\xFF\xFF\x7F", 5) + QByteArray(4000, 'x'));
+             return ::truncate(n.constData(), k2GiB) == 0;
+         }},
+        {"cut short",
+         [](const QByteArray& n, const QByteArray& bytes, auto&) {
+             WriteFile(QFile::decodeName(n), bytes.left(bytes.size() / 2));
+             return true;
+         }},
+    };
+    const QString where = dir() + "bad" + QDir::separator();
+    for (const auto& reader : readers) {
+        ASSERT_TRUE(reader.reads(valid + reader.name)) << reader.label << ": the whole file is read";
+        const QByteArray bytes = ReadFile(valid + reader.name);
+        for (const auto& kind : kinds) {
+            SCOPED_TRACE(std::string(reader.label) + ": " + kind.label);
+            QDir(where).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(where));
+            const QString target = where + reader.name;
+            if (!kind.make(QFile::encodeName(target), bytes, reader.nameClaim)) continue;
+            box.asked.clear();
+            EXPECT_FALSE(reader.reads(target));
+            EXPECT_FALSE(RecordStream::MenuStream);
+        }
+    }
+    QDir(where).removeRecursively();
+    f.Modified = 0;
+}
+
 TEST_F(EditorFiles, StyleFileWithAnotherSignatureGivesANewMenu) {
     MainWindow& f = Start();
     f.Edit1->setText(QStringLiteral("Before"));
@@ -888,7 +1082,11 @@ TEST_F(EditorFiles, SaveWritesInPlaceOrAsksForAName) {
     box.asked.clear();
     CloseToasts(f);
     f.SaveMenu1->trigger();
-    EXPECT_EQ(Messages(), QStringList({QStringLiteral("A problem occured when saving the menu.")}));
+    // The problem, and what the file system said about the file.
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_TRUE(Messages()[0].startsWith(QStringLiteral("A problem occured when saving the menu.\r\r")));
+    EXPECT_TRUE(Messages()[0].contains(dir() + "missing" + QDir::separator() + "Upper.QMF"))
+        << Messages()[0].toStdString();
     EXPECT_EQ(f.Modified, 1);
     const auto toasts = Toasts(f);
     ASSERT_FALSE(toasts.empty());

@@ -9,8 +9,12 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Editor;
 using TestSupport::ReadFile;
@@ -279,6 +283,61 @@ TEST_F(SettingsTest, FailedWriteIsReportedAndTheEditorCloses) {
     ASSERT_EQ(box.asked.size(), 1u);
     EXPECT_TRUE(box.lastText().contains(QStringLiteral("settings could not be saved")));
     EXPECT_FALSE(f.isVisible());
+}
+
+// What may stand at the settings file's name: read, it gives the defaults
+// without waiting (a pipe, a device, a folder) or the table's defaults for
+// what it lacks; written, the name is replaced, never written through, and a
+// full disc keeps the old file with a message.
+TEST_F(SettingsTest, TheSettingsFileIsReadOnlyAsAFileAndReplacedAsAName) {
+    const QString outside = path(QStringLiteral("outside.ini"));
+    const QByteArray changed = Lines(Changed(dir()));
+    const QByteArray name = QFile::encodeName(IniPath());
+    struct Row {
+        const char* label;
+        std::function<void()> make;
+        bool readsChanged; // the start-up takes the changed values
+        bool fullDisc;
+    } rows[] = {
+        {"a link to a file elsewhere",
+         [&] { ::symlink(QFile::encodeName(outside).constData(), name.constData()); }, true, false},
+        {"a named pipe", [&] { ::mkfifo(name.constData(), 0600); }, false, false},
+        {"a link to /dev/zero", [&] { ::symlink("/dev/zero", name.constData()); }, false, false},
+        {"a sparse file of 2 GiB",
+         [&] {
+             TestSupport::WriteFile(IniPath(), "1\r\n");
+             ::truncate(name.constData(), off_t(2) * 1024 * 1024 * 1024);
+         },
+         false, false},
+        {"cut short", [&] { TestSupport::WriteFile(IniPath(), changed.left(20)); }, true, false},
+        {"a full disc", [&] { TestSupport::WriteFile(IniPath(), changed); }, true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        QFile::remove(IniPath());
+        TestSupport::WriteFile(outside, changed);
+        row.make();
+        MainWindow& f = Start();
+        EXPECT_EQ(Editor::CustomColors[0] == 0x102030, row.readsChanged);
+        box.asked.clear();
+        f.Modified = 0;
+        {
+            std::unique_ptr<TestSupport::FullDisc> full;
+            if (row.fullDisc) full = std::make_unique<TestSupport::FullDisc>(64);
+            EXPECT_TRUE(f.close());
+        }
+        form.reset();
+        EXPECT_EQ(TestSupport::ReadFile(outside), changed) << "the file a link named stays as it was";
+        if (row.fullDisc) {
+            ASSERT_EQ(box.asked.size(), 1u);
+            EXPECT_TRUE(box.lastText().contains(IniPath())) << box.lastText().toStdString();
+            EXPECT_EQ(TestSupport::ReadFile(IniPath()), changed);
+        } else {
+            EXPECT_TRUE(box.asked.empty()) << Messages().join("\n").toStdString();
+            EXPECT_TRUE(QFileInfo(IniPath()).isFile() && !QFileInfo(IniPath()).isSymLink());
+            EXPECT_EQ(TestSupport::ReadFile(IniPath()).count('\n'), 44);
+        }
+    }
 }
 
 } // namespace

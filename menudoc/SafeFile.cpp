@@ -1,0 +1,225 @@
+#include "menudoc/SafeFile.h"
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace SafeFile {
+
+namespace {
+
+QString systemError(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QByteArray native(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+} // namespace
+
+bool OpenForReading(QFile& file, const QString& path, QString* error) {
+    const auto refuse = [&](const QString& why) {
+        if (error) *error = QStringLiteral("Cannot read \"%1\": %2").arg(path, why);
+        return false;
+    };
+    // O_NONBLOCK: opening a named pipe would otherwise wait for a writer.
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return refuse(systemError(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int e = errno;
+        ::close(fd);
+        return refuse(systemError(e));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return refuse(S_ISDIR(st.st_mode) ? QStringLiteral("it is a folder.")
+                                          : QStringLiteral("it is not a file."));
+    }
+    // A regular file never blocks; reads are plain from here on.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        const int e = errno;
+        ::close(fd);
+        return refuse(systemError(e));
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return refuse(file.errorString());
+    }
+    return true;
+}
+
+std::optional<QByteArray> ReadWhole(const QString& path, qint64 maxBytes, QString* error) {
+    QFile file;
+    if (!OpenForReading(file, path, error)) return std::nullopt;
+    const qint64 size = file.size();
+    if (size > maxBytes) {
+        if (error) *error = QStringLiteral("Cannot read \"%1\": the file is too large.").arg(path);
+        return std::nullopt;
+    }
+    QByteArray bytes(size, Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < size) {
+        const qint64 n = file.read(bytes.data() + got, size - got);
+        if (n < 0) {
+            if (error) *error = QStringLiteral("Cannot read \"%1\": %2").arg(path, file.errorString());
+            return std::nullopt;
+        }
+        if (n == 0) break; // cut short since it was measured
+        got += n;
+    }
+    bytes.truncate(got);
+    return bytes;
+}
+
+qint64 StoredBytesLeft(QIODevice& device) {
+    if (device.isSequential()) return std::max<qint64>(device.bytesAvailable(), 0);
+    const qint64 pos = device.pos();
+    qint64 left = device.size() - pos;
+    if (left <= 0) return 0;
+    if (auto* file = qobject_cast<QFileDevice*>(&device)) {
+        const int fd = file->handle();
+        if (fd >= 0) {
+            // The descriptor's own offset may run ahead of pos (read buffer):
+            // it is put back exactly as it was.
+            const off_t raw = ::lseek(fd, 0, SEEK_CUR);
+            const off_t hole = ::lseek(fd, off_t(pos), SEEK_HOLE);
+            if (raw >= 0) ::lseek(fd, raw, SEEK_SET);
+            if (hole >= off_t(pos)) left = std::min<qint64>(left, qint64(hole) - pos);
+        }
+    }
+    return left;
+}
+
+Writer::Writer(const QString& path, Permissions permissions) : path_(path), permissions_(permissions) {}
+
+Writer::~Writer() {
+    cancel();
+}
+
+void Writer::fail(const QString& why) {
+    if (failure_.isEmpty()) failure_ = QStringLiteral("Cannot write \"%1\": %2").arg(path_, why);
+}
+
+bool Writer::begin() {
+    if (fd_ >= 0 || isOpen()) return true;
+    const QByteArray target = native(path_);
+    struct stat st {};
+    if (::lstat(target.constData(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            fail(QStringLiteral("a folder has that name."));
+            return false;
+        }
+        if (S_ISREG(st.st_mode) && permissions_ == Permissions::KeepReplaced)
+            replacedMode_ = st.st_mode & 07777;
+    }
+    // A short name of our own beside the target: the target's own name may
+    // already be as long as a name can be.
+    const QString folder = QFileInfo(path_).path() + QLatin1Char('/');
+    // Private while written when it takes another file's mode at the end;
+    // otherwise the mode any new file of the user's gets.
+    const mode_t createMode = replacedMode_ || finalMode_ ? 0600 : 0666;
+    for (int attempt = 0; fd_ < 0; ++attempt) {
+        temporary_ = folder + QStringLiteral(".qs-%1.tmp")
+                                  .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+        fd_ = ::open(native(temporary_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                     createMode);
+        if (fd_ < 0 && (errno != EEXIST || attempt == 100)) {
+            fail(systemError(errno));
+            return false;
+        }
+    }
+    if (!QFile::open(fd_, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle)) {
+        fail(errorString());
+        cancel();
+        return false;
+    }
+    return true;
+}
+
+qint64 Writer::writeData(const char* data, qint64 size) {
+    if (fd_ < 0) {
+        fail(QStringLiteral("the file is not open."));
+        return -1;
+    }
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd_, data + done, size_t(size - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            fail(n < 0 ? systemError(errno) : QStringLiteral("the disc is full."));
+            return -1;
+        }
+        done += n;
+    }
+    return done;
+}
+
+bool Writer::commit() {
+    if (fd_ < 0) {
+        fail(QStringLiteral("the file is not open."));
+        return false;
+    }
+    if (failed()) {
+        cancel();
+        return false;
+    }
+    std::optional<mode_t> mode = finalMode_ ? finalMode_ : replacedMode_;
+    if (addedMode_) {
+        struct stat st {};
+        if (!mode && ::fstat(fd_, &st) == 0) mode = st.st_mode & 07777;
+        if (mode) *mode |= addedMode_;
+    }
+    if (mode && ::fchmod(fd_, *mode) != 0) fail(systemError(errno));
+    if (!failed() && ::fsync(fd_) != 0) fail(systemError(errno));
+    QFile::close();
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) fail(systemError(errno));
+    const QByteArray temporary = native(temporary_);
+    if (!failed() && ::rename(temporary.constData(), native(path_).constData()) != 0) {
+        const int e = errno;
+        fail(e == EISDIR || e == ENOTEMPTY || e == EEXIST ? QStringLiteral("a folder has that name.")
+                                                          : systemError(e));
+    }
+    if (failed()) {
+        ::unlink(temporary.constData());
+        return false;
+    }
+    // The rename itself is on the disc once the folder is synced.
+    const int dir = ::open(native(QFileInfo(path_).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        (void)::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+void Writer::cancel() {
+    if (isOpen()) QFile::close();
+    if (fd_ < 0) return;
+    ::close(fd_);
+    fd_ = -1;
+    ::unlink(native(temporary_).constData());
+}
+
+bool WriteWhole(const QString& path, const QByteArray& bytes, QString* error,
+                Writer::Permissions permissions) {
+    Writer out(path, permissions);
+    if (out.begin()) {
+        out.write(bytes);
+        if (out.commit()) return true;
+    }
+    if (error) *error = out.failure();
+    return false;
+}
+
+} // namespace SafeFile
