@@ -132,9 +132,12 @@ protected:
             if (!c.FromFile && c.Data == Sounds::MenuSounds[size_t(index[kind])]) ++count;
         return count;
     }
+    // The files started; a command named without a folder starts beside the
+    // player, and is listed by its name.
     QStringList launched() const {
         QStringList files;
-        for (const auto& r : shell.requests) files << r.file;
+        for (const auto& r : shell.requests)
+            files << (r.file.startsWith(Utils::AppPath) ? r.file.mid(Utils::AppPath.size()) : r.file);
         return files;
     }
 
