@@ -115,6 +115,7 @@ QString SlashesToBackslashes(const QString& path) {
 }
 
 QString PlayerDrive() {
+    if (PlayerDriveHook) return PlayerDriveHook();
     const QStorageInfo info(AppPath);
     QString root = info.isValid() ? info.rootPath() : QDir::rootPath();
     root = QDir::toNativeSeparators(root);

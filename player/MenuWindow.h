@@ -69,12 +69,10 @@ public:
     // start of LoadMenu until the new menu is shown: a click or key that
     // arrived meanwhile was aimed at a menu the user no longer sees.
     quint8 SwitchingMenu = 0;
-    // The last click that carried out a command: its button, the menu load
-    // it was made on and the time of its press (the event's clock, in ms). A
-    // second click on that button within the platform's double-click
-    // interval starts nothing.
+    // The last click that carried out a command: its button control and the
+    // time of its press (the event's clock, in ms). A second click on that
+    // control within the platform's double-click interval starts nothing.
     qint32 LaunchClickButton = 0;
-    quint32 LaunchClickLoads = 0;
     quint64 LaunchClickTime = 0;
     // Press time of the click under way (the event's clock; 0 when unknown)
     // and the menu load its press was on.

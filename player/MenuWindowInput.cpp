@@ -308,8 +308,12 @@ void MenuWindow::picButton_MouseMove(int n) {
 
 void MenuWindow::picButton_MouseDown(int n) {
     // The button pressed is the one acted on, whatever the wheel or the
-    // keyboard chose before while the pointer rested here.
+    // keyboard chose before while the pointer rested here. It counts as held
+    // from here on: a quick click's release can arrive while the selection
+    // lets messages run.
     const quint32 loads = MenuLoads;
+    PressedButton = n;
+    PressLoads = loads;
     if (MenuReady && n >= 1 && n <= Menu.ButtonCount) {
         ActiveButton = n;
         SelectButton(n);
@@ -317,9 +321,7 @@ void MenuWindow::picButton_MouseDown(int n) {
     // A menu loaded while the selection let messages run has other buttons
     // in these controls: this press was on the old menu's.
     if (MenuLoads != loads) return;
-    PressedButton = n;
-    PressLoads = MenuLoads;
-    pumpMessages();
+    if (PressedButton == n) pumpMessages();
     // A quick click's release can arrive while messages run here; it drew
     // its own state and carried out the command, and the button is no longer
     // held, so the pressed picture would stay on after the command.
@@ -339,14 +341,14 @@ void MenuWindow::picButton_MouseUp(int n, int x, int y) {
     // as outside; its last column and row are inside (0 < x < width).
     if (pressedHere && x > 0 && x < img->width() && y > 0 && y < img->height()) {
         // The second click of a double click on the button that the first
-        // one started starts nothing (the press times are the events' own,
-        // 0 where a sender gave none).
+        // one started starts nothing, also when the first one switched to a
+        // menu with another button in that place: it was one gesture. The
+        // press times are the events' own (0 where a sender gave none).
         const quint64 interval = quint64(QGuiApplication::styleHints()->mouseDoubleClickInterval());
-        const bool secondOfDouble = PressTime != 0 && n == LaunchClickButton && MenuLoads == LaunchClickLoads &&
-                                    PressTime >= LaunchClickTime && PressTime - LaunchClickTime < interval;
+        const bool secondOfDouble = PressTime != 0 && n == LaunchClickButton && PressTime >= LaunchClickTime &&
+                                    PressTime - LaunchClickTime < interval;
         if (secondOfDouble) return;
         LaunchClickButton = n;
-        LaunchClickLoads = MenuLoads;
         LaunchClickTime = PressTime;
         ActiveButton = n;
         try {
