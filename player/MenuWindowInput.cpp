@@ -528,10 +528,9 @@ void MenuWindow::Timer2Timer() {
     Timer2->stop();
     pumpMessages();
     ExitRequested = true; // the program entry ends the program if no loop runs yet
-    // exit, not quit: quit first asks every window to close, and one that
-    // refuses (the search window, whose close cancels its search) would keep
-    // the program running without its menu.
-    QCoreApplication::exit(0);
+    // The quit asks every window of the player to close first; each one
+    // gives way once the exit is asked (see SearchWindow::closeEvent).
+    QCoreApplication::quit();
 }
 
 void MenuWindow::Timer4_Timer() {

@@ -49,7 +49,9 @@ void SearchWindow::Command1_Click() {
 }
 
 void SearchWindow::closeEvent(QCloseEvent* event) {
-    if (Finished) {
+    // The program is ending (the menu was closed): the walk stops at its next
+    // folder by itself, and the window must not hold the exit up.
+    if (Finished || (Player::frmMenu && Player::frmMenu->ExitAsked())) {
         event->accept();
         return;
     }
