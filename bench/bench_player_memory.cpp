@@ -82,7 +82,7 @@ MenuFileFields menu(bool big, quint32 colour, const QString& next, bool photoLik
     b.Left = 10;
     b.Top = 10;
     for (int s = 0; s < 3; ++s)
-        b.Pics[size_t(s)] = !big       ? oneColour(40, 20, colour + quint32(s + 1))
+        b.Pics[size_t(s)] = !big        ? oneColour(40, 20, colour + quint32(s + 1))
                             : photoLike ? noise(kSide, kSide, colour + quint32(s + 1))
                                         : oneColour(kSide, kSide, colour + quint32(s + 1) * 0x101010);
     return f;
@@ -175,7 +175,8 @@ int main(int argc, char** argv) {
         {"four 4096 x 4096 pictures", four, QString(), 4 * picture},
         {"four 4096 x 4096 pictures, switched to four others", four, QStringLiteral("big1.qmf"), 4 * picture},
         {"four photo-like 4096 x 4096 pictures", photos, QString(), 4 * picture},
-        {"four photo-like pictures, switched to four others", photos, QStringLiteral("photo1.qmf"), 4 * picture},
+        {"four photo-like pictures, switched to four others", photos, QStringLiteral("photo1.qmf"),
+         4 * picture},
     };
     std::printf("platform %s\n",
                 qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM").constData());

@@ -22,13 +22,13 @@
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
-#include <QStyleHints>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QThread>
 #include <QTimer>
 #include <QWheelEvent>
@@ -127,8 +127,7 @@ bool MenuWindow::eventFilter(QObject* watched, QEvent* event) {
             } else if (press) {
                 PressTime = me->timestamp();
                 picButton_MouseDown(slot);
-            }
-            else
+            } else
                 picButton_MouseUp(slot, p.x(), p.y());
             return true;
         }
@@ -345,8 +344,8 @@ void MenuWindow::picButton_MouseUp(int n, int x, int y) {
         // menu with another button in that place: it was one gesture. The
         // press times are the events' own (0 where a sender gave none).
         const quint64 interval = quint64(QGuiApplication::styleHints()->mouseDoubleClickInterval());
-        const bool secondOfDouble = PressTime != 0 && n == LaunchClickButton && PressTime >= LaunchClickTime &&
-                                    PressTime - LaunchClickTime < interval;
+        const bool secondOfDouble = PressTime != 0 && n == LaunchClickButton &&
+                                    PressTime >= LaunchClickTime && PressTime - LaunchClickTime < interval;
         if (secondOfDouble) return;
         LaunchClickButton = n;
         LaunchClickTime = PressTime;

@@ -322,24 +322,41 @@ TEST_F(Launch, EveryDiscPathStaysOnTheDisc) {
     const struct {
         const char* label;
         QString command, argument;
-        QString file;  // below the disc's root
+        QString file; // below the disc's root
         QStringList arguments;
         QString folder; // below the disc's root
     } rows[] = {
         {"\\..\\install.sh stops at the disc's root", "\\..\\install.sh", "", "/install.sh", {}, "/"},
         {"a hidden start climbing from the root", "%NOPROC%\\..\\..\\install.sh", "", "/install.sh", {}, "/"},
-        {"a hidden start through %CD%", "%NOPROC%%CD%:\\tools\\..\\..\\install.sh", "", "/install.sh", {}, "/"},
+        {"a hidden start through %CD%",
+         "%NOPROC%%CD%:\\tools\\..\\..\\install.sh",
+         "",
+         "/install.sh",
+         {},
+         "/"},
         {"% and .. beside the player", "%..\\install.sh", "", "/install.sh", {}, "/"},
         {"a relative path climbing", "docs\\..\\..\\..\\install.sh", "", "/install.sh", {}, "/"},
         {"a . stays where it is", "\\tools\\.\\run.sh", "", "/tools/run.sh", {}, "/tools/"},
         {"a program without a folder starts beside the player", "rootrun.sh", "", "/rootrun.sh", {}, "/"},
         {"a hidden start without a folder too", "%NOPROC%rootrun.sh", "", "/rootrun.sh", {}, "/"},
-        {"an argument from %CD% climbing", "rootrun.sh", "%CD%:\\..\\..\\setup.ini", "/rootrun.sh",
-         {"<disc>/setup.ini"}, "/"},
-        {"switches from %CD%, each resolved", "rootrun.sh", "-a %CD%:\\x\\..\\a.ini -b %CD%:\\..\\b.ini",
-         "/rootrun.sh", {"-a", "<disc>/a.ini", "-b", "<disc>/b.ini"}, "/"},
-        {"a blank in the command's folder and name", "%NOPROC%%CD%:\\my docs\\run me.sh", "",
-         "/my docs/run me.sh", {}, "/my docs/"},
+        {"an argument from %CD% climbing",
+         "rootrun.sh",
+         "%CD%:\\..\\..\\setup.ini",
+         "/rootrun.sh",
+         {"<disc>/setup.ini"},
+         "/"},
+        {"switches from %CD%, each resolved",
+         "rootrun.sh",
+         "-a %CD%:\\x\\..\\a.ini -b %CD%:\\..\\b.ini",
+         "/rootrun.sh",
+         {"-a", "<disc>/a.ini", "-b", "<disc>/b.ini"},
+         "/"},
+        {"a blank in the command's folder and name",
+         "%NOPROC%%CD%:\\my docs\\run me.sh",
+         "",
+         "/my docs/run me.sh",
+         {},
+         "/my docs/"},
     };
     // A mount point with a blank, and one whose name holds a backslash.
     for (const QString& mount : {dir() + "my disc", dir() + "my\\disc"}) {
@@ -381,12 +398,13 @@ TEST(LaunchHelpers, DiscPathResolvesDotsWithoutLeavingTheDisc) {
         {"/d/folder/", "/d/", "/d", "/d/folder/"},
         {"/d//a//b", "/d/", "/d", "/d/a/b"},
         {"/d/..", "/d/", "/d", "/d/"},
-        {"/dx/../y", "/d/", "/d", "/y"},        // another folder that only begins like the drive
-        {"/../etc/x", "/p/", "", "/etc/x"},      // the whole tree: its root stops ".."
+        {"/dx/../y", "/d/", "/d", "/y"},              // another folder that only begins like the drive
+        {"/../etc/x", "/p/", "", "/etc/x"},           // the whole tree: its root stops ".."
         {"/m\\n/../x", "/m\\n/", "/m\\n", "/m\\n/x"}, // a backslash in the mount point stays
     };
     for (const auto& r : rows)
-        EXPECT_EQ(ButtonCommand::DiscPath(r.path, r.folder, r.drive), QString::fromUtf8(r.expected)) << r.path;
+        EXPECT_EQ(ButtonCommand::DiscPath(r.path, r.folder, r.drive), QString::fromUtf8(r.expected))
+            << r.path;
 }
 
 TEST_F(Launch, WebAddressWithoutBrowserGoesToTheShellBare) {
@@ -420,28 +438,30 @@ TEST_F(Launch, NotFoundMessageObeysItsSwitch) {
         const char* command;
         const char* message;
     } rows[] = {
-        {Platform::seFileNotFound, "%docs/Missing.pdf", "Test Title cannot find the specified file:\r\r%docs/Missing.pdf"},
-        {Platform::seCannotRun, "%NOPROC%notes.sh", "Test Title cannot run the specified file:\r\r%NOPROC%notes.sh"},
+        {Platform::seFileNotFound, "%docs/Missing.pdf",
+         "Test Title cannot find the specified file:\r\r%docs/Missing.pdf"},
+        {Platform::seCannotRun, "%NOPROC%notes.sh",
+         "Test Title cannot run the specified file:\r\r%NOPROC%notes.sh"},
     };
     for (const auto& r : rows)
-    for (bool on : {true, false}) {
-        SCOPED_TRACE(r.command);
-        SCOPED_TRACE(on);
-        box.asked.clear();
-        ButtonCommand::ShowNotFoundMessage = on;
-        shell.answer(r.code);
-        run(r.command, "", 0, -1);
-        if (on) {
-            ASSERT_EQ(Messages(), QStringList{r.message});
-            EXPECT_EQ(box.asked[0].type, Platform::mtInformation);
-            EXPECT_EQ(box.asked[0].caption, "Test Title");
-        } else {
-            EXPECT_TRUE(box.asked.empty());
+        for (bool on : {true, false}) {
+            SCOPED_TRACE(r.command);
+            SCOPED_TRACE(on);
+            box.asked.clear();
+            ButtonCommand::ShowNotFoundMessage = on;
+            shell.answer(r.code);
+            run(r.command, "", 0, -1);
+            if (on) {
+                ASSERT_EQ(Messages(), QStringList{r.message});
+                EXPECT_EQ(box.asked[0].type, Platform::mtInformation);
+                EXPECT_EQ(box.asked[0].caption, "Test Title");
+            } else {
+                EXPECT_TRUE(box.asked.empty());
+            }
+            // No menu flags after a failure: the exit flag did nothing.
+            EXPECT_TRUE(win->isVisible());
+            EXPECT_FALSE(win->Timer2->isActive());
         }
-        // No menu flags after a failure: the exit flag did nothing.
-        EXPECT_TRUE(win->isVisible());
-        EXPECT_FALSE(win->Timer2->isActive());
-    }
 }
 
 TEST_F(Launch, NoViewerFallsBackToAPackagedMenu) {

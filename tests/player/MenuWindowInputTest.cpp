@@ -25,8 +25,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QTest>
 #include <QStyleHints>
+#include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
@@ -500,7 +500,8 @@ TEST_F(Input, CloseDuringTheSearchEndsItAndStartsNothing) {
         Close close;
     } rows[] = {
         {"close box during the walk of the player's folder", WalkOfThePlayersFolder, CloseBox},
-        {"window manager's close during the walk of the player's folder", WalkOfThePlayersFolder, WindowManager},
+        {"window manager's close during the walk of the player's folder", WalkOfThePlayersFolder,
+         WindowManager},
         {"close box while the search window shows", WalkOfTheDrive, CloseBox},
         {"window manager's close while the search window shows", WalkOfTheDrive, WindowManager},
     };
@@ -508,7 +509,7 @@ TEST_F(Input, CloseDuringTheSearchEndsItAndStartsNothing) {
         SCOPED_TRACE(r.label);
         // The target: in the last folder of the walk the close interrupts.
         const QString target = r.pass == WalkOfThePlayersFolder ? playerDir() + "p39" + S + "target.sh"
-                                                                 : disc + "d39" + S + "target.sh";
+                                                                : disc + "d39" + S + "target.sh";
         WriteFile(target, "#!/bin/sh\n");
         win.reset(); // each row closes its menu: a fresh player
         win = std::make_unique<MenuWindow>();
@@ -581,10 +582,17 @@ TEST_F(Input, ATapRunsOnlyWhatTheUserSaw) {
          false,
          {"cmd2", "cmd2"},
          "main.qmf"},
-        {"double tap on a sub-menu button over a sub-menu button", {{1, 1000}, {1, 1000 + 50}}, false, {}, "sub.qmf"},
+        {"double tap on a sub-menu button over a sub-menu button",
+         {{1, 1000}, {1, 1000 + 50}},
+         false,
+         {},
+         "sub.qmf"},
         {"press during the switch, released on the new menu", {{1, 1000}}, true, {}, "sub.qmf"},
-        {"a later click on the new menu runs its button", {{1, 1000}, {1, 1000 + interval + 10}}, false,
-         {"cmd-sub"}, "sub.qmf"},
+        {"a later click on the new menu runs its button",
+         {{1, 1000}, {1, 1000 + interval + 10}},
+         false,
+         {"cmd-sub"},
+         "sub.qmf"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.label);
@@ -602,14 +610,16 @@ TEST_F(Input, ATapRunsOnlyWhatTheUserSaw) {
         EventSpy spy([&](QObject*, QEvent* e) {
             if (armed && e->type() == QEvent::Hide) {
                 armed = false;
-                QCoreApplication::postEvent(win->ImageControl(1), timed(QEvent::MouseButtonPress, 1, 1000 + 10 * interval));
+                QCoreApplication::postEvent(win->ImageControl(1),
+                                            timed(QEvent::MouseButtonPress, 1, 1000 + 10 * interval));
             }
         });
         win->installEventFilter(&spy);
         for (const Click& c : r.clicks) {
             moveTo(onButton(c.button));
             for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-                std::unique_ptr<QMouseEvent> e(timed(t, c.button, c.at + (t == QEvent::MouseButtonRelease ? 10 : 0)));
+                std::unique_ptr<QMouseEvent> e(
+                    timed(t, c.button, c.at + (t == QEvent::MouseButtonRelease ? 10 : 0)));
                 QApplication::sendEvent(win->ImageControl(c.button), e.get());
             }
         }
