@@ -1,8 +1,10 @@
 // Memory of the menu player: the peak resident set (VmHWM) of a fresh
 // process that runs the player's menu window on an autorun program made by
-// the real builder, in three cases: one 4096 x 4096 background; a menu of four
+// the real builder, in five cases: one 4096 x 4096 background; a menu of four
 // one-colour 4096 x 4096 pictures (the background and the three state
-// pictures of its button); and the switch from that menu to another such menu.
+// pictures of its button); the switch from that menu to another such menu;
+// and both again with photo-like pictures (noise), whose compressed blocks are
+// nearly as large as the pictures themselves.
 // Goal: at most 1.5 x the pixel bytes of the menu shown + 35 MB, the switch
 // included; and for any package of 1 MB or less at most 400 MB.
 //
@@ -46,9 +48,26 @@ QImage oneColour(int w, int h, quint32 colour) {
     return img;
 }
 
+// A photo-like picture: every pixel a random colour (seeded, so every run
+// packs the same bytes).
+QImage noise(int w, int h, quint32 seed) {
+    QImage img(w, h, QImage::Format_RGB32);
+    quint32 x = seed * 2654435761u + 1;
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<quint32*>(img.scanLine(y));
+        for (int i = 0; i < w; ++i) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            line[i] = 0xFF000000u | (x & 0xFFFFFFu);
+        }
+    }
+    return img;
+}
+
 // A menu of one button; `big` gives it the four large pictures, otherwise
 // only its background is large.
-MenuFileFields menu(bool big, quint32 colour, const QString& next) {
+MenuFileFields menu(bool big, quint32 colour, const QString& next, bool photoLike = false) {
     MenuFileFields f;
     f.Title = QStringLiteral("Memory");
     f.ButtonCount = 1;
@@ -56,15 +75,16 @@ MenuFileFields menu(bool big, quint32 colour, const QString& next) {
     f.PhotoStyleFlag = -1; // no box pictures: four large pictures fill the file's picture budget
     f.TextFont.Name = QStringLiteral("DejaVu Sans");
     f.TextFont.Size = 9;
-    f.Buttons[0].Pics[0] = oneColour(kSide, kSide, colour);
+    f.Buttons[0].Pics[0] = photoLike ? noise(kSide, kSide, colour) : oneColour(kSide, kSide, colour);
     auto& b = f.Buttons[1];
     b.Caption = QStringLiteral("&Next");
     b.Command = next;
     b.Left = 10;
     b.Top = 10;
     for (int s = 0; s < 3; ++s)
-        b.Pics[size_t(s)] = big ? oneColour(kSide, kSide, colour + quint32(s + 1) * 0x101010)
-                                : oneColour(40, 20, colour + quint32(s + 1));
+        b.Pics[size_t(s)] = !big        ? oneColour(40, 20, colour + quint32(s + 1))
+                            : photoLike ? noise(kSide, kSide, colour + quint32(s + 1))
+                                        : oneColour(kSide, kSide, colour + quint32(s + 1) * 0x101010);
     return f;
 }
 
@@ -142,6 +162,10 @@ int main(int argc, char** argv) {
         buildDisc(folder, QStringLiteral("Four"),
                   {{QStringLiteral("big0.qmf"), menu(true, 0x996633, QStringLiteral("big1.qmf"))},
                    {QStringLiteral("big1.qmf"), menu(true, 0x336699, QStringLiteral("big0.qmf"))}});
+    const QString photos =
+        buildDisc(folder, QStringLiteral("Photos"),
+                  {{QStringLiteral("photo0.qmf"), menu(true, 0x996633, QStringLiteral("photo1.qmf"), true)},
+                   {QStringLiteral("photo1.qmf"), menu(true, 0x336699, QStringLiteral("photo0.qmf"), true)}});
     const QString single = buildDisc(folder, QStringLiteral("Single"),
                                      {{QStringLiteral("single.qmf"), menu(false, 0x669933, "")}});
     const qint64 picture = qint64(kSide) * kSide * 4;
@@ -150,6 +174,9 @@ int main(int argc, char** argv) {
         {"one 4096 x 4096 background", single, QString(), picture},
         {"four 4096 x 4096 pictures", four, QString(), 4 * picture},
         {"four 4096 x 4096 pictures, switched to four others", four, QStringLiteral("big1.qmf"), 4 * picture},
+        {"four photo-like 4096 x 4096 pictures", photos, QString(), 4 * picture},
+        {"four photo-like pictures, switched to four others", photos, QStringLiteral("photo1.qmf"),
+         4 * picture},
     };
     std::printf("platform %s\n",
                 qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM").constData());

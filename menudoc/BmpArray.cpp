@@ -17,6 +17,9 @@
 #include <QtEndian>
 #include <zlib.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -284,6 +287,51 @@ InflateEnd inflateWords(const unsigned char* in, size_t inLen, unsigned char* ou
     const int rc = inflate(&z, Z_FINISH);
     const bool full = z.avail_out == 0;
     if (message) *message = z.msg ? QString::fromLatin1(z.msg) : QString();
+    inflateEnd(&z);
+    if (rc == Z_STREAM_END) return full ? InflateEnd::Exact : InflateEnd::Fewer;
+    if (rc == Z_BUF_ERROR) return full ? InflateEnd::More : InflateEnd::Early;
+    return InflateEnd::Damaged;
+}
+
+// Inflates the zlib stream of a compressed block (its 4-byte size U first)
+// into exactly u bytes at out, like inflateWords, and hands the memory of the
+// input it has used back to the system as it goes: a large block is never
+// held whole beside its whole picture. The used part of the block reads as
+// zeros afterwards; only whole pages inside the block's own memory are given
+// back, never the first one (the allocator's own words may follow the block's
+// start once it is freed).
+InflateEnd inflateBlockReleasing(std::vector<unsigned char>& block, unsigned char* out, size_t u) {
+    if (block.size() < 4) return InflateEnd::Early;
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return InflateEnd::NotStarted;
+    constexpr size_t kPiece = size_t(1) << 20;
+    const uintptr_t page = uintptr_t(::sysconf(_SC_PAGESIZE));
+    unsigned char* const begin = block.data();
+    const size_t total = block.size();
+    uintptr_t released = (uintptr_t(begin) / page + 2) * page; // whole pages from the second on
+    size_t fedEnd = 4;
+    unsigned char spare = 0;
+    z.next_out = u ? out : &spare;
+    z.avail_out = uInt(u);
+    z.next_in = &spare;
+    z.avail_in = 0;
+    int rc = Z_OK;
+    for (;;) {
+        if (z.avail_in == 0 && fedEnd < total) {
+            const size_t n = std::min(kPiece, total - fedEnd);
+            z.next_in = begin + fedEnd;
+            z.avail_in = uInt(n);
+            fedEnd += n;
+        }
+        rc = inflate(&z, Z_NO_FLUSH);
+        const uintptr_t used = (uintptr_t(begin) + (fedEnd - z.avail_in)) / page * page;
+        if (used >= released + kPiece) {
+            ::madvise(reinterpret_cast<void*>(released), used - released, MADV_DONTNEED);
+            released = used;
+        }
+        if (rc != Z_OK) break;
+    }
+    const bool full = z.avail_out == 0;
     inflateEnd(&z);
     if (rc == Z_STREAM_END) return full ? InflateEnd::Exact : InflateEnd::Fewer;
     if (rc == Z_BUF_ERROR) return full ? InflateEnd::More : InflateEnd::Early;
@@ -574,8 +622,12 @@ bool InflatePendingPayloads(std::vector<PendingPayload>& payloads) {
                 }
             }
             const size_t u = size_t(p.Width) * size_t(p.Height) * 4;
-            if (inflateWords(p.Block.data() + 4, p.Block.size() - 4, img.isNull() ? nullptr : img.bits(),
-                             u) != InflateEnd::Exact) {
+            // The block goes back to the system while it is used and is
+            // freed once its picture is done, so the blocks and the pictures
+            // of a menu are not all held at once.
+            const InflateEnd end = inflateBlockReleasing(p.Block, img.isNull() ? nullptr : img.bits(), u);
+            std::vector<unsigned char>().swap(p.Block);
+            if (end != InflateEnd::Exact) {
                 ok = false;
                 break;
             }

@@ -131,7 +131,9 @@ struct PendingPayload {
 // position afterwards, but does not inflate it.
 bool ReadPendingPayload(QIODevice& s, PendingPayload& p, qint64 maxArea = kMaxFileArea);
 // Inflates the payloads side by side, each into a new Format_RGB32 picture
-// (null for 0 x 0): the pictures BitmapZipBinaryReadImage gives. True when
+// (null for 0 x 0): the pictures BitmapZipBinaryReadImage gives. Each block
+// is given back while it is inflated and emptied after it, so only the
+// pictures stay (a failed call leaves no block to read again). True when
 // every stream held exactly its stored bytes; false says only that one did
 // not (LastPayloadError is not touched: reading them one by one gives the
 // reasons).

@@ -22,8 +22,10 @@ namespace Platform {
 // Window state of a started target, numbered as the callers store it.
 enum ShellShow { shHide = 0, shNormal = 1, shMaximized = 3 };
 
-// Result codes of execute: 0 started, the rest failures.
-enum ShellError { seOk = 0, seFileNotFound = 2, seStartFailed = 8, seNoAssociation = 31 };
+// Result codes of execute: 0 started, the rest failures. seCannotRun: a
+// hidden start of a file or folder that is no program; its type's handler
+// would get no display and end unseen.
+enum ShellError { seOk = 0, seFileNotFound = 2, seCannotRun = 5, seStartFailed = 8, seNoAssociation = 31 };
 
 struct ShellRequest {
     QString verb = QStringLiteral("open"); // "open" or "explore"
@@ -39,8 +41,9 @@ public:
     virtual ~Shell() = default;
     // Starts the request without waiting for it. Returns seOk when something
     // was started; seFileNotFound when the file or folder does not exist;
-    // seNoAssociation when its type has no usable handler; seStartFailed when
-    // the handler or program could not be started.
+    // seNoAssociation when its type has no usable handler; seCannotRun for a
+    // hidden start of anything but a program; seStartFailed when the handler
+    // or program could not be started.
     virtual int execute(const ShellRequest& request) = 0;
     // The program that opens files of this kind ("x.htm", ".htm" or a path),
     // empty when there is none. The result is something execute can start with

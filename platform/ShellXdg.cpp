@@ -433,6 +433,9 @@ int XdgShell::planTarget(const ShellRequest& request, LaunchPlan& out) const {
         out.directory = folderOrHome(request.directory);
         return seOk;
     }
+    // A hidden start runs only programs: a document's or a folder's handler
+    // would get no display (a script without its execute bit lands here).
+    if (request.show == shHide) return seCannotRun;
     const QString entry = defaultEntryFor(mimeTypeOf(abs));
     DesktopEntry e;
     if (entry.isEmpty() || !loadUsableEntry(entry, e)) return seNoAssociation;

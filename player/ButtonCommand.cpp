@@ -117,6 +117,7 @@ QString SlashesToBackslashes(const QString& path) {
 }
 
 QString PlayerDrive() {
+    if (PlayerDriveHook) return PlayerDriveHook();
     const QStorageInfo info(AppPath);
     QString root = info.isValid() ? info.rootPath() : QDir::rootPath();
     root = QDir::toNativeSeparators(root);
@@ -133,13 +134,50 @@ QString ReplaceDrive(const QString& text) {
     return out;
 }
 
+QString DiscPath(const QString& path, const QString& folder, const QString& drive) {
+    const QChar sep = QDir::separator();
+    const QString full = QDir::isAbsolutePath(path) ? path : folder + path;
+    // The part below the disc's root; a path elsewhere stops at the tree's root.
+    const bool onDrive = !drive.isEmpty() && (full == drive || full.startsWith(drive + sep));
+    const QString top = onDrive ? drive : QString();
+    QStringList parts;
+    for (const QString& part : full.mid(top.size()).split(sep, Qt::SkipEmptyParts)) {
+        if (part == QLatin1String(".")) continue;
+        if (part == QLatin1String("..")) {
+            if (!parts.isEmpty()) parts.removeLast();
+            continue;
+        }
+        parts << part;
+    }
+    QString out = top + sep + parts.join(sep);
+    if (full.endsWith(sep) && !parts.isEmpty()) out += sep;
+    return out;
+}
+
+QString DiscPath(const QString& path) {
+    return DiscPath(path, AppPath, PlayerDrive());
+}
+
 QString ExpandArgument(const QString& text) {
     const qsizetype at = text.indexOf(QLatin1String("%CD%"));
     if (at < 0) return text;
+    // The author's text gets the platform's separators before the mount
+    // point goes in, so a "\" in the mount point's name stays as it is.
     QString tail = text.mid(at);
     tail.replace(u'\\', QDir::separator());
     tail.replace(u'/', QDir::separator());
-    return ReplaceDrive(text.left(at) + tail);
+    const QString drive = PlayerDrive();
+    QString out = text.left(at);
+    const QStringList pieces = tail.split(QLatin1String("%CD%"));
+    for (qsizetype i = 1; i < pieces.size(); ++i) {
+        QString piece = pieces[i];
+        if (piece.startsWith(u':')) piece.remove(0, 1);
+        // The path behind the drive stays on the disc.
+        if (piece.startsWith(QDir::separator()))
+            piece = DiscPath(drive + piece, AppPath, drive).mid(drive.size());
+        out += drive + piece;
+    }
+    return out;
 }
 
 QStringList ArgumentList(const QString& argument) {
@@ -196,9 +234,13 @@ void LaunchButton(int n, MenuWindow& form) {
     if (C.startsWith(QLatin1String("%NOPROC%"))) {
         // 2. Form 1: the rest is the target, started without a window. A
         // leading "\" (or "/") is on the player's drive, as in form 6.
-        const QString rest = C.mid(8);
-        req.file = SlashesToBackslashes(ReplaceDrive(rest));
-        if (rest.startsWith(u'\\') || rest.startsWith(u'/')) req.file = PlayerDrive() + req.file;
+        // The command's separators are converted before the mount point goes
+        // in; a target named without a folder is beside the player, and it
+        // starts in its own folder on the disc.
+        const QString rest = SlashesToBackslashes(C.mid(8));
+        QString target = ReplaceDrive(rest);
+        if (rest.startsWith(QDir::separator())) target = PlayerDrive() + target;
+        req.file = DiscPath(target);
         req.directory = folderOf(req.file);
         req.show = Platform::shHide;
         fileTarget = true;
@@ -241,19 +283,28 @@ void LaunchButton(int n, MenuWindow& form) {
         bool targetAsParameter = false; // P is a target path or address, not the author's argument
         // A leading "\" (or "/", which stands for it) is on the player's drive.
         const bool onPlayerDrive = C.startsWith(u'\\') || C.startsWith(u'/');
-        // 8. "%" + path: beside the player.
-        if (T.startsWith(u'%')) T = AppPath + T.mid(1);
+        // 8. "%" + path: beside the player (the player's folder is not converted).
+        const bool besidePlayer = T.startsWith(u'%');
+        if (besidePlayer) T = AppPath + SlashesToBackslashes(T.mid(1));
         // 9. Anything but an address is a file target.
-        fileTarget = !(startsWithCi(T, "http") || startsWithCi(T, "www") || startsWithCi(T, "mailto") ||
-                       startsWithCi(T, "ftp"));
-        if (fileTarget) T = SlashesToBackslashes(T);
+        fileTarget = besidePlayer || !(startsWithCi(T, "http") || startsWithCi(T, "www") ||
+                                       startsWithCi(T, "mailto") || startsWithCi(T, "ftp"));
+        if (fileTarget && !besidePlayer) T = SlashesToBackslashes(T);
         // 10.
         if (fileTarget && onPlayerDrive) T = PlayerDrive() + T;
         // 11. A missing file is searched for (folders never are).
+        // A target on the disc, with or without a folder, starts in its own
+        // folder there; "." and ".." never lead off the disc.
         if (fileTarget) {
-            if (!T.endsWith(QDir::separator()) && !QFileInfo(T).isFile()) {
+            const QString onDisc = DiscPath(T);
+            if (!T.endsWith(QDir::separator()) && !QFileInfo(onDisc).isFile()) {
                 PlayClickSound(menuName, n, true);
                 T = findTarget(T);
+                // A close during the search ends the command: nothing starts.
+                if (form.ExitAsked()) return;
+                T = DiscPath(T);
+            } else {
+                T = onDisc;
             }
             F = folderOf(T);
         }
@@ -300,7 +351,8 @@ void LaunchButton(int n, MenuWindow& form) {
                                                                        : Platform::shHide;
     }
 
-    // 15. Start it.
+    // 15. Start it, unless the menu was closed while the command ran.
+    if (form.ExitAsked()) return;
     const int rc = Platform::shell().execute(req);
     pumpMessages();
     PlayClickSound(menuName, n, true);
@@ -309,6 +361,13 @@ void LaunchButton(int n, MenuWindow& form) {
     if (rc == Platform::seFileNotFound) {
         if (ShowNotFoundMessage)
             ShowMessageDlg(AppTitle + QStringLiteral(" cannot find the specified file:\r\r") + C,
+                           Utils::mtInformation, Utils::mbOK, AppTitle, -1, 0);
+        return;
+    }
+    if (rc == Platform::seCannotRun) {
+        // A hidden start of something that is no program: said like a missing file.
+        if (ShowNotFoundMessage)
+            ShowMessageDlg(AppTitle + QStringLiteral(" cannot run the specified file:\r\r") + C,
                            Utils::mtInformation, Utils::mbOK, AppTitle, -1, 0);
         return;
     }

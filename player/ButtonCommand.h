@@ -45,12 +45,28 @@ QString SlashesToBackslashes(const QString& path);
 // The player's drive: the root of the file system holding AppPath, without a
 // trailing separator ("" when that is the root of the whole tree).
 QString PlayerDrive();
+// Tests stand a folder in for the disc's mount point; when empty PlayerDrive
+// asks the file system.
+inline std::function<QString()> PlayerDriveHook;
 // text with each "%CD%:" and then each "%CD%" replaced by PlayerDrive().
 QString ReplaceDrive(const QString& text);
+// A path on the disc as the platform names it: a relative path is taken from
+// `folder` (the player's folder, where a disc starts it), "." and ".." are
+// resolved, and ".." at `drive` (the disc's root, no trailing separator; ""
+// for the root of the whole tree) stays there, as it does at a drive's root:
+// "<drive>/../x.sh" is <drive>/x.sh, never the x.sh beside the mount point.
+// Empty parts ("//") are dropped; a trailing separator stays. Nothing in
+// `folder` or `drive` is converted. Every path a command, an argument or a
+// sound names on the disc goes through it.
+QString DiscPath(const QString& path, const QString& folder, const QString& drive);
+// The same from AppPath on PlayerDrive().
+QString DiscPath(const QString& path);
 // One argument as the author wrote it, with each "%CD%" (or "%CD%:") replaced
 // by PlayerDrive() and, behind the first of them, each "\" and "/" made the
 // platform separator: "%CD%:\docs\read me.txt" names <drive>/docs/read me.txt.
-// A text without "%CD%" stays as it is.
+// The path behind each "%CD%" goes through DiscPath, so ".." never climbs
+// above the disc. Separators are converted in the author's text only, never
+// in the mount point. A text without "%CD%" stays as it is.
 QString ExpandArgument(const QString& text);
 // The arguments a button's Argument gives a program, one list entry each. A
 // text that begins with "\", "/", a blank or "-" holds switches: it is split

@@ -334,6 +334,10 @@ bool MenuWindow::LoadMenu(const QString& name) {
     using namespace RecordStream;
     const QString previousName = CurrentMenuName;
 
+    // Input is dropped until the new menu (or the one shown before) is on
+    // screen again; see SwitchingMenu.
+    FlagGuard<quint8> switching(SwitchingMenu, 1);
+
     // 1.
     ++MenuLoads;
     HighlightedButton = 0;
@@ -480,11 +484,14 @@ bool MenuWindow::LoadMenu(const QString& name) {
         img->show();
     }
 
-    // 15-16.
+    // 15-16. What arrived before the window came back is let through these
+    // two rounds of messages and dropped; from the animation on, the new
+    // menu takes input.
     showRestored();
     QCoreApplication::processEvents();
     MenuReady = 1;
     QCoreApplication::processEvents();
+    SwitchingMenu = 0;
     ShowAccessoryText(-1);
     AnimateButtonsIn();
     if (Menu.AnimateTitle) Timer4->start(160);

@@ -65,6 +65,20 @@ public:
     quint8 InBackMouseMove = 0;
     qint32 WheelAccumulator = 0; // wheel turns below one notch, kept for the next event
 
+    // Input to this window is dropped while a menu is being switched, from the
+    // start of LoadMenu until the new menu is shown: a click or key that
+    // arrived meanwhile was aimed at a menu the user no longer sees.
+    quint8 SwitchingMenu = 0;
+    // The last click that carried out a command: its button control and the
+    // time of its press (the event's clock, in ms). A second click on that
+    // control within the platform's double-click interval starts nothing.
+    qint32 LaunchClickButton = 0;
+    quint64 LaunchClickTime = 0;
+    // Press time of the click under way (the event's clock; 0 when unknown)
+    // and the menu load its press was on.
+    quint64 PressTime = 0;
+    quint32 PressLoads = 0;
+
     // True when start-up ended in a message and the program is ending.
     bool StartupFailed = false;
     // True once the delayed exit ran: the program is ending. Kept because an
@@ -72,6 +86,13 @@ public:
     // in) comes before the message loop runs, and a quit ends only a running
     // loop; the program entry looks at it.
     bool ExitRequested = false;
+    // A close was asked for (the close box, the window manager's close,
+    // Alt+F4, a button's exit flag): the delayed exit is running or ran.
+    // Work that lets messages run (the missing-target search, a command)
+    // stops when it sees it and starts nothing more.
+    bool ExitAsked() const;
+    // Every close request comes here: starts the delayed exit once.
+    void RequestExit();
 
     // Start-up (runs once): program folder and name from programFile, the icon
     // file beside it, the run-time controls, the built-in sounds, the package

@@ -21,12 +21,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QThread>
 #include <QTimer>
 #include <QWheelEvent>
@@ -81,8 +83,32 @@ void MenuWindow::InstallInputHandlers() {
             [this](const QPoint& p) { PopupMenu1->popup(mapToGlobal(p)); });
 }
 
+namespace {
+
+// What the user does to a window: pointer, wheel, keys and accelerators.
+bool isUserInput(QEvent::Type t) {
+    switch (t) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
 bool MenuWindow::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type t = event->type();
+    // Input that arrived while a menu was being switched was aimed at what
+    // the user saw before: dropped, so a double tap on a sub-menu button never
+    // runs the button that the new menu has in its place.
+    if (SwitchingMenu && isUserInput(t)) return true;
     const int slot = Player::SlotOf(watched);
     const bool isPicture = slot >= 1 && slot <= kMaxButtons && watched == ImageControl(slot);
     const bool isKey = slot >= 1 && slot <= kBoxSlot && watched == KeyControl(slot);
@@ -96,11 +122,12 @@ bool MenuWindow::eventFilter(QObject* watched, QEvent* event) {
         const QPoint p = me->position().toPoint();
         const bool press = t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick;
         if (isPicture) {
-            if (t == QEvent::MouseMove)
+            if (t == QEvent::MouseMove) {
                 picButton_MouseMove(slot);
-            else if (press)
+            } else if (press) {
+                PressTime = me->timestamp();
                 picButton_MouseDown(slot);
-            else
+            } else
                 picButton_MouseUp(slot, p.x(), p.y());
             return true;
         }
@@ -280,8 +307,12 @@ void MenuWindow::picButton_MouseMove(int n) {
 
 void MenuWindow::picButton_MouseDown(int n) {
     // The button pressed is the one acted on, whatever the wheel or the
-    // keyboard chose before while the pointer rested here.
+    // keyboard chose before while the pointer rested here. It counts as held
+    // from here on: a quick click's release can arrive while the selection
+    // lets messages run.
     const quint32 loads = MenuLoads;
+    PressedButton = n;
+    PressLoads = loads;
     if (MenuReady && n >= 1 && n <= Menu.ButtonCount) {
         ActiveButton = n;
         SelectButton(n);
@@ -289,8 +320,7 @@ void MenuWindow::picButton_MouseDown(int n) {
     // A menu loaded while the selection let messages run has other buttons
     // in these controls: this press was on the old menu's.
     if (MenuLoads != loads) return;
-    PressedButton = n;
-    pumpMessages();
+    if (PressedButton == n) pumpMessages();
     // A quick click's release can arrive while messages run here; it drew
     // its own state and carried out the command, and the button is no longer
     // held, so the pressed picture would stay on after the command.
@@ -299,12 +329,26 @@ void MenuWindow::picButton_MouseDown(int n) {
 }
 
 void MenuWindow::picButton_MouseUp(int n, int x, int y) {
+    // Only a click whose press was on this button of the menu shown counts:
+    // a press dropped during a switch, or made on the menu before it, runs
+    // nothing here.
+    const bool pressedHere = PressedButton == n && PressLoads == MenuLoads;
     PressedButton = 0;
     SetButtonState(n, 1, false);
     const QLabel* img = ImageControl(n);
     // Strictly inside: a release on the picture's first column or row counts
     // as outside; its last column and row are inside (0 < x < width).
-    if (x > 0 && x < img->width() && y > 0 && y < img->height()) {
+    if (pressedHere && x > 0 && x < img->width() && y > 0 && y < img->height()) {
+        // The second click of a double click on the button that the first
+        // one started starts nothing, also when the first one switched to a
+        // menu with another button in that place: it was one gesture. The
+        // press times are the events' own (0 where a sender gave none).
+        const quint64 interval = quint64(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+        const bool secondOfDouble = PressTime != 0 && n == LaunchClickButton &&
+                                    PressTime >= LaunchClickTime && PressTime - LaunchClickTime < interval;
+        if (secondOfDouble) return;
+        LaunchClickButton = n;
+        LaunchClickTime = PressTime;
         ActiveButton = n;
         try {
             ButtonCommand::LaunchButton(n, *this);
@@ -458,23 +502,33 @@ void MenuWindow::imgMinExMouseUp(int x, int y) {
         showMinimized();
     } else if (x >= 9 && BoxState == 2) {
         pumpMessages();
-        Timer2->start(200);
+        RequestExit();
     }
 }
 
 // ---- timers and the pop-up menu ----
 
+bool MenuWindow::ExitAsked() const {
+    return ExitRequested || Timer2->isActive();
+}
+
+void MenuWindow::RequestExit() {
+    if (!ExitAsked()) Timer2->start(200);
+}
+
 void MenuWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     // A closed window before the message loop runs would leave a process
     // without a window that holds the disc: the close is an exit request.
-    if (!ExitRequested && !Timer2->isActive()) Timer2->start(200);
+    RequestExit();
 }
 
 void MenuWindow::Timer2Timer() {
     Timer2->stop();
     pumpMessages();
     ExitRequested = true; // the program entry ends the program if no loop runs yet
+    // The quit asks every window of the player to close first; each one
+    // gives way once the exit is asked (see SearchWindow::closeEvent).
     QCoreApplication::quit();
 }
 
@@ -517,7 +571,7 @@ void MenuWindow::AnimateButtonsIn() {
     const int run = ++animationRuns;
     // The close box or a command's exit flag ends the program: the buttons
     // stop where they are rather than finish moving in first.
-    auto exitAsked = [this] { return ExitRequested || Timer2->isActive(); };
+    auto exitAsked = [this] { return ExitAsked(); };
     // In the spill modes each button slides out from under its neighbour top
     // down, and over it bottom up; sibling pictures otherwise stack in the order
     // they were created, which is the opposite in both directions.

@@ -49,7 +49,9 @@ void SearchWindow::Command1_Click() {
 }
 
 void SearchWindow::closeEvent(QCloseEvent* event) {
-    if (Finished) {
+    // The program is ending (the menu was closed): the walk stops at its next
+    // folder by itself, and the window must not hold the exit up.
+    if (Finished || (Player::frmMenu && Player::frmMenu->ExitAsked())) {
         event->accept();
         return;
     }
@@ -68,11 +70,18 @@ bool Hidden(const QString& name) {
     return name.startsWith(QLatin1Char('.'));
 }
 
-// The path with every "\" of a stored Windows-style command turned into "/".
-QString Normalised(const QString& path) {
-    QString p = path;
+// The menu was closed: the search ends at once and finds nothing.
+bool ExitAsked() {
+    return Player::frmMenu && Player::frmMenu->ExitAsked();
+}
+
+// The path with every "\" of a stored Windows-style command turned into "/";
+// the disc's mount point at its start keeps its name, which may hold a "\".
+QString Normalised(const QString& path, const QString& drive) {
+    const qsizetype keep = !drive.isEmpty() && path.startsWith(drive + kSep) ? drive.size() : 0;
+    QString p = path.mid(keep);
     p.replace(QLatin1Char('\\'), kSep);
-    return p;
+    return path.left(keep) + p;
 }
 
 // A candidate lies on the player's drive (the disc): at or below its root
@@ -169,7 +178,7 @@ int LastPos(int start, const QString& s, const QString& sub) {
 }
 
 QStringList CandidatePaths(const QString& path, const QString& appPath, const QString& drive) {
-    const QString p = Normalised(path);
+    const QString p = Normalised(path, drive);
     const int slash = int(p.lastIndexOf(kSep));
     const QString name = p.mid(slash + 1).toLower();
     // The folder keeps its separator only when it is a root ("/" or "c:/").
@@ -178,7 +187,7 @@ QStringList CandidatePaths(const QString& path, const QString& appPath, const QS
     const QString folder = dir.toLower() + kSep;
 
     QStringList all;
-    all << Normalised(appPath) + name;        // pass 1
+    all << appPath + name;                    // pass 1
     for (int i = 0; i < folder.size(); ++i) { // pass 2
         if (folder[i] == kSep) all << drive + folder.mid(i) + name;
     }
@@ -187,7 +196,7 @@ QStringList CandidatePaths(const QString& path, const QString& appPath, const QS
 
     QStringList out;
     for (const QString& c : all)
-        if (!c.contains(kDoubleSep) && OnDrive(c, Normalised(appPath), drive)) out << c;
+        if (!c.contains(kDoubleSep) && OnDrive(c, appPath, drive)) out << c;
     return out;
 }
 
@@ -210,6 +219,10 @@ QString SearchTree(const QString& name, bool showWindow, const QString& root) {
             answer = name;
             break;
         }
+        if (ExitAsked()) {
+            answer = QStringLiteral("-1");
+            break;
+        }
         if (showWindow && taken >= 21) {
             if (!window) {
                 // Owned by the menu window, so that the window manager treats it as
@@ -221,6 +234,15 @@ QString SearchTree(const QString& name, bool showWindow, const QString& root) {
             window->lblDir->setText(folder);
         }
         QCoreApplication::processEvents();
+        // A cancel or a close while messages ran takes effect before the folder is listed.
+        if (SearchCancelled) {
+            answer = name;
+            break;
+        }
+        if (ExitAsked()) {
+            answer = QStringLiteral("-1");
+            break;
+        }
         if (ListFolder(folder, name, haveDev, dev, queue, answer)) break;
     }
     if (window) {
@@ -236,11 +258,12 @@ QString FindMissingTarget(const QString& path, const QString& appPath, const QSt
         const QString found = ExistingNormalFile(candidate);
         if (!found.isEmpty()) return found;
     }
-    const QString p = Normalised(path);
+    const QString p = Normalised(path, drive);
     const QString name = p.mid(p.lastIndexOf(kSep) + 1).toLower();
     if (name.isEmpty()) return path; // a folder is never searched for
-    QString answer = SearchTree(name, false, Normalised(appPath));
+    QString answer = SearchTree(name, false, appPath);
     if (answer != QLatin1String("-1")) return answer;
+    if (ExitAsked()) return path;
     answer = SearchTree(name, true, drive + kSep);
     // A cancelled search counts as not found: the caller then reports the
     // missing file instead of handing the bare name to the shell.

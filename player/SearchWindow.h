@@ -36,7 +36,7 @@ public:
 
 protected:
     // The close box cancels the search like the Cancel button; the window
-    // stays until the walk has stopped.
+    // stays until the walk has stopped, unless the program is ending.
     void closeEvent(QCloseEvent* event) override;
 };
 

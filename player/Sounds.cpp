@@ -6,6 +6,7 @@
 
 #include "menudoc/SafeFile.h"
 #include "platform/Sound.h"
+#include "player/ButtonCommand.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -84,9 +85,13 @@ QString MenuBase(const QString& menuName) {
 QString FindSoundFile(const QString& folder, const QStringList& names, bool hiddenCounts) {
     QStringList listing;
     bool listed = false;
+    // Sound files lie in the folder itself: a name never leads above it.
+    QString top = folder;
+    while (top.endsWith(QDir::separator())) top.chop(1);
     for (const QString& name : names) {
         if (name.isEmpty() || (!hiddenCounts && Hidden(name))) continue;
-        if (QFileInfo(folder + name).isFile()) return folder + name;
+        const QString file = ButtonCommand::DiscPath(name, folder, top);
+        if (QFileInfo(file).isFile()) return file;
         if (!listed) {
             listing = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
             listed = true;

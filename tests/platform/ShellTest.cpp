@@ -271,6 +271,38 @@ TEST_F(Shell, ExecuteStartsTheHandlerDetached) {
               QFileInfo(QDir::homePath()).canonicalFilePath().toUtf8());
 }
 
+// A hidden start runs programs only: a script without its execute bit, a
+// document or a folder would go to its type's handler, which gets no display
+// and ends unseen. That is a failure of its own, not a start; the same files
+// started normally still go to their handler.
+TEST_F(Shell, HiddenStartOfNoProgramCannotRun) {
+    entry("home/applications/viewer.desktop", "Exec=" + viewer + " %f\n");
+    list("config/mimeapps.list",
+         "[Default Applications]\ntext/plain=viewer.desktop\napplication/x-shellscript=viewer.desktop\n"
+         "inode/directory=viewer.desktop\n");
+    QDir().mkpath(path("disc/folder"));
+    WriteFile(path("disc/noexec.sh"), "#!/bin/sh\necho ran\n");
+    WriteFile(path("disc/notes.txt"), "notes");
+    const QString tool = program("tool");
+    const struct {
+        const char* label;
+        QString file;
+        int hidden, normal;
+    } rows[] = {
+        {"script without its execute bit", path("disc/noexec.sh"), Platform::seCannotRun, Platform::seOk},
+        {"document", path("disc/notes.txt"), Platform::seCannotRun, Platform::seOk},
+        {"folder", path("disc/folder"), Platform::seCannotRun, Platform::seOk},
+        {"program", tool, Platform::seOk, Platform::seOk},
+    };
+    XdgShell s = shell();
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.label);
+        LaunchPlan plan;
+        EXPECT_EQ(s.plan({"open", r.file, {}, path("disc"), Platform::shHide}, plan), r.hidden);
+        EXPECT_EQ(s.plan({"open", r.file, {}, path("disc"), Platform::shNormal}, plan), r.normal);
+    }
+}
+
 // The window state of a start: a hidden one gets no display, so nothing it
 // starts can show a window; normal and maximised ones keep the display (a
 // maximised window cannot be asked of another program, so nothing is passed).

@@ -6,6 +6,7 @@
 #include "platform/ShellScripted.h"
 #include "player/MenuWindow.h"
 #include "player/PackageReader.h"
+#include "player/Sounds.h"
 #include "tests/player/PlayerTestSupport.h"
 #include "tests/player/PlayerWindowTest.h"
 
@@ -93,13 +94,13 @@ TEST_F(Launch, CommandTable) {
          D + S + "tools" + S,
          "open",
          Platform::shHide},
-        {"hidden start: the rest is the file name as a whole",
+        {"hidden start: the rest is the file name as a whole, beside the player",
          "%NOPROC%setup.exe -s",
          "-x",
          0,
-         "setup.exe -s",
+         A + "setup.exe -s",
          {},
-         "",
+         A,
          "open",
          Platform::shHide},
         {"%noproc% is not the prefix",
@@ -210,13 +211,13 @@ TEST_F(Launch, CommandTable) {
          "/opt/viewer/",
          "open",
          Platform::shNormal},
-        {"a path with a folder is no sub-menu",
+        {"a path with a folder is no sub-menu; it is beside the player",
          "menus\\Products.qmf",
          "",
          0,
-         "menus" + S + "Products.qmf",
+         A + "menus" + S + "Products.qmf",
          {},
-         "menus" + S,
+         A + "menus" + S,
          "open",
          Platform::shNormal},
         // A disc mounted at a folder whose name holds a blank: "%CD%" names its
@@ -311,6 +312,101 @@ TEST_F(Launch, CommandTable) {
     }
 }
 
+// Every path a command, an argument or a sound names on the disc stays on
+// it: "." and ".." are resolved and ".." at the disc's root stays there, as at
+// a drive's root; a target named without a folder starts beside the player,
+// in its own folder; and a mount point whose name holds a "\\" keeps it. The
+// disc is a folder standing in for a mount point, with an install.sh beside
+// it that must never run.
+TEST_F(Launch, EveryDiscPathStaysOnTheDisc) {
+    const struct {
+        const char* label;
+        QString command, argument;
+        QString file; // below the disc's root
+        QStringList arguments;
+        QString folder; // below the disc's root
+    } rows[] = {
+        {"\\..\\install.sh stops at the disc's root", "\\..\\install.sh", "", "/install.sh", {}, "/"},
+        {"a hidden start climbing from the root", "%NOPROC%\\..\\..\\install.sh", "", "/install.sh", {}, "/"},
+        {"a hidden start through %CD%",
+         "%NOPROC%%CD%:\\tools\\..\\..\\install.sh",
+         "",
+         "/install.sh",
+         {},
+         "/"},
+        {"% and .. beside the player", "%..\\install.sh", "", "/install.sh", {}, "/"},
+        {"a relative path climbing", "docs\\..\\..\\..\\install.sh", "", "/install.sh", {}, "/"},
+        {"a . stays where it is", "\\tools\\.\\run.sh", "", "/tools/run.sh", {}, "/tools/"},
+        {"a program without a folder starts beside the player", "rootrun.sh", "", "/rootrun.sh", {}, "/"},
+        {"a hidden start without a folder too", "%NOPROC%rootrun.sh", "", "/rootrun.sh", {}, "/"},
+        {"an argument from %CD% climbing",
+         "rootrun.sh",
+         "%CD%:\\..\\..\\setup.ini",
+         "/rootrun.sh",
+         {"<disc>/setup.ini"},
+         "/"},
+        {"switches from %CD%, each resolved",
+         "rootrun.sh",
+         "-a %CD%:\\x\\..\\a.ini -b %CD%:\\..\\b.ini",
+         "/rootrun.sh",
+         {"-a", "<disc>/a.ini", "-b", "<disc>/b.ini"},
+         "/"},
+        {"a blank in the command's folder and name",
+         "%NOPROC%%CD%:\\my docs\\run me.sh",
+         "",
+         "/my docs/run me.sh",
+         {},
+         "/my docs/"},
+    };
+    // A mount point with a blank, and one whose name holds a backslash.
+    for (const QString& mount : {dir() + "my disc", dir() + "my\\disc"}) {
+        ASSERT_TRUE(QDir().mkpath(mount));
+        WriteFile(dir() + "install.sh", "#!/bin/sh\n");
+        Utils::AppPath = mount + S;
+        ButtonCommand::PlayerDriveHook = [mount] { return mount; };
+        for (const auto& r : rows) {
+            SCOPED_TRACE(QString(r.label + QStringLiteral(" on ") + mount).toStdString());
+            shell.requests.clear();
+            run(r.command, r.argument);
+            ASSERT_EQ(shell.requests.size(), 1u);
+            const Platform::ShellRequest& q = shell.requests[0];
+            EXPECT_EQ(q.file, mount + r.file);
+            QStringList expected = r.arguments;
+            expected.replaceInStrings(QStringLiteral("<disc>"), mount);
+            EXPECT_EQ(q.arguments, expected);
+            EXPECT_EQ(q.directory, mount + r.folder);
+        }
+        // Sound files lie in the player's folder: a name never leads above it.
+        WriteFile(dir() + "click.wav", "RIFF");
+        EXPECT_EQ(Sounds::FindSoundFile(Utils::AppPath, {"../click.wav"}, true), QString());
+        WriteFile(mount + "/click.wav", "RIFF");
+        EXPECT_EQ(Sounds::FindSoundFile(Utils::AppPath, {"x/../click.wav"}, true), mount + "/click.wav");
+    }
+}
+
+TEST(LaunchHelpers, DiscPathResolvesDotsWithoutLeavingTheDisc) {
+    const struct {
+        const char* path;
+        const char* folder;
+        const char* drive;
+        const char* expected;
+    } rows[] = {
+        {"/d/../x", "/d/p/", "/d", "/d/x"},
+        {"/d/a/./b/../c", "/d/p/", "/d", "/d/a/c"},
+        {"x/../../../y", "/d/p/", "/d", "/d/y"},
+        {"x", "/d/p/", "/d", "/d/p/x"},
+        {"/d/folder/", "/d/", "/d", "/d/folder/"},
+        {"/d//a//b", "/d/", "/d", "/d/a/b"},
+        {"/d/..", "/d/", "/d", "/d/"},
+        {"/dx/../y", "/d/", "/d", "/y"},              // another folder that only begins like the drive
+        {"/../etc/x", "/p/", "", "/etc/x"},           // the whole tree: its root stops ".."
+        {"/m\\n/../x", "/m\\n/", "/m\\n", "/m\\n/x"}, // a backslash in the mount point stays
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(ButtonCommand::DiscPath(r.path, r.folder, r.drive), QString::fromUtf8(r.expected))
+            << r.path;
+}
+
 TEST_F(Launch, WebAddressWithoutBrowserGoesToTheShellBare) {
     run("www.example.com", "-x");
     ASSERT_EQ(shell.requests.size(), 1u);
@@ -334,25 +430,38 @@ TEST_F(Launch, MissingFileIsSearchedForFoldersNever) {
     EXPECT_TRUE(searched.isEmpty());
 }
 
+// A missing file and a hidden start that cannot run are both said, unless
+// the first switch of "err.txt" is off; no menu flags follow either.
 TEST_F(Launch, NotFoundMessageObeysItsSwitch) {
-    for (bool on : {true, false}) {
-        SCOPED_TRACE(on);
-        box.asked.clear();
-        ButtonCommand::ShowNotFoundMessage = on;
-        shell.answer(Platform::seFileNotFound);
-        run("%docs/Missing.pdf", "", 0, -1);
-        if (on) {
-            ASSERT_EQ(Messages(),
-                      QStringList{"Test Title cannot find the specified file:\r\r%docs/Missing.pdf"});
-            EXPECT_EQ(box.asked[0].type, Platform::mtInformation);
-            EXPECT_EQ(box.asked[0].caption, "Test Title");
-        } else {
-            EXPECT_TRUE(box.asked.empty());
+    const struct {
+        int code;
+        const char* command;
+        const char* message;
+    } rows[] = {
+        {Platform::seFileNotFound, "%docs/Missing.pdf",
+         "Test Title cannot find the specified file:\r\r%docs/Missing.pdf"},
+        {Platform::seCannotRun, "%NOPROC%notes.sh",
+         "Test Title cannot run the specified file:\r\r%NOPROC%notes.sh"},
+    };
+    for (const auto& r : rows)
+        for (bool on : {true, false}) {
+            SCOPED_TRACE(r.command);
+            SCOPED_TRACE(on);
+            box.asked.clear();
+            ButtonCommand::ShowNotFoundMessage = on;
+            shell.answer(r.code);
+            run(r.command, "", 0, -1);
+            if (on) {
+                ASSERT_EQ(Messages(), QStringList{r.message});
+                EXPECT_EQ(box.asked[0].type, Platform::mtInformation);
+                EXPECT_EQ(box.asked[0].caption, "Test Title");
+            } else {
+                EXPECT_TRUE(box.asked.empty());
+            }
+            // No menu flags after a failure: the exit flag did nothing.
+            EXPECT_TRUE(win->isVisible());
+            EXPECT_FALSE(win->Timer2->isActive());
         }
-        // No menu flags after a failure: the exit flag did nothing.
-        EXPECT_TRUE(win->isVisible());
-        EXPECT_FALSE(win->Timer2->isActive());
-    }
 }
 
 TEST_F(Launch, NoViewerFallsBackToAPackagedMenu) {

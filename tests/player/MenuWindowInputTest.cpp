@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -43,6 +44,19 @@ namespace {
 
 const QByteArray kPlayer(48, 'P');
 const QString S = QDir::separator();
+
+// Watches the events of an object and runs a step of the test on them.
+class EventSpy final : public QObject {
+public:
+    explicit EventSpy(std::function<void(QObject*, QEvent*)> seen) : seen_(std::move(seen)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        seen_(watched, event);
+        return false;
+    }
+
+private:
+    std::function<void(QObject*, QEvent*)> seen_;
+};
 
 // A message box that runs a step of the test while it is "open", as a user
 // acting during a command would.
@@ -132,9 +146,12 @@ protected:
             if (c.Data == Sounds::MenuSounds[size_t(index[kind])]) ++count;
         return count;
     }
+    // The files started; a command named without a folder starts beside the
+    // player, and is listed by its name.
     QStringList launched() const {
         QStringList files;
-        for (const auto& r : shell.requests) files << r.file;
+        for (const auto& r : shell.requests)
+            files << (r.file.startsWith(Utils::AppPath) ? r.file.mid(Utils::AppPath.size()) : r.file);
         return files;
     }
 
@@ -461,6 +478,159 @@ TEST_F(Input, OneClickSoundAroundTheSearch) {
         EXPECT_EQ(box.lastText(), r.message);
     }
     EXPECT_TRUE(cancelled);
+}
+
+// A close while a missing target is searched for ends the search at once
+// and starts nothing, whichever pass runs and whichever way the menu is
+// closed: its own close box or the window manager's close (Alt+F4). The
+// target exists at the far end of each walk, so a search that went on would
+// find and start it.
+TEST_F(Input, CloseDuringTheSearchEndsItAndStartsNothing) {
+    const QString disc = dir() + "disc" + S;
+    for (int i = 0; i < 40; ++i) {
+        QDir().mkpath(playerDir() + QStringLiteral("p%1").arg(i, 2, 10, QLatin1Char('0')));
+        QDir().mkpath(disc + QStringLiteral("d%1").arg(i, 2, 10, QLatin1Char('0')));
+    }
+    const auto menu = MakeMenu(1);
+    enum Pass { WalkOfThePlayersFolder, WalkOfTheDrive };
+    enum Close { CloseBox, WindowManager };
+    const struct {
+        const char* label;
+        Pass pass;
+        Close close;
+    } rows[] = {
+        {"close box during the walk of the player's folder", WalkOfThePlayersFolder, CloseBox},
+        {"window manager's close during the walk of the player's folder", WalkOfThePlayersFolder,
+         WindowManager},
+        {"close box while the search window shows", WalkOfTheDrive, CloseBox},
+        {"window manager's close while the search window shows", WalkOfTheDrive, WindowManager},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.label);
+        // The target: in the last folder of the walk the close interrupts.
+        const QString target = r.pass == WalkOfThePlayersFolder ? playerDir() + "p39" + S + "target.sh"
+                                                                : disc + "d39" + S + "target.sh";
+        WriteFile(target, "#!/bin/sh\n");
+        win.reset(); // each row closes its menu: a fresh player
+        win = std::make_unique<MenuWindow>();
+        start({{"main.qmf", MenuBytes(menu)}});
+        shell.requests.clear();
+        box.asked.clear();
+        int pumps = -1; // messages run since the search began
+        ButtonCommand::FindMissingTargetHook = [&](const QString& p) {
+            pumps = 0;
+            return Search::FindMissingTarget(p, Utils::AppPath, disc.chopped(1));
+        };
+        bool closed = false;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (closed || pumps < 0) return;
+            ++pumps;
+            bool now = r.pass == WalkOfThePlayersFolder && pumps == 4; // a few folders into the walk
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (qobject_cast<SearchWindow*>(w) && w->isVisible()) now = r.pass == WalkOfTheDrive;
+            if (!now) return;
+            closed = true;
+            if (r.close == CloseBox) {
+                press(onBox(12, 5));
+                release(onBox(12, 5));
+            } else {
+                win->close();
+            }
+        });
+        win->Menu.Buttons[1].Command = "\\gone\\target.sh";
+        closer.start(0);
+        click(onButton(1));
+        closer.stop();
+        EXPECT_TRUE(closed);
+        EXPECT_TRUE(shell.requests.empty()) << shell.requests.size();
+        EXPECT_TRUE(box.asked.empty()) << Messages().join("|").toStdString();
+        // The search window is gone and the delayed exit ends the program.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<SearchWindow*>(w)) EXPECT_FALSE(w->isVisible());
+        EXPECT_TRUE(win->ExitAsked());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return win->ExitRequested; }, 10000));
+        QFile::remove(target);
+    }
+}
+
+// A tap runs only what the user saw: the second click of a double click on a
+// button starts nothing, also when the first one switched to a menu with a
+// button of its own in that place; and a press that arrived while the menu
+// was being switched is dropped, so its release on the new menu runs nothing.
+// The clicks carry their own times, as the window system gives them.
+TEST_F(Input, ATapRunsOnlyWhatTheUserSaw) {
+    const qulonglong interval = qulonglong(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    auto main = MakeMenu(2);
+    main.Buttons[1].Command = "sub.qmf";
+    auto sub = MakeMenu(1, 200, 150, 2);
+    sub.Buttons[1].Command = "cmd-sub"; // in the place of the main menu's button 1
+    struct Click {
+        int button;
+        qulonglong at; // time of the press; the release follows 10 ms later
+    };
+    const struct {
+        const char* label;
+        QList<Click> clicks;
+        bool pressDuringTheSwitch; // a press arrives while the first click's switch runs
+        QStringList launched;
+        QString menu;
+    } rows[] = {
+        {"double click on a program button", {{2, 1000}, {2, 1000 + 80}}, false, {"cmd2"}, "main.qmf"},
+        {"two clicks further apart than a double click",
+         {{2, 1000}, {2, 1000 + interval + 10}},
+         false,
+         {"cmd2", "cmd2"},
+         "main.qmf"},
+        {"double tap on a sub-menu button over a sub-menu button",
+         {{1, 1000}, {1, 1000 + 50}},
+         false,
+         {},
+         "sub.qmf"},
+        {"press during the switch, released on the new menu", {{1, 1000}}, true, {}, "sub.qmf"},
+        {"a later click on the new menu runs its button",
+         {{1, 1000}, {1, 1000 + interval + 10}},
+         false,
+         {"cmd-sub"},
+         "sub.qmf"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.label);
+        win.reset();
+        win = std::make_unique<MenuWindow>();
+        start({{"main.qmf", MenuBytes(main)}, {"sub.qmf", MenuBytes(sub)}});
+        shell.requests.clear();
+        auto timed = [&](QEvent::Type type, int n, qulonglong at) {
+            QMouseEvent* e = mouseEvent(type, n, {20, 10});
+            e->setTimestamp(at);
+            return e;
+        };
+        // The window hides while it reads the next menu: a press arriving then.
+        bool armed = r.pressDuringTheSwitch;
+        EventSpy spy([&](QObject*, QEvent* e) {
+            if (armed && e->type() == QEvent::Hide) {
+                armed = false;
+                QCoreApplication::postEvent(win->ImageControl(1),
+                                            timed(QEvent::MouseButtonPress, 1, 1000 + 10 * interval));
+            }
+        });
+        win->installEventFilter(&spy);
+        for (const Click& c : r.clicks) {
+            moveTo(onButton(c.button));
+            for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                std::unique_ptr<QMouseEvent> e(
+                    timed(t, c.button, c.at + (t == QEvent::MouseButtonRelease ? 10 : 0)));
+                QApplication::sendEvent(win->ImageControl(c.button), e.get());
+            }
+        }
+        if (r.pressDuringTheSwitch) {
+            std::unique_ptr<QMouseEvent> e(timed(QEvent::MouseButtonRelease, 1, 1000 + 10 * interval + 10));
+            QApplication::sendEvent(win->ImageControl(1), e.get());
+        }
+        win->removeEventFilter(&spy);
+        EXPECT_EQ(launched(), r.launched);
+        EXPECT_EQ(win->CurrentMenuName, r.menu);
+    }
 }
 
 TEST_F(Input, AnimationsEndAtTheButtonsPlaces) {

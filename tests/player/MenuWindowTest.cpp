@@ -279,7 +279,7 @@ TEST_F(MenuWindowTest, FewerButtonsClearTheSlotsAbove) {
     // An accelerator clicks its button after the button's short press animation.
     for (int i = 0; i < 100 && shell.requests.empty(); ++i) QTest::qWait(10);
     ASSERT_EQ(shell.requests.size(), 1u);
-    EXPECT_EQ(shell.requests[0].file, "cmd4");
+    EXPECT_EQ(shell.requests[0].file, Utils::AppPath + "cmd4"); // beside the player
     shell.requests.clear();
     win->ActiveButton = 5;
 

@@ -21,6 +21,7 @@ protected:
     void TearDown() override {
         win.reset();
         ButtonCommand::FindMissingTargetHook = nullptr;
+        ButtonCommand::PlayerDriveHook = nullptr;
         RecordStream::ClearPackage();
         QsTest::TearDown();
     }

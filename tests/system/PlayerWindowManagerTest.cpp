@@ -196,4 +196,65 @@ TEST_F(PlayerUnderWindowManager, SubMenuAfterMinimiseAndRestoreIsShown) {
 #endif
 }
 
+// A close while a button's missing target is searched for ends the search
+// and the program at once: the close box or the window manager's close
+// during the walk of the player's folder, and while the drive search shows
+// its window. The target exists nowhere, so a search that went on would walk
+// the whole file system and keep the process (and the disc) busy.
+enum class SearchClose { WindowManagerAtOnce, BoxWithTheWindow, WindowManagerWithTheWindow };
+
+class PlayerSearchClose : public PlayerUnderWindowManager {
+public:
+    void run(SearchClose how) {
+#ifndef QS_HAVE_XCB
+        Q_UNUSED(how);
+        GTEST_SKIP() << kNoXcb;
+#else
+        // Folders beside the player for the walk of its own folder.
+        for (int i = 0; i < 40; ++i)
+            for (int j = 0; j < 25; ++j) QDir().mkpath(path(QStringLiteral("f%1/g%2").arg(i).arg(j)));
+        auto f = PlayerTest::MakeMenu(1, 300, 200, 8);
+        f.Title = QStringLiteral("Search Menu");
+        f.Animation = 0;
+        f.Buttons[1].Command = QStringLiteral("\\nowhere\\qs-missing-target-38.sh");
+        buildDisc({{"main.qmf", f}});
+        startPlayer("Search Menu");
+        if (IsSkipped() || HasFatalFailure()) return;
+        const QPoint menuAt((1280 - 300) / 2, (800 - 200) / 2);
+        const QPoint onButton = menuAt + QPoint(10 + 20, 10 + 10);
+        ASSERT_TRUE(xdo({"mousemove", QString::number(onButton.x()), QString::number(onButton.y())}));
+        ASSERT_TRUE(xdo({"click", "1"}));
+        if (how != SearchClose::WindowManagerAtOnce) {
+            ASSERT_TRUE(waitFor(
+                [&] {
+                    const xcb_window_t w = findClient(c, root, " Target not found... searching:");
+                    return w && viewable(c, w);
+                },
+                20000))
+                << "the drive search's window never showed";
+        }
+        if (how == SearchClose::BoxWithTheWindow) {
+            const QPoint onClose = menuAt + QPoint(300 - 22 + 12, 5 + 4);
+            ASSERT_TRUE(xdo({"mousemove", QString::number(onClose.x()), QString::number(onClose.y())}));
+            ASSERT_TRUE(xdo({"click", "1"}));
+        } else {
+            askWindowManager(c, root, menu, "_NET_CLOSE_WINDOW", XCB_CURRENT_TIME);
+        }
+        EXPECT_TRUE(player.waitForFinished(2000)) << "the player still runs 2 s after the close";
+#endif
+    }
+};
+
+TEST_F(PlayerSearchClose, WindowManagersCloseDuringTheWalkOfThePlayersFolder) {
+    run(SearchClose::WindowManagerAtOnce);
+}
+
+TEST_F(PlayerSearchClose, CloseBoxWhileTheSearchWindowShows) {
+    run(SearchClose::BoxWithTheWindow);
+}
+
+TEST_F(PlayerSearchClose, WindowManagersCloseWhileTheSearchWindowShows) {
+    run(SearchClose::WindowManagerWithTheWindow);
+}
+
 } // namespace
