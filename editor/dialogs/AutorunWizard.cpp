@@ -127,7 +127,13 @@ QByteArray AutorunScriptBytes(const QString& programName) {
     return QByteArrayLiteral("#!/bin/sh\n"
                              "# Starts this disc's menu. Desktops offer to run this file when the disc is\n"
                              "# mounted; the menu runs with the disc's root as its working folder.\n"
-                             "cd -- \"$(dirname -- \"$0\")\" || exit 1\n"
+                             "# A relative folder gets \"./\" and CDPATH is emptied, so that cd never\n"
+                             "# looks the folder up elsewhere.\n"
+                             "case $0 in\n"
+                             "/*) dir=$(dirname -- \"$0\") ;;\n"
+                             "*) dir=./$(dirname -- \"$0\") ;;\n"
+                             "esac\n"
+                             "CDPATH= cd -P -- \"$dir\" || exit 1\n"
                              "exec '") +
            quoted + QByteArrayLiteral("' </dev/null\n");
 }

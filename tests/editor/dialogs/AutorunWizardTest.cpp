@@ -130,38 +130,62 @@ TEST_F(ExeWizard, AutorunInfIsThreeCrLfLinesInWindows1252) {
 // with arguments and input of its own, it starts the program beside it, with
 // the script's folder as working folder and nothing passed on. The names
 // carry what a shell would otherwise read: blanks, quotes, "$", "`", a
-// leading "-".
+// leading "-". Each script is started by its full path, and through "sh" by
+// a relative path with CDPATH naming a folder that holds a decoy disc of the
+// same relative name: cd must not go there.
 TEST_F(ExeWizard, AutorunScriptStartsTheProgramBesideIt) {
     const QString sh = QStandardPaths::findExecutable(QStringLiteral("sh"));
     if (sh.isEmpty()) GTEST_SKIP() << "no POSIX shell to run the script with";
     const char* names[] = {"Autorun", "My Menu", "it's $HOME `id` \"q\"", "-n", "Men\u00FC"};
-    const QString disc = dir() + "Disc With Blank" + S;
+    const QString discName = "Disc With Blank";
+    const QString disc = dir() + discName + S;
+    const QString decoy = dir() + "cdpath" + S + discName + S;
     const QString elsewhere = dir() + "elsewhere" + S;
     ASSERT_TRUE(QDir().mkpath(disc));
+    ASSERT_TRUE(QDir().mkpath(decoy));
     ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QByteArray standIn = "#!/bin/sh\n{ pwd; echo \"args=$#\"; echo \"input=$(cat)\"; } > ran.txt\n";
+    const auto runnable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    const struct {
+        const char* how;
+        bool relative;
+    } starts[] = {{"by its full path", false}, {"by sh with a relative path and CDPATH", true}};
     for (const char* n : names) {
-        const QString name = QString::fromUtf8(n);
-        // A stand-in program: writes where it runs, its arguments and its input.
-        WriteFile(disc + name, "#!/bin/sh\n{ pwd; echo \"args=$#\"; echo \"input=$(cat)\"; } > ran.txt\n");
-        ASSERT_TRUE(
-            QFile::setPermissions(disc + name, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        WriteFile(disc + Autorun::AutorunScriptName, Autorun::AutorunScriptBytes(name));
-        ASSERT_TRUE(QFile::setPermissions(disc + Autorun::AutorunScriptName,
-                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        QFile::remove(disc + "ran.txt");
-        QProcess script;
-        script.setWorkingDirectory(elsewhere);
-        script.start(disc + Autorun::AutorunScriptName, {"--extra", "arg"});
-        ASSERT_TRUE(script.waitForStarted(5000)) << n;
-        script.write("typed input\n");
-        script.closeWriteChannel();
-        ASSERT_TRUE(script.waitForFinished(5000)) << n;
-        EXPECT_EQ(script.exitCode(), 0) << n << ": " << script.readAllStandardError().toStdString();
-        EXPECT_EQ(ReadFile(disc + "ran.txt"),
-                  QFile::encodeName(QDir(disc).canonicalPath()) + "\nargs=0\ninput=\n")
-            << n;
-        EXPECT_FALSE(QFile::exists(elsewhere + "ran.txt")) << n;
-        QFile::remove(disc + name);
+        for (const auto& start : starts) {
+            SCOPED_TRACE(std::string(n) + " " + start.how);
+            const QString name = QString::fromUtf8(n);
+            // A stand-in program: writes where it runs, its arguments and its input.
+            for (const QString& folder : {disc, decoy}) {
+                WriteFile(folder + name, standIn);
+                ASSERT_TRUE(QFile::setPermissions(folder + name, runnable));
+                WriteFile(folder + Autorun::AutorunScriptName, Autorun::AutorunScriptBytes(name));
+                ASSERT_TRUE(QFile::setPermissions(folder + Autorun::AutorunScriptName, runnable));
+                QFile::remove(folder + "ran.txt");
+            }
+            QProcess script;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            if (start.relative) {
+                env.insert("CDPATH", dir() + "cdpath");
+                script.setProcessEnvironment(env);
+                script.setWorkingDirectory(dir());
+                script.start(sh, {discName + S + Autorun::AutorunScriptName, "--extra", "arg"});
+            } else {
+                script.setWorkingDirectory(elsewhere);
+                script.start(disc + Autorun::AutorunScriptName, {"--extra", "arg"});
+            }
+            ASSERT_TRUE(script.waitForStarted(5000));
+            script.write("typed input\n");
+            script.closeWriteChannel();
+            ASSERT_TRUE(script.waitForFinished(5000));
+            EXPECT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+            EXPECT_EQ(ReadFile(disc + "ran.txt"),
+                      QFile::encodeName(QDir(disc).canonicalPath()) + "\nargs=0\ninput=\n");
+            EXPECT_FALSE(QFile::exists(elsewhere + "ran.txt"));
+            EXPECT_FALSE(QFile::exists(decoy + "ran.txt"));
+            EXPECT_FALSE(QFile::exists(dir() + "ran.txt"));
+            QFile::remove(disc + name);
+            QFile::remove(decoy + name);
+        }
     }
 }
 
