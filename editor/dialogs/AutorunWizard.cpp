@@ -631,7 +631,11 @@ void AutorunWizard::Command11_Click() {
         Text11->setText(*chosen);
     QString text = Text11->text();
     if (!hasExeSuffix(text)) text += Autorun::ExeSuffix;
-    text.remove(QStringLiteral(".qmf"), Qt::CaseSensitive);
+    // A menu's name chosen in the dialog loses its own ".qmf"; one in a
+    // folder's name (a "menu.qmf.backups" folder) belongs to that folder.
+    const QString menuExtension = QStringLiteral(".qmf") + Autorun::ExeSuffix;
+    if (namePart(text).endsWith(menuExtension, Qt::CaseSensitive))
+        text.remove(text.size() - menuExtension.size(), 4);
     Text11->setText(text);
 }
 

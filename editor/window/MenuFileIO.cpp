@@ -894,7 +894,9 @@ void MainWindow::ToolButton23Click() {
                                "copy of your menu, do you want to save your menu now?"),
                 Utils::mtConfirmation, Utils::mbYesNoCancel, AppTitle);
             if (answer == Utils::mrCancel) return;
-            if (answer == Utils::mrYes) ToolButton3Click();
+            // A save that failed has said so; the wizard would build from an
+            // older copy than the author asked for.
+            if (answer == Utils::mrYes && SaveMenu() == SaveResult::Failed) return;
         }
     } catch (const std::exception&) {
         ShowMessageDlg(QStringLiteral("Please open a menu you wish to create an application from first."),

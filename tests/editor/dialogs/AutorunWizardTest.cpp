@@ -428,9 +428,22 @@ TEST_F(ExeWizard, BrowseSetsThePathWithoutMenuExtension) {
     EXPECT_EQ(r.filter, "Autorun Application (*)|*");
     EXPECT_TRUE(r.overwritePrompt && r.pathMustExist && r.noReadOnly);
 
-    files.answer(out() + "menu.qmf");
-    QTest::mouseClick(wiz->Button3, Qt::LeftButton);
-    EXPECT_EQ(wiz->Text11->text(), out() + "menu");
+    // Only the chosen file name's own extension goes; ".qmf" elsewhere in
+    // the path, or in the name but not at its end, stays.
+    const struct {
+        QString chosen, expected;
+    } cases[] = {
+        {out() + "menu.qmf", out() + "menu"},
+        {out() + "old.qmf.backups" + S + "Autorun", out() + "old.qmf.backups" + S + "Autorun"},
+        {out() + "old.qmf.backups" + S + "disc.qmf", out() + "old.qmf.backups" + S + "disc"},
+        {out() + "a.qmf.b", out() + "a.qmf.b"},
+        {out() + "Menu.QMF", out() + "Menu.QMF"},
+    };
+    for (const auto& c : cases) {
+        files.answer(c.chosen);
+        QTest::mouseClick(wiz->Button3, Qt::LeftButton);
+        EXPECT_EQ(wiz->Text11->text(), c.expected) << c.chosen.toStdString();
+    }
 }
 
 // Page 2: nothing ticked, more than 99 ticked, a control character in a

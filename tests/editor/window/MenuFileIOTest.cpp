@@ -1290,6 +1290,18 @@ TEST_F(EditorFiles, AutorunCommandAsksToSaveThenOpensTheWizard) {
     QTest::qWait(30);
     EXPECT_TRUE(shownPath.isEmpty()); // Cancel: no wizard
 
+    // Yes, and the save fails: the failure is said and no wizard opens (it
+    // would build from the older saved copy).
+    const QString folder = f.Doc.Folder;
+    f.Doc.Folder = dir() + "missing" + QDir::separator();
+    box.asked.clear();
+    box.answer(Platform::mrYes);
+    f.CreateAutorunEXE1->trigger();
+    ASSERT_EQ(box.asked.size(), 2u);
+    EXPECT_EQ(box.asked[1].text, QStringLiteral("A problem occured when saving the menu."));
+    EXPECT_TRUE(shownPath.isEmpty());
+    f.Doc.Folder = folder;
+
     box.answer(Platform::mrNo);
     f.CreateAutorunEXE2->trigger();
     EXPECT_EQ(shownPath, dir() + "Autorun" + Autorun::ExeSuffix);
