@@ -267,6 +267,12 @@ bool SaveMenuFile(const QString& path, MenuFileFields& f, bool noPictures) {
     return !BinError;
 }
 
+bool PlayerShowsMenu(const MenuFileFields& f, const MenuReadResult& r) {
+    const QImage& back = f.Buttons[0].Pics[0];
+    return r.Status != MenuReadStatus::Refused && r.Status != MenuReadStatus::NotOpened && !back.isNull() &&
+           back.width() >= 1 && back.height() >= 1;
+}
+
 MenuReadResult LoadMenuFile(const QString& path, MenuFileFields& f, bool withPictures) {
     BinError = 0;
     if (!BinFileOpenPath(path, 0, false)) {

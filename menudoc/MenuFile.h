@@ -309,6 +309,12 @@ MenuReadResult ReadMenuFile(MenuFileFields& f, bool withPictures);
 // comes), writes the whole file and closes it. True when the file was
 // committed without error.
 bool SaveMenuFile(const QString& path, MenuFileFields& f, bool noPictures);
+// Whether the player shows a menu it has read into f (header, records and
+// pictures) with result r: the header was taken and a background of at least
+// 1 x 1 pixels was read. The player refuses any other menu with "Menu could
+// not be read."; the autorun wizard refuses to pack it.
+bool PlayerShowsMenu(const MenuFileFields& f, const MenuReadResult& r);
+
 // Opens path for reading, ReadMenuFile, closes. NotOpened when the file
 // cannot be opened.
 MenuReadResult LoadMenuFile(const QString& path, MenuFileFields& f, bool withPictures);

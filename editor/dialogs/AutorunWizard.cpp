@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSaveFile>
+#include <QSet>
 #include <QScrollArea>
 #include <stdexcept>
 
@@ -548,16 +549,22 @@ void AutorunWizard::CreateAutorun() {
 
     // Each menu is read as the player reads it, its pictures and their limits
     // included: a menu the player would refuse is named, and nothing is written.
-    // A file gone since the listing is the builder's to report.
+    // A file gone since the listing is the builder's to report. A button that
+    // opens a menu the package will not hold is named before anything is
+    // written, and the author decides.
+    QSet<QString> packed;
+    for (const QString& entry : entries) packed.insert(PackageNameKey(entry));
+    QStringList missing;
     for (const QString& entry : entries) {
         if (!QFileInfo(menuFolder + entry).isFile()) continue;
         MenuFileFields fields;
-        if (!LoadMenuFile(menuFolder + entry, fields, true).ok()) {
+        const MenuReadResult read = LoadMenuFile(menuFolder + entry, fields, true);
+        if (!read.ok() || !PlayerShowsMenu(fields, read)) {
             BinFileClose();
             box(QStringLiteral("The menu \"%1\" cannot be packed: the autorun application could not show it. "
-                               "It shows menu files that can be read whole, with pictures at most %2 pixels "
-                               "wide and high (%3 megapixels in all); make the menu smaller, save it and try "
-                               "again.")
+                               "It shows menu files that can be read whole, with a background picture and "
+                               "pictures at most %2 pixels wide and high (%3 megapixels in all); open the "
+                               "menu in the editor, save it and try again.")
                     .arg(entry.chopped(4))
                     .arg(BmpArrays::kMaxSide)
                     .arg(BmpArrays::kMaxFileArea / (1024 * 1024)),
@@ -565,6 +572,23 @@ void AutorunWizard::CreateAutorun() {
             BinError = 1;
             return;
         }
+        for (int n = 1; n <= fields.ButtonCount && n <= kMaxButtons; ++n) {
+            const QString opens = fields.Buttons[size_t(n)].Command;
+            if (!CommandMenuKey(opens).isEmpty() && !packed.contains(CommandMenuKey(opens)))
+                missing << QStringLiteral("\"%1\" in the menu \"%2\" opens \"%3\"")
+                               .arg(fields.Buttons[size_t(n)].Caption.remove(QLatin1Char('&')),
+                                    entry.chopped(4), opens);
+        }
+    }
+    if (!missing.isEmpty() &&
+        box(QStringLiteral("These buttons open menus that are not included, so the autorun application "
+                           "would say \"Could not find menu\":\r\r") +
+                missing.join(QLatin1Char('\r')) +
+                QStringLiteral("\r\rTick those menus on the previous page to include them. Create the "
+                               "autorun application anyway?"),
+            Utils::mtWarning, Utils::mbYesNo) != Utils::mrYes) {
+        BinError = 1;
+        return;
     }
     BinError = 0;
 

@@ -566,22 +566,90 @@ TEST_F(ExeWizard, FailedBuildsKeepTheOldProgram) {
 // A menu the player would refuse (a picture wider than it reads) is named
 // before anything is written; the old program stays. The editor refuses to
 // make such a menu, but a menu file can come from elsewhere.
-TEST_F(ExeWizard, AMenuOverThePlayersLimitIsRefusedByName) {
-    menu("a.qmf");
-    menu("wide.qmf", QSize(BmpArrays::kMaxSide + 1, 2));
-    const QByteArray old = "old autorun program";
-    WriteFile(out() + "Autorun", old);
-    AllMenusToPage3();
+TEST_F(ExeWizard, AMenuThePlayerRefusesIsRefusedByName) {
+    const struct {
+        const char* name;
+        QSize background;
+    } refused[] = {{"wide.qmf", QSize(BmpArrays::kMaxSide + 1, 2)}, {"empty.qmf", QSize(0, 0)}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        QDir(menus()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(menus()));
+        menu("a.qmf");
+        menu(c.name, c.background);
+        const QByteArray old = "old autorun program";
+        WriteFile(out() + "Autorun", old);
+        AllMenusToPage3();
+        Next();
+        ASSERT_EQ(box.asked.size(), 1u);
+        EXPECT_TRUE(box.asked[0].text.startsWith(QStringLiteral("The menu \"%1\" cannot be packed")
+                                                     .arg(QString(c.name).chopped(4))))
+            << Messages()[0].toStdString();
+        EXPECT_TRUE(box.asked[0].text.contains("4096 pixels"));
+        EXPECT_EQ(box.asked[0].type, Platform::mtError);
+        EXPECT_EQ(wiz->WizardPage, AutorunWizard::pgDefault);
+        EXPECT_EQ(ReadFile(out() + "Autorun"), old);
+        EXPECT_FALSE(QFile::exists(out() + "Autorun.inf"));
+        EXPECT_FALSE(RecordStream::MenuStream);
+        // What the wizard refuses, the player refuses by the same rule.
+        RecordStream::MenuFileFields f;
+        const RecordStream::MenuReadResult r = RecordStream::LoadMenuFile(menus() + c.name, f, true);
+        EXPECT_FALSE(RecordStream::PlayerShowsMenu(f, r));
+    }
+}
+
+// A button that opens a menu the package will not hold is named before
+// anything is written: No stays on page 3 with nothing built, Yes builds.
+// Menus named in another letter case are found as the player finds them.
+TEST_F(ExeWizard, AButtonOpeningAMenuNotPackedIsNamedFirst) {
+    RecordStream::MenuFileFields f;
+    f.ButtonCount = 4;
+    f.Buttons[0].Pics[0] = QImage(8, 6, QImage::Format_RGB32);
+    f.Buttons[0].Pics[0].fill(Qt::white);
+    const char* commands[][2] = {{"&Tools", "Tools.qmf"}, {"Other", "B.QMF"}, {"Web", "http://x/y.qmf"},
+                                 {"Sub", "sub/y.qmf"}};
+    for (int n = 1; n <= 4; ++n) {
+        f.Buttons[size_t(n)].Caption = commands[n - 1][0];
+        f.Buttons[size_t(n)].Command = commands[n - 1][1];
+        for (QImage& pic : f.Buttons[size_t(n)].Pics) pic = QImage(4, 2, QImage::Format_RGB32);
+    }
+    ASSERT_TRUE(RecordStream::SaveMenuFile(menus() + "a.qmf", f, false));
+    menu("b.qmf");
+    menu("tools.qmf");
+    const auto toPage3 = [&](bool withTools) {
+        wiz.reset();
+        box.asked.clear();
+        Open("a.qmf", menus());
+        wiz->Text11->setText(out() + "Autorun");
+        Next();
+        for (QCheckBox* c : Checks()) c->setChecked(c->text() != "tools" || withTools);
+        Next();
+        ASSERT_EQ(wiz->WizardPage, AutorunWizard::pgDefault);
+    };
+
+    toPage3(false);
+    box.answer(Platform::mrNo);
     Next();
     ASSERT_EQ(box.asked.size(), 1u);
-    EXPECT_TRUE(box.asked[0].text.startsWith("The menu \"wide\" cannot be packed"))
+    EXPECT_EQ(box.asked[0].type, Platform::mtWarning);
+    EXPECT_TRUE(box.asked[0].text.contains("\"Tools\" in the menu \"a\" opens \"Tools.qmf\""))
         << Messages()[0].toStdString();
-    EXPECT_TRUE(box.asked[0].text.contains("4096 pixels"));
-    EXPECT_EQ(box.asked[0].type, Platform::mtError);
+    EXPECT_FALSE(box.asked[0].text.contains("B.QMF"));
+    EXPECT_FALSE(box.asked[0].text.contains("y.qmf"));
     EXPECT_EQ(wiz->WizardPage, AutorunWizard::pgDefault);
-    EXPECT_EQ(ReadFile(out() + "Autorun"), old);
-    EXPECT_FALSE(QFile::exists(out() + "Autorun.inf"));
-    EXPECT_FALSE(RecordStream::MenuStream);
+    EXPECT_FALSE(QFile::exists(out() + "Autorun"));
+
+    box.asked.clear();
+    box.answer(Platform::mrYes);
+    Next();
+    EXPECT_EQ(box.asked.size(), 1u);
+    EXPECT_EQ(wiz->WizardPage, AutorunWizard::pgDone);
+    EXPECT_EQ(PackageNames(ReadFile(out() + "Autorun")), QStringList({"a.qmf", "b.qmf"}));
+
+    toPage3(true);
+    Next();
+    EXPECT_TRUE(box.asked.empty()) << Messages().join('|').toStdString();
+    EXPECT_EQ(wiz->WizardPage, AutorunWizard::pgDone);
 }
 
 // The one call the main window makes: a fresh modal wizard, deleted on close.
