@@ -9,6 +9,7 @@
 #include "menudoc/Utils.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -154,7 +155,7 @@ void ReadFixedRecords(MenuFileFields& f, quint8 major, int fromRecord) {
         if (r.NeedsMajor9 && major < kFirstExtendedMajor) continue;
         switch (r.Type) {
         case FieldType::Integer:
-        case FieldType::Flag: f.*r.Int = BinReadInteger(); break;
+        case FieldType::Flag: f.*r.Int = std::clamp(BinReadInteger(), r.Min, r.Max); break;
         case FieldType::Color: f.*r.Color = quint32(BinReadLong()); break;
         case FieldType::String: f.*r.Text = BinReadString(); break;
         case FieldType::Font: BinReadFont(f.*r.Font); break;
@@ -178,7 +179,7 @@ void ReadButtonRecords(MenuFileButton& b) {
         if (r.Type == FieldType::String) {
             b.*r.Text = BinReadString();
         } else {
-            b.*r.Int = BinReadInteger();
+            b.*r.Int = std::clamp(BinReadInteger(), r.Min, r.Max);
         }
     }
 }
