@@ -104,14 +104,14 @@ bool BmpComplete(QIODevice& device) {
     return complete;
 }
 
-Status ReadWhole(QIODevice& device, QImage& picture, const QByteArray& format) {
+Status ReadWhole(QIODevice& device, QImage& picture, const QByteArray& format, QSize needed) {
     const qint64 start = device.pos();
     if (format.isEmpty()) {
         const QByteArray magic = device.peek(3);
         if (magic.size() == 3 && quint8(magic[0]) == 0xFF && quint8(magic[1]) == 0xD8 &&
             quint8(magic[2]) == 0xFF) {
             if (device.size() - start > JpegDecode::kMaxJpegFileBytes) return Status::TooLarge;
-            switch (JpegDecode::DecodeJpeg(device.readAll(), picture)) {
+            switch (JpegDecode::DecodeJpeg(device.readAll(), picture, JpegDecode::kMaxDecodePixels, needed)) {
             case JpegDecode::JpegStatus::Ok: return Status::Ok;
             case JpegDecode::JpegStatus::TooLarge: return Status::TooLarge;
             case JpegDecode::JpegStatus::Truncated: return Status::Truncated;
