@@ -16,6 +16,7 @@
 #include "editor/dialogs/StatusToast.h"
 #include "editor/render/StyleTemplate.h"
 #include "menudoc/AnsiCodePage.h"
+#include "menudoc/BmpArray.h"
 #include "menudoc/FlagGuard.h"
 #include "menudoc/MenuFile.h"
 #include "menudoc/PictureRecords.h"
@@ -601,6 +602,17 @@ bool MainWindow::BinMenuOpen(const QString& fileName, const QString& folder, boo
         ShowMessageDlg(
             QStringLiteral("Parts of this menu file are damaged and could not be read; they are left "
                            "empty. Save the menu under a new name to keep the original file as it is."),
+            Utils::mtWarning, Utils::mbOK, AppTitle);
+    // A menu from elsewhere may be larger than the player shows: the design
+    // surface cannot show it either, and an autorun application could not
+    // carry it. Said now, not first when the wizard refuses it.
+    if (!lastRenderFits_ && !fromUndo)
+        ShowMessageDlg(
+            QStringLiteral("This menu is larger than the autorun application can show: at most %1 pixels "
+                           "wide and high for the menu and for each button, %2 megapixels in all. Make its "
+                           "texts or fonts smaller before you save it.")
+                .arg(BmpArrays::kMaxSide)
+                .arg(BmpArrays::kMaxFileArea / (1024 * 1024)),
             Utils::mtWarning, Utils::mbOK, AppTitle);
     return true;
 }
