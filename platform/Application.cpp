@@ -8,9 +8,22 @@
 #include <QFileInfo>
 #include <exception>
 
+#include <QtCore/private/qlibraryinfo_p.h>
+
 namespace Platform {
 
+namespace {
+// What Qt reads in place of a "qt.conf" beside the program: a configuration
+// that keeps Qt's built-in paths.
+const QString kBuiltInPaths = QStringLiteral(":/platform/qt-builtin-paths.conf");
+} // namespace
+
 ProgramFolderOutOfPluginPaths::ProgramFolderOutOfPluginPaths() {
+    // A "qt.conf" (or "qt6.conf") beside the program would name the folders
+    // Qt loads plugins from, a folder on the disc among them. Qt reads its
+    // configuration once, on first use: it is pointed at ours before that.
+    QLibraryInfoPrivate::qtconfManualPath = &kBuiltInPaths;
+
     // The folder as Qt will name it: the running program's folder, canonical.
     const QString folder =
         QDir(QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath()).canonicalPath();

@@ -6,14 +6,17 @@
 // scratch folder with a real plugin of each of those kinds beside it (the
 // style plugin saved as "styles/x.qststy", the way a style file lies there)
 // and started offscreen with the environment that asks for each: the GNOME
-// desktop, the fcitx input method, the style "x". Each plugin writes a marker
-// file when it is loaded.
+// desktop, the fcitx input method, the style "x". A "qt.conf" beside it names
+// a "plugins" folder there that holds the theme again, beside a copy of Qt's
+// own offscreen platform plugin. Each plugin writes a marker file when it is
+// loaded.
 #include "tests/support/TestSupport.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -32,7 +35,11 @@ TEST_F(PluginFolder, NoPluginBesideAProgramIsEverLoaded) {
         {QS_MARKER_STYLE_PLUGIN, "styles/x.qststy", ".style"},
         {QS_MARKER_THEME_PLUGIN, "platformthemes/libgnome.so", ".theme"},
         {QS_MARKER_IM_PLUGIN, "platforminputcontexts/libfcitx.so", ".im"},
+        {QS_MARKER_THEME_PLUGIN, "plugins/platformthemes/libgnome.so", ".theme"},
     };
+    const QString offscreen =
+        QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libqoffscreen.so");
+    ASSERT_TRUE(QFileInfo::exists(offscreen)) << offscreen.toStdString();
     for (const char* name : programs) {
         SCOPED_TRACE(name);
         const QString folder = path(QString::fromUtf8(name).remove(QLatin1Char(' ')));
@@ -44,6 +51,9 @@ TEST_F(PluginFolder, NoPluginBesideAProgramIsEverLoaded) {
             ASSERT_TRUE(QDir().mkpath(QFileInfo(placed).path()));
             ASSERT_TRUE(QFile::copy(QString::fromUtf8(plugin.library), placed)) << plugin.placed;
         }
+        ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/plugins/platforms")));
+        ASSERT_TRUE(QFile::copy(offscreen, folder + QStringLiteral("/plugins/platforms/libqoffscreen.so")));
+        TestSupport::WriteFile(folder + QStringLiteral("/qt.conf"), "[Paths]\nPlugins=plugins\n");
         const QString marker = folder + QStringLiteral("/loaded");
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
