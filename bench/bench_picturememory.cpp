@@ -42,7 +42,8 @@ double StatusMb(const char* key) {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly)) return -1;
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key)) return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toDouble() / 1024;
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toDouble() / 1024;
     return -1;
 }
 
@@ -96,7 +97,7 @@ QByteArray RleBmp(int side) {
     qToLittleEndian<quint32>(1, b.data() + 30); // RLE8
     qToLittleEndian<quint32>(quint32(codes.size()), b.data() + 34);
     qToLittleEndian<quint32>(2, b.data() + 46); // two colours
-    b[58] = char(0xFF);                          // colour 1: blue
+    b[58] = char(0xFF);                         // colour 1: blue
     return b + codes;
 }
 
@@ -124,7 +125,8 @@ int Child(const QString& how, const QString& file) {
     f.show();
     QElapsedTimer t;
     t.start();
-    while (!f.Timer1->isActive() && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!f.Timer1->isActive() && t.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     f.Timer1->stop();
     const double startMb = StatusMb("VmRSS:");
     dialogs.answer(file);
@@ -143,14 +145,17 @@ int Child(const QString& how, const QString& file) {
             data->setImageData(QImage(1, 1, QImage::Format_RGB32));
             const QString suffix = QFileInfo(file).suffix();
             data->setData(suffix == QLatin1String("jpg") ? QStringLiteral("image/jpeg")
-                                                          : QStringLiteral("image/") + suffix,
+                                                         : QStringLiteral("image/") + suffix,
                           in.readAll());
             QGuiApplication::clipboard()->setMimeData(data);
             d.PasteImage(false);
         }
     }
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    const QString outcome = box.asked.empty() ? QStringLiteral("read") : QStringLiteral("refused: ") + box.asked.back().text.section(QLatin1Char('"'), 2).left(90);
+    const QString outcome =
+        box.asked.empty()
+            ? QStringLiteral("read")
+            : QStringLiteral("refused: ") + box.asked.back().text.section(QLatin1Char('"'), 2).left(90);
     std::printf("%.0f %.0f %s\n", startMb, StatusMb("VmHWM:"), outcome.toUtf8().constData());
     return 0;
 }
@@ -160,7 +165,8 @@ int Child(const QString& how, const QString& file) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc == 4 && QByteArray(argv[1]) == "--child") return Child(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc == 4 && QByteArray(argv[1]) == "--child")
+        return Child(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     const int side = argc > 1 ? std::max(64, atoi(argv[1])) : 8192;
 
     QTemporaryDir tmp;
@@ -169,12 +175,16 @@ int main(int argc, char** argv) {
         const char* name;
         QByteArray bytes;
     } inputs[] = {
-        {"progressive-cmyk.jpg", Jpeg(side, true, true)}, {"baseline-cmyk.jpg", Jpeg(side, true, false)},
-        {"progressive-ycc.jpg", Jpeg(side, false, true)}, {"baseline-ycc.jpg", Jpeg(side, false, false)},
-        {"rle8.bmp", RleBmp(side)},                       {"flat.png", Png(side)},
+        {"progressive-cmyk.jpg", Jpeg(side, true, true)},
+        {"baseline-cmyk.jpg", Jpeg(side, true, false)},
+        {"progressive-ycc.jpg", Jpeg(side, false, true)},
+        {"baseline-ycc.jpg", Jpeg(side, false, false)},
+        {"rle8.bmp", RleBmp(side)},
+        {"flat.png", Png(side)},
     };
     bool allWithin = true;
-    std::printf("%d x %d pictures; goal: peak at most %.0f MB for inputs of 1 MB or less\n", side, side, kGoalMb);
+    std::printf("%d x %d pictures; goal: peak at most %.0f MB for inputs of 1 MB or less\n", side, side,
+                kGoalMb);
     for (const auto& in : inputs) {
         const QString file = tmp.filePath(QString::fromLatin1(in.name));
         QFile out(file);

@@ -9,9 +9,9 @@
 #include "menudoc/Utils.h"
 
 #include <QCoreApplication>
-#include <algorithm>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 
 namespace RecordStream {
 

@@ -47,8 +47,8 @@ inline QString PackageNameKey(const QString& storedName) {
 // entry whose PackageNameKey equals it, and says "Could not find menu"
 // without one.
 inline QString CommandMenuKey(const QString& command) {
-    if (command.right(4).compare(QLatin1String(".qmf"), Qt::CaseInsensitive) != 0 ||
-        command.contains(u'/') || command.contains(u'\\'))
+    if (command.right(4).compare(QLatin1String(".qmf"), Qt::CaseInsensitive) != 0 || command.contains(u'/') ||
+        command.contains(u'\\'))
         return {};
     QString key = command;
     for (QChar& c : key)

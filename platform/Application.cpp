@@ -26,7 +26,8 @@ ProgramFolderOutOfPluginPaths::ProgramFolderOutOfPluginPaths() {
 
     // The folder as Qt will name it: the running program's folder, canonical.
     const QString folder =
-        QDir(QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath()).canonicalPath();
+        QDir(QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath())
+            .canonicalPath();
     if (folder.isEmpty() || QCoreApplication::instance()) return;
     // Before the application object exists Qt does not know the program's
     // folder, so the list computed now lacks it; the constructor computes

@@ -930,7 +930,8 @@ void ButtonStyleDesigner::PasteImage(bool IsMask) {
         QBuffer buffer;
         buffer.setData(bytes);
         buffer.open(QIODevice::ReadOnly);
-        status = PictureReader::ReadWhole(buffer, picture, {}, QSize(SampleButton::kCell, SampleButton::kCell));
+        status =
+            PictureReader::ReadWhole(buffer, picture, {}, QSize(SampleButton::kCell, SampleButton::kCell));
     } else {
         picture = qvariant_cast<QImage>(data->imageData());
         if (picture.isNull()) return;
@@ -939,8 +940,9 @@ void ButtonStyleDesigner::PasteImage(bool IsMask) {
     }
     if (status == PictureReader::Status::TooLarge) {
         ShowMessageDlg(
-            QStringLiteral("The picture on the clipboard has more than 64 megapixels, or as a progressive JPEG "
-                           "needs more memory than that to decode, and was not pasted."),
+            QStringLiteral(
+                "The picture on the clipboard has more than 64 megapixels, or as a progressive JPEG "
+                "needs more memory than that to decode, and was not pasted."),
             Utils::mtWarning, Utils::mbOK, AppTitle);
         return;
     }

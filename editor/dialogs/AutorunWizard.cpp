@@ -28,8 +28,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSaveFile>
-#include <QSet>
 #include <QScrollArea>
+#include <QSet>
 #include <stdexcept>
 
 using Utils::AppTitle;

@@ -11,9 +11,9 @@
 #include "editor/window/MainWindow.h"
 
 #include "editor/dialogs/AutorunWizard.h"
-#include "editor/render/CoreGraphics.h"
-#include "editor/files/DataFolders.h"
 #include "editor/dialogs/StatusToast.h"
+#include "editor/files/DataFolders.h"
+#include "editor/render/CoreGraphics.h"
 #include "editor/render/StyleTemplate.h"
 #include "menudoc/AnsiCodePage.h"
 #include "menudoc/BmpArray.h"

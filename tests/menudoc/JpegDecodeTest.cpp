@@ -247,12 +247,12 @@ TEST_F(JpegDecodeTest, DecodesAtTheSizeNeeded) {
     const struct {
         QSize stored, needed, decoded;
     } cases[] = {
-        {{256, 256}, {32, 32}, {32, 32}},   // 1/8
-        {{200, 120}, {32, 32}, {100, 60}},  // 1/4 leaves 30 rows: not enough
-        {{200, 120}, {32, 30}, {50, 30}},   // ... unless 30 are needed
-        {{200, 130}, {32, 32}, {50, 33}},   // sizes round up
-        {{20, 20}, {32, 32}, {20, 20}},     // smaller than needed: whole
-        {{300, 200}, {}, {300, 200}},       // nothing said: whole
+        {{256, 256}, {32, 32}, {32, 32}},  // 1/8
+        {{200, 120}, {32, 32}, {100, 60}}, // 1/4 leaves 30 rows: not enough
+        {{200, 120}, {32, 30}, {50, 30}},  // ... unless 30 are needed
+        {{200, 130}, {32, 32}, {50, 33}},  // sizes round up
+        {{20, 20}, {32, 32}, {20, 20}},    // smaller than needed: whole
+        {{300, 200}, {}, {300, 200}},      // nothing said: whole
         {{300, 200}, {4096, 4096}, {300, 200}},
     };
     for (const auto& c : cases) {
@@ -270,7 +270,8 @@ TEST_F(JpegDecodeTest, DecodesAtTheSizeNeeded) {
                       JpegStatus::Ok);
             EXPECT_EQ(picture.size(), c.decoded);
             EXPECT_LE(Distance(picture.pixel(1, 1), qRgb(200, 10, 10)), 12);
-            EXPECT_LE(Distance(picture.pixel(picture.width() - 2, picture.height() - 2), qRgb(10, 10, 200)), 12);
+            EXPECT_LE(Distance(picture.pixel(picture.width() - 2, picture.height() - 2), qRgb(10, 10, 200)),
+                      12);
         }
     }
 }

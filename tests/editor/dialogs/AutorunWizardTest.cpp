@@ -582,8 +582,8 @@ TEST_F(ExeWizard, AMenuThePlayerRefusesIsRefusedByName) {
         AllMenusToPage3();
         Next();
         ASSERT_EQ(box.asked.size(), 1u);
-        EXPECT_TRUE(box.asked[0].text.startsWith(QStringLiteral("The menu \"%1\" cannot be packed")
-                                                     .arg(QString(c.name).chopped(4))))
+        EXPECT_TRUE(box.asked[0].text.startsWith(
+            QStringLiteral("The menu \"%1\" cannot be packed").arg(QString(c.name).chopped(4))))
             << Messages()[0].toStdString();
         EXPECT_TRUE(box.asked[0].text.contains("4096 pixels"));
         EXPECT_EQ(box.asked[0].type, Platform::mtError);
@@ -606,8 +606,8 @@ TEST_F(ExeWizard, AButtonOpeningAMenuNotPackedIsNamedFirst) {
     f.ButtonCount = 4;
     f.Buttons[0].Pics[0] = QImage(8, 6, QImage::Format_RGB32);
     f.Buttons[0].Pics[0].fill(Qt::white);
-    const char* commands[][2] = {{"&Tools", "Tools.qmf"}, {"Other", "B.QMF"}, {"Web", "http://x/y.qmf"},
-                                 {"Sub", "sub/y.qmf"}};
+    const char* commands[][2] = {
+        {"&Tools", "Tools.qmf"}, {"Other", "B.QMF"}, {"Web", "http://x/y.qmf"}, {"Sub", "sub/y.qmf"}};
     for (int n = 1; n <= 4; ++n) {
         f.Buttons[size_t(n)].Caption = commands[n - 1][0];
         f.Buttons[size_t(n)].Command = commands[n - 1][1];

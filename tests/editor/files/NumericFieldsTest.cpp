@@ -134,12 +134,12 @@ struct StyleNumbers {
 qint32 StyleRoundTrip(const QString& path, const StyleNumbers& n,
                       const std::function<qint32(const StyleFile::Style&)>& get) {
     const QImage templatePicture = Pattern(136, 194, [](int x, int y) { return quint32(x + (y << 8)); });
-    TestSupport::WriteFile(
-        path, Header() + String("QSTMENUSTYLEFILE") + String("Sunset") + String("a note") +
-                  Integer(n.animation) + Font("Georgia", n.textSize, -1, 0, 0, 1, 0x0000FF) +
-                  Font("Tahoma", n.buttonSize, 0, -1, -1, 2, 0x00FF00) +
-                  Font("Impact", n.titleSize, 0, 0, 0, 0, 0xFF0000) + Integer(n.left) + Integer(n.top) +
-                  Picture(templatePicture) + QByteArray(1, '\0'));
+    TestSupport::WriteFile(path, Header() + String("QSTMENUSTYLEFILE") + String("Sunset") + String("a note") +
+                                     Integer(n.animation) +
+                                     Font("Georgia", n.textSize, -1, 0, 0, 1, 0x0000FF) +
+                                     Font("Tahoma", n.buttonSize, 0, -1, -1, 2, 0x00FF00) +
+                                     Font("Impact", n.titleSize, 0, 0, 0, 0, 0xFF0000) + Integer(n.left) +
+                                     Integer(n.top) + Picture(templatePicture) + QByteArray(1, '\0'));
     StyleFile::Style style;
     EXPECT_TRUE(RecordStream::BinFileOpenPath(path, 0, false));
     EXPECT_TRUE(RecordStream::BinReadHeader(false));
@@ -161,7 +161,8 @@ std::vector<Field> StyleFields() {
     return {
         field("Style.DefaultAnimation", {0, 14}, &StyleNumbers::animation,
               [](const S& s) { return s.DefaultAnimation; }),
-        field("Style.TextFont.Size", {1, 999}, &StyleNumbers::textSize, [](const S& s) { return s.TextFont.Size; }),
+        field("Style.TextFont.Size", {1, 999}, &StyleNumbers::textSize,
+              [](const S& s) { return s.TextFont.Size; }),
         field("Style.ButtonFont.Size", {1, 999}, &StyleNumbers::buttonSize,
               [](const S& s) { return s.ButtonFont.Size; }),
         field("Style.TitleFont.Size", {1, 999}, &StyleNumbers::titleSize,
@@ -178,26 +179,29 @@ std::vector<Field> ButtonStyleFields() {
     using B = ButtonStyleFile::ButtonStyle;
     const auto field = [](const char* name, Range range, std::function<void(B&, qint32)> set,
                           std::function<qint32(const B&)> get) {
-        return Field{QString::fromLatin1(name), range, [=](const QString& p, qint32 v) {
-                         B style;
-                         style.SkinPic = QImage(96, 32, QImage::Format_RGB32);
-                         style.SkinPic.fill(Qt::gray);
-                         style.MaskPic = style.SkinPic;
-                         set(style, v);
-                         EXPECT_TRUE(ButtonStyleFile::WriteButtonStyle(p, style, ButtonStyleFile::Signature()));
-                         B read;
-                         EXPECT_EQ(ButtonStyleFile::ReadButtonStyle(p, read),
-                                   ButtonStyleFile::ReadStatus::Read);
-                         return get(read);
-                     }};
+        return Field{
+            QString::fromLatin1(name), range, [=](const QString& p, qint32 v) {
+                B style;
+                style.SkinPic = QImage(96, 32, QImage::Format_RGB32);
+                style.SkinPic.fill(Qt::gray);
+                style.MaskPic = style.SkinPic;
+                set(style, v);
+                EXPECT_TRUE(ButtonStyleFile::WriteButtonStyle(p, style, ButtonStyleFile::Signature()));
+                B read;
+                EXPECT_EQ(ButtonStyleFile::ReadButtonStyle(p, read), ButtonStyleFile::ReadStatus::Read);
+                return get(read);
+            }};
     };
     return {
-        field("ButtonStyle.Animation", {0, 14}, [](B& b, qint32 v) { b.Animation = v; },
-              [](const B& b) { return b.Animation; }),
-        field("ButtonStyle.Font.Size", {1, 999}, [](B& b, qint32 v) { b.Font.Size = v; },
-              [](const B& b) { return b.Font.Size; }),
-        field("ButtonStyle.ShadowDepth", {0, 5}, [](B& b, qint32 v) { b.ShadowDepth = v; },
-              [](const B& b) { return b.ShadowDepth; }),
+        field(
+            "ButtonStyle.Animation", {0, 14}, [](B& b, qint32 v) { b.Animation = v; },
+            [](const B& b) { return b.Animation; }),
+        field(
+            "ButtonStyle.Font.Size", {1, 999}, [](B& b, qint32 v) { b.Font.Size = v; },
+            [](const B& b) { return b.Font.Size; }),
+        field(
+            "ButtonStyle.ShadowDepth", {0, 5}, [](B& b, qint32 v) { b.ShadowDepth = v; },
+            [](const B& b) { return b.ShadowDepth; }),
     };
 }
 
@@ -205,7 +209,8 @@ class NumericFields : public TestSupport::QsTest {};
 
 TEST_F(NumericFields, EveryNumberReadFromAFileIsHeldToItsRange) {
     std::vector<Field> fields = MenuFields();
-    for (auto more : {StyleFields(), ButtonStyleFields()}) fields.insert(fields.end(), more.begin(), more.end());
+    for (auto more : {StyleFields(), ButtonStyleFields()})
+        fields.insert(fields.end(), more.begin(), more.end());
     for (const Field& f : fields) {
         SCOPED_TRACE(f.name.toStdString());
         ASSERT_LE(f.range.lo, f.range.hi) << "no range decided for this field";
