@@ -68,8 +68,21 @@ void CmykRowToPixels(const JSAMPLE* cmyk, int width, bool inverted, QRgb* out) {
 // The decoder proper. picture and cmykRow are written through references and
 // are the caller's, so a jump back here leaves nothing to destroy; the caller
 // drops picture unless the result is Ok.
-JpegStatus Decode(const unsigned char* bytes, unsigned long size, qint64 maxPixels, QImage& picture,
-                  std::vector<JSAMPLE>& cmykRow) {
+// Bytes of the coefficients a multi-scan decode keeps for the whole picture
+// (the component sizes are known once the header is read).
+qint64 CoefficientBytes(const jpeg_decompress_struct& cinfo) {
+    qint64 bytes = 0;
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        const jpeg_component_info& comp = cinfo.comp_info[c];
+        const qint64 rows = (qint64(comp.height_in_blocks) + comp.v_samp_factor - 1) / comp.v_samp_factor *
+                            comp.v_samp_factor;
+        bytes += qint64(comp.width_in_blocks) * rows * DCTSIZE2 * qint64(sizeof(JCOEF));
+    }
+    return bytes;
+}
+
+JpegStatus Decode(const unsigned char* bytes, unsigned long size, qint64 maxPixels, QSize needed,
+                  QImage& picture, std::vector<JSAMPLE>& cmykRow) {
     jpeg_decompress_struct cinfo;
     ErrorManager err;
     cinfo.err = jpeg_std_error(&err.pub);
@@ -93,8 +106,25 @@ JpegStatus Decode(const unsigned char* bytes, unsigned long size, qint64 maxPixe
         return JpegStatus::TooLarge;
     }
 
+    if (jpeg_has_multiple_scans(&cinfo) && CoefficientBytes(cinfo) > kMaxCoefficientBytes) {
+        jpeg_destroy_decompress(&cinfo);
+        return JpegStatus::TooLarge;
+    }
+
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : kPixelWordSpace;
+    // The smallest scale whose result still covers what the caller needs.
+    if (needed.isValid()) {
+        const qint64 wantW = std::min<qint64>(needed.width(), width);
+        const qint64 wantH = std::min<qint64>(needed.height(), height);
+        for (const unsigned denom : {8u, 4u, 2u}) {
+            if ((width + denom - 1) / denom >= wantW && (height + denom - 1) / denom >= wantH) {
+                cinfo.scale_num = 1;
+                cinfo.scale_denom = denom;
+                break;
+            }
+        }
+    }
     jpeg_start_decompress(&cinfo);
 
     picture = QImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB32);
@@ -118,25 +148,25 @@ JpegStatus Decode(const unsigned char* bytes, unsigned long size, qint64 maxPixe
 
 } // namespace
 
-JpegStatus DecodeJpeg(const QByteArray& data, QImage& picture, qint64 maxPixels) {
+JpegStatus DecodeJpeg(const QByteArray& data, QImage& picture, qint64 maxPixels, QSize needed) {
     if (data.isEmpty()) return JpegStatus::NotJpeg;
     QImage decoded;
     std::vector<JSAMPLE> cmykRow;
     const JpegStatus status = Decode(reinterpret_cast<const unsigned char*>(data.constData()),
                                      static_cast<unsigned long>(data.size()),
-                                     std::min(maxPixels, kMaxDecodePixels), decoded, cmykRow);
+                                     std::min(maxPixels, kMaxDecodePixels), needed, decoded, cmykRow);
     if (status == JpegStatus::Ok) picture = std::move(decoded);
     return status;
 }
 
-JpegStatus DecodeJpegFile(const QString& path, QImage& picture, qint64 maxPixels) {
+JpegStatus DecodeJpegFile(const QString& path, QImage& picture, qint64 maxPixels, QSize needed) {
     QFile file;
     if (!SafeFile::OpenForReading(file, path)) return JpegStatus::Unreadable;
     if (file.size() > kMaxJpegFileBytes) return JpegStatus::Unreadable;
     const QByteArray data = file.read(kMaxJpegFileBytes + 1);
     if (data.size() > kMaxJpegFileBytes || (data.isEmpty() && file.error() != QFileDevice::NoError))
         return JpegStatus::Unreadable;
-    return DecodeJpeg(data, picture, maxPixels);
+    return DecodeJpeg(data, picture, maxPixels, needed);
 }
 
 } // namespace JpegDecode

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace RecordStream {
 
@@ -153,7 +154,7 @@ void ReadFixedRecords(MenuFileFields& f, quint8 major, int fromRecord) {
         if (r.NeedsMajor9 && major < kFirstExtendedMajor) continue;
         switch (r.Type) {
         case FieldType::Integer:
-        case FieldType::Flag: f.*r.Int = BinReadInteger(); break;
+        case FieldType::Flag: f.*r.Int = std::clamp(BinReadInteger(), r.Min, r.Max); break;
         case FieldType::Color: f.*r.Color = quint32(BinReadLong()); break;
         case FieldType::String: f.*r.Text = BinReadString(); break;
         case FieldType::Font: BinReadFont(f.*r.Font); break;
@@ -177,7 +178,7 @@ void ReadButtonRecords(MenuFileButton& b) {
         if (r.Type == FieldType::String) {
             b.*r.Text = BinReadString();
         } else {
-            b.*r.Int = BinReadInteger();
+            b.*r.Int = std::clamp(BinReadInteger(), r.Min, r.Max);
         }
     }
 }
@@ -264,6 +265,12 @@ bool SaveMenuFile(const QString& path, MenuFileFields& f, bool noPictures) {
     }
     BinFileClose();
     return !BinError;
+}
+
+bool PlayerShowsMenu(const MenuFileFields& f, const MenuReadResult& r) {
+    const QImage& back = f.Buttons[0].Pics[0];
+    return r.Status != MenuReadStatus::Refused && r.Status != MenuReadStatus::NotOpened && !back.isNull() &&
+           back.width() >= 1 && back.height() >= 1;
 }
 
 MenuReadResult LoadMenuFile(const QString& path, MenuFileFields& f, bool withPictures) {

@@ -15,11 +15,13 @@
 // message). The same layout without pictures is the editor's undo snapshot.
 #pragma once
 
+#include "menudoc/BmpArray.h"
 #include "menudoc/MenuModel.h"
 
 #include <QImage>
 #include <QString>
 #include <array>
+#include <limits>
 #include <vector>
 
 namespace RecordStream {
@@ -150,8 +152,15 @@ enum class FieldType : quint8 {
     Font,    // a font block: seven records (name, size, bold, italic, underline, alignment, colour)
 };
 
+inline constexpr qint32 kAnyValue = std::numeric_limits<qint32>::min();
+inline constexpr qint32 kAnyValueMax = std::numeric_limits<qint32>::max();
+
 // One entry of the fixed part. Exactly one member pointer is set, matching
-// Type (Int for Integer and Flag).
+// Type (Int for Integer and Flag). An Integer is held to Min..Max when read
+// (the range the editor offers, or the menu's largest size for a position);
+// a value every program takes as it stands (a flag, a style id, a placement
+// or animation number whose unknown values mean the default) has the whole
+// range. Font blocks are held by BinReadFont.
 struct FixedRecord {
     quint8 Number; // record number; for a font block its first record
     FieldType Type;
@@ -161,6 +170,8 @@ struct FixedRecord {
     quint32 MenuFileFields::*Color = nullptr;
     QString MenuFileFields::*Text = nullptr;
     FontInfo MenuFileFields::*Font = nullptr;
+    qint32 Min = kAnyValue;
+    qint32 Max = kAnyValueMax;
 };
 
 // Records 1 to 55 in file order (a font block is one entry of seven records).
@@ -175,42 +186,61 @@ inline constexpr FixedRecord FixedRecords[] = {
     {8, FieldType::Integer, false, "Animation", &MenuFileFields::Animation},
     {9, FieldType::String, false, "PhotoPath", nullptr, nullptr, &MenuFileFields::PhotoPath},
     {10, FieldType::Integer, false, "AutoSizeMenu", &MenuFileFields::AutoSizeMenu},
-    {11, FieldType::Integer, false, "MenuWidth", &MenuFileFields::MenuWidth},
-    {12, FieldType::Integer, false, "MenuHeight", &MenuFileFields::MenuHeight},
+    {11, FieldType::Integer, false, "MenuWidth", &MenuFileFields::MenuWidth, nullptr, nullptr, nullptr, 0,
+     BmpArrays::kMaxSide},
+    {12, FieldType::Integer, false, "MenuHeight", &MenuFileFields::MenuHeight, nullptr, nullptr, nullptr, 0,
+     BmpArrays::kMaxSide},
     {13, FieldType::Integer, false, "PhotoAspect", &MenuFileFields::PhotoAspect},
     {14, FieldType::Integer, false, "AutoSizeButtons", &MenuFileFields::AutoSizeButtons},
-    {15, FieldType::Integer, false, "ButtonWidth", &MenuFileFields::ButtonWidth},
-    {16, FieldType::Integer, false, "ButtonHeight", &MenuFileFields::ButtonHeight},
-    {17, FieldType::Integer, false, "ButtonGap", &MenuFileFields::ButtonGap},
+    {15, FieldType::Integer, false, "ButtonWidth", &MenuFileFields::ButtonWidth, nullptr, nullptr, nullptr,
+     10, 240},
+    {16, FieldType::Integer, false, "ButtonHeight", &MenuFileFields::ButtonHeight, nullptr, nullptr, nullptr,
+     10, 120},
+    {17, FieldType::Integer, false, "ButtonGap", &MenuFileFields::ButtonGap, nullptr, nullptr, nullptr, 0,
+     32},
     {18, FieldType::Font, false, "TextFont", nullptr, nullptr, nullptr, &MenuFileFields::TextFont},
     {25, FieldType::Font, false, "ButtonFont", nullptr, nullptr, nullptr, &MenuFileFields::ButtonFont},
     {32, FieldType::Font, false, "TitleFont", nullptr, nullptr, nullptr, &MenuFileFields::TitleFont},
-    {39, FieldType::Integer, false, "TextShadowDepth", &MenuFileFields::TextShadowDepth},
+    {39, FieldType::Integer, false, "TextShadowDepth", &MenuFileFields::TextShadowDepth, nullptr, nullptr,
+     nullptr, 0, kMaxShadowDepth},
     {40, FieldType::Color, false, "TextShadowColor", nullptr, &MenuFileFields::TextShadowColor},
-    {41, FieldType::Integer, false, "TitleShadowDepth", &MenuFileFields::TitleShadowDepth},
+    {41, FieldType::Integer, false, "TitleShadowDepth", &MenuFileFields::TitleShadowDepth, nullptr, nullptr,
+     nullptr, 0, kMaxShadowDepth},
     {42, FieldType::Color, false, "TitleShadowColor", nullptr, &MenuFileFields::TitleShadowColor},
-    {43, FieldType::Integer, false, "ButtonShadowDepth", &MenuFileFields::ButtonShadowDepth},
+    {43, FieldType::Integer, false, "ButtonShadowDepth", &MenuFileFields::ButtonShadowDepth, nullptr, nullptr,
+     nullptr, 0, kMaxShadowDepth},
     {44, FieldType::Color, false, "ButtonShadowColor", nullptr, &MenuFileFields::ButtonShadowColor},
-    {45, FieldType::Integer, false, "FirstButtonLeft", &MenuFileFields::FirstButtonLeft},
-    {46, FieldType::Integer, false, "FirstButtonTop", &MenuFileFields::FirstButtonTop},
-    {47, FieldType::Integer, false, "TextBoundsLeft", &MenuFileFields::TextBoundsLeft},
-    {48, FieldType::Integer, false, "TextBoundsTop", &MenuFileFields::TextBoundsTop},
-    {49, FieldType::Integer, false, "TextBoundsWidth", &MenuFileFields::TextBoundsWidth},
-    {50, FieldType::Integer, false, "TextBoundsHeight", &MenuFileFields::TextBoundsHeight},
+    {45, FieldType::Integer, false, "FirstButtonLeft", &MenuFileFields::FirstButtonLeft, nullptr, nullptr,
+     nullptr, 0, BmpArrays::kMaxSide},
+    {46, FieldType::Integer, false, "FirstButtonTop", &MenuFileFields::FirstButtonTop, nullptr, nullptr,
+     nullptr, 0, BmpArrays::kMaxSide},
+    {47, FieldType::Integer, false, "TextBoundsLeft", &MenuFileFields::TextBoundsLeft, nullptr, nullptr,
+     nullptr, 0, BmpArrays::kMaxSide},
+    {48, FieldType::Integer, false, "TextBoundsTop", &MenuFileFields::TextBoundsTop, nullptr, nullptr,
+     nullptr, 0, BmpArrays::kMaxSide},
+    {49, FieldType::Integer, false, "TextBoundsWidth", &MenuFileFields::TextBoundsWidth, nullptr, nullptr,
+     nullptr, 0, BmpArrays::kMaxSide},
+    {50, FieldType::Integer, false, "TextBoundsHeight", &MenuFileFields::TextBoundsHeight, nullptr, nullptr,
+     nullptr, 0, BmpArrays::kMaxSide},
     {51, FieldType::Flag, false, "PhotoStyleFlag", &MenuFileFields::PhotoStyleFlag},
     {52, FieldType::Flag, true, "DisableSounds", &MenuFileFields::DisableSounds},
-    {53, FieldType::Integer, true, "TitleBoxVisibility", &MenuFileFields::TitleBoxVisibility},
-    {54, FieldType::Integer, true, "TextBoxVisibility", &MenuFileFields::TextBoxVisibility},
+    {53, FieldType::Integer, true, "TitleBoxVisibility", &MenuFileFields::TitleBoxVisibility, nullptr,
+     nullptr, nullptr, 0, 100},
+    {54, FieldType::Integer, true, "TextBoxVisibility", &MenuFileFields::TextBoxVisibility, nullptr, nullptr,
+     nullptr, 0, 100},
     {55, FieldType::String, true, "ButtonStyle", nullptr, nullptr, &MenuFileFields::ButtonStyle},
 };
 
-// One of a button's ten records; Int is set for Integer, Text for String.
+// One of a button's ten records; Int is set for Integer, Text for String. An
+// Integer is held to Min..Max when read, as in FixedRecord.
 struct ButtonRecord {
     quint8 Number;
     FieldType Type;
     const char* Name;
     qint32 MenuFileButton::*Int = nullptr;
     QString MenuFileButton::*Text = nullptr;
+    qint32 Min = kAnyValue;
+    qint32 Max = kAnyValueMax;
 };
 
 // A button's records 1 to 10 in file order.
@@ -223,8 +253,8 @@ inline constexpr ButtonRecord ButtonRecords[] = {
     {6, FieldType::Integer, "ExitMenu", &MenuFileButton::ExitMenu},
     {7, FieldType::String, "Shortcut", nullptr, &MenuFileButton::Shortcut},
     {8, FieldType::Integer, "MaximizeTarget", &MenuFileButton::MaximizeTarget},
-    {9, FieldType::Integer, "Left", &MenuFileButton::Left},
-    {10, FieldType::Integer, "Top", &MenuFileButton::Top},
+    {9, FieldType::Integer, "Left", &MenuFileButton::Left, nullptr, 0, BmpArrays::kMaxSide},
+    {10, FieldType::Integer, "Top", &MenuFileButton::Top, nullptr, 0, BmpArrays::kMaxSide},
 };
 
 // One picture record of a menu file: its number and state in the record, and
@@ -309,6 +339,12 @@ MenuReadResult ReadMenuFile(MenuFileFields& f, bool withPictures);
 // comes), writes the whole file and closes it. True when the file was
 // committed without error.
 bool SaveMenuFile(const QString& path, MenuFileFields& f, bool noPictures);
+// Whether the player shows a menu it has read into f (header, records and
+// pictures) with result r: the header was taken and a background of at least
+// 1 x 1 pixels was read. The player refuses any other menu with "Menu could
+// not be read."; the autorun wizard refuses to pack it.
+bool PlayerShowsMenu(const MenuFileFields& f, const MenuReadResult& r);
+
 // Opens path for reading, ReadMenuFile, closes. NotOpened when the file
 // cannot be opened.
 MenuReadResult LoadMenuFile(const QString& path, MenuFileFields& f, bool withPictures);

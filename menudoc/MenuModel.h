@@ -13,10 +13,14 @@ class QWidget;
 
 // Font description carried by a font block (name, size, styles, alignment of
 // the text that uses it, colour value with red in the low byte).
-// Point sizes the editor takes for a font: those the text bar accepts. Style
-// and button style files holding another size are held to this range.
+// Point sizes the editor takes for a font: those the text bar accepts. A font
+// block read from any file (menu, style, button style) holding another size
+// is held to this range.
 inline constexpr qint32 kMinFontSize = 1;
 inline constexpr qint32 kMaxFontSize = 999;
+// Text shadow offsets the shadow depth picker offers: none and 1 to 5 pixels.
+// Depths read from files are held to this range.
+inline constexpr qint32 kMaxShadowDepth = 5;
 
 struct FontInfo {
     QString Name = QStringLiteral("Arial");

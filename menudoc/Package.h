@@ -41,6 +41,21 @@ inline QString PackageNameKey(const QString& storedName) {
     return key;
 }
 
+// The packaged menu a button command opens, as the player takes it: a command
+// that ends in ".qmf" (any letter case) and holds no "/" or "\\", with A to Z
+// in lower case; empty for any other command. The player opens the package
+// entry whose PackageNameKey equals it, and says "Could not find menu"
+// without one.
+inline QString CommandMenuKey(const QString& command) {
+    if (command.right(4).compare(QLatin1String(".qmf"), Qt::CaseInsensitive) != 0 || command.contains(u'/') ||
+        command.contains(u'\\'))
+        return {};
+    QString key = command;
+    for (QChar& c : key)
+        if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + 32);
+    return key;
+}
+
 // Called as the output grows: bytes written so far and the expected total.
 using BuildProgress = std::function<void(qint64 done, qint64 total)>;
 

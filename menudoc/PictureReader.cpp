@@ -48,6 +48,19 @@ bool RunsComplete(QIODevice& device, qint64 rows, bool fourBits) {
 
 } // namespace
 
+// Whether the BMP in `device` (at its first byte) stores run-length codes,
+// which may leave pixels unwritten: an end of line or of the picture before
+// the row or the picture is full, or a move over pixels. The device's
+// position is restored.
+bool BmpRunLength(QIODevice& device) {
+    const QByteArray head = device.peek(14 + 40);
+    if (head.size() < 14 + 40 || !head.startsWith("BM")) return false;
+    const auto* h = reinterpret_cast<const uchar*>(head.constData());
+    if (qFromLittleEndian<quint32>(h + 14) < 40) return false; // a core header has no compression
+    const quint32 compression = qFromLittleEndian<quint32>(h + 30);
+    return compression == kBiRle8 || compression == kBiRle4;
+}
+
 bool BmpComplete(QIODevice& device) {
     const qint64 start = device.pos();
     const qint64 fileSize = SafeFile::StoredBytesLeft(device); // a sparse file's hole is no data
@@ -92,7 +105,7 @@ bool BmpComplete(QIODevice& device) {
     return complete;
 }
 
-Status ReadWhole(QIODevice& device, QImage& picture, const QByteArray& format) {
+Status ReadWhole(QIODevice& device, QImage& picture, const QByteArray& format, QSize needed) {
     const qint64 start = device.pos();
     if (format.isEmpty()) {
         const QByteArray magic = device.peek(3);
@@ -100,7 +113,7 @@ Status ReadWhole(QIODevice& device, QImage& picture, const QByteArray& format) {
             quint8(magic[2]) == 0xFF) {
             const qint64 stored = SafeFile::StoredBytesLeft(device); // a sparse file's hole is no data
             if (stored > JpegDecode::kMaxJpegFileBytes) return Status::TooLarge;
-            switch (JpegDecode::DecodeJpeg(device.read(stored), picture)) {
+            switch (JpegDecode::DecodeJpeg(device.read(stored), picture, JpegDecode::kMaxDecodePixels, needed)) {
             case JpegDecode::JpegStatus::Ok: return Status::Ok;
             case JpegDecode::JpegStatus::TooLarge: return Status::TooLarge;
             case JpegDecode::JpegStatus::Truncated: return Status::Truncated;
@@ -110,6 +123,10 @@ Status ReadWhole(QIODevice& device, QImage& picture, const QByteArray& format) {
     }
     QImageReader reader(&device, format);
     if (!format.isEmpty()) reader.setDecideFormatFromContent(false);
+    // By content only the formats whose readers refuse a file cut short are
+    // taken: BMP (checked below) and PNG. Qt's GIF reader, for one, gives a
+    // GIF cut in half with its missing part black.
+    if (format.isEmpty() && reader.format() != "bmp" && reader.format() != "png") return Status::NotPicture;
     QSize size = reader.size();
     if (size.height() < 0) size.setHeight(-size.height()); // Qt's size of a BMP stored top down
     if (!size.isValid()) return Status::NotPicture;
@@ -122,7 +139,21 @@ Status ReadWhole(QIODevice& device, QImage& picture, const QByteArray& format) {
         reader.setDevice(&device); // the check moved the device under the reader
     }
     QImage image;
+    const uchar* filled = nullptr;
+    if (reader.format() == "bmp" && BmpRunLength(device)) {
+        // Qt's reader decodes run-length codes into the picture it is given
+        // when that has the size and format it would make (8-bit indexed), and
+        // writes only the pixels the codes name. The others keep this fill:
+        // colour 0 of the file's palette, never memory the file did not write.
+        image = QImage(size, QImage::Format_Indexed8);
+        if (image.isNull()) return Status::TooLarge;
+        image.fill(0);
+        filled = image.constBits();
+    }
     if (!reader.read(&image) || image.isNull()) return Status::NotPicture;
+    // A reader that made a picture of its own instead could have left pixels
+    // unwritten: refused.
+    if (filled && image.constBits() != filled) return Status::NotPicture;
     picture = image.convertToFormat(QImage::Format_RGB32);
     return Status::Ok;
 }

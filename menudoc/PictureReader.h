@@ -29,8 +29,10 @@ bool BmpComplete(QIODevice& device);
 
 // Reads the picture in `device` (random access, open for reading) into
 // `picture` as Format_RGB32. Without `format` the format follows the content
-// (JPEG through libjpeg); with one (Qt's name, such as "bmp") only that reader
-// is used. On any failure `picture` is untouched.
-Status ReadWhole(QIODevice& device, QImage& picture, const QByteArray& format = {});
+// (JPEG through libjpeg, BMP and PNG through Qt; no other); with one (Qt's
+// name, such as "bmp") only that reader is used. A caller that scales the
+// result down to `needed` may get a JPEG decoded at a smaller size that still
+// covers it (JpegDecode::DecodeJpeg). On any failure `picture` is untouched.
+Status ReadWhole(QIODevice& device, QImage& picture, const QByteArray& format = {}, QSize needed = {});
 
 } // namespace PictureReader

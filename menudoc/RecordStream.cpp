@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #ifdef Q_OS_LINUX
+#include <algorithm>
 #include <fcntl.h>
 #endif
 #include <QtEndian>
@@ -248,7 +249,7 @@ void BinWriteFont(const FontInfo& font) {
 
 void BinReadFont(FontInfo& font) {
     font.Name = BinReadString();
-    font.Size = BinReadLong();
+    font.Size = std::clamp(BinReadLong(), kMinFontSize, kMaxFontSize);
     font.Bold = BinReadInteger() == -1;
     font.Italic = BinReadInteger() == -1;
     font.Underline = BinReadInteger() == -1;

@@ -7,7 +7,18 @@
 
 namespace Platform {
 
-class Application : public QApplication {
+// Qt looks for plugins of every kind in the program's own folder too, and the
+// application object loads some of them (platform themes, input contexts,
+// styles) inside its constructor. That folder holds the author's data, and
+// beside the player it is a disc someone else made: it is taken out of
+// Qt's plugin search paths before the application object is built. A base
+// class of Application, so it runs before QApplication's constructor.
+class ProgramFolderOutOfPluginPaths {
+protected:
+    ProgramFolderOutOfPluginPaths();
+};
+
+class Application : private ProgramFolderOutOfPluginPaths, public QApplication {
 public:
     Application(int& argc, char** argv) : QApplication(argc, argv) {}
     bool notify(QObject* receiver, QEvent* event) override;

@@ -6,6 +6,7 @@
 #include "menudoc/SafeFile.h"
 
 #include "menudoc/FlagGuard.h"
+#include "menudoc/Package.h"
 #include "menudoc/Utils.h"
 #include "platform/Shell.h"
 #include "player/MenuWindow.h"
@@ -255,8 +256,7 @@ void LaunchButton(int n, MenuWindow& form) {
         ShowMessageDlg(text, Utils::mtInformation, Utils::mbOK, AppTitle, -1, 0);
         applyMenuFlags(b, form);
         return;
-    } else if (C.right(4).compare(QLatin1String(".qmf"), Qt::CaseInsensitive) == 0 && !C.contains(u'/') &&
-               !C.contains(u'\\')) {
+    } else if (!RecordStream::CommandMenuKey(C).isEmpty()) {
         // 5. Form 4: another packaged menu; no menu flags.
         PlayClickSound(menuName, n, true);
         QString name = C;

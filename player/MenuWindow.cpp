@@ -375,8 +375,7 @@ bool MenuWindow::LoadMenu(const QString& name) {
     // A menu without a background to show (none stored, 0 x 0, or refused
     // as damaged) would be an invisible window that holds the disc and
     // cannot be closed: it is refused like a menu that cannot be read.
-    const QImage& newBack = f.Buttons[0].Pics[0];
-    if (readable && (newBack.isNull() || newBack.width() < 1 || newBack.height() < 1)) {
+    if (readable && !PlayerShowsMenu(f, result)) {
         if (BinError || result.Status == MenuReadStatus::Damaged)
             ShowMessageDlg(QStringLiteral("Error loading binary menu data."), Utils::mtWarning, Utils::mbOK,
                            QString(), -1, 0);

@@ -95,7 +95,9 @@ QString WithExtension(const QString& chosen, const QString& ext) {
 QString PictureRefusal(PictureReader::Status status) {
     switch (status) {
     case PictureReader::Status::Ok: return {};
-    case PictureReader::Status::TooLarge: return QStringLiteral("it has more than 64 megapixels");
+    case PictureReader::Status::TooLarge:
+        return QStringLiteral("it has more than 64 megapixels, or as a progressive JPEG needs more memory "
+                              "than that to decode");
     case PictureReader::Status::Truncated: return QStringLiteral("its data ends before the whole picture");
     default: return QStringLiteral("it is not a picture that can be read");
     }
@@ -128,7 +130,8 @@ bool ReadPicture(const QString& path, QImage& picture, QString& why) {
         why = QStringLiteral("the file cannot be opened");
         return false;
     }
-    why = PictureRefusal(PictureReader::ReadWhole(file, picture));
+    why = PictureRefusal(
+        PictureReader::ReadWhole(file, picture, {}, QSize(SampleButton::kCell, SampleButton::kCell)));
     return why.isEmpty();
 }
 
@@ -927,7 +930,8 @@ void ButtonStyleDesigner::PasteImage(bool IsMask) {
         QBuffer buffer;
         buffer.setData(bytes);
         buffer.open(QIODevice::ReadOnly);
-        status = PictureReader::ReadWhole(buffer, picture);
+        status =
+            PictureReader::ReadWhole(buffer, picture, {}, QSize(SampleButton::kCell, SampleButton::kCell));
     } else {
         picture = qvariant_cast<QImage>(data->imageData());
         if (picture.isNull()) return;
@@ -936,7 +940,9 @@ void ButtonStyleDesigner::PasteImage(bool IsMask) {
     }
     if (status == PictureReader::Status::TooLarge) {
         ShowMessageDlg(
-            QStringLiteral("The picture on the clipboard has more than 64 megapixels and was not pasted."),
+            QStringLiteral(
+                "The picture on the clipboard has more than 64 megapixels, or as a progressive JPEG "
+                "needs more memory than that to decode, and was not pasted."),
             Utils::mtWarning, Utils::mbOK, AppTitle);
         return;
     }

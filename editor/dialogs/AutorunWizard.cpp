@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSet>
 #include <stdexcept>
 
 using Utils::AppTitle;
@@ -127,7 +128,13 @@ QByteArray AutorunScriptBytes(const QString& programName) {
     return QByteArrayLiteral("#!/bin/sh\n"
                              "# Starts this disc's menu. Desktops offer to run this file when the disc is\n"
                              "# mounted; the menu runs with the disc's root as its working folder.\n"
-                             "cd -- \"$(dirname -- \"$0\")\" || exit 1\n"
+                             "# A relative folder gets \"./\" and CDPATH is emptied, so that cd never\n"
+                             "# looks the folder up elsewhere.\n"
+                             "case $0 in\n"
+                             "/*) dir=$(dirname -- \"$0\") ;;\n"
+                             "*) dir=./$(dirname -- \"$0\") ;;\n"
+                             "esac\n"
+                             "CDPATH= cd -P -- \"$dir\" || exit 1\n"
                              "exec '") +
            quoted + QByteArrayLiteral("' </dev/null\n");
 }
@@ -542,16 +549,22 @@ void AutorunWizard::CreateAutorun() {
 
     // Each menu is read as the player reads it, its pictures and their limits
     // included: a menu the player would refuse is named, and nothing is written.
-    // A file gone since the listing is the builder's to report.
+    // A file gone since the listing is the builder's to report. A button that
+    // opens a menu the package will not hold is named before anything is
+    // written, and the author decides.
+    QSet<QString> packed;
+    for (const QString& entry : entries) packed.insert(PackageNameKey(entry));
+    QStringList missing;
     for (const QString& entry : entries) {
         if (!QFileInfo(menuFolder + entry).isFile()) continue;
         MenuFileFields fields;
-        if (!LoadMenuFile(menuFolder + entry, fields, true).ok()) {
+        const MenuReadResult read = LoadMenuFile(menuFolder + entry, fields, true);
+        if (!read.ok() || !PlayerShowsMenu(fields, read)) {
             BinFileClose();
             box(QStringLiteral("The menu \"%1\" cannot be packed: the autorun application could not show it. "
-                               "It shows menu files that can be read whole, with pictures at most %2 pixels "
-                               "wide and high (%3 megapixels in all); make the menu smaller, save it and try "
-                               "again.")
+                               "It shows menu files that can be read whole, with a background picture and "
+                               "pictures at most %2 pixels wide and high (%3 megapixels in all); open the "
+                               "menu in the editor, save it and try again.")
                     .arg(entry.chopped(4))
                     .arg(BmpArrays::kMaxSide)
                     .arg(BmpArrays::kMaxFileArea / (1024 * 1024)),
@@ -559,6 +572,23 @@ void AutorunWizard::CreateAutorun() {
             BinError = 1;
             return;
         }
+        for (int n = 1; n <= fields.ButtonCount && n <= kMaxButtons; ++n) {
+            const QString opens = fields.Buttons[size_t(n)].Command;
+            if (!CommandMenuKey(opens).isEmpty() && !packed.contains(CommandMenuKey(opens)))
+                missing << QStringLiteral("\"%1\" in the menu \"%2\" opens \"%3\"")
+                               .arg(fields.Buttons[size_t(n)].Caption.remove(QLatin1Char('&')),
+                                    entry.chopped(4), opens);
+        }
+    }
+    if (!missing.isEmpty() &&
+        box(QStringLiteral("These buttons open menus that are not included, so the autorun application "
+                           "would say \"Could not find menu\":\r\r") +
+                missing.join(QLatin1Char('\r')) +
+                QStringLiteral("\r\rTick those menus on the previous page to include them. Create the "
+                               "autorun application anyway?"),
+            Utils::mtWarning, Utils::mbYesNo) != Utils::mrYes) {
+        BinError = 1;
+        return;
     }
     BinError = 0;
 
@@ -619,7 +649,11 @@ void AutorunWizard::Command11_Click() {
         Text11->setText(*chosen);
     QString text = Text11->text();
     if (!hasExeSuffix(text)) text += Autorun::ExeSuffix;
-    text.remove(QStringLiteral(".qmf"), Qt::CaseSensitive);
+    // A menu's name chosen in the dialog loses its own ".qmf"; one in a
+    // folder's name (a "menu.qmf.backups" folder) belongs to that folder.
+    const QString menuExtension = QStringLiteral(".qmf") + Autorun::ExeSuffix;
+    if (namePart(text).endsWith(menuExtension, Qt::CaseSensitive))
+        text.remove(text.size() - menuExtension.size(), 4);
     Text11->setText(text);
 }
 

@@ -74,6 +74,7 @@ ReadStatus ReadButtonStyleRecords(ButtonStyle& style, const QString& signature) 
     // Values from elsewhere are held to what the designer offers itself.
     style.Animation = std::clamp(style.Animation, 0, ButtonAnimation::kModeCount - 1);
     style.Font.Size = std::clamp(style.Font.Size, kMinFontSize, kMaxFontSize);
+    style.ShadowDepth = std::clamp(style.ShadowDepth, 0, kMaxShadowDepth);
     // Only the pictures are judged; a damaged one leaves the stream out of
     // step, so nothing is read after it.
     BinError = 0;

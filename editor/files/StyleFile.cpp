@@ -28,6 +28,8 @@ bool ReadStyleRecords(Style& style) {
     style.DefaultAnimation = std::clamp(style.DefaultAnimation, 0, ButtonAnimation::kModeCount - 1);
     for (FontInfo* font : {&style.TextFont, &style.ButtonFont, &style.TitleFont})
         font->Size = std::clamp(font->Size, kMinFontSize, kMaxFontSize);
+    style.TitleLeft = std::clamp(style.TitleLeft, 0, kMaxTitleLeft);
+    style.TitleTop = std::clamp(style.TitleTop, 0, kMaxTitleTop);
     if (!SizedPictureRecord::Read(style.TemplatePic, StyleTemplate::kWidth, StyleTemplate::kHeight))
         return false;
     if (StyleTemplate::IsPhotoStyle(style.TemplatePic) &&

@@ -26,6 +26,13 @@ namespace StyleFile {
 inline const QString kPattern = QStringLiteral("*.qststy");
 inline const QString kExtension = QStringLiteral(".qststy");
 
+// Where a style may place its title (in menu pixels, left-aligned titles at
+// TitleLeft, titles of the style's own size at TitleTop): within the width
+// of the style picture and the height of the title band. Positions read from
+// a file are held to these ranges.
+inline constexpr qint32 kMaxTitleLeft = 136;
+inline constexpr qint32 kMaxTitleTop = 76;
+
 struct Style {
     QString Signature;
     QString StyleName;

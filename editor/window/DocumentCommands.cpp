@@ -5,6 +5,7 @@
 #include "editor/window/MainWindow.h"
 
 #include "editor/render/CoreGraphics.h"
+#include "menudoc/BmpArray.h"
 #include "menudoc/FlagGuard.h"
 #include "menudoc/JpegDecode.h"
 #include "menudoc/PictureReader.h"
@@ -134,7 +135,11 @@ bool MainWindow::LoadPhotoPicture(const QString& path, QImage& picture) {
     if (!QFileInfo(path).isFile()) return false;
     const QString ext = QFileInfo(path).suffix().toLower();
     if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg"))
-        return JpegDecode::DecodeJpegFile(path, picture) == JpegDecode::JpegStatus::Ok;
+        // No menu is wider or higher than the player shows, so the photo is
+        // never needed larger than that.
+        return JpegDecode::DecodeJpegFile(path, picture, JpegDecode::kMaxDecodePixels,
+                                          QSize(BmpArrays::kMaxSide, BmpArrays::kMaxSide)) ==
+               JpegDecode::JpegStatus::Ok;
     if (ext != QLatin1String("bmp")) return false;
     QFile file;
     return SafeFile::OpenForReading(file, path) &&

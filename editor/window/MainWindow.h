@@ -749,5 +749,7 @@ private:
         int animation = 0; // the Button Animation list's position
         QImage photo;      // PhotoBitmap then
     } fitted_;
+    // Whether the last render fitted what the player shows (FitsPlayer).
+    bool lastRenderFits_ = true;
     bool closing_ = false;
 };

@@ -11,11 +11,12 @@
 #include "editor/window/MainWindow.h"
 
 #include "editor/dialogs/AutorunWizard.h"
-#include "editor/render/CoreGraphics.h"
-#include "editor/files/DataFolders.h"
 #include "editor/dialogs/StatusToast.h"
+#include "editor/files/DataFolders.h"
+#include "editor/render/CoreGraphics.h"
 #include "editor/render/StyleTemplate.h"
 #include "menudoc/AnsiCodePage.h"
+#include "menudoc/BmpArray.h"
 #include "menudoc/FlagGuard.h"
 #include "menudoc/MenuFile.h"
 #include "menudoc/PictureRecords.h"
@@ -610,6 +611,17 @@ bool MainWindow::BinMenuOpen(const QString& fileName, const QString& folder, boo
             QStringLiteral("Parts of this menu file are damaged and could not be read; they are left "
                            "empty. Save the menu under a new name to keep the original file as it is."),
             Utils::mtWarning, Utils::mbOK, AppTitle);
+    // A menu from elsewhere may be larger than the player shows: the design
+    // surface cannot show it either, and an autorun application could not
+    // carry it. Said now, not first when the wizard refuses it.
+    if (!lastRenderFits_ && !fromUndo)
+        ShowMessageDlg(
+            QStringLiteral("This menu is larger than the autorun application can show: at most %1 pixels "
+                           "wide and high for the menu and for each button, %2 megapixels in all. Make its "
+                           "texts or fonts smaller before you save it.")
+                .arg(BmpArrays::kMaxSide)
+                .arg(BmpArrays::kMaxFileArea / (1024 * 1024)),
+            Utils::mtWarning, Utils::mbOK, AppTitle);
     return true;
 }
 
@@ -907,7 +919,9 @@ void MainWindow::ToolButton23Click() {
                                "copy of your menu, do you want to save your menu now?"),
                 Utils::mtConfirmation, Utils::mbYesNoCancel, AppTitle);
             if (answer == Utils::mrCancel) return;
-            if (answer == Utils::mrYes) ToolButton3Click();
+            // A save that failed has said so; the wizard would build from an
+            // older copy than the author asked for.
+            if (answer == Utils::mrYes && SaveMenu() == SaveResult::Failed) return;
         }
     } catch (const std::exception&) {
         ShowMessageDlg(QStringLiteral("Please open a menu you wish to create an application from first."),

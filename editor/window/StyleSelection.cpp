@@ -238,6 +238,7 @@ void MainWindow::CreateSkin() {
         // grew it is taken back and the loop renders what was put back.
         const SkinRenderer::SkinLayout planned = SkinRenderer::ComputeLayout(in, *TextEngine);
         const bool fits = SkinRenderer::FitsPlayer(planned);
+        lastRenderFits_ = fits;
         if (!fits && refusals < 2 && RefuseOversizedChange()) {
             ++refusals;
             renderAgain_ = true;

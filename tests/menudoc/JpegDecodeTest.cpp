@@ -220,6 +220,62 @@ TEST_F(JpegDecodeTest, SizeLimitRefusesBeforeDecoding) {
     EXPECT_EQ(picture, Sentinel());
 }
 
+// A progressive CMYK stream keeps two bytes for every sample of its four
+// inks while it is decoded: at 5200 x 5200 that is 206 MiB, refused before
+// anything is allocated; the same stream at its own small size is read.
+TEST_F(JpegDecodeTest, ProgressiveStreamsNeedingTooMuchMemoryAreRefused) {
+    const QByteArray small = Encode(
+        64, 32, JCS_CMYK, 4, [](int, int, JSAMPLE* p) { p[0] = p[1] = p[2] = p[3] = 200; }, true);
+    QImage picture = Sentinel();
+    ASSERT_EQ(JpegDecode::DecodeJpeg(small, picture), JpegStatus::Ok);
+    QByteArray large = small;
+    const qsizetype sof = large.indexOf(QByteArray("\xFF\xC2", 2));
+    ASSERT_GT(sof, 0);
+    for (qsizetype at : {sof + 5, sof + 7}) {
+        large[at] = char(0x14); // 0x1450 = 5200
+        large[at + 1] = char(0x50);
+    }
+    picture = Sentinel();
+    EXPECT_EQ(JpegDecode::DecodeJpeg(large, picture), JpegStatus::TooLarge);
+    EXPECT_EQ(picture, Sentinel());
+}
+
+// A caller that needs a smaller picture gets the smallest of 1/8, 1/4, 1/2 or
+// the full size that still covers what it needs in both directions, with the
+// colours where they were.
+TEST_F(JpegDecodeTest, DecodesAtTheSizeNeeded) {
+    const struct {
+        QSize stored, needed, decoded;
+    } cases[] = {
+        {{256, 256}, {32, 32}, {32, 32}},  // 1/8
+        {{200, 120}, {32, 32}, {100, 60}}, // 1/4 leaves 30 rows: not enough
+        {{200, 120}, {32, 30}, {50, 30}},  // ... unless 30 are needed
+        {{200, 130}, {32, 32}, {50, 33}},  // sizes round up
+        {{20, 20}, {32, 32}, {20, 20}},    // smaller than needed: whole
+        {{300, 200}, {}, {300, 200}},      // nothing said: whole
+        {{300, 200}, {4096, 4096}, {300, 200}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1x%2 for %3x%4")
+                         .arg(c.stored.width())
+                         .arg(c.stored.height())
+                         .arg(c.needed.width())
+                         .arg(c.needed.height())
+                         .toStdString());
+        for (const bool progressive : {false, true}) {
+            const QByteArray bytes = TwoColourRgb(c.stored.width(), c.stored.height(), qRgb(200, 10, 10),
+                                                  qRgb(10, 10, 200), progressive);
+            QImage picture;
+            ASSERT_EQ(JpegDecode::DecodeJpeg(bytes, picture, JpegDecode::kMaxDecodePixels, c.needed),
+                      JpegStatus::Ok);
+            EXPECT_EQ(picture.size(), c.decoded);
+            EXPECT_LE(Distance(picture.pixel(1, 1), qRgb(200, 10, 10)), 12);
+            EXPECT_LE(Distance(picture.pixel(picture.width() - 2, picture.height() - 2), qRgb(10, 10, 200)),
+                      12);
+        }
+    }
+}
+
 TEST_F(JpegDecodeTest, FilesAreReadOrReportedUnreadable) {
     const QString good = path(QStringLiteral("photo.jpg"));
     TestSupport::WriteFile(good, TwoColourRgb(20, 10, qRgb(0, 255, 0), qRgb(255, 0, 255)));

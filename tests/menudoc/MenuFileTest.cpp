@@ -296,7 +296,19 @@ TEST_F(MenuFile, FiveButtonFileHoldsNineteenPictureRecords) {
 }
 
 TEST_F(MenuFile, FullFileRoundTrip) {
-    const MenuFileFields f = numberedFields(5);
+    // Numbers within the ranges the reader holds them to, so what was read
+    // is what was written.
+    MenuFileFields f = numberedFields(5);
+    f.ButtonGap = 17;
+    f.TextShadowDepth = 3;
+    f.TitleShadowDepth = 4;
+    f.ButtonShadowDepth = 5;
+    f.TitleBoxVisibility = 53;
+    f.TextBoxVisibility = 54;
+    for (int i = 1; i <= 5; ++i) {
+        f.Buttons[size_t(i)].Left = 100 * i + 9;
+        f.Buttons[size_t(i)].Top = 100 * i + 10;
+    }
     const QByteArray bytes = save(f, false);
     MenuFileFields g;
     g.TextFont.Alignment = 1;
@@ -311,7 +323,7 @@ TEST_F(MenuFile, FullFileRoundTrip) {
     EXPECT_EQ(g.TextFont.Name, "f18");
     EXPECT_EQ(g.TextFont.Alignment, 2);
     EXPECT_TRUE(g.TitleFont.Underline);
-    EXPECT_EQ(g.Buttons[3].Top, 3010);
+    EXPECT_EQ(g.Buttons[3].Top, 310);
     EXPECT_EQ(g.Buttons[3].Shortcut, "c");
     EXPECT_TRUE(sameWords(g.Buttons[0].Pics[0], f.Buttons[0].Pics[0]));
     for (int i = 1; i <= 5; ++i) {

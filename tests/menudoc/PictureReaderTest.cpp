@@ -1,12 +1,19 @@
 // Pictures an author brings in are used only when read whole: every cut of a
 // valid BMP (each pixel depth Qt writes, rows stored bottom up and top down,
-// run-length codes) is refused before Qt's reader leaves rows unwritten, and
-// the picture passed in stays as it was; whole files read to their pixels.
+// run-length codes) or PNG is refused before Qt's reader leaves rows
+// unwritten, and the picture passed in stays as it was; whole files read to
+// their pixels. Pixels that run-length codes leave unwritten take colour 0 of
+// the palette: no pixel depends on memory the file did not write. Formats
+// whose readers make up a missing part (GIF) are not read.
 #include "menudoc/PictureReader.h"
 #include "tests/support/TestSupport.h"
 
 #include <QBuffer>
 #include <QtEndian>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 using PictureReader::Status;
 
@@ -55,17 +62,19 @@ QByteArray Rle8() {
                             "04 00 00 01");                                   // top row black, end of picture
 }
 
-TEST_F(PictureReaderTest, EveryCutOfABmpIsRefused) {
+TEST_F(PictureReaderTest, EveryCutOfABmpOrPngIsRefused) {
     const QImage pattern = Pattern(5, 3); // odd width: rows carry padding
     const struct {
         const char* label;
         QByteArray bytes;
+        qsizetype endMarker = 0; // bytes at the end a reader need not see
     } cases[] = {
         {"24-bit", Saved(pattern, "BMP")},
         {"8-bit palette", Saved(pattern.convertToFormat(QImage::Format_Indexed8), "BMP")},
         {"1-bit", Saved(pattern.convertToFormat(QImage::Format_Mono), "BMP")},
         {"32-bit", Saved(pattern.convertToFormat(QImage::Format_ARGB32), "BMP")},
         {"run-length", Rle8()},
+        {"png", Saved(pattern, "PNG"), 12}, // the closing "IEND" chunk
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -74,9 +83,92 @@ TEST_F(PictureReaderTest, EveryCutOfABmpIsRefused) {
         for (qsizetype n = 0; n < c.bytes.size(); ++n) {
             QImage picture = Sentinel();
             const Status status = Read(c.bytes.left(n), picture);
+            if (n >= c.bytes.size() - c.endMarker && status == Status::Ok) {
+                EXPECT_EQ(picture, whole) << n;
+                continue;
+            }
             ASSERT_TRUE(status == Status::Truncated || status == Status::NotPicture) << n;
             EXPECT_EQ(picture, Sentinel()) << n;
         }
+    }
+}
+
+// A BMP of run-length codes, 40 x 40 pixels (larger than the blocks the
+// heap hands out without filling them), palette red, green, blue, white;
+// `codes` are the codes from the bottom row up. Eight bits a pixel, or four
+// (two pixels a byte).
+constexpr int kRleSide = 40;
+QByteArray RleBmp(const QByteArray& codes, bool fourBits) {
+    QByteArray b = TestSupport::Hex("42 4D 00 00 00 00 00 00 00 00 46 00 00 00" // "BM", pixels at 70
+                                    "28 00 00 00 28 00 00 00 28 00 00 00 01 00 08 00"
+                                    "01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
+                                    "04 00 00 00 00 00 00 00"
+                                    "00 00 FF 00 00 FF 00 00 FF 00 00 00 FF FF FF 00");
+    if (fourBits) {
+        b[28] = 4; // bits a pixel
+        b[30] = 2; // four-bit codes
+    }
+    b += codes;
+    qToLittleEndian<quint32>(quint32(b.size()), b.data() + 2);
+    qToLittleEndian<quint32>(quint32(codes.size()), b.data() + 34);
+    return b;
+}
+
+// Codes that leave pixels unwritten: a short run then the end of its line, a
+// literal run, a move right and down, and the end of the picture a row early.
+QByteArray GappyCodes(bool fourBits) {
+    return fourBits ? TestSupport::Hex("03 11 00 00"             // bottom row: 3 x green, end of line
+                                       "00 04 23 12 00 02 01 01" // literal 4 (blue white green blue), move
+                                       "01 33 00 00"             // 1 x white, end of line
+                                       "00 01")                  // end of picture: the top row stays
+                    : TestSupport::Hex("03 01 00 00"
+                                       "00 04 02 03 01 02 00 02 01 01"
+                                       "01 03 00 00"
+                                       "00 01");
+}
+
+#ifdef __GLIBC__
+// Reads `bytes` with new heap memory filled with the byte `fill`: a result
+// that differs between fills took pixels from memory the file did not write.
+// (glibc fills with the complement of the byte it is given.)
+Status ReadWithHeapFill(const QByteArray& bytes, QImage& picture, int fill) {
+    mallopt(M_PERTURB, fill ^ 0xFF);
+    const Status status = Read(bytes, picture);
+    mallopt(M_PERTURB, 0);
+    return status;
+}
+#endif
+
+TEST_F(PictureReaderTest, RunLengthPixelsNotWrittenTakePaletteColourZero) {
+    for (const bool fourBits : {false, true}) {
+        SCOPED_TRACE(fourBits ? "four bits" : "eight bits");
+        const QByteArray codes = GappyCodes(fourBits);
+        QImage whole;
+        ASSERT_EQ(Read(RleBmp(codes, fourBits), whole), Status::Ok);
+        const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0), blue = qRgb(0, 0, 255),
+                   white = qRgb(255, 255, 255);
+        QImage expected(kRleSide, kRleSide, QImage::Format_RGB32);
+        expected.fill(red);
+        const int bottom = kRleSide - 1;
+        for (int x = 0; x < 3; ++x) expected.setPixel(x, bottom, green);
+        const QRgb literal[] = {blue, white, green, blue};
+        for (int x = 0; x < 4; ++x) expected.setPixel(x, bottom - 1, literal[x]);
+        expected.setPixel(5, bottom - 2, white); // after the move
+        EXPECT_EQ(whole.convertToFormat(QImage::Format_RGB32), expected);
+#ifdef __GLIBC__
+        // Cut at every point, also with the end of the picture put after the
+        // cut: read twice over differently filled memory, the same picture.
+        for (qsizetype n = 0; n <= codes.size(); ++n) {
+            for (const QByteArray& cut : {codes.left(n), codes.left(n) + TestSupport::Hex("00 01")}) {
+                const QByteArray file = RleBmp(cut, fourBits);
+                QImage a = Sentinel(), b = Sentinel();
+                // Palette entries 1 and 2 as fills: unwritten pixels show.
+                const Status first = ReadWithHeapFill(file, a, 1);
+                ASSERT_EQ(ReadWithHeapFill(file, b, 2), first) << n;
+                EXPECT_EQ(a, b) << n << " " << cut.toHex().toStdString();
+            }
+        }
+#endif
     }
 }
 
@@ -106,6 +198,14 @@ TEST_F(PictureReaderTest, WholeFilesReadToTheirPixels) {
     ASSERT_EQ(Read(Rle8(), rle, "bmp"), Status::Ok);
     EXPECT_EQ(rle.pixel(0, 0), qRgb(0, 0, 0));
     EXPECT_EQ(rle.pixel(3, 1), qRgb(255, 255, 255));
+    // By content, only BMP, PNG and JPEG: a GIF is not read (Qt's reader
+    // makes up the part of one that is cut off).
+    QImage gif = Sentinel();
+    EXPECT_EQ(Read(TestSupport::Hex("47 49 46 38 39 61 01 00 01 00 80 00 00 00 00 00 FF FF FF 21 F9 04 01 00 "
+                                    "00 00 00 2C 00 00 00 00 01 00 01 00 00 02 02 44 01 00 3B"),
+                   gif),
+              Status::NotPicture);
+    EXPECT_EQ(gif, Sentinel());
     // A named format is the only one tried.
     QImage picture = Sentinel();
     EXPECT_EQ(Read(Saved(pattern, "PNG"), picture, "bmp"), Status::NotPicture);

@@ -1,28 +1,14 @@
-// A widget style plugin for the tests that a program never loads a shared
-// library lying in its "styles" folder. Loading the library (before any of
-// its code is asked for) writes the file named by QS_PLUGIN_MARKER, so a test
-// sees whether the program mapped and ran it.
+// A widget style plugin (style key "x") for the tests that a program never
+// loads a shared library lying beside it. Loading the library writes the file
+// named by QS_PLUGIN_MARKER with ".style" appended.
+#include "tests/plugin/LoadMarker.h"
+
 #include <QCommonStyle>
 #include <QStylePlugin>
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace {
-
-struct LoadMarker {
-    LoadMarker() {
-        const char* path = std::getenv("QS_PLUGIN_MARKER");
-        if (!path) return;
-        if (FILE* f = std::fopen(path, "w")) {
-            std::fputs("loaded\n", f);
-            std::fclose(f);
-        }
-    }
-};
-const LoadMarker marker;
-
-} // namespace
+const LoadMarker marker(".style");
+}
 
 class MarkerStylePlugin : public QStylePlugin {
     Q_OBJECT

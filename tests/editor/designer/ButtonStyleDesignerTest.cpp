@@ -309,7 +309,8 @@ TEST_F(ButtonStyleDesignerTest, UnreadableOrHugePicturesAreRefusedAndChangeNothi
         const char* why;
     } rows[] = {{pipePath, "the file cannot be opened"},
                 {garbage, "it is not a picture that can be read"},
-                {big, "it has more than 64 megapixels"},
+                {big, "it has more than 64 megapixels, or as a progressive JPEG needs more memory than that "
+                      "to decode"},
                 {cutBmp, "its data ends before the whole picture"},
                 {cutJpeg, "its data ends before the whole picture"},
                 {cutPng, "it is not a picture that can be read"}};

@@ -132,38 +132,62 @@ TEST_F(ExeWizard, AutorunInfIsThreeCrLfLinesInWindows1252) {
 // with arguments and input of its own, it starts the program beside it, with
 // the script's folder as working folder and nothing passed on. The names
 // carry what a shell would otherwise read: blanks, quotes, "$", "`", a
-// leading "-".
+// leading "-". Each script is started by its full path, and through "sh" by
+// a relative path with CDPATH naming a folder that holds a decoy disc of the
+// same relative name: cd must not go there.
 TEST_F(ExeWizard, AutorunScriptStartsTheProgramBesideIt) {
     const QString sh = QStandardPaths::findExecutable(QStringLiteral("sh"));
     if (sh.isEmpty()) GTEST_SKIP() << "no POSIX shell to run the script with";
     const char* names[] = {"Autorun", "My Menu", "it's $HOME `id` \"q\"", "-n", "Men\u00FC"};
-    const QString disc = dir() + "Disc With Blank" + S;
+    const QString discName = "Disc With Blank";
+    const QString disc = dir() + discName + S;
+    const QString decoy = dir() + "cdpath" + S + discName + S;
     const QString elsewhere = dir() + "elsewhere" + S;
     ASSERT_TRUE(QDir().mkpath(disc));
+    ASSERT_TRUE(QDir().mkpath(decoy));
     ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QByteArray standIn = "#!/bin/sh\n{ pwd; echo \"args=$#\"; echo \"input=$(cat)\"; } > ran.txt\n";
+    const auto runnable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    const struct {
+        const char* how;
+        bool relative;
+    } starts[] = {{"by its full path", false}, {"by sh with a relative path and CDPATH", true}};
     for (const char* n : names) {
-        const QString name = QString::fromUtf8(n);
-        // A stand-in program: writes where it runs, its arguments and its input.
-        WriteFile(disc + name, "#!/bin/sh\n{ pwd; echo \"args=$#\"; echo \"input=$(cat)\"; } > ran.txt\n");
-        ASSERT_TRUE(
-            QFile::setPermissions(disc + name, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        WriteFile(disc + Autorun::AutorunScriptName, Autorun::AutorunScriptBytes(name));
-        ASSERT_TRUE(QFile::setPermissions(disc + Autorun::AutorunScriptName,
-                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        QFile::remove(disc + "ran.txt");
-        QProcess script;
-        script.setWorkingDirectory(elsewhere);
-        script.start(disc + Autorun::AutorunScriptName, {"--extra", "arg"});
-        ASSERT_TRUE(script.waitForStarted(5000)) << n;
-        script.write("typed input\n");
-        script.closeWriteChannel();
-        ASSERT_TRUE(script.waitForFinished(5000)) << n;
-        EXPECT_EQ(script.exitCode(), 0) << n << ": " << script.readAllStandardError().toStdString();
-        EXPECT_EQ(ReadFile(disc + "ran.txt"),
-                  QFile::encodeName(QDir(disc).canonicalPath()) + "\nargs=0\ninput=\n")
-            << n;
-        EXPECT_FALSE(QFile::exists(elsewhere + "ran.txt")) << n;
-        QFile::remove(disc + name);
+        for (const auto& start : starts) {
+            SCOPED_TRACE(std::string(n) + " " + start.how);
+            const QString name = QString::fromUtf8(n);
+            // A stand-in program: writes where it runs, its arguments and its input.
+            for (const QString& folder : {disc, decoy}) {
+                WriteFile(folder + name, standIn);
+                ASSERT_TRUE(QFile::setPermissions(folder + name, runnable));
+                WriteFile(folder + Autorun::AutorunScriptName, Autorun::AutorunScriptBytes(name));
+                ASSERT_TRUE(QFile::setPermissions(folder + Autorun::AutorunScriptName, runnable));
+                QFile::remove(folder + "ran.txt");
+            }
+            QProcess script;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            if (start.relative) {
+                env.insert("CDPATH", dir() + "cdpath");
+                script.setProcessEnvironment(env);
+                script.setWorkingDirectory(dir());
+                script.start(sh, {discName + S + Autorun::AutorunScriptName, "--extra", "arg"});
+            } else {
+                script.setWorkingDirectory(elsewhere);
+                script.start(disc + Autorun::AutorunScriptName, {"--extra", "arg"});
+            }
+            ASSERT_TRUE(script.waitForStarted(5000));
+            script.write("typed input\n");
+            script.closeWriteChannel();
+            ASSERT_TRUE(script.waitForFinished(5000));
+            EXPECT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+            EXPECT_EQ(ReadFile(disc + "ran.txt"),
+                      QFile::encodeName(QDir(disc).canonicalPath()) + "\nargs=0\ninput=\n");
+            EXPECT_FALSE(QFile::exists(elsewhere + "ran.txt"));
+            EXPECT_FALSE(QFile::exists(decoy + "ran.txt"));
+            EXPECT_FALSE(QFile::exists(dir() + "ran.txt"));
+            QFile::remove(disc + name);
+            QFile::remove(decoy + name);
+        }
     }
 }
 
@@ -406,9 +430,22 @@ TEST_F(ExeWizard, BrowseSetsThePathWithoutMenuExtension) {
     EXPECT_EQ(r.filter, "Autorun Application (*)|*");
     EXPECT_TRUE(r.overwritePrompt && r.pathMustExist && r.noReadOnly);
 
-    files.answer(out() + "menu.qmf");
-    QTest::mouseClick(wiz->Button3, Qt::LeftButton);
-    EXPECT_EQ(wiz->Text11->text(), out() + "menu");
+    // Only the chosen file name's own extension goes; ".qmf" elsewhere in
+    // the path, or in the name but not at its end, stays.
+    const struct {
+        QString chosen, expected;
+    } cases[] = {
+        {out() + "menu.qmf", out() + "menu"},
+        {out() + "old.qmf.backups" + S + "Autorun", out() + "old.qmf.backups" + S + "Autorun"},
+        {out() + "old.qmf.backups" + S + "disc.qmf", out() + "old.qmf.backups" + S + "disc"},
+        {out() + "a.qmf.b", out() + "a.qmf.b"},
+        {out() + "Menu.QMF", out() + "Menu.QMF"},
+    };
+    for (const auto& c : cases) {
+        files.answer(c.chosen);
+        QTest::mouseClick(wiz->Button3, Qt::LeftButton);
+        EXPECT_EQ(wiz->Text11->text(), c.expected) << c.chosen.toStdString();
+    }
 }
 
 // Page 2: nothing ticked, more than 99 ticked, a control character in a
@@ -581,22 +618,90 @@ TEST_F(ExeWizard, EveryFileItWritesIsReplacedAsANameAndKeptOnAFullDisc) {
 // A menu the player would refuse (a picture wider than it reads) is named
 // before anything is written; the old program stays. The editor refuses to
 // make such a menu, but a menu file can come from elsewhere.
-TEST_F(ExeWizard, AMenuOverThePlayersLimitIsRefusedByName) {
-    menu("a.qmf");
-    menu("wide.qmf", QSize(BmpArrays::kMaxSide + 1, 2));
-    const QByteArray old = "old autorun program";
-    WriteFile(out() + "Autorun", old);
-    AllMenusToPage3();
+TEST_F(ExeWizard, AMenuThePlayerRefusesIsRefusedByName) {
+    const struct {
+        const char* name;
+        QSize background;
+    } refused[] = {{"wide.qmf", QSize(BmpArrays::kMaxSide + 1, 2)}, {"empty.qmf", QSize(0, 0)}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        QDir(menus()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(menus()));
+        menu("a.qmf");
+        menu(c.name, c.background);
+        const QByteArray old = "old autorun program";
+        WriteFile(out() + "Autorun", old);
+        AllMenusToPage3();
+        Next();
+        ASSERT_EQ(box.asked.size(), 1u);
+        EXPECT_TRUE(box.asked[0].text.startsWith(
+            QStringLiteral("The menu \"%1\" cannot be packed").arg(QString(c.name).chopped(4))))
+            << Messages()[0].toStdString();
+        EXPECT_TRUE(box.asked[0].text.contains("4096 pixels"));
+        EXPECT_EQ(box.asked[0].type, Platform::mtError);
+        EXPECT_EQ(wiz->WizardPage, AutorunWizard::pgDefault);
+        EXPECT_EQ(ReadFile(out() + "Autorun"), old);
+        EXPECT_FALSE(QFile::exists(out() + "Autorun.inf"));
+        EXPECT_FALSE(RecordStream::MenuStream);
+        // What the wizard refuses, the player refuses by the same rule.
+        RecordStream::MenuFileFields f;
+        const RecordStream::MenuReadResult r = RecordStream::LoadMenuFile(menus() + c.name, f, true);
+        EXPECT_FALSE(RecordStream::PlayerShowsMenu(f, r));
+    }
+}
+
+// A button that opens a menu the package will not hold is named before
+// anything is written: No stays on page 3 with nothing built, Yes builds.
+// Menus named in another letter case are found as the player finds them.
+TEST_F(ExeWizard, AButtonOpeningAMenuNotPackedIsNamedFirst) {
+    RecordStream::MenuFileFields f;
+    f.ButtonCount = 4;
+    f.Buttons[0].Pics[0] = QImage(8, 6, QImage::Format_RGB32);
+    f.Buttons[0].Pics[0].fill(Qt::white);
+    const char* commands[][2] = {
+        {"&Tools", "Tools.qmf"}, {"Other", "B.QMF"}, {"Web", "http://x/y.qmf"}, {"Sub", "sub/y.qmf"}};
+    for (int n = 1; n <= 4; ++n) {
+        f.Buttons[size_t(n)].Caption = commands[n - 1][0];
+        f.Buttons[size_t(n)].Command = commands[n - 1][1];
+        for (QImage& pic : f.Buttons[size_t(n)].Pics) pic = QImage(4, 2, QImage::Format_RGB32);
+    }
+    ASSERT_TRUE(RecordStream::SaveMenuFile(menus() + "a.qmf", f, false));
+    menu("b.qmf");
+    menu("tools.qmf");
+    const auto toPage3 = [&](bool withTools) {
+        wiz.reset();
+        box.asked.clear();
+        Open("a.qmf", menus());
+        wiz->Text11->setText(out() + "Autorun");
+        Next();
+        for (QCheckBox* c : Checks()) c->setChecked(c->text() != "tools" || withTools);
+        Next();
+        ASSERT_EQ(wiz->WizardPage, AutorunWizard::pgDefault);
+    };
+
+    toPage3(false);
+    box.answer(Platform::mrNo);
     Next();
     ASSERT_EQ(box.asked.size(), 1u);
-    EXPECT_TRUE(box.asked[0].text.startsWith("The menu \"wide\" cannot be packed"))
+    EXPECT_EQ(box.asked[0].type, Platform::mtWarning);
+    EXPECT_TRUE(box.asked[0].text.contains("\"Tools\" in the menu \"a\" opens \"Tools.qmf\""))
         << Messages()[0].toStdString();
-    EXPECT_TRUE(box.asked[0].text.contains("4096 pixels"));
-    EXPECT_EQ(box.asked[0].type, Platform::mtError);
+    EXPECT_FALSE(box.asked[0].text.contains("B.QMF"));
+    EXPECT_FALSE(box.asked[0].text.contains("y.qmf"));
     EXPECT_EQ(wiz->WizardPage, AutorunWizard::pgDefault);
-    EXPECT_EQ(ReadFile(out() + "Autorun"), old);
-    EXPECT_FALSE(QFile::exists(out() + "Autorun.inf"));
-    EXPECT_FALSE(RecordStream::MenuStream);
+    EXPECT_FALSE(QFile::exists(out() + "Autorun"));
+
+    box.asked.clear();
+    box.answer(Platform::mrYes);
+    Next();
+    EXPECT_EQ(box.asked.size(), 1u);
+    EXPECT_EQ(wiz->WizardPage, AutorunWizard::pgDone);
+    EXPECT_EQ(PackageNames(ReadFile(out() + "Autorun")), QStringList({"a.qmf", "b.qmf"}));
+
+    toPage3(true);
+    Next();
+    EXPECT_TRUE(box.asked.empty()) << Messages().join('|').toStdString();
+    EXPECT_EQ(wiz->WizardPage, AutorunWizard::pgDone);
 }
 
 // The one call the main window makes: a fresh modal wizard, deleted on close.

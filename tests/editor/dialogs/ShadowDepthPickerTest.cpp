@@ -75,7 +75,7 @@ TEST_F(ShadowDepthPickerTest, AppliesTheChosenDepthAsAnUndoableChange) {
         int depth;
         bool renders;
     };
-    for (const Case& c : {Case{0, 2, 6, 0, false}, Case{0, 0, 3, 3, false}, Case{1, 7, 3, 3, true},
+    for (const Case& c : {Case{0, 2, 6, 0, false}, Case{0, 0, 3, 3, false}, Case{1, 4, 3, 3, true},
                           Case{-1, 0, 5, 5, true}, Case{-1, 4, 6, 0, true}, Case{1, 3, 3, 3, false}}) {
         const bool changes = c.from != c.depth;
         f.Doc.Selection = c.selection;

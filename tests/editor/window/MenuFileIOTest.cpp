@@ -942,6 +942,44 @@ TEST_F(EditorFiles, DamagedBodyIsReportedOnce) {
     EXPECT_EQ(f.Modified, 0);
 }
 
+// A menu file from elsewhere whose fonts make the menu larger than the player
+// shows (30000 points, held to 999 on reading, for the title and the captions
+// of buttons sized to their captions) says so when opened; a menu that fits
+// says nothing. The font size is taken as held.
+TEST_F(EditorFiles, AMenuLargerThanThePlayerShowsSaysSoAtOpen) {
+    MainWindow& f = Start();
+    const struct {
+        const char* file;
+        qint32 titleSize;
+        bool tooLarge;
+    } cases[] = {{"fits.qmf", 22, false}, {"huge.qmf", 30000, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        MenuFileFields m;
+        m.Title = QStringLiteral("A Title Written Large Enough");
+        m.TitleFont.Size = c.titleSize;
+        m.ButtonFont.Size = c.titleSize;
+        m.AutoSizeButtons = 1;
+        m.AutoSizeMenu = 1;
+        m.ButtonCount = 1;
+        m.Buttons[1].Caption = QStringLiteral("Start the program on this disc");
+        ASSERT_TRUE(SaveMenuFile(path(c.file), m, true));
+        box.asked.clear();
+        ASSERT_TRUE(f.BinMenuOpen(QString::fromLatin1(c.file), dir(), false));
+        EXPECT_EQ(f.lblTitle->StoredFont().Size, std::min(c.titleSize, 999));
+        if (c.tooLarge) {
+            ASSERT_EQ(box.asked.size(), 1u);
+            EXPECT_TRUE(box.lastText().startsWith(
+                QStringLiteral("This menu is larger than the autorun application can show")))
+                << box.lastText().toStdString();
+            EXPECT_EQ(box.asked[0].type, Platform::mtWarning);
+        } else {
+            EXPECT_TRUE(box.asked.empty()) << box.lastText().toStdString();
+        }
+        ExpectIdle(f);
+    }
+}
+
 TEST_F(EditorFiles, FailedOpensLeaveTheWindowUsable) {
     MainWindow& f = Start();
     EXPECT_FALSE(f.BinMenuOpen(QStringLiteral("gone.qmf"), dir(), false));
@@ -1487,6 +1525,18 @@ TEST_F(EditorFiles, AutorunCommandAsksToSaveThenOpensTheWizard) {
     EXPECT_EQ(box.asked[0].type, Platform::mtConfirmation);
     QTest::qWait(30);
     EXPECT_TRUE(shownPath.isEmpty()); // Cancel: no wizard
+
+    // Yes, and the save fails: the failure is said and no wizard opens (it
+    // would build from the older saved copy).
+    const QString folder = f.Doc.Folder;
+    f.Doc.Folder = dir() + "missing" + QDir::separator();
+    box.asked.clear();
+    box.answer(Platform::mrYes);
+    f.CreateAutorunEXE1->trigger();
+    ASSERT_EQ(box.asked.size(), 2u);
+    EXPECT_TRUE(box.asked[1].text.startsWith(QStringLiteral("A problem occured when saving the menu."))) << box.asked[1].text.toStdString();
+    EXPECT_TRUE(shownPath.isEmpty());
+    f.Doc.Folder = folder;
 
     box.answer(Platform::mrNo);
     f.CreateAutorunEXE2->trigger();
