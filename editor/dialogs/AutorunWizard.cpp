@@ -5,6 +5,7 @@
 // temporary file that replaces an earlier program only when complete, so a
 // failed build leaves the old program as it was.
 #include "editor/dialogs/AutorunWizard.h"
+#include "editor/dialogs/HelpViewer.h"
 
 #include "menudoc/AnsiCodePage.h"
 #include "menudoc/BmpArray.h"
@@ -154,6 +155,7 @@ AutorunWizard::AutorunWizard(QWidget* owner, const QString& menuFileName, const 
     setFont(FontMap::MakeFont(QStringLiteral("Tahoma"), 8, false, false, false));
     setFixedSize(284, 244);
     setModal(true);
+    Help::AddHelpKey(*this, QStringLiteral("sorv4351"));
 
     const QRect pageRect(0, 0, 284, 204);
     const auto makePage = [&](const QString& name) {

@@ -1,6 +1,7 @@
 // The splash and About box of the editor (see SplashWindow.h), and the main
 // window's routines that show them.
 #include "editor/dialogs/SplashWindow.h"
+#include "editor/dialogs/HelpViewer.h"
 
 #include "editor/window/MainWindow.h"
 #include "menudoc/RecordStream.h"
@@ -138,6 +139,7 @@ void SplashWindow::MakeAboutBox() {
     Label2->hide();
     Label3->show();
     Label1->show();
+    Help::AddHelpKey(*this, QStringLiteral("about"));
 }
 
 void SplashWindow::Timer1_Timer() {

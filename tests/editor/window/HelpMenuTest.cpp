@@ -2,7 +2,13 @@
 // F1, the Help button's drop-down), the help file is looked for beside the
 // running program, the web items ask the shell for their pages, and the Help
 // button drops its menu at its left edge just below it.
+#include "editor/designer/ButtonStyleDesigner.h"
+#include "editor/dialogs/AutorunWizard.h"
+#include "editor/dialogs/CommandWizard.h"
+#include "editor/dialogs/CopyButtonStyleDialog.h"
 #include "editor/dialogs/HelpViewer.h"
+#include "editor/dialogs/SplashWindow.h"
+#include "editor/dialogs/TipWindow.h"
 #include "editor/window/MainWindow.h"
 #include "platform/ShellScripted.h"
 #include "tests/editor/EditorTestSupport.h"
@@ -20,6 +26,7 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QToolButton>
+#include <functional>
 
 using namespace Editor;
 
@@ -146,6 +153,63 @@ TEST_F(HelpTest, F1OpensTheContents) {
     HelpViewer* v = Help::OpenViewer();
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->CurrentTopic(), QStringLiteral("sorv6vxq"));
+}
+
+// F1 opens the help in every window of the editor, each at its own topic,
+// owned by the window where it was pressed.
+TEST_F(HelpTest, F1OpensHelpInEveryWindow) {
+    ASSERT_TRUE(EditorTest::StartUp(*form));
+    MainWindow& f = *form;
+    const struct {
+        const char* window;
+        std::function<QWidget*()> make;
+        const char* topic;
+    } windows[] = {
+        {"main window", [&f]() -> QWidget* { return &f; }, "sorv6vxq"},
+        {"first-use tip",
+         [&f]() -> QWidget* {
+             auto* tip = new TipWindow(&f);
+             tip->LoadTip(0);
+             return tip;
+         },
+         "sorv6vxq"},
+        {"button style designer", [&f]() -> QWidget* { return new ButtonStyleDesigner(&f); }, "sorv6vxq"},
+        {"command wizard", [&f]() -> QWidget* { return new CommandWizard(f); }, "sorv7c32"},
+        {"autorun wizard",
+         [&f, this]() -> QWidget* { return new AutorunWizard(&f, QStringLiteral("menu.qmf"), dir()); },
+         "sorv4351"},
+        {"Copy Button Style", [&f]() -> QWidget* { return new CopyButtonStyleDialog(f); }, "sorv4704"},
+        {"About box",
+         [&f]() -> QWidget* {
+             auto* about = new SplashWindow(&f);
+             about->MakeAboutBox();
+             return about;
+         },
+         "about"},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.window);
+        delete Help::OpenViewer();
+        QWidget* window = w.make();
+        // Each window but the main one is modal, as the program opens it.
+        if (window != &f) window->setWindowModality(Qt::ApplicationModal);
+        window->show();
+        // The offscreen platform activates no tool window (the tip) by itself.
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window, 2000));
+        ASSERT_EQ(QApplication::activeWindow(), window);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_F1);
+        HelpViewer* v = Help::OpenViewer();
+        ASSERT_NE(v, nullptr);
+        EXPECT_TRUE(v->isVisible());
+        EXPECT_EQ(v->CurrentTopic(), QString::fromLatin1(w.topic));
+        if (window != &f) {
+            // The window system's owner of the viewer is the window it was asked from.
+            EXPECT_EQ(v->windowHandle()->transientParent(), window->windowHandle());
+            window->hide();
+            delete window;
+        }
+    }
 }
 
 // The help is looked for beside the running program; without it the viewer
