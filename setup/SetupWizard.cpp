@@ -16,6 +16,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
@@ -447,9 +448,9 @@ void SetupWizard::buildWindow() {
     connect(Command2000, &QPushButton::clicked, this, &SetupWizard::Command2_Click);
     connect(Command2001, &QPushButton::clicked, this, &SetupWizard::Command2_Click);
     connect(Command1, &QPushButton::clicked, this, &SetupWizard::Command1_Click);
-    // Enter in the path and group boxes is Next; Esc anywhere is Cancel.
-    connect(Text1, &QLineEdit::returnPressed, Command2000, &QPushButton::click);
-    connect(Text2, &QLineEdit::returnPressed, Command2000, &QPushButton::click);
+    // Enter is the default button on every stage (keyPressEvent); a button
+    // that has the focus takes Enter itself. Esc anywhere is Cancel.
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(true);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, Command1, &QPushButton::click);
 
@@ -457,6 +458,17 @@ void SetupWizard::buildWindow() {
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(30000);
     connect(Timer1, &QTimer::timeout, this, &SetupWizard::Timer1Timer);
+}
+
+void SetupWizard::keyPressEvent(QKeyEvent* e) {
+    // Enter that the field with the focus leaves unused (a check box, the
+    // folder list, the path and group boxes) presses the default button.
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+        (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (Command2000->isVisible() && Command2000->isEnabled()) Command2000->click();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void SetupWizard::PaintSideBar() {

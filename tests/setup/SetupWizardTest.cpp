@@ -429,9 +429,17 @@ TEST_F(SetupWizardTest, EachStageStartsInItsFirstFieldEnterIsNextAndEscIsCancel)
     QTest::keyClick(f.Text2, Qt::Key_Enter);
     ASSERT_EQ(f.CurrentStage, 3);
     EXPECT_EQ(QApplication::focusWidget(), f.ShortcutChecks[1]);
-    click(f.Command2000);
+    // Enter on a check box is Next too; Space still ticks it.
+    QTest::keyClick(f.ShortcutChecks[1], Qt::Key_Return);
     ASSERT_EQ(f.CurrentStage, 4);
     EXPECT_EQ(QApplication::focusWidget(), f.Check2);
+    // A button with the focus takes Enter itself: Back.
+    f.Command2001->setFocus();
+    QTest::keyClick(f.Command2001, Qt::Key_Return);
+    ASSERT_EQ(f.CurrentStage, 3);
+    EXPECT_EQ(QApplication::focusWidget(), f.ShortcutChecks[1]);
+    QTest::keyClick(f.ShortcutChecks[1], Qt::Key_Enter);
+    ASSERT_EQ(f.CurrentStage, 4);
     click(f.Command2001);
     EXPECT_EQ(QApplication::focusWidget(), f.ShortcutChecks[1]);
     // Esc is Cancel: the window closes.
