@@ -229,7 +229,9 @@ TEST(SearchWindowPlace, CentredOverTheMenu) {
     QWidget menu(nullptr, Qt::FramelessWindowHint);
     menu.setGeometry(300, 200, 400, 300);
     SearchWindow window(&menu);
-    EXPECT_EQ(window.geometry().center(), menu.geometry().center());
+    // Within the pixel that halving an even size leaves.
+    EXPECT_LE((window.geometry().center() - menu.geometry().center()).manhattanLength(), 2)
+        << window.geometry().x() << "," << window.geometry().y();
 }
 
 TEST_F(Search, CancelGivesNotFoundAndRunsNothing) {
