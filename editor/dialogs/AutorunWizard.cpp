@@ -242,7 +242,7 @@ AutorunWizard::AutorunWizard(QWidget* owner, const QString& menuFileName, const 
     Command3000 = makeButton(QStringLiteral("Command3000"), QStringLiteral("< B&ack"), {8, 212, 72, 25});
     Command3001 =
         makeButton(QStringLiteral("Command3001"), QStringLiteral("&Create Autorun >"), {84, 212, 114, 25});
-    Command1 = makeButton(QStringLiteral("Command1"), QStringLiteral("&Close"), {206, 212, 70, 25});
+    Command1 = makeButton(QStringLiteral("Command1"), QStringLiteral("C&lose"), {206, 212, 70, 25});
     Command3001->setDefault(true);
     Command3000->hide();
 
