@@ -75,7 +75,7 @@ const char* const kStageTitles[8] = {
     "",
     "Where would you like Quorlin Studio installed?",
     "Where would you like Quorlin Studio to appear on the applications menu?",
-    "Would you like Setup to place shortcuts on your desktop?",
+    "Would you like Setup to place launchers on your desktop?",
     "Would you like Setup to associate files with Quorlin Studio?",
     "Setup is installing Quorlin Studio... please wait.",
     "Setup is complete!",
@@ -261,8 +261,8 @@ void SetupWizard::buildWindow() {
     Label3 = label(
         p,
         QStringLiteral("This wizard will help you to install Quorlin Studio on your system, including "
-                       "creating a directory, extracting the software, creating shortcuts and associating "
-                       "files."),
+                       "creating a directory, extracting the software, creating menu entries and "
+                       "launchers and associating files."),
         185, 96, 295, 80, true);
     Label3->setObjectName(QStringLiteral("Label3"));
     label(p, QStringLiteral("To continue, click Next."), 185, 280, 295, 16);
@@ -298,7 +298,7 @@ void SetupWizard::buildWindow() {
                 dirFolder_ = dirModel_->filePath(picked.first());
                 DirectoryListBox1Change();
             });
-    label(p, QStringLiteral("Drive"), 340, 66, 133, 16);
+    label(p, QStringLiteral("Disk"), 340, 66, 133, 16);
     DriveComboBox1 = new QComboBox(p);
     DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
     DriveComboBox1->setGeometry(340, 84, 133, 22);
@@ -317,7 +317,7 @@ void SetupWizard::buildWindow() {
     // Stage 2: program group.
     p = StagePanels[2];
     labGen003 = label(
-        p, QStringLiteral("Setup will add shortcuts in the group shown in the Applications Menu Group box."),
+        p, QStringLiteral("Setup will add menu entries in the group shown in the Applications Menu Group box."),
         24, 12, 449, 32, true);
     labGen003->setObjectName(QStringLiteral("labGen003"));
     label(p, QStringLiteral("Applications Menu Group"), 24, 50, 449, 16);
@@ -332,7 +332,7 @@ void SetupWizard::buildWindow() {
 
     // Stage 3: desktop shortcuts.
     p = StagePanels[3];
-    label(p, QStringLiteral("Tick the shortcuts you would like Setup to create on your desktop."), 24, 14,
+    label(p, QStringLiteral("Tick the launchers you would like Setup to create on your desktop."), 24, 14,
           449, 16);
     for (int i = 1; i <= ShortcutCount; ++i) {
         const ShortcutSpec& s = Shortcuts[i];
@@ -386,7 +386,7 @@ void SetupWizard::buildWindow() {
         label(p, QStringLiteral("Congratulations, Quorlin Studio is now set up on your computer."), 24, 14,
               449, 16);
     congrats->setFont(bold);
-    label(p, QStringLiteral("You may need to restart your system for some changes to take affect."), 24, 36,
+    label(p, QStringLiteral("Some desktops show the new menu entries only after you log in again."), 24, 36,
           449, 16);
     label(p, QStringLiteral("Would you like to launch the sample menu now?"), 24, 84, 449, 16);
     label(p,

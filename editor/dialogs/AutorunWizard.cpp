@@ -339,7 +339,7 @@ bool AutorunWizard::LeaveProgramPage() {
     }
     if (File3.isEmpty()) {
         warn(QStringLiteral("No saved menus could be found.") + QStringLiteral("\r\r") +
-             QStringLiteral("Please open or save the menu you wish to use to create your autorun EXE"));
+             QStringLiteral("Please open or save the menu you wish to use to create your autorun program"));
         return false;
     }
     if (!hasExeSuffix(Text11->text())) Text11->setText(Text11->text() + Autorun::ExeSuffix);
@@ -395,7 +395,7 @@ bool AutorunWizard::LeaveProgramPage() {
         // A cancelled browser keeps the wizard on this page rather than
         // building into a folder nobody chose.
         QString folder = File3Folder;
-        if (!Utils::BrowseForFolder(this, QStringLiteral("Create Autorun EXE in..."), folder)) return false;
+        if (!Utils::BrowseForFolder(this, QStringLiteral("Create Autorun Program in..."), folder)) return false;
         Text11->setText(withSeparator(folder) + name);
     }
     return true;
@@ -571,7 +571,7 @@ void AutorunWizard::CreateAutorun() {
     // is not deleted here; a file that could not be replaced is refused now.
     const QFileInfo old(folder + name);
     if (old.exists() && (old.isDir() || !old.isWritable() || !QFileInfo(folder).isWritable())) {
-        box(AppTitle + QStringLiteral(" could not create the destination EXE.") + QStringLiteral("\r\r") +
+        box(AppTitle + QStringLiteral(" could not create the destination program.") + QStringLiteral("\r\r") +
                 QStringLiteral("Check that you do not have the autorun exe currently open and") +
                 QStringLiteral("\r") + QStringLiteral("try again."),
             Utils::mtError, Utils::mbOK);

@@ -4,7 +4,7 @@
 // the one record description of MenuFile.h, so the editor's writer and reader
 // cannot drift from the player's; New, Open, Save, Save As with their name
 // rules and the save question; the twenty-item menu list of the File menu;
-// the import of a style file opened as a menu; Create Autorun EXE's entry
+// the import of a style file opened as a menu; Create Autorun Program's entry
 // and Exit. The undo steps use BinMenuSave's quiet, picture-free mode and
 // BinMenuOpen's from-undo mode. Every way out of BinMenuOpen, errors
 // included, leaves its flags clear and the design surface shown.

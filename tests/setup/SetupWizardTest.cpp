@@ -137,7 +137,7 @@ protected:
 } // namespace
 
 // What a Linux user reads names nothing of Windows: every stage's title and
-// texts.
+// texts (no shortcuts, drives or restarts).
 TEST_F(SetupWizardTest, TextsNameNoWindowsPlaces) {
     SetupWizard& wiz = openInstaller();
     QStringList texts;
@@ -145,7 +145,7 @@ TEST_F(SetupWizardTest, TextsNameNoWindowsPlaces) {
     for (QAbstractButton* b : wiz.findChildren<QAbstractButton*>()) texts += b->text();
     EXPECT_TRUE(texts.contains(QStringLiteral("Applications Menu Group")));
     for (const QString& text : texts)
-        for (const char* word : {"Windows", "Explorer", "Start Menu"})
+        for (const char* word : {"Windows", "Explorer", "Start Menu", "hortcut", "Drive", "restart", "affect"})
             EXPECT_FALSE(text.contains(QLatin1String(word))) << text.toStdString();
 }
 

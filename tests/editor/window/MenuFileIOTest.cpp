@@ -1271,7 +1271,7 @@ TEST_F(EditorFiles, PendingCountdownIsRenderedBeforeSaving) {
     }
 }
 
-// Create Autorun EXE: the question about a modified menu, Cancel ends
+// Create Autorun Program: the question about a modified menu, Cancel ends
 // there; the wizard opens for the saved menu.
 TEST_F(EditorFiles, AutorunCommandAsksToSaveThenOpensTheWizard) {
     MainWindow& f = Start();
