@@ -20,6 +20,8 @@
 #include <QImage>
 #include <QListWidget>
 #include <QMenu>
+#include <QMap>
+#include <QMenuBar>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -210,6 +212,29 @@ TEST_F(HelpTest, F1OpensHelpInEveryWindow) {
             delete window;
         }
     }
+}
+
+// Every menu item the help names as "Menu, Item" is there under that menu, in
+// the main window or in the button style designer, by the words it shows.
+TEST_F(HelpTest, MenuItemsTheHelpNamesExist) {
+    ButtonStyleDesigner designer(form.get());
+    const auto plain = [](QString t) { return t.remove(u'&').trimmed(); };
+    QMap<QString, QStringList> items; // menu title -> item captions
+    for (QWidget* window : {static_cast<QWidget*>(form.get()), static_cast<QWidget*>(&designer)})
+        for (QMenuBar* bar : window->findChildren<QMenuBar*>())
+            for (QAction* top : bar->actions())
+                if (top->menu())
+                    for (QAction* item : top->menu()->actions()) items[plain(top->text())] << plain(item->text());
+    const QString help = QString::fromUtf8(TestSupport::ReadFile(kHelpSource));
+    static const QRegularExpression named(QStringLiteral("<b>(File|Edit|View|Tools|Help|Format), ([^<]+)</b>"));
+    int checked = 0;
+    for (auto m = named.globalMatch(help); m.hasNext(); ++checked) {
+        const QRegularExpressionMatch one = m.next();
+        const QString item = one.captured(2).replace(QStringLiteral("&amp;"), QStringLiteral("&")).simplified();
+        EXPECT_TRUE(items.value(one.captured(1)).contains(item))
+            << "the help names " << one.captured(0).toStdString() << ", which no menu holds";
+    }
+    EXPECT_GT(checked, 0) << "the help names no menu item";
 }
 
 // The help is looked for beside the running program; without it the viewer
