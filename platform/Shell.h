@@ -6,6 +6,9 @@
 // files, and the entry's Exec line is started with an argument list, never
 // through a shell. It checks for itself what xdg-open would only report late:
 // a missing target is error 2, a type without a usable handler error 31.
+// A handler whose entry says Terminal=true runs in the user's terminal
+// (x-terminal-emulator -e ...); with no terminal it is not usable and the
+// next handler of the type is taken.
 // Window states: Linux has no way to ask another program for a maximised
 // window, so a maximised start is started like a normal one and the program
 // opens its window as it chooses. A hidden start gets no display: DISPLAY and

@@ -3,7 +3,7 @@
 // parts of the specifications a launcher needs are read: [Default
 // Applications], [Added Associations] and [Removed Associations] of the
 // mimeapps.list files, [MIME Cache] of mimeinfo.cache, and Type, Exec,
-// TryExec, Path, Hidden, Name and Icon of an entry. Nothing is cached, so a
+// TryExec, Path, Hidden, Terminal, Name and Icon of an entry. Nothing is cached, so a
 // handler installed while the program runs is found at the next call.
 #include "platform/Shell.h"
 
@@ -173,10 +173,20 @@ bool isProgramFile(const QFileInfo& fi) {
 
 struct DesktopEntry {
     QString path, exec, name, icon, workDir;
+    QString terminal; // the terminal that runs an entry marked Terminal=true; empty for the rest
 };
 
+// The user's terminal emulator: Debian's x-terminal-emulator, which the
+// desktop points at its preferred terminal. Empty when there is none.
+QString terminalProgram() {
+    return QStandardPaths::findExecutable(QStringLiteral("x-terminal-emulator"));
+}
+
 // Loads an entry that can be launched: Type=Application, not Hidden, an Exec
-// whose program exists, and a TryExec (when given) that exists.
+// whose program exists, a TryExec (when given) that exists, and for an entry
+// marked Terminal=true a terminal to run it in. Without one such a handler
+// would run with no window at all, unseen, holding its file (and the disc)
+// open: it counts as unusable, so the next handler is tried.
 bool loadUsableEntry(const QString& path, DesktopEntry& e) {
     const IniGroups g = readKeyFile(path);
     auto it = g.find(QStringLiteral("Desktop Entry"));
@@ -192,6 +202,11 @@ bool loadUsableEntry(const QString& path, DesktopEntry& e) {
     e.name = unescapeValue(kv.value(QStringLiteral("Name")));
     e.icon = unescapeValue(kv.value(QStringLiteral("Icon")));
     e.workDir = unescapeValue(kv.value(QStringLiteral("Path")));
+    e.terminal.clear();
+    if (kv.value(QStringLiteral("Terminal")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) {
+        e.terminal = terminalProgram();
+        if (e.terminal.isEmpty()) return false;
+    }
     const QStringList args = XdgShell::execArguments(e.exec, {}, e.path, e.name, e.icon);
     return !args.isEmpty() && !resolveProgram(args.first()).isEmpty();
 }
@@ -258,14 +273,20 @@ QString folderOrHome(const QString& dir) {
 
 // A handler (browser, mail program, viewer, file manager) runs in its entry's
 // own folder (Path) or else in the home folder, never in the folder of what
-// it opens: that may be the disc.
+// it opens: that may be the disc. An entry that needs a terminal runs as
+// "<terminal> -e <program> <arguments>".
 int planEntry(const DesktopEntry& e, const QStringList& targets, LaunchPlan& out) {
     QStringList args = XdgShell::execArguments(e.exec, targets, e.path, e.name, e.icon);
     if (args.isEmpty()) return seNoAssociation;
     const QString program = resolveProgram(args.takeFirst());
     if (program.isEmpty()) return seNoAssociation;
-    out.program = program;
-    out.arguments = args;
+    if (e.terminal.isEmpty()) {
+        out.program = program;
+        out.arguments = args;
+    } else {
+        out.program = e.terminal;
+        out.arguments = QStringList{QStringLiteral("-e"), program} + args;
+    }
     out.directory = folderOrHome(e.workDir);
     return seOk;
 }

@@ -9,6 +9,7 @@
 
 #include <QEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -22,7 +23,7 @@
 namespace About {
 
 QString WebPageAddress() {
-    return QStringLiteral("http://" QS_WEB_HOST "/autorun/sorvane.html");
+    return QStringLiteral("https://" QS_WEB_HOST "/autorun/sorvane.html");
 }
 
 QImage PaintGradient(int W, int H) {
@@ -158,6 +159,7 @@ AboutBox::AboutBox(const QPixmap& icon, QWidget* parent) : QWidget(parent, Qt::D
     Command1 = new QPushButton(QStringLiteral("&Close"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(352, 256, 81, 25);
+    Command1->setDefault(true);
     connect(Command1, &QPushButton::clicked, this, &AboutBox::Command1_Click);
 
     Form_Load(icon);
@@ -184,6 +186,17 @@ void AboutBox::Command1_Click() {
     close();
 }
 
+void AboutBox::keyPressEvent(QKeyEvent* event) {
+    // Esc and Enter close the box as its Close button does.
+    const int key = event->key();
+    if ((key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        Command1->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void AboutBox::Label5_Click() {
     const QString address = About::WebPageAddress();
     Platform::ShellRequest request;
@@ -194,7 +207,7 @@ void AboutBox::Label5_Click() {
     if (result == Platform::seFileNotFound || result == Platform::seNoAssociation)
         Utils::ShowMessageDlg(
             QStringLiteral(
-                "Could not launch Web Browser. Please start you web browser and point it to:\r\r") +
+                "Could not launch Web Browser. Please start your web browser and point it to:\r\r") +
                 address,
             Utils::mtInformation, Utils::mbOK, Utils::AppTitle);
 }

@@ -40,6 +40,11 @@ SearchWindow::SearchWindow(QWidget* parent) : QWidget(parent) {
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(357, 27, 101, 26);
     connect(Command1, &QPushButton::clicked, this, &SearchWindow::Command1_Click);
+    // Over the menu that started the search, centred on it.
+    if (parent) {
+        const QRect menu = parent->window()->geometry();
+        move(menu.center() - QPoint(width() / 2, height() / 2));
+    }
 }
 
 void SearchWindow::Command1_Click() {

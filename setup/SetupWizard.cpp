@@ -17,6 +17,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
@@ -75,7 +76,7 @@ const char* const kStageTitles[8] = {
     "",
     "Where would you like Quorlin Studio installed?",
     "Where would you like Quorlin Studio to appear on the applications menu?",
-    "Would you like Setup to place shortcuts on your desktop?",
+    "Would you like Setup to place launchers on your desktop?",
     "Would you like Setup to associate files with Quorlin Studio?",
     "Setup is installing Quorlin Studio... please wait.",
     "Setup is complete!",
@@ -261,8 +262,8 @@ void SetupWizard::buildWindow() {
     Label3 = label(
         p,
         QStringLiteral("This wizard will help you to install Quorlin Studio on your system, including "
-                       "creating a directory, extracting the software, creating shortcuts and associating "
-                       "files."),
+                       "creating a directory, extracting the software, creating menu entries and "
+                       "launchers and associating files."),
         185, 96, 295, 80, true);
     Label3->setObjectName(QStringLiteral("Label3"));
     label(p, QStringLiteral("To continue, click Next."), 185, 280, 295, 16);
@@ -298,7 +299,7 @@ void SetupWizard::buildWindow() {
                 dirFolder_ = dirModel_->filePath(picked.first());
                 DirectoryListBox1Change();
             });
-    label(p, QStringLiteral("Drive"), 340, 66, 133, 16);
+    label(p, QStringLiteral("Disk"), 340, 66, 133, 16);
     DriveComboBox1 = new QComboBox(p);
     DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
     DriveComboBox1->setGeometry(340, 84, 133, 22);
@@ -317,7 +318,7 @@ void SetupWizard::buildWindow() {
     // Stage 2: program group.
     p = StagePanels[2];
     labGen003 = label(
-        p, QStringLiteral("Setup will add shortcuts in the group shown in the Applications Menu Group box."),
+        p, QStringLiteral("Setup will add menu entries in the group shown in the Applications Menu Group box."),
         24, 12, 449, 32, true);
     labGen003->setObjectName(QStringLiteral("labGen003"));
     label(p, QStringLiteral("Applications Menu Group"), 24, 50, 449, 16);
@@ -332,7 +333,7 @@ void SetupWizard::buildWindow() {
 
     // Stage 3: desktop shortcuts.
     p = StagePanels[3];
-    label(p, QStringLiteral("Tick the shortcuts you would like Setup to create on your desktop."), 24, 14,
+    label(p, QStringLiteral("Tick the launchers you would like Setup to create on your desktop."), 24, 14,
           449, 16);
     for (int i = 1; i <= ShortcutCount; ++i) {
         const ShortcutSpec& s = Shortcuts[i];
@@ -386,7 +387,7 @@ void SetupWizard::buildWindow() {
         label(p, QStringLiteral("Congratulations, Quorlin Studio is now set up on your computer."), 24, 14,
               449, 16);
     congrats->setFont(bold);
-    label(p, QStringLiteral("You may need to restart your system for some changes to take affect."), 24, 36,
+    label(p, QStringLiteral("Some desktops show the new menu entries only after you log in again."), 24, 36,
           449, 16);
     label(p, QStringLiteral("Would you like to launch the sample menu now?"), 24, 84, 449, 16);
     label(p,
@@ -450,9 +451,9 @@ void SetupWizard::buildWindow() {
     connect(Command2000, &QPushButton::clicked, this, &SetupWizard::Command2_Click);
     connect(Command2001, &QPushButton::clicked, this, &SetupWizard::Command2_Click);
     connect(Command1, &QPushButton::clicked, this, &SetupWizard::Command1_Click);
-    // Enter in the path and group boxes is Next; Esc anywhere is Cancel.
-    connect(Text1, &QLineEdit::returnPressed, Command2000, &QPushButton::click);
-    connect(Text2, &QLineEdit::returnPressed, Command2000, &QPushButton::click);
+    // Enter is the default button on every stage (keyPressEvent); a button
+    // that has the focus takes Enter itself. Esc anywhere is Cancel.
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(true);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, Command1, &QPushButton::click);
 
@@ -460,6 +461,17 @@ void SetupWizard::buildWindow() {
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(30000);
     connect(Timer1, &QTimer::timeout, this, &SetupWizard::Timer1Timer);
+}
+
+void SetupWizard::keyPressEvent(QKeyEvent* e) {
+    // Enter that the field with the focus leaves unused (a check box, the
+    // folder list, the path and group boxes) presses the default button.
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+        (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (Command2000->isVisible() && Command2000->isEnabled()) Command2000->click();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void SetupWizard::PaintSideBar() {

@@ -47,7 +47,7 @@ const SampleButton kButtons[] = {
      "Design your own disc menus: pictures, buttons, styles and sounds.", false},
     {"Read the &Help", "%Quorlin Studio Help.html",
      "How to make a menu and build it into an autorun program.", false},
-    {"Visit the &Website", "http://" QS_WEB_HOST "/",
+    {"Visit the &Website", "https://" QS_WEB_HOST "/",
      "News, styles and answers on the Quorlin Studio web site.", false},
     {"E&xit", "", "Close this sample menu.", true},
 };

@@ -507,7 +507,7 @@ void ButtonStyleDesigner::BuildClient() {
     Label6 = MakeLabel(Client, "Label6",
                        QStringLiteral("For more information on creating your own custom buttons, see Help."),
                        16, 320);
-    Button1 = new QPushButton(QStringLiteral("&Help"), Client);
+    Button1 = new QPushButton(QStringLiteral("He&lp"), Client);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(16, 348, 77, 25);
     Button1->setAutoDefault(false);

@@ -5,6 +5,7 @@
 // temporary file that replaces an earlier program only when complete, so a
 // failed build leaves the old program as it was.
 #include "editor/dialogs/AutorunWizard.h"
+#include "editor/dialogs/HelpViewer.h"
 
 #include "menudoc/AnsiCodePage.h"
 #include "menudoc/BmpArray.h"
@@ -161,6 +162,7 @@ AutorunWizard::AutorunWizard(QWidget* owner, const QString& menuFileName, const 
     setFont(FontMap::MakeFont(QStringLiteral("Tahoma"), 8, false, false, false));
     setFixedSize(284, 244);
     setModal(true);
+    Help::AddHelpKey(*this, QStringLiteral("sorv4351"));
 
     const QRect pageRect(0, 0, 284, 204);
     const auto makePage = [&](const QString& name) {
@@ -247,7 +249,7 @@ AutorunWizard::AutorunWizard(QWidget* owner, const QString& menuFileName, const 
     Command3000 = makeButton(QStringLiteral("Command3000"), QStringLiteral("< B&ack"), {8, 212, 72, 25});
     Command3001 =
         makeButton(QStringLiteral("Command3001"), QStringLiteral("&Create Autorun >"), {84, 212, 114, 25});
-    Command1 = makeButton(QStringLiteral("Command1"), QStringLiteral("&Close"), {206, 212, 70, 25});
+    Command1 = makeButton(QStringLiteral("Command1"), QStringLiteral("C&lose"), {206, 212, 70, 25});
     Command3001->setDefault(true);
     Command3000->hide();
 
@@ -344,7 +346,7 @@ bool AutorunWizard::LeaveProgramPage() {
     }
     if (File3.isEmpty()) {
         warn(QStringLiteral("No saved menus could be found.") + QStringLiteral("\r\r") +
-             QStringLiteral("Please open or save the menu you wish to use to create your autorun EXE"));
+             QStringLiteral("Please open or save the menu you wish to use to create your autorun program"));
         return false;
     }
     if (!hasExeSuffix(Text11->text())) Text11->setText(Text11->text() + Autorun::ExeSuffix);
@@ -400,7 +402,7 @@ bool AutorunWizard::LeaveProgramPage() {
         // A cancelled browser keeps the wizard on this page rather than
         // building into a folder nobody chose.
         QString folder = File3Folder;
-        if (!Utils::BrowseForFolder(this, QStringLiteral("Create Autorun EXE in..."), folder)) return false;
+        if (!Utils::BrowseForFolder(this, QStringLiteral("Create Autorun Program in..."), folder)) return false;
         Text11->setText(withSeparator(folder) + name);
     }
     return true;
@@ -599,7 +601,7 @@ void AutorunWizard::CreateAutorun() {
     // is not deleted here; a file that could not be replaced is refused now.
     const QFileInfo old(folder + name);
     if (old.exists() && (old.isDir() || !old.isWritable() || !QFileInfo(folder).isWritable())) {
-        box(AppTitle + QStringLiteral(" could not create the destination EXE.") + QStringLiteral("\r\r") +
+        box(AppTitle + QStringLiteral(" could not create the destination program.") + QStringLiteral("\r\r") +
                 QStringLiteral("Check that you do not have the autorun exe currently open and") +
                 QStringLiteral("\r") + QStringLiteral("try again."),
             Utils::mtError, Utils::mbOK);

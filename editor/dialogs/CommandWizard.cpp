@@ -3,6 +3,7 @@
 // Command2_Click; the finish writes into the editor's fields, whose change
 // handlers store the values in the selected button.
 #include "editor/dialogs/CommandWizard.h"
+#include "editor/dialogs/HelpViewer.h"
 
 #include "editor/dialogs/AutorunWizard.h"
 #include "editor/window/MainWindow.h"
@@ -273,6 +274,7 @@ CommandWizard::CommandWizard(MainWindow& editor) : QDialog(&editor), editor_(edi
     setFont(FontMap::MakeFont(QStringLiteral("Tahoma"), 8, false, false, false));
     Platform::MakeFixedWindow(*this, false, QSize(337, 322));
     setModal(true);
+    Help::AddHelpKey(*this, QStringLiteral("sorv7c32"));
 
     // Step 0: the button's action.
     Frame1 = makeFrame(this, "Frame1", QStringLiteral("Step 1 - Button Action"));

@@ -1,4 +1,5 @@
 #include "editor/dialogs/CopyButtonStyleDialog.h"
+#include "editor/dialogs/HelpViewer.h"
 
 #include "editor/window/MainWindow.h"
 
@@ -22,6 +23,7 @@ CopyButtonStyleDialog::CopyButtonStyleDialog(MainWindow& owner) : QDialog(&owner
     setWindowTitle(QStringLiteral("Custom Button Style"));
     setModal(true);
     setFixedSize(337, 221);
+    Help::AddHelpKey(*this, QStringLiteral("sorv4704"));
 
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));

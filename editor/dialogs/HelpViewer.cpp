@@ -5,6 +5,7 @@
 #include "menudoc/Utils.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
@@ -52,6 +53,30 @@ public:
 
 QPointer<HelpViewer> viewer;
 
+// Makes `owner` (null: none) the owner of the viewer as far as modality goes:
+// a modal owner does not block it, so it takes the mouse, the wheel and the
+// keys while that window is open. An owner that stays on top of others (the
+// About box) also takes the viewer into its layer, which the window manager
+// sees only when the viewer is mapped: a shown viewer is then taken down and
+// shown again where it was, without taking the focus.
+void BelongTo(QWidget* ownerWidget) {
+    QWindow* owner = ownerWidget ? ownerWidget->windowHandle() : nullptr;
+    const bool onTop = ownerWidget && (ownerWidget->windowFlags() & Qt::WindowStaysOnTopHint);
+    if (bool(viewer->windowFlags() & Qt::WindowStaysOnTopHint) != onTop) {
+        const bool shown = viewer->isVisible();
+        const QRect place = viewer->geometry();
+        viewer->setWindowFlag(Qt::WindowStaysOnTopHint, onTop); // hides a shown viewer
+        if (shown) {
+            viewer->setGeometry(place);
+            viewer->setAttribute(Qt::WA_ShowWithoutActivating);
+            viewer->show();
+            viewer->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        }
+    }
+    viewer->winId();
+    if (viewer->windowHandle()->transientParent() != owner) viewer->windowHandle()->setTransientParent(owner);
+}
+
 } // namespace
 
 namespace Help {
@@ -78,15 +103,10 @@ void ShowHelpTopic(const QString& page, QWidget* from) {
     }
     // The viewer belongs to the window that asked for it as far as the
     // window system is concerned: the window manager keeps it above that
-    // window, and a modal window does not block it. Changed while hidden, so
-    // both see the new owner when it shows.
+    // window, and a modal window does not block it.
     if (!from) from = QApplication::activeModalWidget();
-    QWindow* owner = from ? from->window()->windowHandle() : nullptr;
-    if (owner) viewer->winId();
-    if (QWindow* own = viewer->windowHandle(); own && own->transientParent() != owner) {
-        viewer->hide();
-        own->setTransientParent(owner);
-    }
+    if (from) from->window()->winId();
+    BelongTo(from ? from->window() : nullptr);
     viewer->ShowTopic(HelpFilePath(), page);
     viewer->show();
     viewer->raise();
@@ -95,6 +115,15 @@ void ShowHelpTopic(const QString& page, QWidget* from) {
 
 HelpViewer* OpenViewer() {
     return viewer.data();
+}
+
+void AddHelpKey(QWidget& window, const QString& page) {
+    auto* key = new QAction(&window);
+    key->setObjectName(QStringLiteral("HelpKey"));
+    key->setShortcut(QKeySequence(Qt::Key_F1));
+    key->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(key, &QAction::triggered, &window, [&window, page] { ShowHelpTopic(page, &window); });
+    window.addAction(key);
 }
 
 } // namespace Help
@@ -168,6 +197,21 @@ void HelpViewer::ShowTopic(const QString& helpFile, const QString& page) {
         }
     }
     following_ = false;
+}
+
+bool HelpViewer::event(QEvent* event) {
+    // A modal window opened while the viewer is up (a save question, a
+    // wizard) would block it: the viewer becomes that window's, so it can
+    // still be read, scrolled and raised while the modal window is open.
+    if (event->type() == QEvent::WindowBlocked)
+        QMetaObject::invokeMethod(
+            this,
+            [] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (viewer && modal && viewer->isVisible()) BelongTo(modal->window());
+            },
+            Qt::QueuedConnection);
+    return QWidget::event(event);
 }
 
 void HelpViewer::keyPressEvent(QKeyEvent* event) {

@@ -27,6 +27,7 @@ public:
     QTextBrowser* Browser = nullptr;
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -56,5 +57,9 @@ QString HelpFilePath();
 void ShowHelpTopic(const QString& page, QWidget* from = nullptr);
 // The viewer while it is open (tests); null when none is.
 HelpViewer* OpenViewer();
+// Gives `window` the F1 key: it opens the help at the topic `page`, above
+// `window`. Every window of the editor that has no Help menu of its own gets
+// its key here.
+void AddHelpKey(QWidget& window, const QString& page);
 
 } // namespace Help

@@ -1,6 +1,7 @@
 // The splash and About box of the editor (see SplashWindow.h), and the main
 // window's routines that show them.
 #include "editor/dialogs/SplashWindow.h"
+#include "editor/dialogs/HelpViewer.h"
 
 #include "editor/window/MainWindow.h"
 #include "menudoc/RecordStream.h"
@@ -18,10 +19,32 @@
 #include <QTimer>
 
 using namespace Editor;
+#include <algorithm>
 
 namespace {
 
 const QColor kTransparentColour(0, 255, 0); // lime
+
+// `picture` with each lime pixel coloured as the nearest other pixel of its
+// row (black in a row of lime alone).
+QImage WithoutKeyColour(const QImage& picture) {
+    QImage out = picture.convertToFormat(QImage::Format_RGB32);
+    const QRgb key = kTransparentColour.rgb();
+    for (int y = 0; y < out.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        const int w = out.width();
+        int first = 0;
+        while (first < w && row[first] == key) ++first;
+        if (first == w) {
+            std::fill(row, row + w, qRgb(0, 0, 0));
+            continue;
+        }
+        for (int x = 0; x < first; ++x) row[x] = row[first];
+        for (int x = first + 1; x < w; ++x)
+            if (row[x] == key) row[x] = row[x - 1];
+    }
+    return out;
+}
 
 } // namespace
 
@@ -41,10 +64,14 @@ SplashWindow::SplashWindow(QWidget* parent)
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, 392, 212);
     if (!picture.isNull()) {
-        Image1->setPixmap(QPixmap::fromImage(picture));
         // Lime shows what lies behind the window: the window takes the shape
         // of the rest of the picture.
         setMask(QBitmap::fromImage(picture.createMaskFromColor(kTransparentColour.rgb(), Qt::MaskInColor)));
+        // Scaled for a screen of more than 96 dpi, the shape and the picture
+        // round their edges apart by a pixel: the lime outside the shape takes
+        // the colour of the picture's edge in its row, so no lime pixel shows
+        // along the rounded corners.
+        Image1->setPixmap(QPixmap::fromImage(WithoutKeyColour(picture)));
     }
 
     QPalette ink = palette();
@@ -138,6 +165,7 @@ void SplashWindow::MakeAboutBox() {
     Label2->hide();
     Label3->show();
     Label1->show();
+    Help::AddHelpKey(*this, QStringLiteral("about"));
 }
 
 void SplashWindow::Timer1_Timer() {

@@ -27,7 +27,7 @@ namespace Tips {
 // Texts of the tips as the editor shows them; "¶" separates paragraphs.
 const char* const kTipItems[19] = {
     "0|Creating your menu is easy, you just add your buttons and enter your menu description. You can then "
-    "select your style and create your autorun EXE.\xc2\xb6"
+    "select your style and create your autorun program.\xc2\xb6"
     "For detailed help on getting started you can get to Help at any time by pressing F1.",
     "1|You can expand and collapse the tool palettes by clicking on the small arrow in the upper right of "
     "each "

@@ -272,7 +272,7 @@ void MainWindow::BuildMenus() {
     SaveAs1 = MakeAction(this, file, "SaveAs1", QStringLiteral("Save &As..."),
                          QKeySequence(QStringLiteral("Ctrl+A")));
     file->addSeparator();
-    CreateAutorunEXE1 = MakeAction(this, file, "CreateAutorunEXE1", QStringLiteral("Create Autorun EXE..."),
+    CreateAutorunEXE1 = MakeAction(this, file, "CreateAutorunEXE1", QStringLiteral("Create Autorun Program..."),
                                    QKeySequence(QStringLiteral("Ctrl+E")));
     file->addSeparator();
     for (int i = 0; i < 20; ++i) {
@@ -388,7 +388,7 @@ void MainWindow::BuildMenus() {
     AddButton2 = MakeAction(this, PopupMenu5, "AddButton2", QStringLiteral("Add Button"));
     SaveMenu1 = MakeAction(this, PopupMenu5, "SaveMenu1", QStringLiteral("Save Menu"));
     CreateAutorunEXE2 =
-        MakeAction(this, PopupMenu5, "CreateAutorunEXE2", QStringLiteral("Create Autorun EXE"));
+        MakeAction(this, PopupMenu5, "CreateAutorunEXE2", QStringLiteral("Create Autorun Program"));
     AnimateButtons1 = MakeAction(this, PopupMenu5, "AnimateButtons1", QStringLiteral("Animate Buttons"));
     PopupMenu6 = new QMenu(this);
     PopupMenu6->setObjectName(QStringLiteral("PopupMenu6"));
@@ -413,7 +413,7 @@ void MainWindow::BuildToolBars() {
     ToolButton3 = MakeToolButton(ToolBar1, "ToolButton3", QStringLiteral("Save"),
                                  Icons::EditorIcon("save", "document-save"));
     ToolBar1->addSeparator();
-    ToolButton23 = MakeToolButton(ToolBar1, "ToolButton23", QStringLiteral("Create Autorun EXE"),
+    ToolButton23 = MakeToolButton(ToolBar1, "ToolButton23", QStringLiteral("Create Autorun Program"),
                                   Icons::EditorIcon("autorun"));
     ToolBar1->addSeparator();
     ToolButton5 = MakeToolButton(ToolBar1, "ToolButton5", QStringLiteral("Cut (Button)"),
@@ -887,7 +887,7 @@ void MainWindow::FormCreate() {
     // Undo and redo; layout, display position and photo options.
     ConnectUndoCommands();
     ConnectLayoutControls();
-    // New, Open, Save, Save As, the menu list, Create Autorun EXE, Exit.
+    // New, Open, Save, Save As, the menu list, Create Autorun Program, Exit.
     ConnectFileCommands();
     ConnectButtonStyleCommands(); // Button Style list
     // The palettes' open/close glyphs and View items.

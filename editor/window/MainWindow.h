@@ -650,12 +650,12 @@ public:
                      bool quiet, bool noPictures);
 
     // ---- Document commands and menu list (MenuFileIO.cpp) -----------------------
-    // Connects New, Open, Save, Save As, Create Autorun EXE, the menu list and
+    // Connects New, Open, Save, Save As, Create Autorun Program, the menu list and
     // Exit (menu items, tool buttons, pop-up items); once, from FormCreate.
     void ConnectFileCommands();
     void ToolButton1Click();  // New: the save question, then NewMenu
     void ToolButton2Click();  // Open
-    void ToolButton23Click(); // Create Autorun EXE: the save question, then the wizard
+    void ToolButton23Click(); // Create Autorun Program: the save question, then the wizard
     void Exit1Click();
     // A menu-list item (mnuMenuName000..019): opens the file behind it at once.
     void mnuMenuName000Click(QAction* item);

@@ -4,7 +4,7 @@
 // the one record description of MenuFile.h, so the editor's writer and reader
 // cannot drift from the player's; New, Open, Save, Save As with their name
 // rules and the save question; the twenty-item menu list of the File menu;
-// the import of a style file opened as a menu; Create Autorun EXE's entry
+// the import of a style file opened as a menu; Create Autorun Program's entry
 // and Exit. The undo steps use BinMenuSave's quiet, picture-free mode and
 // BinMenuOpen's from-undo mode. Every way out of BinMenuOpen, errors
 // included, leaves its flags clear and the design surface shown.
@@ -361,10 +361,12 @@ bool MainWindow::BinMenuSave(quint8 mode, bool askOverwrite, const QString& file
                                lost.join(QStringLiteral("\r")),
                            Utils::mtWarning, Utils::mbOK, AppTitle);
         if (!exitFound)
+            // The check box named as it is labelled in the palette.
             ShowMessageDlg(QStringLiteral("An exit button was not found on this menu.\r\r"
-                                          "Remember to add a button with no command and \"Exit the\r"
-                                          "menu system when this button is clicked.\" Set To allow\r"
-                                          "your users to close the menu without executing a command.\r"),
+                                          "Remember to add a button with no command and \"") +
+                               CheckBox3->text() +
+                               QStringLiteral("\" ticked to allow\r"
+                                              "your users to close the menu without executing a command.\r"),
                            Utils::mtInformation, Utils::mbOK, AppTitle);
         if (toast) {
             toast->SetText(QStringLiteral("Saved!"));
@@ -427,7 +429,10 @@ bool MainWindow::BinMenuOpen(const QString& fileName, const QString& folder, boo
     if (!headerOk) {
         BinFileClose();
         streamOpen = false;
-        ShowMessageDlg(QStringLiteral("Menu file could not be read."), Utils::mtError, Utils::mbOK, AppTitle);
+        // Named, so that the refused file can be found.
+        ShowMessageDlg(QStringLiteral("Menu file could not be read.\r\r") +
+                           QDir::toNativeSeparators(QDir(folder).filePath(fileName)),
+                       Utils::mtError, Utils::mbOK, AppTitle);
         return false;
     }
 

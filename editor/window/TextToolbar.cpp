@@ -14,11 +14,13 @@
 #include "editor/dialogs/FontList.h"
 #include "editor/dialogs/ShadowDepthPicker.h"
 #include "menudoc/FlagGuard.h"
+#include "menudoc/FontMap.h"
 #include "menudoc/Utils.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -507,16 +509,28 @@ void MainWindow::CheckFontBox() {
     RefreshToolbarGlyph(27);
 }
 
+namespace {
+
+// Where the font of a name is found on this computer: installed under its
+// own name, drawn here by an installed stand-in, or not installed at all.
+QString FontWhereabouts(const QString& name) {
+    const QString quoted = u'"' + name + u'"';
+    if (QFontDatabase::hasFamily(name)) return quoted + QStringLiteral(" is installed on this computer.");
+    const QString standIn = FontMap::InstalledFamily(name);
+    if (standIn.compare(name, Qt::CaseInsensitive) != 0 && QFontDatabase::hasFamily(standIn))
+        return quoted + QStringLiteral(" is not installed on this computer; \"") + standIn +
+               QStringLiteral("\" is shown in its place.");
+    return quoted + QStringLiteral(" is not installed on this computer.");
+}
+
+} // namespace
+
 void MainWindow::ToolButton37Click() {
-    const QString availability =
-        QStringLiteral("% of computers have the font you have selected.\r\r"
-                       "If the user does not have the font you select their system will\r"
-                       "substitute the font for one they do have.");
     QString text;
-    if (FontAvailabilityTag >= 10)
-        text = QStringLiteral("Around ") + QString::number(FontAvailabilityTag) + availability;
-    else if (FontAvailabilityTag >= 0)
-        text = QStringLiteral("Less than 10") + availability;
+    if (FontAvailabilityTag >= 0)
+        text = FontWhereabouts(cmbTB000->currentText().trimmed()) +
+               QStringLiteral("\r\rIf the user does not have the font you select their system will\r"
+                              "substitute the font for one they do have.");
     else
         text =
             QStringLiteral("Title and Button text will be rendered into images, therefore the user does not "

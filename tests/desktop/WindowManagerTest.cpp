@@ -7,7 +7,9 @@
 // inside the work area. What the window manager did is read from the X
 // server; input goes through the X server (xdotool).
 #include "editor/designer/ButtonStyleDesigner.h"
+#include "editor/dialogs/AutorunWizard.h"
 #include "editor/dialogs/CommandWizard.h"
+#include "editor/dialogs/CopyButtonStyleDialog.h"
 #include "editor/dialogs/HelpViewer.h"
 #include "editor/window/MainWindow.h"
 #include "editor/dialogs/SplashWindow.h"
@@ -95,9 +97,9 @@ protected:
     QString savedAppPath;
 };
 
-// F1 in a first-use tip and in the button style designer: the help viewer
-// stands above the modal window, takes a wheel step through the X server and
-// stays usable while the modal window is open.
+// F1 in each modal window of the editor: the help viewer stands above the
+// modal window, takes a wheel step through the X server and stays usable
+// while the modal window is open.
 TEST_F(WindowManager, HelpStandsAboveTheModalWindowThatAskedForIt) {
     MainWindow& f = StartEditor();
     const struct {
@@ -111,6 +113,17 @@ TEST_F(WindowManager, HelpStandsAboveTheModalWindowThatAskedForIt) {
              return std::unique_ptr<QDialog>(std::move(tip));
          }},
         {"button style designer", [&f] { return std::unique_ptr<QDialog>(new ButtonStyleDesigner(&f)); }},
+        {"command wizard", [&f] { return std::unique_ptr<QDialog>(new CommandWizard(f)); }},
+        {"autorun wizard",
+         [&f, this] { return std::unique_ptr<QDialog>(new AutorunWizard(&f, QStringLiteral("menu.qmf"), dir())); }},
+        {"Copy Button Style", [&f] { return std::unique_ptr<QDialog>(new CopyButtonStyleDialog(f)); }},
+        {"About box",
+         [&f] {
+             auto about = std::make_unique<SplashWindow>(&f);
+             about->setAttribute(Qt::WA_DeleteOnClose, false); // the test owns it
+             about->MakeAboutBox();
+             return std::unique_ptr<QDialog>(std::move(about));
+         }},
     };
     for (const auto& c : cases) {
         std::unique_ptr<QDialog> modal = c.make();
@@ -121,8 +134,7 @@ TEST_F(WindowManager, HelpStandsAboveTheModalWindowThatAskedForIt) {
             ASSERT_TRUE(WaitUntil([&] {
                 v = Help::OpenViewer();
                 return v && v->isVisible() && Managed(v);
-            })) << c.window
-                << ": no help viewer";
+            })) << c.window << ": no help viewer" << (v ? (v->isVisible() ? " (not managed)" : " (hidden)") : "");
             EXPECT_TRUE(WaitUntil([&] { return StackingPlace(v) > StackingPlace(modal.get()); }))
                 << c.window << ": the help viewer lies under it";
             // A wheel step over the page scrolls it.
@@ -137,6 +149,39 @@ TEST_F(WindowManager, HelpStandsAboveTheModalWindowThatAskedForIt) {
         });
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// Help opened from the main window, then a modal window (the command
+// wizard): the viewer, activated through the window manager (a click on it,
+// the task bar), comes above the modal window and the editor and the wheel
+// scrolls it, while the modal window stays open.
+TEST_F(WindowManager, HelpOpenedBeforeAModalWindowStaysUsable) {
+    MainWindow& f = StartEditor();
+    f.activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &f; }));
+    ASSERT_TRUE(Xdo({QStringLiteral("key"), QStringLiteral("F1")}));
+    HelpViewer* v = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        v = Help::OpenViewer();
+        return v && v->isVisible() && Managed(v);
+    })) << "no help viewer";
+    CommandWizard wizard(f);
+    RunModal(wizard, [&] {
+        ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &wizard; }));
+        ASSERT_TRUE(Xdo({QStringLiteral("windowactivate"), QString::number(v->winId())}));
+        EXPECT_TRUE(WaitUntil([&] {
+            return StackingPlace(v) > StackingPlace(&wizard) && StackingPlace(v) > StackingPlace(&f);
+        })) << "the help viewer lies under the modal window or the editor";
+        EXPECT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == v; }))
+            << "the modal window took the focus back";
+        v->ShowTopic(v->CurrentFile(), QStringLiteral("sorv6vxq"));
+        QScrollBar* bar = v->Browser->verticalScrollBar();
+        const int before = bar->value();
+        const QWidget* page = v->Browser->viewport();
+        ASSERT_TRUE(ClickAt(page->mapToGlobal(page->rect().center()), 5));
+        EXPECT_TRUE(WaitUntil([&] { return bar->value() > before; }, 4000)) << "the help viewer took no wheel step";
+        EXPECT_TRUE(wizard.isVisible());
+    });
 }
 
 // A message shown while the splash is up (a damaged style file at start-up)

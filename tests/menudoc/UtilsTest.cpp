@@ -82,7 +82,7 @@ TEST(MessageBoxQt, DefaultIndexCountsYesNoCancel) {
 TEST_F(Utils, BrowseForFolder) {
     Platform::ScriptedFolderBrowser browser;
     QString folder = "/start";
-    EXPECT_FALSE(BrowseForFolder(nullptr, "Create Autorun EXE in...", folder));
+    EXPECT_FALSE(BrowseForFolder(nullptr, "Create Autorun Program in...", folder));
     EXPECT_EQ(folder, "/start");
     EXPECT_EQ(browser.lastInitial, "/start");
     browser.result = QString("/media/disc/");

@@ -345,6 +345,82 @@ TEST_F(Shell, HiddenStartsGetNoDisplay) {
     }
 }
 
+// A handler whose entry says Terminal=true (a console editor for web pages,
+// say) runs in the user's terminal on every way a target reaches a handler:
+// a document, an address, an installed entry started as a program and the
+// program asked for a type. With no terminal it is unusable: the next
+// handler serves, and with none left the type has no handler (the callers'
+// "no suitable viewer" message).
+TEST_F(Shell, TerminalHandlersRunInTheUsersTerminal) {
+    // PATH is restored on every way out.
+    const struct SavedPath {
+        QByteArray value = qgetenv("PATH");
+        ~SavedPath() { qputenv("PATH", value); }
+    } savedPath;
+    const QString console = program("console");
+    // A stand-in terminal: notes that it ran, then runs what follows "-e".
+    QDir().mkpath(path("term"));
+    QDir().mkpath(path("noterm"));
+    const QString terminal = path("term/x-terminal-emulator");
+    WriteFile(terminal, "#!/bin/sh\necho terminal > \"$0.out\"\n[ \"$1\" = -e ] || exit 1\nshift\nexec \"$@\"\n");
+    QFile::setPermissions(terminal, QFile::permissions(terminal) | QFile::ExeOwner | QFile::ExeUser);
+    entry("home/applications/console.desktop", "Exec=" + console + " %u\nTerminal=true\n");
+    entry("home/applications/viewer.desktop", "Exec=" + viewer + " %f\n");
+    const QString consoleEntry = path("home/applications/console.desktop");
+    WriteFile(path("docs/page.html"), "<html><body>hello</body></html>");
+    const QString page = path("docs/page.html");
+
+    const struct {
+        const char* way;
+        ShellRequest request;
+        QString handlerTarget; // what the handler is given
+    } ways[] = {
+        {"document", {"open", page, {}, "", 1}, page},
+        {"address", {"open", "http://example.com/", {}, "", 1}, "http://example.com/"},
+        {"installed entry as a program", {"open", consoleEntry, {page}, "", 1}, page},
+    };
+    for (const bool withTerminal : {true, false}) {
+        qputenv("PATH", (withTerminal ? path("term") : path("noterm")).toLocal8Bit());
+        for (const bool otherHandler : {false, true}) {
+            // The console handler is the only one, or comes before the viewer.
+            list("config/mimeapps.list",
+                 QString("[Default Applications]\ntext/html=console.desktop%1\n"
+                         "x-scheme-handler/http=console.desktop%1\n")
+                     .arg(otherHandler ? ";viewer.desktop" : ""));
+            XdgShell s = shell();
+            for (const auto& w : ways) {
+                SCOPED_TRACE(std::string(w.way) + (withTerminal ? ", a terminal" : ", no terminal") +
+                             (otherHandler ? ", a second handler" : ", the only handler"));
+                LaunchPlan plan;
+                const int rc = s.plan(w.request, plan);
+                if (withTerminal) {
+                    ASSERT_EQ(rc, Platform::seOk);
+                    EXPECT_EQ(plan.program, terminal);
+                    EXPECT_EQ(plan.arguments, QStringList({"-e", console, w.handlerTarget}));
+                } else if (otherHandler && QString(w.way) != "installed entry as a program") {
+                    ASSERT_EQ(rc, Platform::seOk);
+                    EXPECT_EQ(plan.program, viewer);
+                } else {
+                    EXPECT_EQ(rc, Platform::seNoAssociation);
+                }
+            }
+            // The program asked for the type: one that can be started, or none.
+            EXPECT_EQ(s.associatedProgram(".htm"),
+                      withTerminal ? consoleEntry : otherHandler ? path("home/applications/viewer.desktop") : "");
+        }
+    }
+
+    // A real start: the terminal runs and starts the handler with the file.
+    qputenv("PATH", path("term").toLocal8Bit());
+    list("config/mimeapps.list", "[Default Applications]\ntext/html=console.desktop\n");
+    ASSERT_EQ(shell().execute({"open", page, {}, "", 1}), Platform::seOk);
+    QElapsedTimer t;
+    t.start();
+    while (TestSupport::ReadFile(console + ".out").isEmpty() && t.elapsed() < 5000) QThread::msleep(10);
+    EXPECT_EQ(TestSupport::ReadFile(terminal + ".out"), QByteArray("terminal\n"));
+    EXPECT_EQ(TestSupport::ReadFile(console + ".out"), (page + "\n").toUtf8());
+}
+
 TEST(ShellDirs, EnvironmentDefaultsAndRelativeEntries) {
     const QByteArray saved[] = {qgetenv("XDG_CONFIG_HOME"), qgetenv("XDG_DATA_DIRS"),
                                 qgetenv("XDG_CURRENT_DESKTOP")};

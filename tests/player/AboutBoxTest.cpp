@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QTest>
 #include <QPushButton>
 
 using TestSupport::QsTest;
@@ -64,7 +65,7 @@ TEST_F(AboutBoxTest, WindowShowsGradientIconAndLogo) {
 
 TEST_F(AboutBoxTest, LinkOpensThePageAndReportsAMissingBrowser) {
     const QString address = ::About::WebPageAddress();
-    EXPECT_EQ(address, QStringLiteral("http://" QS_WEB_HOST "/autorun/sorvane.html"));
+    EXPECT_EQ(address, QStringLiteral("https://" QS_WEB_HOST "/autorun/sorvane.html"));
     const struct {
         int shellResult;
         bool message;
@@ -89,7 +90,7 @@ TEST_F(AboutBoxTest, LinkOpensThePageAndReportsAMissingBrowser) {
         if (row.message) {
             ASSERT_EQ(box.asked.size(), 1u) << row.shellResult;
             EXPECT_EQ(box.asked[0].text,
-                      QStringLiteral("Could not launch Web Browser. Please start you web browser "
+                      QStringLiteral("Could not launch Web Browser. Please start your web browser "
                                      "and point it to:\r\r") +
                           address);
             EXPECT_EQ(box.asked[0].type, Platform::mtInformation);
@@ -114,4 +115,19 @@ TEST_F(AboutBoxTest, CloseFreesTheWindow) {
     ASSERT_FALSE(second.isNull()) << "each About window is its own";
     EXPECT_TRUE(second->isVisible());
     delete second;
+}
+
+// Esc and Enter close the box as its Close button does, whatever has the focus.
+TEST_F(AboutBoxTest, EscAndEnterClose) {
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+        for (const bool onButton : {false, true}) {
+            QPointer<AboutBox> about = new AboutBox(QPixmap());
+            about->show();
+            QWidget* target = onButton ? static_cast<QWidget*>(about->Command1) : about.data();
+            QTest::keyClick(target, key);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(about.isNull()) << "key " << key << (onButton ? " on Close" : " on the box");
+            delete about;
+        }
+    }
 }

@@ -231,6 +231,16 @@ TEST_F(Search, WindowAppearsFromTheTwentyFirstFolderAndGoesAway) {
     EXPECT_TRUE(shownDir.startsWith(root() + QStringLiteral("big/f"))) << shownDir.toStdString();
 }
 
+// The search window stands over the menu that started the search, centred on it.
+TEST(SearchWindowPlace, CentredOverTheMenu) {
+    QWidget menu(nullptr, Qt::FramelessWindowHint);
+    menu.setGeometry(300, 200, 400, 300);
+    SearchWindow window(&menu);
+    // Within the pixel that halving an even size leaves.
+    EXPECT_LE((window.geometry().center() - menu.geometry().center()).manhattanLength(), 2)
+        << window.geometry().x() << "," << window.geometry().y();
+}
+
 TEST_F(Search, CancelGivesNotFoundAndRunsNothing) {
     MakeDir(QStringLiteral("player"));
     MakeFolders(QStringLiteral("disc/"), 40);

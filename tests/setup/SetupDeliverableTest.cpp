@@ -60,7 +60,7 @@ TEST_F(SetupDeliverableTest, ExtractingTheBuiltSetupGivesEveryFileWhole) {
     const QByteArray link = ReadFile(path(Setup::WebLinkName));
     EXPECT_TRUE(link.startsWith("[Desktop Entry]\n"));
     EXPECT_TRUE(link.contains("\nType=Link\n"));
-    EXPECT_TRUE(link.contains("\nURL=http://" QS_WEB_HOST "/\n"));
+    EXPECT_TRUE(link.contains("\nURL=https://" QS_WEB_HOST "/\n"));
     EXPECT_TRUE(ReadFile(path(Setup::HelpFileName)).contains("<title>Quorlin Studio Help</title>"));
     EXPECT_TRUE(ReadFile(path(Setup::EditorIconName)).startsWith("\x89PNG"));
 }

@@ -141,7 +141,7 @@ protected:
 } // namespace
 
 // What a Linux user reads names nothing of Windows: every stage's title and
-// texts.
+// texts (no shortcuts, drives or restarts).
 TEST_F(SetupWizardTest, TextsNameNoWindowsPlaces) {
     SetupWizard& wiz = openInstaller();
     QStringList texts;
@@ -149,7 +149,7 @@ TEST_F(SetupWizardTest, TextsNameNoWindowsPlaces) {
     for (QAbstractButton* b : wiz.findChildren<QAbstractButton*>()) texts += b->text();
     EXPECT_TRUE(texts.contains(QStringLiteral("Applications Menu Group")));
     for (const QString& text : texts)
-        for (const char* word : {"Windows", "Explorer", "Start Menu"})
+        for (const char* word : {"Windows", "Explorer", "Start Menu", "hortcut", "Drive", "restart", "affect"})
             EXPECT_FALSE(text.contains(QLatin1String(word))) << text.toStdString();
 }
 
@@ -447,9 +447,17 @@ TEST_F(SetupWizardTest, EachStageStartsInItsFirstFieldEnterIsNextAndEscIsCancel)
     QTest::keyClick(f.Text2, Qt::Key_Enter);
     ASSERT_EQ(f.CurrentStage, 3);
     EXPECT_EQ(QApplication::focusWidget(), f.ShortcutChecks[1]);
-    click(f.Command2000);
+    // Enter on a check box is Next too; Space still ticks it.
+    QTest::keyClick(f.ShortcutChecks[1], Qt::Key_Return);
     ASSERT_EQ(f.CurrentStage, 4);
     EXPECT_EQ(QApplication::focusWidget(), f.Check2);
+    // A button with the focus takes Enter itself: Back.
+    f.Command2001->setFocus();
+    QTest::keyClick(f.Command2001, Qt::Key_Return);
+    ASSERT_EQ(f.CurrentStage, 3);
+    EXPECT_EQ(QApplication::focusWidget(), f.ShortcutChecks[1]);
+    QTest::keyClick(f.ShortcutChecks[1], Qt::Key_Enter);
+    ASSERT_EQ(f.CurrentStage, 4);
     click(f.Command2001);
     EXPECT_EQ(QApplication::focusWidget(), f.ShortcutChecks[1]);
     // Esc is Cancel: the window closes.

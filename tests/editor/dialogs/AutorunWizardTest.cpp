@@ -390,7 +390,7 @@ TEST_F(ExeWizard, NoSavedMenusAndNeverSavedMenu) {
     Next();
     EXPECT_EQ(Messages(),
               QStringList({"No saved menus could be found.\r\r"
-                           "Please open or save the menu you wish to use to create your autorun EXE"}));
+                           "Please open or save the menu you wish to use to create your autorun program"}));
     EXPECT_EQ(wiz->WizardPage, AutorunWizard::pgProgram);
 
     box.asked.clear();
@@ -406,7 +406,7 @@ TEST_F(ExeWizard, NameWithoutFolderOpensTheFolderBrowser) {
     Open("a.qmf", menus());
     wiz->Text11->setText("Autorun");
     Next();
-    EXPECT_EQ(browser.lastTitle, "Create Autorun EXE in...");
+    EXPECT_EQ(browser.lastTitle, "Create Autorun Program in...");
     EXPECT_EQ(wiz->WizardPage, AutorunWizard::pgProgram);
     EXPECT_EQ(wiz->Text11->text(), "Autorun");
 
@@ -558,7 +558,7 @@ TEST_F(ExeWizard, FailedBuildsKeepTheOldProgram) {
     ASSERT_TRUE(QDir().mkpath(out() + "Autorun"));
     AllMenusToPage3();
     Next();
-    EXPECT_EQ(Messages(), QStringList({"Test Title could not create the destination EXE.\r\r"
+    EXPECT_EQ(Messages(), QStringList({"Test Title could not create the destination program.\r\r"
                                        "Check that you do not have the autorun exe currently open and\r"
                                        "try again."}));
     EXPECT_EQ(wiz->WizardPage, AutorunWizard::pgDefault);

@@ -73,6 +73,13 @@ TEST_F(SplashTest, VersionLabelAndShape) {
     const QRegion shape = s->mask();
     EXPECT_FALSE(shape.contains(QPoint(0, 0))) << "a lime corner shows the desktop";
     EXPECT_TRUE(shape.contains(QPoint(196, 106)));
+    // The picture shows no lime, so a shape scaled apart from it by a pixel
+    // (at 120 dpi) leaves no lime along the rounded corners.
+    const QImage shown = s->Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    int lime = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) lime += (shown.pixel(x, y) & 0xFFFFFF) == 0x00FF00;
+    EXPECT_EQ(lime, 0) << "lime pixels in the shown picture";
     EXPECT_FALSE(s->Timer1->isActive()) << "not running until the start-up sets it";
     delete s;
 }

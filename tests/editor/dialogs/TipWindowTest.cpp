@@ -104,7 +104,7 @@ TEST_F(TipsTest, TextsShowParagraphsAndOneAmpersand) {
         t.Label1->text().contains(QStringLiteral("an ampersand (&) in your button caption.\n\nThe end")))
         << t.Label1->text().toStdString();
     t.LoadTip(0);
-    EXPECT_TRUE(t.Label1->text().contains(QStringLiteral("autorun EXE.\n\nFor detailed help")));
+    EXPECT_TRUE(t.Label1->text().contains(QStringLiteral("autorun program.\n\nFor detailed help")));
     t.LoadTip(17);
     EXPECT_TRUE(t.Label1->text().contains(QStringLiteral("in the \"Buttons\" folder")));
     EXPECT_EQ(TipWindow::TipText(QStringLiteral("0|a && b &c\u00b6d")), QStringLiteral("a & b c\n\nd"));

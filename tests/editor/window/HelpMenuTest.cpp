@@ -2,7 +2,13 @@
 // F1, the Help button's drop-down), the help file is looked for beside the
 // running program, the web items ask the shell for their pages, and the Help
 // button drops its menu at its left edge just below it.
+#include "editor/designer/ButtonStyleDesigner.h"
+#include "editor/dialogs/AutorunWizard.h"
+#include "editor/dialogs/CommandWizard.h"
+#include "editor/dialogs/CopyButtonStyleDialog.h"
 #include "editor/dialogs/HelpViewer.h"
+#include "editor/dialogs/SplashWindow.h"
+#include "editor/dialogs/TipWindow.h"
 #include "editor/window/MainWindow.h"
 #include "platform/ShellScripted.h"
 #include "tests/editor/EditorTestSupport.h"
@@ -14,12 +20,15 @@
 #include <QImage>
 #include <QListWidget>
 #include <QMenu>
+#include <QMap>
+#include <QMenuBar>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QToolButton>
+#include <functional>
 
 using namespace Editor;
 
@@ -146,6 +155,86 @@ TEST_F(HelpTest, F1OpensTheContents) {
     HelpViewer* v = Help::OpenViewer();
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->CurrentTopic(), QStringLiteral("sorv6vxq"));
+}
+
+// F1 opens the help in every window of the editor, each at its own topic,
+// owned by the window where it was pressed.
+TEST_F(HelpTest, F1OpensHelpInEveryWindow) {
+    ASSERT_TRUE(EditorTest::StartUp(*form));
+    MainWindow& f = *form;
+    const struct {
+        const char* window;
+        std::function<QWidget*()> make;
+        const char* topic;
+    } windows[] = {
+        {"main window", [&f]() -> QWidget* { return &f; }, "sorv6vxq"},
+        {"first-use tip",
+         [&f]() -> QWidget* {
+             auto* tip = new TipWindow(&f);
+             tip->LoadTip(0);
+             return tip;
+         },
+         "sorv6vxq"},
+        {"button style designer", [&f]() -> QWidget* { return new ButtonStyleDesigner(&f); }, "sorv6vxq"},
+        {"command wizard", [&f]() -> QWidget* { return new CommandWizard(f); }, "sorv7c32"},
+        {"autorun wizard",
+         [&f, this]() -> QWidget* { return new AutorunWizard(&f, QStringLiteral("menu.qmf"), dir()); },
+         "sorv4351"},
+        {"Copy Button Style", [&f]() -> QWidget* { return new CopyButtonStyleDialog(f); }, "sorv4704"},
+        {"About box",
+         [&f]() -> QWidget* {
+             auto* about = new SplashWindow(&f);
+             about->MakeAboutBox();
+             return about;
+         },
+         "about"},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.window);
+        delete Help::OpenViewer();
+        QWidget* window = w.make();
+        // Each window but the main one is modal, as the program opens it.
+        if (window != &f) window->setWindowModality(Qt::ApplicationModal);
+        window->show();
+        // The offscreen platform activates no tool window (the tip) by itself.
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window, 2000));
+        ASSERT_EQ(QApplication::activeWindow(), window);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_F1);
+        HelpViewer* v = Help::OpenViewer();
+        ASSERT_NE(v, nullptr);
+        EXPECT_TRUE(v->isVisible());
+        EXPECT_EQ(v->CurrentTopic(), QString::fromLatin1(w.topic));
+        if (window != &f) {
+            // The window system's owner of the viewer is the window it was asked from.
+            EXPECT_EQ(v->windowHandle()->transientParent(), window->windowHandle());
+            window->hide();
+            delete window;
+        }
+    }
+}
+
+// Every menu item the help names as "Menu, Item" is there under that menu, in
+// the main window or in the button style designer, by the words it shows.
+TEST_F(HelpTest, MenuItemsTheHelpNamesExist) {
+    ButtonStyleDesigner designer(form.get());
+    const auto plain = [](QString t) { return t.remove(u'&').trimmed(); };
+    QMap<QString, QStringList> items; // menu title -> item captions
+    for (QWidget* window : {static_cast<QWidget*>(form.get()), static_cast<QWidget*>(&designer)})
+        for (QMenuBar* bar : window->findChildren<QMenuBar*>())
+            for (QAction* top : bar->actions())
+                if (top->menu())
+                    for (QAction* item : top->menu()->actions()) items[plain(top->text())] << plain(item->text());
+    const QString help = QString::fromUtf8(TestSupport::ReadFile(kHelpSource));
+    static const QRegularExpression named(QStringLiteral("<b>(File|Edit|View|Tools|Help|Format), ([^<]+)</b>"));
+    int checked = 0;
+    for (auto m = named.globalMatch(help); m.hasNext(); ++checked) {
+        const QRegularExpressionMatch one = m.next();
+        const QString item = one.captured(2).replace(QStringLiteral("&amp;"), QStringLiteral("&")).simplified();
+        EXPECT_TRUE(items.value(one.captured(1)).contains(item))
+            << "the help names " << one.captured(0).toStdString() << ", which no menu holds";
+    }
+    EXPECT_GT(checked, 0) << "the help names no menu item";
 }
 
 // The help is looked for beside the running program; without it the viewer

@@ -344,9 +344,11 @@ TEST_F(EditorFiles, SaveNotesAMissingExitButton) {
         if (row.note) {
             EXPECT_EQ(box.asked[0].text,
                       QStringLiteral("An exit button was not found on this menu.\r\r"
-                                     "Remember to add a button with no command and \"Exit the\r"
-                                     "menu system when this button is clicked.\" Set To allow\r"
+                                     "Remember to add a button with no command and \"Exit menu when this "
+                                     "button clicked\" ticked to allow\r"
                                      "your users to close the menu without executing a command.\r"));
+            // The check box it names is the one the palette shows.
+            EXPECT_TRUE(box.asked[0].text.contains(u'"' + f.CheckBox3->text() + u'"'));
             EXPECT_EQ(box.asked[0].type, Platform::mtInformation);
         }
         EXPECT_EQ(f.Modified, 0);
@@ -886,7 +888,8 @@ TEST_F(EditorFiles, StyleFileHeaderButtonCountIsNotChecked) {
     menu[8] = 0;
     WriteFile(path("zero.qmf"), menu);
     EXPECT_FALSE(f.BinMenuOpen(QStringLiteral("zero.qmf"), dir(), false));
-    EXPECT_EQ(Messages(), QStringList({NotVersion8Message, QStringLiteral("Menu file could not be read.")}));
+    EXPECT_EQ(Messages(), QStringList({NotVersion8Message, QStringLiteral("Menu file could not be read.\r\r") +
+                                                               QDir::toNativeSeparators(path("zero.qmf"))}));
     EXPECT_EQ(f.Doc.ButtonCount, buttons);
     ExpectIdle(f);
 }
@@ -991,7 +994,8 @@ TEST_F(EditorFiles, FailedOpensLeaveTheWindowUsable) {
     EXPECT_FALSE(f.BinMenuOpen(QStringLiteral("text.qmf"), dir(), false));
     ASSERT_EQ(box.asked.size(), 2u);
     EXPECT_EQ(box.asked[0].text, NotVersion8Message);
-    EXPECT_EQ(box.asked[1].text, QStringLiteral("Menu file could not be read."));
+    EXPECT_EQ(box.asked[1].text,
+              QStringLiteral("Menu file could not be read.\r\r") + QDir::toNativeSeparators(path("text.qmf")));
     EXPECT_EQ(box.asked[1].type, Platform::mtError);
     EXPECT_EQ(f.Doc.FileName, QStringLiteral("New Menu"));
     ExpectIdle(f);
@@ -1507,7 +1511,7 @@ TEST_F(EditorFiles, PendingCountdownIsRenderedBeforeSaving) {
     }
 }
 
-// Create Autorun EXE: the question about a modified menu, Cancel ends
+// Create Autorun Program: the question about a modified menu, Cancel ends
 // there; the wizard opens for the saved menu.
 TEST_F(EditorFiles, AutorunCommandAsksToSaveThenOpensTheWizard) {
     MainWindow& f = Start();

@@ -4,6 +4,7 @@
 // applying text, shadow and menu colours (a missing shadow switched on at
 // depth 1), the colour bars of the glyphs (lime on a fuchsia key), and the
 // font availability button's hint, icon and message.
+#include "menudoc/FontMap.h"
 #include "editor/dialogs/ColorPicker.h"
 #include "editor/dialogs/FontList.h"
 #include "editor/window/MainWindow.h"
@@ -14,6 +15,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -517,10 +519,18 @@ TEST_F(TextToolbarTest, ApplyingColoursToEachElement) {
 
 TEST_F(TextToolbarTest, FontAvailabilityHintIconAndMessage) {
     MainWindow& f = Start();
-    const QString availability =
-        QStringLiteral("% of computers have the font you have selected.\r\r"
-                       "If the user does not have the font you select their system will\r"
-                       "substitute the font for one they do have.");
+    // Where the font is found here, never a share of other computers.
+    const QString substitute = QStringLiteral("\r\rIf the user does not have the font you select their "
+                                              "system will\rsubstitute the font for one they do have.");
+    const auto whereabouts = [&substitute](const char* font) {
+        const QString name = QString::fromLatin1(font);
+        if (QFontDatabase::hasFamily(name)) return "\"" + name + "\" is installed on this computer." + substitute;
+        const QString standIn = FontMap::InstalledFamily(name);
+        if (standIn != name && QFontDatabase::hasFamily(standIn))
+            return "\"" + name + "\" is not installed on this computer; \"" + standIn + "\" is shown in its place." +
+                   substitute;
+        return "\"" + name + "\" is not installed on this computer." + substitute;
+    };
     const QString rendered = QStringLiteral(
         "Title and Button text will be rendered into images, therefore the user does not need this font on "
         "their system.");
@@ -532,11 +542,11 @@ TEST_F(TextToolbarTest, FontAvailabilityHintIconAndMessage) {
     };
     for (const Case& c :
          {Case{Element::Text, "Tahoma", 88, QStringLiteral("88% popularity"),
-               QStringLiteral("Around 88") + availability},
+               whereabouts("Tahoma")},
           Case{Element::Text, "Arial", 99, QStringLiteral("99% popularity"),
-               QStringLiteral("Around 99") + availability},
+               whereabouts("Arial")},
           Case{Element::Text, "Quite Unknown Face", 0, QStringLiteral("Less than 10% popularity"),
-               QStringLiteral("Less than 10") + availability},
+               QStringLiteral("\"Quite Unknown Face\" is not installed on this computer.") + substitute},
           Case{Element::Title, "Tahoma", -1, QStringLiteral("Font Safe: text will be rendered into menu"),
                rendered},
           Case{Element::Buttons, "Tahoma", -1, QStringLiteral("Font Safe: text will be rendered into menu"),
@@ -554,6 +564,7 @@ TEST_F(TextToolbarTest, FontAvailabilityHintIconAndMessage) {
         QTest::mouseClick(f.ToolButton37, Qt::LeftButton);
         ASSERT_EQ(box.asked.size(), 1u);
         EXPECT_EQ(box.asked[0].text, c.message);
+        EXPECT_FALSE(box.asked[0].text.contains(u'%')) << c.font;
         EXPECT_EQ(box.asked[0].type, Platform::mtInformation);
         EXPECT_EQ(box.asked[0].buttons, unsigned(Platform::mbOK));
         EXPECT_EQ(box.asked[0].caption, Utils::AppTitle);
