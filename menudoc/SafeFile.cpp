@@ -29,10 +29,16 @@ bool OpenForReading(QFile& file, const QString& path, QString* error) {
         if (error) *error = QStringLiteral("Cannot read \"%1\": %2").arg(path, why);
         return false;
     };
-    // O_NONBLOCK: opening a named pipe would otherwise wait for a writer.
+    const auto notAFile = [&](const struct stat& st) {
+        return refuse(S_ISDIR(st.st_mode) ? QStringLiteral("it is a folder.") : QStringLiteral("it is not a file."));
+    };
+    // What is no file is not even opened: opening a named pipe's reading end
+    // lets a writer waiting on it go on, and a device may act on an open.
+    struct stat st {};
+    if (::stat(native(path).constData(), &st) == 0 && !S_ISREG(st.st_mode)) return notAFile(st);
+    // O_NONBLOCK: a pipe put at the name since would otherwise wait for a writer.
     const int fd = ::open(native(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return refuse(systemError(errno));
-    struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int e = errno;
         ::close(fd);
@@ -40,8 +46,7 @@ bool OpenForReading(QFile& file, const QString& path, QString* error) {
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        return refuse(S_ISDIR(st.st_mode) ? QStringLiteral("it is a folder.")
-                                          : QStringLiteral("it is not a file."));
+        return notAFile(st);
     }
     // A regular file never blocks; reads are plain from here on.
     const int flags = ::fcntl(fd, F_GETFL);
