@@ -692,7 +692,7 @@ void SetupWizard::runInstall() {
             mtInformation, mbOK, DialogTitle);
     }
     if (!result.notMade.isEmpty())
-        ShowMessageDlg(QStringLiteral("Setup could not make these shortcuts:\n\n") +
+        ShowMessageDlg(QStringLiteral("Setup could not make these desktop launchers:\n\n") +
                            result.notMade.join(u'\n') +
                            QStringLiteral("\n\nThe folder they belong in is missing or cannot be written."),
                        mtWarning, mbOK, DialogTitle);

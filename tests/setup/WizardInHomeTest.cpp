@@ -325,7 +325,7 @@ TEST_F(WizardInHome, NoDesktopFolderIsSaidAndNeverLoggedAsMade) {
     ASSERT_EQ(installThroughWizard(folderA()), 6);
     ASSERT_FALSE(box.asked.empty());
     EXPECT_EQ(box.asked.back().text,
-              "Setup could not make these shortcuts:\n\n" + home +
+              "Setup could not make these desktop launchers:\n\n" + home +
                   "/Desktop/Quorlin Studio Menu Editor.desktop\n" + home +
                   "/Desktop/Quorlin Studio Help.desktop\n\nThe folder they belong in is "
                   "missing or cannot be written.");
