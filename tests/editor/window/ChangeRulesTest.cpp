@@ -21,9 +21,11 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -254,6 +256,22 @@ TEST_F(ChangeRulesTest, EveryStoredValueChangeIsItsOwnUndoStep) {
              emit f.ComboBox2->activated(k);
          }},
         {"bold", [&] { QTest::mouseClick(f.ToolButton53, Qt::LeftButton); }},
+        {"align right", [&] { QTest::mouseClick(f.ToolButton59, Qt::LeftButton); }},
+        {"font size typed", [&] {
+             f.cmbTB001->lineEdit()->selectAll();
+             Type(f.cmbTB001->lineEdit(), QStringLiteral("13"));
+             QTest::keyClick(f.cmbTB001->lineEdit(), Qt::Key_Return);
+         }},
+        {"Auto Size Menu", [&] { f.CheckBox5->click(); }},
+        {"Auto Adjust", [&] { f.CheckBox1->click(); }},
+        {"Display Position", [&] { f.PositionOptions[size_t(f.Doc.Placement == 4 ? 3 : 4)]->click(); }},
+        {"Menu Style list",
+         [&] {
+             const int k = f.ComboBox1->currentIndex() == 2 ? 3 : 2;
+             f.ComboBox1->setCurrentIndex(k);
+             emit f.ComboBox1->activated(k);
+         }},
+        {"Add New Button", [&] { QTest::mouseClick(f.ToolButton35, Qt::LeftButton); }},
     };
     int preset = 0;
     for (const auto& row : rows) {
@@ -269,7 +287,7 @@ TEST_F(ChangeRulesTest, EveryStoredValueChangeIsItsOwnUndoStep) {
         f.FlushRedraw();
         const QByteArray second = Stored(f);
         ASSERT_NE(second, first) << "the change changed nothing";
-        EXPECT_EQ(f.Doc.UndoDepth, depth + 1) << "one undo step";
+        EXPECT_EQ(f.Doc.UndoDepth, std::min(depth + 1, 30)) << "one undo step (30 kept)";
         f.Undo1->trigger();
         EXPECT_TRUE(Stored(f) == first) << "Undo gives the menu after the first change";
         f.Redo1->trigger();
