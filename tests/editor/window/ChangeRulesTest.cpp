@@ -116,7 +116,12 @@ TEST_F(ChangeRulesTest, EveryCommandThatReplacesOrClosesTheMenuAsksTheOneQuestio
     for (const Command& command : commands) {
         for (const AnswerRow& row : kAnswers) {
             SCOPED_TRACE(std::string(command.label) + ", " + row.label);
-            MainWindow& f = Start();
+            // One window serves every row until a command closes it.
+            if (!form || !form->isVisible()) {
+                form.reset();
+                Start();
+            }
+            MainWindow& f = *form;
             if (!otherWritten) {
                 f.Edit1->setText(QStringLiteral("Other"));
                 ASSERT_TRUE(f.BinMenuSave(1, false, QStringLiteral("other.qmf"), others, true, true));
@@ -130,6 +135,9 @@ TEST_F(ChangeRulesTest, EveryCommandThatReplacesOrClosesTheMenuAsksTheOneQuestio
             QDir(folder).removeRecursively();
             ASSERT_TRUE(QDir().mkpath(folder));
             f.Edit1->setText(QStringLiteral("Doc"));
+            f.Doc.HasFile = 0;
+            f.Doc.FileName = QStringLiteral("New Menu");
+            f.Doc.Folder.clear();
             if (row.answer != Answer::YesSaveAsCancelled) {
                 f.Doc.FileName = QStringLiteral("doc.qmf");
                 f.Doc.Folder = folder;
@@ -168,8 +176,7 @@ TEST_F(ChangeRulesTest, EveryCommandThatReplacesOrClosesTheMenuAsksTheOneQuestio
                 EXPECT_EQ(Fields(folder + "doc.qmf").Title, QStringLiteral("Doc edited"));
             else
                 EXPECT_EQ(ReadFile(folder + "doc.qmf"), fileBefore);
-            f.Modified = 0; // the fixture's close asks nothing
-            form.reset();
+            f.Modified = 0; // the next row, and the fixture's close, start unmodified
         }
     }
 }
