@@ -322,6 +322,24 @@ TEST_F(ChangeRulesTest, TypingInOneFieldIsOneStep) {
     EXPECT_EQ(f.Doc.UndoDepth, depth + 2);
 }
 
+// A change refused as too large for the player takes back that change only:
+// typing in another field that fits, not yet rendered, stays.
+TEST_F(ChangeRulesTest, ARefusedChangeKeepsUnrelatedTypingThatFits) {
+    MainWindow& f = Start();
+    Type(f.Edit1, QStringLiteral(" kept"));
+    const QString title = f.Edit1->text();
+    f.lblMenuTextClick();
+    const qint32 size = f.lblAcc->StoredFont().Size;
+    f.cmbTB001->lineEdit()->setText(QStringLiteral("900"));
+    QTest::keyClick(f.cmbTB001->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(Messages().filter(QStringLiteral("This change would make the menu larger")).size(), 1)
+        << Messages().join('\n').toStdString();
+    EXPECT_EQ(f.lblAcc->StoredFont().Size, size);
+    EXPECT_EQ(f.Edit1->text(), title);
+    EXPECT_EQ(f.StoredTitle, title);
+    f.Modified = 0;
+}
+
 // Dialogs opened from the editor and closed or cancelled without a change:
 // the menu saves byte for byte as before and Modified stays.
 TEST_F(ChangeRulesTest, DialogsClosedWithoutAChangeChangeNothing) {
