@@ -465,6 +465,7 @@ bool MainWindow::BinMenuOpen(const QString& fileName, const QString& folder, boo
     // with it (a version 8 file has no record 55).
     Edit1->setText(record1);
     ComboBox2->setCurrentIndex(0);
+    AppliedButtonStyle = 0;
     UsingCustomButtons = 0;
 
     // 12.-13. Read through the shared description. The font blocks start from
