@@ -18,6 +18,8 @@
 #include "editor/window/MainWindow.h"
 #include "editor/dialogs/ShadowDepthPicker.h"
 #include "editor/dialogs/StatusToast.h"
+#include "editor/dialogs/SaveFlow.h"
+#include "menudoc/AnsiCodePage.h"
 #include "menudoc/FlagGuard.h"
 #include "menudoc/JpegDecode.h"
 #include "menudoc/PictureReader.h"
@@ -367,6 +369,8 @@ void ButtonStyleDesigner::BuildToolBars() {
     connect(cmbTB000, &QComboBox::activated, this, &ButtonStyleDesigner::cmbTB000Change);
     connect(cmbTB001, &QComboBox::activated, this, &ButtonStyleDesigner::cmbTB001Change);
     connect(cmbTB001->lineEdit(), &QLineEdit::returnPressed, this, &ButtonStyleDesigner::cmbTB001Change);
+    // Leaving the box applies what was typed, as Enter does.
+    connect(cmbTB001->lineEdit(), &QLineEdit::editingFinished, this, &ButtonStyleDesigner::CommitTypedSize);
     connect(ToolButton51, &QToolButton::clicked, this, &ButtonStyleDesigner::ToolButton51Click);
     connect(ToolButton61, &QToolButton::clicked, this, &ButtonStyleDesigner::ToolButton61Click);
     connect(ToolButton62, &QToolButton::clicked, this, &ButtonStyleDesigner::ToolButton62Click);
@@ -772,19 +776,32 @@ void ButtonStyleDesigner::cmbTB000Change() {
 }
 
 void ButtonStyleDesigner::cmbTB001Change() {
-    bool ok = false;
+    // The main text bar's limits: a whole number of points from 1 to 999;
+    // anything else is refused and the box shows the size in use again.
     const QString text = cmbTB001->currentText().trimmed();
-    const int size = text.toInt(&ok);
-    if (!ok) {
-        ShowMessageDlg(QStringLiteral("'") + text + QStringLiteral("' is not a valid integer value."),
+    const qint32 current = lblBtn->StoredFont().Size;
+    qint32 size = 0;
+    if (cmbTB001->lineEdit()) cmbTB001->lineEdit()->setModified(false);
+    if (!SaveFlow::ParseFontSize(text, size)) {
+        ShowMessageDlg(QStringLiteral("'") + text +
+                           QStringLiteral("' is not a font size: sizes are whole points from %1 to %2.")
+                               .arg(kMinFontSize)
+                               .arg(kMaxFontSize),
                        Utils::mtError, Utils::mbOK, AppTitle);
+        const QSignalBlocker quiet(cmbTB001);
+        cmbTB001->setEditText(QString::number(current));
         return;
     }
+    if (size == current) return;
     FontInfo f = lblBtn->StoredFont();
     f.Size = size;
     lblBtn->SetFontFace(f);
     Restart();
     Modified = 1;
+}
+
+void ButtonStyleDesigner::CommitTypedSize() {
+    if (cmbTB001->lineEdit() && cmbTB001->lineEdit()->isModified()) cmbTB001Change();
 }
 
 void ButtonStyleDesigner::StyleButtonClick() {
@@ -1039,21 +1056,15 @@ void ButtonStyleDesigner::NewButtonStyle() {
 }
 
 bool ButtonStyleDesigner::AskToSave() {
-    if (!Modified) return true;
-    const int answer =
-        ShowMessageDlg(QStringLiteral("Do you want to save the changes you made to ") + FileName,
-                       Utils::mtWarning, Utils::mbYesNoCancel, AppTitle);
-    if (answer == Utils::mrCancel) return false;
-    if (answer == Utils::mrYes) {
-        if (HasFile)
-            SaveButtonFile(FileName, Folder);
-        else
-            SaveAs1Click();
-        // A save that did not write (cancelled or failed) keeps the window and
-        // its changes, so nothing is lost.
-        if (Modified) return false;
-    }
-    return true;
+    // A size still being typed counts as what the author sees.
+    CommitTypedSize();
+    return SaveFlow::MayDiscardChanges(Modified != 0, FileName, [this] { return SaveStyle(); });
+}
+
+SaveFlow::Result ButtonStyleDesigner::SaveStyle() {
+    // A style with a name of its own is saved to it; a new one asks for one.
+    if (FileName.isEmpty()) return SaveAs1Click();
+    return SaveButtonFile(FileName, Folder);
 }
 
 void ButtonStyleDesigner::ToolButton16Click() {
@@ -1098,14 +1109,11 @@ void ButtonStyleDesigner::ToolButton13Click() {
 }
 
 void ButtonStyleDesigner::ToolButton14Click() {
-    if (FileName.isEmpty()) {
-        SaveAs1Click();
-        return;
-    }
-    SaveButtonFile(FileName, Folder);
+    SaveStyle();
 }
 
-void ButtonStyleDesigner::SaveAs1Click() {
+SaveFlow::Result ButtonStyleDesigner::SaveAs1Click() {
+    CommitTypedSize();
     // 1.
     Platform::FileDialogRequest request;
     request.kind = Platform::FileDialogRequest::Save;
@@ -1116,13 +1124,13 @@ void ButtonStyleDesigner::SaveAs1Click() {
     request.pathMustExist = true;
     request.noReadOnly = true;
     const std::optional<QString> chosen = Platform::fileDialog().show(this, request);
-    if (!chosen || chosen->isEmpty()) return;
+    if (!chosen || chosen->isEmpty()) return SaveFlow::Result::Cancelled;
     // 2.
     DebugMsg(*chosen);
     DebugMsg(chosen->right(7));
     const QString path = WithExtension(*chosen, QStringLiteral(".qstbtn"));
     // The dialog asked about the name it was given, not about this one.
-    if (!Editor::MayReplace(*chosen, path)) return;
+    if (!Editor::MayReplace(*chosen, path)) return SaveFlow::Result::Cancelled;
     // 3. A save that fails leaves the style named after the file it came from.
     const QString oldName = FileName, oldFolder = Folder, oldMenuDir = Editor::LastMenuDir;
     const QFileInfo info(path);
@@ -1131,14 +1139,21 @@ void ButtonStyleDesigner::SaveAs1Click() {
     if (!Folder.endsWith(QDir::separator())) Folder += QDir::separator();
     Editor::LastMenuDir = Folder;
     // 4.
-    if (!SaveButtonFile(FileName, Folder)) {
+    const SaveFlow::Result result = SaveButtonFile(FileName, Folder);
+    if (result != SaveFlow::Result::Saved) {
         FileName = oldName;
         Folder = oldFolder;
         Editor::LastMenuDir = oldMenuDir;
     }
+    return result;
 }
 
-bool ButtonStyleDesigner::SaveButtonFile(const QString& FileName, const QString& Folder) {
+SaveFlow::Result ButtonStyleDesigner::SaveButtonFile(const QString& FileName, const QString& Folder) {
+    CommitTypedSize();
+    // A name the file cannot hold is named before anything is written.
+    if (!AnsiCodePage::CanHold(Edit1->text()) &&
+        !SaveFlow::MaySaveLossy({QStringLiteral("the button style's name")}))
+        return SaveFlow::Result::Cancelled;
     if (!ButtonStyleFile::IsSaveFolder(Folder) && owner_) owner_->ShowFirstUseTip(17);
     // The sample's strips match the cells after a redraw; build them now so
     // that what is saved is what the cells hold.
@@ -1153,21 +1168,28 @@ bool ButtonStyleDesigner::SaveButtonFile(const QString& FileName, const QString&
     style.SkinPic = SknImg->Picture();
     style.MaskPic = SknMsk->Picture();
     switch (ButtonStyleFile::SaveButtonFile(FileName, Folder, style)) {
-    case ButtonStyleFile::SaveResult::Saved: Modified = 0; return true;
+    case ButtonStyleFile::SaveResult::Saved:
+        // The style now has this file: the next save and the save question
+        // write to it without asking for a name.
+        this->FileName = FileName;
+        this->Folder = Folder;
+        HasFile = 1;
+        Modified = 0;
+        return SaveFlow::Result::Saved;
     case ButtonStyleFile::SaveResult::Cancelled: {
         auto* toast = new StatusToast(this);
         toast->SetText(QStringLiteral("Save cancelled..."));
         toast->SetInterval(600);
         toast->show();
-        return false;
+        return SaveFlow::Result::Cancelled;
     }
     case ButtonStyleFile::SaveResult::Failed:
         ShowMessageDlg(QStringLiteral("The button style could not be saved to ") + Folder + FileName +
                            QStringLiteral("."),
                        Utils::mtError, Utils::mbOK, AppTitle);
-        return false;
+        return SaveFlow::Result::Failed;
     }
-    return false;
+    return SaveFlow::Result::Failed;
 }
 
 void ButtonStyleDesigner::OpenButtonFile(const QString& FileName, const QString& Folder) {

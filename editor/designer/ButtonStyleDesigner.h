@@ -14,6 +14,7 @@
 // tests find it by name. The pixel work of the sample lives in SampleButton.
 #pragma once
 
+#include "editor/dialogs/SaveFlow.h"
 #include "editor/window/MainWindowControls.h"
 #include "editor/render/SampleButton.h"
 #include "editor/render/SkinText.h"
@@ -148,20 +149,28 @@ public:
     void CompileBtnSkn();
     // Redraws Samples from the strips and shows the normal state in Image8.
     void RenderSampleButton();
-    // Writes the current style to Folder + FileName; false when nothing was
-    // written (declined, or the write failed: the old file then stays whole).
-    bool SaveButtonFile(const QString& FileName, const QString& Folder);
+    // Writes the current style to Folder + FileName, which then name the
+    // style (a later Save and the save question write there). Cancelled when
+    // the author declined (a name the file cannot hold, an overwrite), Failed
+    // when the write failed (the old file then stays whole, its message shown).
+    SaveFlow::Result SaveButtonFile(const QString& FileName, const QString& Folder);
     // Reads Folder + FileName into the controls (messages for a missing,
     // foreign or damaged file).
     void OpenButtonFile(const QString& FileName, const QString& Folder);
 
     // ---- Commands and handlers ----------------------------------------------------
-    // The save prompt: true to go on (saved, or the author said No).
+    // The save question before the style is replaced or the window closed
+    // (SaveFlow::MayDiscardChanges): true to go on (saved, or the author said
+    // No); Cancel, a cancelled Save As and a failed save keep the style.
     bool AskToSave();
-    void ToolButton16Click();  // New Custom Button
-    void ToolButton13Click();  // Open Custom Button
-    void ToolButton14Click();  // Save Custom Button
-    void SaveAs1Click();       // Save Button As...
+    // Save: to the style's file, or Save As for a style without one.
+    SaveFlow::Result SaveStyle();
+    // Applies a size typed in the size box and not yet confirmed.
+    void CommitTypedSize();
+    void ToolButton16Click();          // New Custom Button
+    void ToolButton13Click();          // Open Custom Button
+    void ToolButton14Click();          // Save Custom Button
+    SaveFlow::Result SaveAs1Click();   // Save Button As...
     void CloseMenu1Click();    // File > Close Menu
     void BtnImg01Click(int n); // selects row n (1..3)
     void ToolButton32Click();  // photo toggle applied

@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -37,6 +38,43 @@ namespace {
 // Runs a routine when its target receives one kind of event (focus in, a
 // left-button release), for the few handlers Qt has no signal for. The
 // event goes on to the target as usual.
+// Keys that edit text go to the text field that has the focus, before the
+// window's shortcuts see them: Delete and Ctrl+Delete ("Delete Button"),
+// Ctrl+Backspace, Ctrl+A ("Save As"), Ctrl+Z and Ctrl+Y (the menu's Undo and
+// Redo), cut, copy and paste act on the field's text.
+class TextKeysFirst : public QObject {
+public:
+    explicit TextKeysFirst(QObject* parent) : QObject(parent) {}
+
+    static bool EditsText(const QKeyEvent& key) {
+        const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
+        if (mods & ~(Qt::ControlModifier | Qt::ShiftModifier)) return false;
+        switch (key.key()) {
+        case Qt::Key_Delete:
+        case Qt::Key_Backspace:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Insert: return true;
+        case Qt::Key_A:
+        case Qt::Key_Z:
+        case Qt::Key_Y:
+        case Qt::Key_X:
+        case Qt::Key_C:
+        case Qt::Key_V: return mods & Qt::ControlModifier;
+        default: return false;
+        }
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride && EditsText(*static_cast<QKeyEvent*>(event)))
+            event->accept();
+        return false;
+    }
+};
+
 class EventHook : public QObject {
 public:
     EventHook(QObject* target, QEvent::Type type, std::function<void()> routine)
@@ -153,8 +191,14 @@ void MainWindow::ConnectButtonCommands() {
     connect(Memo2, &QPlainTextEdit::textChanged, this, &MainWindow::Memo2Change);
     connect(CheckBox3, &QCheckBox::toggled, this, [this](bool) { CheckBox3Click(); });
     connect(CheckBox4, &QCheckBox::toggled, this, [this](bool) { CheckBox4Click(); });
-    connect(CheckBox7, &QCheckBox::toggled, this, [this](bool) { CheckBox7Click(); });
+    connect(CheckBox7, &QCheckBox::toggled, this, [this](bool) {
+        FlagGuard<QCheckBox*> ticked(TickedBox, CheckBox7);
+        CheckBox7Click();
+    });
     connect(CheckBox8, &QCheckBox::toggled, this, [this](bool) { CheckBox8Click(); });
+    auto* textKeys = new TextKeysFirst(this);
+    for (QWidget* field : std::initializer_list<QWidget*>{Edit1, Edit2, Edit3, Edit4, Memo1, Memo2})
+        field->installEventFilter(textKeys);
     new EventHook(Edit1, QEvent::FocusIn, [this] { Edit1Enter(); });
     new EventHook(Edit3, QEvent::FocusIn, [this] { Edit3Enter(); });
     new EventHook(Edit4, QEvent::FocusIn, [this] { Edit4Enter(); });
@@ -387,12 +431,19 @@ void MainWindow::ToolButton7Click() {
 // ============================================================================
 // Field edits
 
-// The title and the default text are stored in the menu file: the author's
-// edits mark the menu modified. Filling them (a new menu, a file or snapshot
-// being read) sets Updating, and is no edit.
+// Every field and box below holds a stored value: a change by the author
+// takes its own undo step before it is applied (typing in one field is one
+// step, StepForTyping), and marks the menu modified. Filling them (a new
+// menu, a file or snapshot being read, a selection shown) sets Updating or
+// writes what is already stored, and is no change.
 void MainWindow::Edit1Change() {
     RedrawCountdown = RedrawDelay;
-    if (!Updating && !Loading) Modified = 1;
+    const QString text = Edit1->text();
+    if (text != StoredTitle && !Updating && !Loading) {
+        StepForTyping(Edit1);
+        Modified = 1;
+    }
+    StoredTitle = text;
 }
 
 void MainWindow::Memo1Change() {
@@ -400,67 +451,105 @@ void MainWindow::Memo1Change() {
     lblMenuText->setText(text);
     lblMenuTxtShd->setText(text);
     RedrawCountdown = RedrawDelay;
-    if (!Updating && !Loading) Modified = 1;
+    const QString stored = MemoText(Memo1);
+    if (stored != StoredText && !Updating && !Loading) {
+        StepForTyping(Memo1);
+        Modified = 1;
+    }
+    StoredText = stored;
 }
+
+namespace {
+// The selected button, or null when no button is selected.
+MenuButton* SelectedButton(MainWindow& w) {
+    if (w.Doc.Selection < 1 || w.Doc.Selection > w.Doc.ButtonCount) return nullptr;
+    return &w.Doc.Buttons[w.Doc.Selection];
+}
+} // namespace
 
 void MainWindow::Edit2Change() {
     if (Updating) return;
-    if (Doc.Selection >= 1 && Doc.Selection <= Doc.ButtonCount)
-        Doc.Buttons[Doc.Selection].Caption = Edit2->text();
     RedrawCountdown = RedrawDelay;
+    MenuButton* b = SelectedButton(*this);
+    if (!b || b->Caption == Edit2->text()) return;
+    StepForTyping(Edit2);
+    b->Caption = Edit2->text();
     Modified = 1;
 }
 
 void MainWindow::Edit4Change() {
     if (Updating) return;
-    if (Doc.Selection >= 1 && Doc.Selection <= Doc.ButtonCount)
-        Doc.Buttons[Doc.Selection].Command = Edit4->text();
+    MenuButton* b = SelectedButton(*this);
+    if (!b || b->Command == Edit4->text()) return;
+    StepForTyping(Edit4);
+    b->Command = Edit4->text();
     Modified = 1;
 }
 
 void MainWindow::Edit3Change() {
     if (Updating) return;
-    if (Doc.Selection >= 1 && Doc.Selection <= Doc.ButtonCount)
-        Doc.Buttons[Doc.Selection].Argument = Edit3->text();
+    MenuButton* b = SelectedButton(*this);
+    if (!b || b->Argument == Edit3->text()) return;
+    StepForTyping(Edit3);
+    b->Argument = Edit3->text();
     Modified = 1;
 }
 
 void MainWindow::Memo2Change() {
     if (Updating) return;
-    if (Doc.Selection >= 1 && Doc.Selection <= Doc.ButtonCount)
-        Doc.Buttons[Doc.Selection].Description = MemoText(Memo2);
+    MenuButton* b = SelectedButton(*this);
+    const QString text = MemoText(Memo2);
+    if (!b || b->Description == text) return;
+    StepForTyping(Memo2);
+    b->Description = text;
     Modified = 1;
 }
 
+namespace {
+// A button's flag from a box: the step before it, then the value.
+void SetButtonFlag(MainWindow& w, qint32 MenuButton::*flag, const QCheckBox* box) {
+    if (w.Updating) return;
+    MenuButton* b = SelectedButton(w);
+    const qint32 value = box->isChecked() ? 1 : 0;
+    if (!b || (b->*flag != 0) == (value != 0)) return;
+    w.UndoMake();
+    b->*flag = value;
+    w.Modified = 1;
+}
+} // namespace
+
 void MainWindow::CheckBox4Click() {
-    if (Updating) return;
-    if (Doc.Selection >= 1 && Doc.Selection <= Doc.ButtonCount)
-        Doc.Buttons[Doc.Selection].MinimizeMenu = CheckBox4->isChecked() ? 1 : 0;
-    Modified = 1;
+    SetButtonFlag(*this, &MenuButton::MinimizeMenu, CheckBox4);
 }
 
 void MainWindow::CheckBox3Click() {
-    if (Updating) return;
-    if (Doc.Selection >= 1 && Doc.Selection <= Doc.ButtonCount)
-        Doc.Buttons[Doc.Selection].ExitMenu = CheckBox3->isChecked() ? 1 : 0;
-    Modified = 1;
+    SetButtonFlag(*this, &MenuButton::ExitMenu, CheckBox3);
 }
 
 void MainWindow::CheckBox8Click() {
-    if (Updating) return;
-    if (Doc.Selection >= 1 && Doc.Selection <= Doc.ButtonCount)
-        Doc.Buttons[Doc.Selection].MaximizeTarget = CheckBox8->isChecked() ? 1 : 0;
-    Modified = 1;
+    SetButtonFlag(*this, &MenuButton::MaximizeTarget, CheckBox8);
 }
 
 void MainWindow::CheckBox7Click() {
     // The tick itself is the stored value; it is read when the menu is saved.
     if (Updating) return;
+    UndoMakeBeforeTick(CheckBox7);
     Modified = 1;
 }
 
 void MainWindow::DisableBuiltinSounds1Click() {
-    // The item has ticked or unticked itself; the save reads the tick.
+    // The item has ticked or unticked itself; the step is taken with the
+    // tick it had, shown again only for the moment of the snapshot.
+    const bool now = DisableBuiltinSounds1->isChecked();
+    {
+        const QSignalBlocker quiet(DisableBuiltinSounds1);
+        DisableBuiltinSounds1->setChecked(!now);
+    }
+    UndoMake();
+    {
+        const QSignalBlocker quiet(DisableBuiltinSounds1);
+        DisableBuiltinSounds1->setChecked(now);
+    }
     Modified = 1;
 }
 

@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QScopeGuard>
 #include <QDir>
 
 using namespace Editor;
@@ -99,13 +100,38 @@ bool MainWindow::OpenButton(const QString& FileName, const QString& Folder, qint
 // Applying an item
 
 void MainWindow::ConnectButtonStyleCommands() {
-    connect(ComboBox2, &QComboBox::activated, this, [this](int) { ComboBox2Select(); });
+    connect(ComboBox2, &QComboBox::activated, this, [this](int) { ButtonStyleChosen(); });
     connect(AddButtonStyle1, &QAction::triggered, this, [this] { AddButtonStyle1Click(); });
     connect(CopyButtonStyle1, &QAction::triggered, this, [this] { CopyButtonStyle1Click(); });
 }
 
+void MainWindow::ButtonStyleChosen() {
+    // The author's choice is one undo step, taken before any of it is
+    // applied: the list has already moved, so the snapshot is taken with the
+    // list at the style the menu still holds (signals blocked). "Add New..."
+    // opens the designer, which changes nothing of the menu.
+    const int chosen = ComboBox2->currentIndex();
+    const int last = ComboBox2->count() - 1;
+    if (chosen == AppliedButtonStyle) return;
+    if (!(chosen == last && chosen > 0) && AppliedButtonStyle >= 0 && AppliedButtonStyle < last) {
+        {
+            const QSignalBlocker quiet(ComboBox2);
+            ComboBox2->setCurrentIndex(AppliedButtonStyle);
+        }
+        auto back = qScopeGuard([this, chosen] {
+            const QSignalBlocker quiet(ComboBox2);
+            ComboBox2->setCurrentIndex(chosen);
+        });
+        UndoMake();
+    }
+    FlagGuard<quint8> oneStep(StepTaken, 1);
+    ComboBox2Select();
+}
+
 void MainWindow::ComboBox2Select() {
     const int k = ComboBox2->currentIndex();
+    // The list shows what the menu holds from here, on every way out.
+    auto applied = qScopeGuard([this] { AppliedButtonStyle = ComboBox2->currentIndex(); });
     const int last = ComboBox2->count() - 1;
     int p = ComboBox1->currentIndex();
     if (p < 0 || p >= Styles::kMaxStyles) p = 0;
@@ -159,18 +185,35 @@ void MainWindow::ComboBox2Select() {
 // The designer
 
 void MainWindow::AddButtonStyle1Click() {
-    // 1.
-    UsingCustomButtons = 0;
-    ComboBox2->setCurrentIndex(0);
-    ComboBox2Select();
-    // 2.-3.
-    ColorSkin(true);
+    // Opening the designer changes nothing of the menu: its title, text and
+    // button colours and its button style stay as they are. The list is
+    // read again afterwards (styles saved in the designer join it) and shows
+    // the style the menu holds.
+    const int k = AppliedButtonStyle;
+    const QString inUse = UsingCustomButtons && k >= 1 && k <= ButtonStyleFile::kSlotCount
+                              ? CustomButtons[size_t(k)].FilePath
+                              : QString();
+    {
+        const QSignalBlocker quiet(ComboBox2);
+        ComboBox2->setCurrentIndex(std::max(0, k));
+    }
     ProcessMessages();
-    // 4. Modal; returns when the designer closes.
+    // Modal; returns when the designer closes.
     if (ShowButtonDesigner) ShowButtonDesigner(*this, QString());
-    // 5. Styles saved in the designer join the list.
+    // Styles saved in the designer join the list.
     LoadCustomButtons();
-    // 6.
+    int shown = 0;
+    for (int i = 1; !inUse.isEmpty() && i <= ComboBox2->count() - 2 && i <= ButtonStyleFile::kSlotCount; ++i) {
+        if (CustomButtons[size_t(i)].FilePath == inUse) {
+            shown = i;
+            break;
+        }
+    }
+    {
+        const QSignalBlocker quiet(ComboBox2);
+        ComboBox2->setCurrentIndex(shown);
+    }
+    AppliedButtonStyle = shown;
     ShowFirstUseTip(18);
 }
 
@@ -178,20 +221,23 @@ void MainWindow::AddButtonStyle1Click() {
 // Copy to "My Background"
 
 void MainWindow::CopyButtonStyle1Click() {
-    // One undo step for the whole command, taken while the menu is as it was
-    // (the dialog is modal): the switch to "My Background" and the style
-    // applied again take none of their own.
-    UndoMake();
-    FlagGuard<quint8> oneStep(StepTaken, 1);
+    // Cancel changes nothing of the menu. The copy itself takes the one undo
+    // step of the command (CopyButtonStyleToMyBackground); the style applied
+    // again with it takes none of its own.
+    int result = 0;
     {
         CopyButtonStyleDialog dialog(*this);
-        dialog.exec();
+        result = dialog.exec();
     }
-    // Whatever the result, the current style is applied again.
+    if (result != QDialog::Accepted) return;
+    FlagGuard<quint8> oneStep(StepTaken, 1);
     ComboBox1Select();
 }
 
 void MainWindow::CopyButtonStyleToMyBackground(int builtInId) {
+    // One undo step for the whole copy, taken while the menu is as it was.
+    UndoMake();
+    FlagGuard<quint8> oneStep(StepTaken, 1);
     // 1.
     const int M = Styles::MyBackgroundPosition(StyleIdToIndex);
     if (M < 0 || M >= Styles::kMaxStyles) return;

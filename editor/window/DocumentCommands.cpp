@@ -157,24 +157,23 @@ void MainWindow::Button1Click() {
     request.title = QStringLiteral("Open Photo...");
     request.filter = QStringLiteral("Photo or Image (*.jpg;*.jpeg;*.bmp)|*.JPG;*.JPEG;*.BMP");
     const std::optional<QString> chosen = Platform::fileDialog().show(this, request);
-    // A photo and the style it brings are one change: one undo step.
-    std::optional<FlagGuard<quint8>> oneStep;
-    if (chosen && !chosen->isEmpty()) {
-        QImage photo;
-        if (!LoadPhotoPicture(*chosen, photo)) {
-            Utils::ShowMessageDlg(QStringLiteral("The picture \"") + *chosen +
-                                      QStringLiteral("\" could not be loaded."),
-                                  Utils::mtError, Utils::mbOK, AppTitle);
-            return; // Open Photo ends here: neither the style nor the menu changes
-        } else {
-            UndoMake();
-            oneStep.emplace(StepTaken, 1);
-            Doc.PhotoPath = *chosen;
-            Image1->SetPicture(photo);
-            PhotoBitmap = photo;
-            CoreGraphics::ResizeCacheDirty = 1;
-        }
+    // Cancelled: nothing of the menu changes, its style included (a style
+    // application that asked for the photo falls back by itself).
+    if (!chosen || chosen->isEmpty()) return;
+    QImage photo;
+    if (!LoadPhotoPicture(*chosen, photo)) {
+        Utils::ShowMessageDlg(QStringLiteral("The picture \"") + *chosen +
+                                  QStringLiteral("\" could not be loaded."),
+                              Utils::mtError, Utils::mbOK, AppTitle);
+        return; // Open Photo ends here: neither the style nor the menu changes
     }
+    // A photo and the style it brings are one change: one undo step.
+    UndoMake();
+    FlagGuard<quint8> oneStep(StepTaken, 1);
+    Doc.PhotoPath = *chosen;
+    Image1->SetPicture(photo);
+    PhotoBitmap = photo;
+    CoreGraphics::ResizeCacheDirty = 1;
 
     // 4. A built-in style without photo gives way to "MyPhoto Sharp".
     if (ComboBox1->currentIndex() < kFirstPhotoPosition) {

@@ -244,6 +244,12 @@ MainWindow::MainWindow(const QString& menuArgument, QWidget* parent)
     connect(Edit1, &QLineEdit::textChanged, this, [this](const QString&) { Edit1Change(); });
     connect(Memo1, &QPlainTextEdit::textChanged, this, &MainWindow::Memo1Change);
     connect(Button1, &QPushButton::clicked, this, &MainWindow::Button1Click);
+    StoredTitle = Edit1->text();
+    StoredText = MemoText(Memo1);
+    // Leaving a text field closes its typing step.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
+        if (old && old == TypingField) EndTypingStep();
+    });
 
     FormCreate();
 }
@@ -1050,7 +1056,7 @@ bool MainWindow::FormCloseQuery() {
     // Yes closes once the save has been made; a save that failed (a declined
     // read-only question, a full disc) or whose name dialog was cancelled
     // keeps the window open with its changes.
-    return AskToSaveChanges(true);
+    return AskToSaveChanges();
 }
 
 void MainWindow::FormClose() {

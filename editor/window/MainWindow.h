@@ -22,6 +22,7 @@
 // sets a list's item index calls the handler itself when it should run.
 #pragma once
 
+#include "editor/dialogs/SaveFlow.h"
 #include "editor/window/MainWindowControls.h"
 #include "editor/render/SkinText.h"
 #include "editor/render/Styles.h"
@@ -159,6 +160,7 @@ public:
     quint8 InUndo = 0;              // an undo or redo step reloads a snapshot
     quint64 UndoSnapshotsTaken = 0; // counts UndoMake's snapshots, so a step since a render is seen
     qint32 RedoDepthBeforeStep = 0; // the redo stack the newest step cleared, kept if it is taken back
+    std::array<qint32, 31> RedoClearedBy{}; // [1..30] the redo stack each undo step cleared
     quint64 UndoHistoryMoves = 0;   // counts steps taken, undone, redone or taken back
     // The control (a bar, the animation list) whose entry took the newest
     // step, and UndoHistoryMoves then: its changes belong to that step until
@@ -176,6 +178,7 @@ public:
     qint32 LastTitleBoxVisibility = 0;
     Styles::StyleIdTable StyleIdToIndex{}; // style id 0..50 -> Menu Style list position
     quint8 SaveCancelled = 0;              // the last Save As dialog was cancelled
+    quint8 SaveDeclined = 0;               // the last save was declined at its code page warning
     quint8 ApplyingStyle = 0;              // a style is being applied; recolouring waits
     quint8 Modified = 0;                   // unsaved changes
     // What the menu stored when it was last saved or opened (StoredState);
@@ -187,6 +190,20 @@ public:
     // The Menu Style list position whose style the document holds: the list
     // itself has already moved when its handler runs.
     int AppliedStyle = -1;
+    // The same for the Button Style list.
+    int AppliedButtonStyle = 0;
+    // The title and the default text as the menu stores them: the fields
+    // have already changed when their handlers run, and the undo step of a
+    // change is taken with the values before it.
+    QString StoredTitle, StoredText;
+    // The text field whose typing the newest undo step holds, and
+    // UndoHistoryMoves then: further typing in it belongs to that step until
+    // the author leaves the field or the history moves.
+    const QObject* TypingField = nullptr;
+    quint64 TypingAt = 0;
+    // What the newest step saved, and UndoHistoryMoves then.
+    QByteArray NewestStepState;
+    quint64 NewestStepAt = 0;
     qint32 RedrawCountdown = -1;                     // ticks left until the countdown render; -1 idle
     qint32 RedrawDelay = 0;                          // what an edit puts into RedrawCountdown (10)
     std::array<QAction*, 20> MenuNameItems{};        // mnuMenuName000..019
@@ -353,7 +370,9 @@ public:
     // when a step was taken since, else the texts typed since). False when
     // nothing can be put back (no render fitted yet since the menu was
     // opened or begun, or a file or snapshot is being read).
-    bool RefuseOversizedChange();
+    // `tell`: say so (the first refusal of a render; a second one that takes
+    // back a further step of the same change says nothing more).
+    bool RefuseOversizedChange(bool tell = true);
     // Rebuilds the working template from the current style's picture,
     // recolours it toward the menu colour, optionally resets the text colours
     // from the key pixels, and renders.
@@ -392,6 +411,13 @@ public:
     // Modified follows the rule "what would be saved differs from what was
     // last saved or opened" (after an undo or redo step).
     void CompareWithSaved();
+    // One undo step for typing in a text field (title, default text, caption,
+    // command, argument, description), taken before the keystroke is
+    // applied: the first change after the author entered the field, or after
+    // the history moved, takes it; later keystrokes join it.
+    void StepForTyping(const QObject* field);
+    // Closes the typing step, so the next keystroke takes a step of its own.
+    void EndTypingStep();
     // Deletes this editor's snapshots and its snapshot folder; both depths 0.
     void UndoKill();
     // This editor's snapshot folder with a trailing separator, created on
@@ -622,6 +648,7 @@ public:
     void SetSplashInterval(int ms); // start the splash's closing timer (SplashWindow.cpp)
     void ShowFirstUseTip(int n);    // first-use tips (TipWindow.cpp)
     void ComboBox2Select();         // apply the Button Style list's item (ButtonStyleList.cpp)
+    void ButtonStyleChosen();       // the author chose in the Button Style list: one undo step, then ComboBox2Select
     void
     SetToolbarFormats(Editor::FontLabel* source); // load the text tool bar from a carrier (TextToolbar.cpp)
     void CheckFontBox();                          // font availability icon (TextToolbar.cpp)
@@ -661,13 +688,15 @@ public:
     void mnuMenuName000Click(QAction* item);
     // How Save and Save As ended: written, cancelled by the author (dialog or
     // declined question), or the writing failed (its message shown).
-    enum class SaveResult { Saved, Cancelled, Failed };
+    using SaveResult = SaveFlow::Result;
     SaveResult SaveMenu();   // what ToolButton3Click runs
     SaveResult SaveMenuAs(); // what SaveAs1Click runs
-    // The save question of New and Open ("Do you want to save the changes you
-    // made to ..."): true to go on. Cancel stops; after Yes a failed save
-    // stops, and so does a cancelled Save As when stopWhenCancelled is set.
-    bool AskToSaveChanges(bool stopWhenCancelled);
+    // The one question before the menu is replaced or its window closed (New,
+    // Open, a menu of the File menu's list, Close, Exit, the close box):
+    // SaveFlow::MayDiscardChanges with Save, or Save As for a menu without a
+    // file. True to go on; Cancel, a cancelled Save As and a failed save keep
+    // the menu and its undo history.
+    bool AskToSaveChanges();
     // Renders a pending redraw countdown at once, so that what is saved or
     // built shows the texts as typed.
     void FlushRedraw();

@@ -82,6 +82,13 @@ QStringList TextsOutsideCodePage(const MenuFileFields& f, const QString& fileNam
 const QString kSaveProblem = QStringLiteral("A problem occured when saving the menu.");
 // A style file is a few pictures of at most a few megabytes.
 constexpr qint64 kMaxKeptStyleBytes = 64 * 1024 * 1024;
+
+// The one message that names what an opened menu uses and this editor cannot
+// find.
+QString NotFoundText(const QStringList& parts) {
+    return QStringLiteral("This menu uses what could not be found here:\r\r") + parts.join(QStringLiteral("\r")) +
+           QStringLiteral("\r\rSaving the menu now stores what it shows instead.");
+}
 const QString kStyleSignature = QStringLiteral("QSTMENUSTYLEFILE");
 constexpr int kToastShort = 600;
 
@@ -192,9 +199,9 @@ int StyleIdOf(const MainWindow& w) {
 // the last render left (background, state pictures, box pictures).
 MenuFileFields FieldsFromWindow(const MainWindow& w, bool pictures) {
     MenuFileFields f;
-    f.Title = w.Edit1->text();                     // 1
+    f.Title = w.StoredTitle;                       // 1
     f.AnimateTitle = Flag(w.CheckBox7);            // 2
-    f.DefaultText = MemoText(w.Memo1);             // 3
+    f.DefaultText = w.StoredText;                  // 3
     f.Placement = w.Doc.Placement;                 // 4
     f.StyleId = StyleIdOf(w);                      // 5
     f.MenuColor = w.Panel5->Color();               // 6
@@ -299,6 +306,14 @@ bool MainWindow::BinMenuSave(quint8 mode, bool askOverwrite, const QString& file
     // The stored pictures must show what the texts say now.
     if (!quiet) FlushRedraw();
 
+    // Texts the file cannot hold are named before anything is written; the
+    // author may go back and change them.
+    SaveDeclined = 0;
+    if (!quiet && !SaveFlow::MaySaveLossy(TextsOutsideCodePage(FieldsFromWindow(*this, false), fileName))) {
+        SaveDeclined = 1;
+        return false;
+    }
+
     // 1.
     QPointer<StatusToast> toast;
     if (!quiet) toast = ShowToast(this, QStringLiteral("Saving..."));
@@ -353,13 +368,6 @@ bool MainWindow::BinMenuSave(quint8 mode, bool askOverwrite, const QString& file
 
     // 9.
     if (!quiet) {
-        const QStringList lost = TextsOutsideCodePage(f, fileName);
-        if (!lost.isEmpty())
-            ShowMessageDlg(QStringLiteral("Menu files store texts in the Windows-1252 character set. These "
-                                          "texts hold characters it cannot hold, which were saved as \"?\":"
-                                          "\r\r") +
-                               lost.join(QStringLiteral("\r")),
-                           Utils::mtWarning, Utils::mbOK, AppTitle);
         if (!exitFound)
             // The check box named as it is labelled in the palette.
             ShowMessageDlg(QStringLiteral("An exit button was not found on this menu.\r\r"
@@ -471,6 +479,7 @@ bool MainWindow::BinMenuOpen(const QString& fileName, const QString& folder, boo
     // with it (a version 8 file has no record 55).
     Edit1->setText(record1);
     ComboBox2->setCurrentIndex(0);
+    AppliedButtonStyle = 0;
     UsingCustomButtons = 0;
 
     // 12.-13. Read through the shared description. The font blocks start from
@@ -497,6 +506,14 @@ bool MainWindow::BinMenuOpen(const QString& fileName, const QString& folder, boo
     if (f.Placement >= 0 && f.Placement <= 10) PositionOptions[size_t(f.Placement)]->setChecked(true);
     const int position = Styles::PositionOfId(StyleIdToIndex, f.StyleId); // 5
     if (position >= 0 && position < ComboBox1->count()) ComboBox1->setCurrentIndex(position);
+    // What the menu names and this editor cannot find is said once the
+    // menu is read, all in one message.
+    QStringList notFound;
+    if (position < 0 || position >= ComboBox1->count() ||
+        Styles::IdOfPosition(StyleIdToIndex, position) != f.StyleId)
+        notFound << QStringLiteral("the menu style it was made with (style number %1), shown in \"%2\" instead")
+                        .arg(f.StyleId)
+                        .arg(ComboBox1->currentText());
     CheckBox1->setChecked(f.AutoAdjust != 0);      // 7
     Doc.PhotoPath = f.PhotoPath;                   // 9
     CheckBox5->setChecked(f.AutoSizeMenu != 0);    // 10
@@ -530,12 +547,18 @@ bool MainWindow::BinMenuOpen(const QString& fileName, const QString& folder, boo
         DisableBuiltinSounds1->setChecked(f.DisableSounds != 0); // 52
         ScrollBar7->setValue(f.TitleBoxVisibility);              // 53
         ScrollBar6->setValue(f.TextBoxVisibility);               // 54
+        // An empty name is a record that could not be read (reported as damage).
+        bool buttonStyleFound = f.ButtonStyle == DefaultButtonStyle || f.ButtonStyle.isEmpty();
         for (int k = 1; k <= ComboBox2->count() - 2 && k <= kMaxButtons; ++k) {
             if (CustomButtons[size_t(k)].FilePath == f.ButtonStyle) { // 55
                 ComboBox2->setCurrentIndex(k);
+                buttonStyleFound = true;
                 break;
             }
         }
+        if (!buttonStyleFound)
+            notFound << QStringLiteral("the button style \"%1\", shown with the style's own buttons instead")
+                            .arg(f.ButtonStyle);
         ComboBox2Select();
     }
     // 13. The stored shortcut is kept as it is; the next save recomputes it.
@@ -543,6 +566,7 @@ bool MainWindow::BinMenuOpen(const QString& fileName, const QString& folder, boo
 
     // 15.-16. The photo of a photo style; without one, the photo command, and
     // finally the first style of the list.
+    bool missingParts = !notFound.isEmpty();
     for (;;) {
         const int p = std::clamp(ComboBox1->currentIndex(), 0, Styles::kMaxStyles - 1);
         const std::optional<StyleTemplate::KeyValues> keys = StyleTemplate::ReadKeys(StyleImages[size_t(p)]);
@@ -563,9 +587,14 @@ bool MainWindow::BinMenuOpen(const QString& fileName, const QString& folder, boo
             CoreGraphics::ResizeCacheDirty = 1;
             break;
         }
-        ShowMessageDlg(QStringLiteral("Could not locate original source background: \r\r") + Doc.PhotoPath,
-                       Utils::mtInformation, Utils::mbOK, AppTitle);
+        // The one message names the photo with whatever else is missing.
+        notFound << QStringLiteral("the photo \"%1\"").arg(Doc.PhotoPath);
+        ShowMessageDlg(NotFoundText(notFound), Utils::mtInformation, Utils::mbOK, AppTitle);
+        notFound.clear();
+        missingParts = true;
         if (PhotoBitmap.isNull()) {
+            // A photo picked at its new place is a change of the menu (it
+            // counts as modified below).
             Button1Click();
             ProcessMessages();
         }
@@ -598,12 +627,18 @@ bool MainWindow::BinMenuOpen(const QString& fileName, const QString& folder, boo
     CreateSkin();
 
     // 22. An undo or redo step compares the state it loaded with the saved
-    // one afterwards (CompareWithSaved).
+    // one afterwards (CompareWithSaved). A menu shown without a part its
+    // file names differs from that file: the next save would drop the part,
+    // so closing asks first.
     Modified = 0;
     if (!fromUndo) {
         Doc.UndoDepth = 0;
         Doc.RedoDepth = 0;
         MarkSaved();
+        if (missingParts) {
+            SavedState.clear();
+            Modified = 1;
+        }
     }
 
     // 23.
@@ -611,6 +646,8 @@ bool MainWindow::BinMenuOpen(const QString& fileName, const QString& folder, boo
     ProcessMessages();
     pnlMenuBack->show();
     pnlMenuShd->show();
+    if (!notFound.isEmpty() && !fromUndo)
+        ShowMessageDlg(NotFoundText(notFound), Utils::mtInformation, Utils::mbOK, AppTitle);
     if (damaged && !fromUndo)
         ShowMessageDlg(
             QStringLiteral("Parts of this menu file are damaged and could not be read; they are left "
@@ -720,29 +757,27 @@ void MainWindow::FlushRedraw() {
     Timer1Timer();
 }
 
-bool MainWindow::AskToSaveChanges(bool stopWhenCancelled) {
+bool MainWindow::AskToSaveChanges() {
+    // What the boxes show is what is asked about.
     CommitTypedFormats();
-    if (Modified != 1) return true;
     SaveCancelled = 0;
-    const int answer =
-        ShowMessageDlg(QStringLiteral("Do you want to save the changes you made to ") + Doc.FileName,
-                       Utils::mtWarning, Utils::mbYesNoCancel, AppTitle);
-    if (answer == Utils::mrCancel) return false;
-    if (answer != Utils::mrYes) return true;
-    const SaveResult r = Doc.HasFile == 0 ? SaveMenuAs() : SaveMenu();
-    if (r == SaveResult::Failed) return false;
-    if (r == SaveResult::Cancelled && stopWhenCancelled) return false;
-    return true;
+    return SaveFlow::MayDiscardChanges(Modified == 1, Doc.FileName,
+                                       [this] { return Doc.HasFile == 0 ? SaveMenuAs() : SaveMenu(); });
 }
 
 void MainWindow::ToolButton1Click() {
-    if (!AskToSaveChanges(true)) return;
+    if (!AskToSaveChanges()) return;
     NewMenu();
+    // A new menu holds nothing of the author's yet: closing it loses nothing,
+    // and any change from here marks it (as at start-up). The step New took
+    // stays, so Undo brings the earlier menu back.
+    Modified = 0;
+    MarkSaved();
 }
 
 void MainWindow::ToolButton2Click() {
-    // 1. A cancelled Save As still lets the author choose a menu.
-    if (!AskToSaveChanges(false)) return;
+    // 1. A cancelled or failed save keeps the menu: nothing is replaced.
+    if (!AskToSaveChanges()) return;
 
     // 2.
     Platform::FileDialogRequest request;
@@ -786,6 +821,7 @@ MainWindow::SaveResult MainWindow::SaveMenu() {
     CommitTypedFormats();
     if (Doc.FileName.right(4).toLower() != QStringLiteral(".qmf")) return SaveMenuAs();
     if (!BinMenuSave(1, false, Doc.FileName, Doc.Folder, false, false)) {
+        if (SaveDeclined) return SaveResult::Cancelled;
         ShowMessageDlg(SaveProblem(), Utils::mtInformation, Utils::mbOK, AppTitle);
         return SaveResult::Failed;
     }
@@ -835,8 +871,13 @@ MainWindow::SaveResult MainWindow::SaveMenuAs() {
         Doc.FileName = oldName;
         Doc.Folder = oldFolder;
         LastMenuDir = oldMenuDir;
-        ShowMessageDlg(SaveProblem(), Utils::mtInformation, Utils::mbOK, AppTitle);
-        result = SaveResult::Failed;
+        if (SaveDeclined) {
+            SaveCancelled = 1;
+            result = SaveResult::Cancelled;
+        } else {
+            ShowMessageDlg(SaveProblem(), Utils::mtInformation, Utils::mbOK, AppTitle);
+            result = SaveResult::Failed;
+        }
     }
 
     // 6.
@@ -903,7 +944,7 @@ void MainWindow::mnuMenuName000Click(QAction* item) {
     if (!path.isEmpty() && QFileInfo(path).isFile()) {
         // The same question as Open asks; Cancel keeps the document and its
         // undo history as they are.
-        if (!AskToSaveChanges(false)) return;
+        if (!AskToSaveChanges()) return;
         MenuFileName = path.mid(sep + 1);
         BinMenuOpen(MenuFileName, path.left(sep + 1), false);
     } else {

@@ -48,6 +48,7 @@ void MainWindow::ComboBox1Select() {
     // change does on its way (Auto Adjust ticked, a photo chosen) takes no
     // step of its own.
     const int chosen = ComboBox1->currentIndex();
+    const quint64 stepsBefore = UndoSnapshotsTaken;
     if (AppliedStyle >= 0 && AppliedStyle < ComboBox1->count() && AppliedStyle != chosen && !StepTaken &&
         !InUndo && !Loading) {
         {
@@ -143,7 +144,17 @@ void MainWindow::ComboBox1Select() {
         if (PhotoStyle && PhotoBitmap.isNull()) Button1Click();
         ProcessMessages();
 
-        // 14. None chosen: "Professional" instead, from step 2, no further undo step.
+        // 14. None chosen: the menu goes back to the style it had, as it was,
+        // when this change took its own step; otherwise (a new menu, a copy)
+        // "Professional" instead, from step 2, no further undo step.
+        if (PhotoStyle && PhotoBitmap.isNull() && UndoSnapshotsTaken > stepsBefore && !Loading && !InUndo) {
+            ApplyingStyle = 0;
+            Updating = 0;
+            if (UndoRevert()) {
+                CompareWithSaved();
+                return;
+            }
+        }
         if (PhotoStyle && PhotoBitmap.isNull()) {
             ComboBox1->setCurrentIndex(Styles::kProfessionalPosition);
             ApplyingStyle = 1;
@@ -239,7 +250,7 @@ void MainWindow::CreateSkin() {
         const SkinRenderer::SkinLayout planned = SkinRenderer::ComputeLayout(in, *TextEngine);
         const bool fits = SkinRenderer::FitsPlayer(planned);
         lastRenderFits_ = fits;
-        if (!fits && refusals < 2 && RefuseOversizedChange()) {
+        if (!fits && refusals < 2 && RefuseOversizedChange(refusals == 0)) {
             ++refusals;
             renderAgain_ = true;
             continue;
@@ -325,9 +336,10 @@ void MainWindow::CreateSkin() {
     } while (renderAgain_ && EditorBusy == 0);
 }
 
-bool MainWindow::RefuseOversizedChange() {
+bool MainWindow::RefuseOversizedChange(bool tell) {
     if (!fitted_.known || Loading || InUndo) return false;
-    Utils::ShowMessageDlg(
+    if (tell)
+        Utils::ShowMessageDlg(
         QStringLiteral(
             "This change would make the menu larger than the autorun application can show: at most "
             "%1 pixels wide and high for the menu and for each button, %2 megapixels in all. The "
@@ -335,14 +347,22 @@ bool MainWindow::RefuseOversizedChange() {
             .arg(BmpArrays::kMaxSide)
             .arg(BmpArrays::kMaxFileArea / (1024 * 1024)),
         Utils::mtWarning, Utils::mbOK, Utils::AppTitle);
-    // A step taken since the last fitting render (a font, a style, a button)
-    // is taken back whole. Then the texts, fonts and shadow depths of that
-    // render are put back: all that changed without a step (typing, a button
-    // style), and typing not yet rendered when the step was taken.
+    // A step taken since the last fitting render (a font, a style, a button,
+    // typing) is taken back whole. Without one, the texts, fonts and shadow
+    // depths of that render are put back.
+    // Typing takes its step at its first keystroke: typing that goes on in a
+    // step taken before the last fitting render is put back to that render.
     const bool stepBack = UndoSnapshotsTaken > fitted_.snapshots && Doc.UndoDepth > 0;
     const qint32 selection = Doc.Selection;
     if (stepBack) {
+        // The last fitting render stays what a further refusal goes back to
+        // (reading the snapshot forgets it); the step taken back no longer
+        // counts, so a second refusal takes back the step before it only
+        // when that one, too, came after the render.
+        const FittedRender kept = fitted_;
         if (!UndoRevert()) return false;
+        fitted_ = kept;
+        ++fitted_.snapshots;
         // Where the list does not show the style of the last fitting render,
         // it goes back too, with the style's pictures and switches applied as
         // a file being read applies them, and the menu colour the snapshot
@@ -358,6 +378,23 @@ bool MainWindow::RefuseOversizedChange() {
             PrepareTemplate();
         }
     }
+    // A photo refused with its style switch is dropped: a snapshot of a
+    // style without photo does not read one.
+    if (PhotoBitmap.cacheKey() != fitted_.photo.cacheKey()) {
+        PhotoBitmap = fitted_.photo;
+        Image1->SetPicture(fitted_.photo);
+        CoreGraphics::ResizeCacheDirty = 1;
+    }
+    // The step taken back holds the menu as it was before the change,
+    // typing that fitted included: nothing more is put back.
+    if (stepBack) {
+        if (selection <= Doc.ButtonCount) Doc.Selection = selection;
+        ShowButtonProps();
+        SetToolbarFormats(Doc.Selection == -1 ? lblTitle : Doc.Selection == 0 ? lblAcc : lblBtn);
+        RedrawCountdown = -1;
+        CompareWithSaved();
+        return true;
+    }
     // The Button Style list goes back with its art, as a file being read
     // applies it.
     if (ComboBox2->currentIndex() != fitted_.buttonStyle) {
@@ -372,13 +409,6 @@ bool MainWindow::RefuseOversizedChange() {
         PrepareTemplate();
     }
     lblButtonShd->SetColor(fitted_.buttonShadowColour);
-    // A photo refused with its style switch is dropped: a snapshot of a
-    // style without photo does not read one.
-    if (PhotoBitmap.cacheKey() != fitted_.photo.cacheKey()) {
-        PhotoBitmap = fitted_.photo;
-        Image1->SetPicture(fitted_.photo);
-        CoreGraphics::ResizeCacheDirty = 1;
-    }
     if (ComboBox3->currentIndex() != fitted_.animation) {
         const QSignalBlocker quiet(ComboBox3);
         ComboBox3->setCurrentIndex(fitted_.animation);

@@ -269,8 +269,7 @@ void MainWindow::cmbTB001Change() {
     // 999 points, is not taken: the box shows the element's size again.
     const qint32 current = SelectedCarrier(*this)->StoredFont().Size;
     qint32 size = 0;
-    if (!Utils::ParseInt32(cmbTB001->currentText().trimmed(), size) || size < kMinFontSize ||
-        size > kMaxFontSize || size == current) {
+    if (!SaveFlow::ParseFontSize(cmbTB001->currentText(), size) || size == current) {
         const QSignalBlocker quiet(cmbTB001);
         cmbTB001->setEditText(QString::number(current));
         return;

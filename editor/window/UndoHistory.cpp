@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QToolButton>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -102,6 +103,7 @@ void MainWindow::UndoMake() {
     // place (UD002 becomes UD001, ..., UD030 becomes UD029).
     if (Doc.UndoDepth > kUndoSteps) {
         Doc.UndoDepth = kUndoSteps;
+        std::move(RedoClearedBy.begin() + 2, RedoClearedBy.end(), RedoClearedBy.begin() + 1);
         if (!folder.isEmpty()) {
             for (int i = 1; i < kUndoSteps; ++i) {
                 const QString to = folder + SnapshotName("UD", i);
@@ -115,9 +117,26 @@ void MainWindow::UndoMake() {
     // counts as a step, and undoing it reports the missing file. Without a
     // folder nothing is written at all (never beside the current folder).
     if (!folder.isEmpty()) BinMenuSave(1, false, SnapshotName("UD", Doc.UndoDepth), folder, true, true);
+    RedoClearedBy[size_t(Doc.UndoDepth)] = RedoDepthBeforeStep;
+    NewestStepState = StoredState();
+    NewestStepAt = UndoHistoryMoves;
 
     // 5.
     ProcessMessages();
+}
+
+void MainWindow::StepForTyping(const QObject* field) {
+    if (InUndo || Loading || Updating) return;
+    if (TypingField == field && TypingAt == UndoHistoryMoves) return;
+    // A command that took its step just before it set the field (nothing
+    // stored changed since) has the step this change needs already.
+    if (!(NewestStepAt == UndoHistoryMoves && StoredState() == NewestStepState)) UndoMake();
+    TypingField = field;
+    TypingAt = UndoHistoryMoves;
+}
+
+void MainWindow::EndTypingStep() {
+    TypingField = nullptr;
 }
 
 void MainWindow::NoteEntered(const QObject* control) {
@@ -150,6 +169,7 @@ static void StepBetweenStacks(MainWindow& f, qint32& fromDepth, const char* from
     MainWindow::ProcessMessages();
     f.Doc.Selection = -1;
     f.RedoDepthBeforeStep = 0; // the stacks move: no step to take back any more
+    f.RedoClearedBy.fill(0);
     ++f.UndoHistoryMoves;
 
     // 3.
@@ -187,8 +207,10 @@ bool MainWindow::UndoRevert() {
     const QString snapshot = SnapshotName("UD", Doc.UndoDepth);
     const bool read = BinMenuOpen(snapshot, folder, true);
     QFile::remove(folder + snapshot);
+    // The redo stack this step cleared comes back with it.
+    Doc.RedoDepth = std::exchange(RedoClearedBy[size_t(Doc.UndoDepth)], 0);
+    RedoDepthBeforeStep = 0;
     Doc.UndoDepth -= 1;
-    Doc.RedoDepth = std::exchange(RedoDepthBeforeStep, 0);
     Doc.Selection = -1;
     return read;
 }

@@ -612,7 +612,7 @@ TEST_F(ButtonStyleDesignerTest, CloseAfterAFailedSaveKeepsTheChanges) {
     {
         ButtonStyleDesigner first;
         first.Timer1->stop();
-        ASSERT_TRUE(first.SaveButtonFile(QStringLiteral("opened.qstbtn"), ButtonsFolder()));
+        ASSERT_EQ(first.SaveButtonFile(QStringLiteral("opened.qstbtn"), ButtonsFolder()), SaveFlow::Result::Saved);
     }
     const QString target = ButtonsFolder() + QStringLiteral("target.qstbtn");
     for (const bool fullDisc : {false, true}) {

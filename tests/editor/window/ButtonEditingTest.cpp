@@ -163,6 +163,7 @@ TEST_F(ButtonEditTest, OnlySlotsInUseReactToMouse) {
 TEST_F(ButtonEditTest, TextAndBackgroundClicks) {
     MakeButtons(2);
     Select(1);
+    f().Modified = 0;
     // The accessory text: frame around it, Menu Description open, caret at the end.
     QTest::mouseClick(f().lblMenuText, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(f().Doc.Selection, 0);
@@ -173,9 +174,9 @@ TEST_F(ButtonEditTest, TextAndBackgroundClicks) {
     EXPECT_TRUE(f().Memo1->textCursor().atEnd());
     EXPECT_TRUE(f().Edit2->text().isEmpty());
     EXPECT_FALSE(f().CheckBox4->isChecked());
-    // Emptying the fields of button 1 ran their handlers (no button stored).
-    EXPECT_EQ(f().Modified, 1);
-    EXPECT_EQ(f().RedrawCountdown, f().RedrawDelay);
+    // Emptying the fields of button 1 ran their handlers, which stored
+    // nothing: the menu is not modified by a selection.
+    EXPECT_EQ(f().Modified, 0);
     EXPECT_EQ(f().Doc.Buttons[1].Caption, QStringLiteral("B1"));
 
     // The background: text selected, frame hidden.
@@ -186,7 +187,7 @@ TEST_F(ButtonEditTest, TextAndBackgroundClicks) {
     EXPECT_EQ(f().Doc.Selection, 0);
     EXPECT_FALSE(f().shpSelection->isVisible());
     EXPECT_TRUE(f().Edit2->text().isEmpty());
-    EXPECT_EQ(f().Modified, 1);
+    EXPECT_EQ(f().Modified, 0);
     EXPECT_EQ(f().Doc.Buttons[2].Caption, QStringLiteral("B2"));
 
     // Clicking it again changes no field, so nothing is marked.
@@ -585,11 +586,13 @@ TEST_F(ButtonEditTest, CaptionTypedWithTextSelectedChangesNoButton) {
     QTest::mouseClick(f().lblMenuText, Qt::LeftButton, {}, QPoint(2, 2));
     f().Modified = 0;
     f().RedrawCountdown = -1;
+    const qint32 depth = f().Doc.UndoDepth;
     f().Edit2->setFocus();
     QTest::keyClicks(f().Edit2, QStringLiteral("stray"));
     EXPECT_EQ(Captions(), Names({1, 2}));
-    EXPECT_EQ(f().Modified, 1);
-    EXPECT_EQ(f().RedrawCountdown, f().RedrawDelay);
+    // Nothing stored changed: no undo step, not modified.
+    EXPECT_EQ(f().Modified, 0);
+    EXPECT_EQ(f().Doc.UndoDepth, depth);
 }
 
 TEST_F(ButtonEditTest, MenuWideFields) {

@@ -275,22 +275,27 @@ TEST_F(ButtonStyleListTest, ACustomStyleSurvivesAMenuColourChange) {
     EXPECT_EQ(f.ComboBox3->currentIndex(), f.StyleAnimLabels[size_t(p)].Caption.toInt());
 }
 
-// "Add New..." and Tools > "Custom Button Style...": the designer opens with
-// the list on the style's own buttons, and what it saved is listed after it
-// closes. Without a designer the list is reloaded all the same.
+// "Add New..." and Tools > "Custom Button Style...": the designer opens
+// with the menu as it is (its button style, colours and fonts untouched, no
+// undo step), and what it saved is listed after it closes, the list still on
+// the style the menu uses. Without a designer the list is reloaded all the same.
 TEST_F(ButtonStyleListTest, TheDesignerOpensFromTheListAndTheToolsMenu) {
     MainWindow& f = Start();
     LoadStyles(f, 1);
     Choose(f, 1);
     ASSERT_EQ(f.UsingCustomButtons, 1);
+    const QString inUse = f.CustomButtons[1].FilePath;
+    const QByteArray state = f.StoredState();
+    const qint32 depth = f.Doc.UndoDepth;
 
     int opened = 0;
     Editor::ShowButtonDesigner = [&](MainWindow& w, const QString& file) {
         ++opened;
         EXPECT_EQ(&w, &f);
         EXPECT_TRUE(file.isEmpty());
-        EXPECT_EQ(w.ComboBox2->currentIndex(), 0);
-        EXPECT_EQ(w.UsingCustomButtons, 0);
+        EXPECT_EQ(w.ComboBox2->currentIndex(), 1);
+        EXPECT_EQ(w.UsingCustomButtons, 1);
+        EXPECT_EQ(w.StoredState(), state);
         ButtonBytes saved;
         saved.name = QStringLiteral("Saved %1").arg(opened);
         TestSupport::WriteFile(Buttons() + QStringLiteral("saved%1.qstbtn").arg(opened), saved.File());
@@ -309,7 +314,9 @@ TEST_F(ButtonStyleListTest, TheDesignerOpensFromTheListAndTheToolsMenu) {
     QFile::remove(Buttons() + "saved1.qstbtn");
     f.AddButtonStyle1->trigger();
     EXPECT_FALSE(Items(f.ComboBox2).contains("Saved 1"));
-    EXPECT_EQ(f.ComboBox2->currentIndex(), 0);
+    EXPECT_EQ(f.CustomButtons[size_t(f.ComboBox2->currentIndex())].FilePath, inUse);
+    EXPECT_EQ(f.StoredState(), state);
+    EXPECT_EQ(f.Doc.UndoDepth, depth);
 }
 
 // Record 55: an opened menu selects its saved custom style, which while the
@@ -392,16 +399,18 @@ TEST_F(ButtonStyleListTest, TheCopyDialogCopiesButtonsIntoMyBackground) {
     EXPECT_EQ(Band(f.StyleImages[size_t(M)]), Band(f.StyleImages[size_t(sharp)]));
     EXPECT_EQ(Band(f.StyleMasks[size_t(M)]), Band(f.StyleMasks[size_t(sharp)]));
 
-    // Cancel: nothing copied, the style applied once more.
+    // Cancel: nothing copied, nothing of the menu changed, no undo step.
     const QImage art = f.StyleImages[size_t(M)];
     const qint32 before = f.Doc.UndoDepth;
     EditorTest::WhileCopyDialogShows([&](CopyButtonStyleDialog& d) {
         d.ComboBox1->setCurrentIndex(2);
         QTest::mouseClick(d.Command3001, Qt::LeftButton);
     });
+    const QByteArray state = f.StoredState();
     f.CopyButtonStyle1->trigger();
     EXPECT_EQ(f.StyleImages[size_t(M)], art);
-    EXPECT_EQ(f.Doc.UndoDepth, before + 1);
+    EXPECT_EQ(f.Doc.UndoDepth, before);
+    EXPECT_EQ(f.StoredState(), state);
     EXPECT_EQ(Editor::CopyStyleIndex, 10);
 }
 

@@ -421,16 +421,24 @@ INSTANTIATE_TEST_SUITE_P(Table, StyleDepthTest,
                              return s;
                          });
 
-TEST_F(MainWindowTest, PhotoStyleWithDialogCancelledFallsBackToProfessional) {
+// A photo style chosen and its photo dialog cancelled: the menu stays in the
+// style it had, as it was, with no undo step left behind.
+TEST_F(MainWindowTest, PhotoStyleWithDialogCancelledKeepsTheStyleItHad) {
     MainWindow& f = Start();
+    const QString had = f.ComboBox1->currentText();
+    const QByteArray state = f.StoredState();
+    const qint32 depth = f.Doc.UndoDepth;
+    const quint32 colour = f.Panel5->Color();
     SelectStyle(QStringLiteral("MyPhoto Sharp")); // the scripted dialog cancels
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(dialogs.asked[0].title, QStringLiteral("Open Photo..."));
     EXPECT_EQ(dialogs.asked[0].filter,
               QStringLiteral("Photo or Image (*.jpg;*.jpeg;*.bmp)|*.JPG;*.JPEG;*.BMP"));
-    EXPECT_EQ(f.ComboBox1->currentIndex(), 0);
-    EXPECT_EQ(f.ComboBox1->currentText(), QStringLiteral("Professional"));
-    EXPECT_EQ(f.Panel5->Color(), 0xFF9900u); // 0099FF as red, green, blue
+    EXPECT_EQ(f.ComboBox1->currentText(), had);
+    EXPECT_EQ(f.Panel5->Color(), colour);
+    EXPECT_EQ(f.StoredState(), state);
+    EXPECT_EQ(f.Doc.UndoDepth, depth);
+    EXPECT_EQ(f.Modified, 0);
     EXPECT_EQ(f.PhotoStyle, 0);
     EXPECT_FALSE(f.CheckBox2->isEnabled());
     EXPECT_TRUE(f.imgMinEx->isVisible());
@@ -457,12 +465,15 @@ TEST_F(MainWindowTest, UndecodablePhotoIsReportedAndChangesNothing) {
     TestSupport::WriteFile(bad, QByteArray("this is no jpeg"));
     dialogs.answer(bad);
     MainWindow& f = Start();
+    const QString had = f.ComboBox1->currentText();
+    const QByteArray state = f.StoredState();
     SelectStyle(QStringLiteral("MyPhoto Light"));
     ASSERT_EQ(box.asked.size(), 1u);
     EXPECT_EQ(box.asked[0].type, Platform::mtError);
     EXPECT_TRUE(f.Doc.PhotoPath.isEmpty());
     EXPECT_TRUE(f.PhotoBitmap.isNull());
-    EXPECT_EQ(f.ComboBox1->currentText(), QStringLiteral("Professional"));
+    EXPECT_EQ(f.ComboBox1->currentText(), had);
+    EXPECT_EQ(f.StoredState(), state);
 }
 
 // ---- Title click ----------------------------------------------------------------

@@ -361,8 +361,9 @@ TEST_F(EditorFiles, SaveNotesAMissingExitButton) {
     }
 }
 
-// Texts Windows-1252 cannot hold are named when the menu is saved (they are
-// stored with "?"); a menu whose texts it holds saves without that warning.
+// Texts Windows-1252 cannot hold are named before the menu is saved, with a
+// way back: Cancel writes nothing, Yes stores them with "?". A menu whose
+// texts it holds saves without that warning.
 TEST_F(EditorFiles, SaveNamesTextsTheCodePageCannotHold) {
     MainWindow& f = Start();
     const struct {
@@ -382,6 +383,16 @@ TEST_F(EditorFiles, SaveNamesTextsTheCodePageCannotHold) {
         SCOPED_TRACE(row.label);
         f.Edit1->setText(row.title);
         f.Doc.Buttons[1].Command = row.command;
+        if (!row.named.isEmpty()) {
+            // Cancel: the warning comes first, nothing is written.
+            box.asked.clear();
+            box.answer(Platform::mrCancel);
+            EXPECT_FALSE(f.BinMenuSave(1, false, row.fileName, dir(), false, false));
+            ASSERT_EQ(box.asked.size(), 1u);
+            EXPECT_EQ(box.asked[0].type, Platform::mtWarning);
+            EXPECT_FALSE(QFileInfo::exists(path(row.fileName)));
+            EXPECT_EQ(f.SaveDeclined, 1);
+        }
         box.asked.clear();
         ASSERT_TRUE(f.BinMenuSave(1, false, row.fileName, dir(), false, false));
         QStringList warnings; // the exit-button note may follow
@@ -391,8 +402,10 @@ TEST_F(EditorFiles, SaveNamesTextsTheCodePageCannotHold) {
             EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
         } else {
             ASSERT_EQ(warnings.size(), 1);
-            EXPECT_TRUE(warnings[0].endsWith(QStringLiteral("\r\r") + row.named.join(QStringLiteral("\r"))))
+            EXPECT_TRUE(warnings[0].contains(QStringLiteral("\r\r") + row.named.join(QStringLiteral("\r")) +
+                                             QStringLiteral("\r\r")))
                 << warnings[0].toStdString();
+            EXPECT_EQ(box.asked[0].type, Platform::mtWarning); // before the save's own notes
         }
     }
 }
@@ -568,8 +581,9 @@ TEST_F(EditorFiles, StoredShortcutIsKeptOnReadingAndRecomputedOnSaving) {
 
 // Stored style ids select list positions through StyleIdToIndex: built-in
 // ids their own places, a loaded style file its own id, every other id up to
-// 50 the first style, and ids outside 0..50 leave the selection alone. Saving
-// stores the id back.
+// 50 the first style, and ids outside 0..50 leave the selection alone; an id
+// whose style is not here is named in one message at open, and the menu then
+// differs from its file. Saving stores the id shown.
 TEST_F(EditorFiles, StyleIdsMapToListPositions) {
     struct Row {
         int id;
@@ -590,9 +604,17 @@ TEST_F(EditorFiles, StyleIdsMapToListPositions) {
         base.StyleId = row.id;
         ASSERT_TRUE(SaveMenuFile(path("id.qmf"), base, true));
         f.ComboBox1->setCurrentIndex(3);
+        box.asked.clear();
         ASSERT_TRUE(f.BinMenuOpen(QStringLiteral("id.qmf"), dir(), false));
-        EXPECT_TRUE(box.asked.empty()) << Messages().join('\n').toStdString();
         const int position = row.position < 0 ? 3 : row.position;
+        const bool found = Styles::IdOfPosition(f.StyleIdToIndex, position) == row.id;
+        if (found) {
+            EXPECT_TRUE(box.asked.empty()) << Messages().join('\n').toStdString();
+        } else {
+            ASSERT_EQ(box.asked.size(), 1u) << Messages().join('\n').toStdString();
+            EXPECT_TRUE(box.lastText().contains(QStringLiteral("style number %1").arg(row.id)));
+        }
+        EXPECT_EQ(f.Modified, found ? 0 : 1);
         EXPECT_EQ(f.ComboBox1->currentIndex(), position);
         ASSERT_TRUE(f.BinMenuSave(1, false, QStringLiteral("back.und"), dir(), true, true));
         EXPECT_EQ(Fields(path("back.und")).StyleId, Styles::IdOfPosition(f.StyleIdToIndex, position));
@@ -1012,8 +1034,8 @@ TEST_F(EditorFiles, FailedOpensLeaveTheWindowUsable) {
     ASSERT_TRUE(f.PhotoBitmap.isNull());
     ASSERT_TRUE(f.BinMenuOpen(QStringLiteral("photo.qmf"), dir(), false));
     ASSERT_FALSE(box.asked.empty());
-    EXPECT_EQ(box.asked[0].text,
-              QStringLiteral("Could not locate original source background: \r\r") + path("broken.jpg"));
+    EXPECT_TRUE(box.asked[0].text.contains(QStringLiteral("the photo \"") + path("broken.jpg") + "\""))
+        << box.asked[0].text.toStdString();
     ASSERT_FALSE(dialogs.asked.empty());
     EXPECT_EQ(dialogs.asked[0].title, QStringLiteral("Open Photo..."));
     EXPECT_EQ(f.ComboBox1->currentIndex(), 0);
@@ -1136,7 +1158,7 @@ TEST_F(EditorFiles, SaveWritesInPlaceOrAsksForAName) {
 }
 
 // The save question of New and Open: Cancel stops; after Yes a failed save
-// stops both, a cancelled Save As stops New but not Open; No goes on.
+// or a cancelled Save As stops both; No goes on.
 TEST_F(EditorFiles, SaveQuestionOfNewAndOpen) {
     struct Row {
         const char* label;
@@ -1152,7 +1174,7 @@ TEST_F(EditorFiles, SaveQuestionOfNewAndOpen) {
         {"NewYesSaveFails", false, Platform::mrYes, Row::SaveFails, false},
         {"NewYesSaved", false, Platform::mrYes, Row::SaveWorks, true},
         {"OpenCancel", true, Platform::mrCancel, Row::NoSave, false},
-        {"OpenYesSaveAsCancelled", true, Platform::mrYes, Row::SaveAsCancelled, true},
+        {"OpenYesSaveAsCancelled", true, Platform::mrYes, Row::SaveAsCancelled, false},
         {"OpenYesSaveFails", true, Platform::mrYes, Row::SaveFails, false},
         {"OpenYesSaved", true, Platform::mrYes, Row::SaveWorks, true},
     };

@@ -10,6 +10,7 @@
 #include "editor/dialogs/AnimationPreview.h"
 #include "editor/dialogs/CopyButtonStyleDialog.h"
 #include "editor/window/MainWindow.h"
+#include "menudoc/FlagGuard.h"
 #include "editor/dialogs/ShadowDepthPicker.h"
 #include "menudoc/MenuFile.h"
 #include "platform/FileDialog.h"
@@ -244,7 +245,11 @@ TEST_F(UndoTest, TwoEditorsKeepTheirSnapshotsApart) {
     MainWindow& a = *form;
     MainWindow& b = *second;
     Change(a, QStringLiteral("first editor"));
-    b.Edit1->setText(QStringLiteral("second editor"));
+    {
+        // Filled as a menu being read fills it: no step of its own.
+        FlagGuard<quint8> filling(b.Updating, 1);
+        b.Edit1->setText(QStringLiteral("second editor"));
+    }
     Change(b, QStringLiteral("second, changed"));
 
     const QString folderA = a.UndoFolder();
