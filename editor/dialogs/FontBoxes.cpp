@@ -101,8 +101,9 @@ void FontBoxes::CommitSize() {
     // limits, is not taken: the box shows the element's size again.
     qint32 size = 0;
     if (!SaveFlow::ParseFontSize(typed, size)) {
-        if (element_.sizeRefused) element_.sizeRefused(typed.trimmed());
+        // Shown again before a message, which takes the focus from the box.
         ShowSize(current);
+        if (element_.sizeRefused) element_.sizeRefused(typed.trimmed());
         return;
     }
     if (size == current) {
