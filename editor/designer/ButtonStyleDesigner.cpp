@@ -303,7 +303,8 @@ void ButtonStyleDesigner::BuildToolBars() {
                                    .arg(kMaxFontSize),
                            Utils::mtError, Utils::mbOK, AppTitle);
         };
-        TextBoxes = new Editor::FontBoxes(ToolBar3, {QStringLiteral("Button Font"), 145, 49, true}, std::move(caption));
+        TextBoxes = new Editor::FontBoxes(ToolBar3, {QStringLiteral("Button Font"), 145, 49, true},
+                                          std::move(caption));
         cmbTB000 = TextBoxes->nameBox();
         cmbTB001 = TextBoxes->sizeBox();
     }

@@ -28,9 +28,9 @@ class FontBoxes final : public QObject {
 public:
     // How a window shows the boxes; what they do is the same in every window.
     struct Look {
-        QString nameTip;      // the name box's hint
-        int nameWidth = 0;    // width of the name box
-        int sizeWidth = 0;    // width of the size box
+        QString nameTip;         // the name box's hint
+        int nameWidth = 0;       // width of the name box
+        int sizeWidth = 0;       // width of the size box
         bool fixedWidth = false; // the widths are fixed, else minimum widths
     };
     // What the boxes act on, supplied by the window.

@@ -26,10 +26,10 @@ protected:
         QWidget* top;
         QComboBox* name;
         QComboBox* size;
-        QWidget* elsewhere;                 // another field of the window, to leave a box for
-        std::function<FontInfo()> font;     // what the boxes format
-        std::function<int()> changes;       // applied changes so far (undo steps, or the designer's mark)
-        std::function<void()> markSaved;    // nothing left unsaved
+        QWidget* elsewhere;              // another field of the window, to leave a box for
+        std::function<FontInfo()> font;  // what the boxes format
+        std::function<int()> changes;    // applied changes so far (undo steps, or the designer's mark)
+        std::function<void()> markSaved; // nothing left unsaved
         std::function<bool()> modified;
     };
 
@@ -175,13 +175,14 @@ TEST_F(FontBoxesInBothWindowsTest, TheSameInputsGiveTheSameOutcomeInBothBars) {
                 box.answer(Platform::mrCancel);
                 EXPECT_FALSE(bar.top->close()) << "Cancel keeps the window";
                 ASSERT_GT(box.asked.size(), askedBefore) << "the close asked nothing";
-                EXPECT_TRUE(box.asked.back().text.startsWith(QStringLiteral("Do you want to save the changes")));
+                EXPECT_TRUE(
+                    box.asked.back().text.startsWith(QStringLiteral("Do you want to save the changes")));
                 EXPECT_TRUE(bar.top->isVisible());
                 break;
             case How::WheelFocused: {
                 control->setFocus(Qt::MouseFocusReason);
-                QWheelEvent e(QPointF(5, 5), QPointF(control->mapToGlobal(QPoint(5, 5))), QPoint(), QPoint(0, 120),
-                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QWheelEvent e(QPointF(5, 5), QPointF(control->mapToGlobal(QPoint(5, 5))), QPoint(),
+                              QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
                 QApplication::sendEvent(control, &e);
                 break;
             }
