@@ -214,7 +214,11 @@ ButtonStyleDesigner::ButtonStyleDesigner(MainWindow* owner) : QDialog(owner), ow
     Timer1->start(10);
 }
 
-ButtonStyleDesigner::~ButtonStyleDesigner() = default;
+ButtonStyleDesigner::~ButtonStyleDesigner() {
+    // Freeing the children moves the focus out of a font box, which would
+    // commit its text into a window already half gone.
+    TextBoxes->Detach();
+}
 
 QString ButtonStyleDesigner::ButtonsFolder() {
     QString folder = ButtonStyleFile::SaveFolder();
@@ -278,20 +282,32 @@ void ButtonStyleDesigner::BuildToolBars() {
     ToolBar3->setObjectName(QStringLiteral("ToolBar3"));
     ToolBar3->setGeometry(0, 24, kClientWidth, 26);
     ToolBar3->setIconSize(QSize(16, 16));
-    cmbTB000 = new QComboBox(ToolBar3);
-    cmbTB000->setObjectName(QStringLiteral("cmbTB000"));
-    cmbTB000->setToolTip(QStringLiteral("Button Font"));
-    cmbTB000->setFixedWidth(145);
-    cmbTB000->setMaxVisibleItems(24);
-    ToolBar3->addWidget(cmbTB000);
-    cmbTB001 = new QComboBox(ToolBar3);
-    cmbTB001->setObjectName(QStringLiteral("cmbTB001"));
-    cmbTB001->setToolTip(QStringLiteral("Font Size"));
-    cmbTB001->setFixedWidth(49);
-    cmbTB001->setMaxVisibleItems(16);
-    cmbTB001->setEditable(true);
-    cmbTB001->setInsertPolicy(QComboBox::NoInsert);
-    ToolBar3->addWidget(cmbTB001);
+    // The font name and size boxes and their commit rules, shared with the
+    // main window's text bar; what they change is the caption's font.
+    {
+        Editor::FontBoxes::Element caption;
+        caption.font = [this] { return lblBtn->StoredFont(); };
+        const auto change = [this](const std::function<void(FontInfo&)>& edit) {
+            FontInfo f = lblBtn->StoredFont();
+            edit(f);
+            lblBtn->SetFontFace(f);
+            Restart();
+            Modified = 1;
+        };
+        caption.setName = [change](const QString& name) { change([&name](FontInfo& f) { f.Name = name; }); };
+        caption.setSize = [change](qint32 size) { change([size](FontInfo& f) { f.Size = size; }); };
+        caption.sizeRefused = [](const QString& typed) {
+            ShowMessageDlg(QStringLiteral("'") + typed +
+                               QStringLiteral("' is not a font size: sizes are whole points from %1 to %2.")
+                                   .arg(kMinFontSize)
+                                   .arg(kMaxFontSize),
+                           Utils::mtError, Utils::mbOK, AppTitle);
+        };
+        TextBoxes = new Editor::FontBoxes(ToolBar3, {QStringLiteral("Button Font"), 145, 49, true},
+                                          std::move(caption));
+        cmbTB000 = TextBoxes->nameBox();
+        cmbTB001 = TextBoxes->sizeBox();
+    }
     ToolButton51 =
         MakeToolButton(ToolBar3, "ToolButton51", QStringLiteral("Font Color"), QIcon(), QStringLiteral("A"));
     ToolButton53 =
@@ -366,11 +382,6 @@ void ButtonStyleDesigner::BuildToolBars() {
     connect(ToolButton6, &QToolButton::clicked, this, [this] { Nudge(1, 0); });
     connect(ToolButton33, &QToolButton::clicked, this, [this] { Nudge(0, -1); });
     connect(ToolButton4, &QToolButton::clicked, this, [this] { Nudge(0, 1); });
-    connect(cmbTB000, &QComboBox::activated, this, &ButtonStyleDesigner::cmbTB000Change);
-    connect(cmbTB001, &QComboBox::activated, this, &ButtonStyleDesigner::cmbTB001Change);
-    connect(cmbTB001->lineEdit(), &QLineEdit::returnPressed, this, &ButtonStyleDesigner::cmbTB001Change);
-    // Leaving the box applies what was typed, as Enter does.
-    connect(cmbTB001->lineEdit(), &QLineEdit::editingFinished, this, &ButtonStyleDesigner::CommitTypedSize);
     connect(ToolButton51, &QToolButton::clicked, this, &ButtonStyleDesigner::ToolButton51Click);
     connect(ToolButton61, &QToolButton::clicked, this, &ButtonStyleDesigner::ToolButton61Click);
     connect(ToolButton62, &QToolButton::clicked, this, &ButtonStyleDesigner::ToolButton62Click);
@@ -768,40 +779,15 @@ void ButtonStyleDesigner::ApplyTextColor(qint32 Which) {
 }
 
 void ButtonStyleDesigner::cmbTB000Change() {
-    FontInfo f = lblBtn->StoredFont();
-    f.Name = cmbTB000->currentText();
-    lblBtn->SetFontFace(f);
-    Restart();
-    Modified = 1;
+    TextBoxes->CommitName();
 }
 
 void ButtonStyleDesigner::cmbTB001Change() {
-    // The main text bar's limits: a whole number of points from 1 to 999;
-    // anything else is refused and the box shows the size in use again.
-    const QString text = cmbTB001->currentText().trimmed();
-    const qint32 current = lblBtn->StoredFont().Size;
-    qint32 size = 0;
-    if (cmbTB001->lineEdit()) cmbTB001->lineEdit()->setModified(false);
-    if (!SaveFlow::ParseFontSize(text, size)) {
-        ShowMessageDlg(QStringLiteral("'") + text +
-                           QStringLiteral("' is not a font size: sizes are whole points from %1 to %2.")
-                               .arg(kMinFontSize)
-                               .arg(kMaxFontSize),
-                       Utils::mtError, Utils::mbOK, AppTitle);
-        const QSignalBlocker quiet(cmbTB001);
-        cmbTB001->setEditText(QString::number(current));
-        return;
-    }
-    if (size == current) return;
-    FontInfo f = lblBtn->StoredFont();
-    f.Size = size;
-    lblBtn->SetFontFace(f);
-    Restart();
-    Modified = 1;
+    TextBoxes->CommitSize();
 }
 
-void ButtonStyleDesigner::CommitTypedSize() {
-    if (cmbTB001->lineEdit() && cmbTB001->lineEdit()->isModified()) cmbTB001Change();
+void ButtonStyleDesigner::CommitTypedFormats() {
+    TextBoxes->CommitTyped();
 }
 
 void ButtonStyleDesigner::StyleButtonClick() {
@@ -1056,8 +1042,8 @@ void ButtonStyleDesigner::NewButtonStyle() {
 }
 
 bool ButtonStyleDesigner::AskToSave() {
-    // A size still being typed counts as what the author sees.
-    CommitTypedSize();
+    // A name or size still being typed counts as what the author sees.
+    CommitTypedFormats();
     return SaveFlow::MayDiscardChanges(Modified != 0, FileName, [this] { return SaveStyle(); });
 }
 
@@ -1113,7 +1099,7 @@ void ButtonStyleDesigner::ToolButton14Click() {
 }
 
 SaveFlow::Result ButtonStyleDesigner::SaveAs1Click() {
-    CommitTypedSize();
+    CommitTypedFormats();
     // 1.
     Platform::FileDialogRequest request;
     request.kind = Platform::FileDialogRequest::Save;
@@ -1149,7 +1135,7 @@ SaveFlow::Result ButtonStyleDesigner::SaveAs1Click() {
 }
 
 SaveFlow::Result ButtonStyleDesigner::SaveButtonFile(const QString& FileName, const QString& Folder) {
-    CommitTypedSize();
+    CommitTypedFormats();
     // A name the file cannot hold is named before anything is written.
     if (!AnsiCodePage::CanHold(Edit1->text()) &&
         !SaveFlow::MaySaveLossy({QStringLiteral("the button style's name")}))
@@ -1208,13 +1194,7 @@ void ButtonStyleDesigner::OpenButtonFile(const QString& FileName, const QString&
     ComboBox3->setCurrentIndex(style.Animation >= 0 && style.Animation < ComboBox3->count() ? style.Animation
                                                                                             : -1);
     // 4.-8.
-    for (int i = 0; i < cmbTB000->count(); ++i) {
-        if (cmbTB000->itemText(i) == style.Font.Name) {
-            cmbTB000->setCurrentIndex(i);
-            break;
-        }
-    }
-    cmbTB001->setCurrentText(QString::number(style.Font.Size));
+    TextBoxes->Show(style.Font.Name, style.Font.Size);
     lblBtn->SetFontInfo(style.Font);
     ToolButton53->setChecked(style.Font.Bold);
     ToolButton54->setChecked(style.Font.Italic);

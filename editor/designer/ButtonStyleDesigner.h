@@ -14,6 +14,7 @@
 // tests find it by name. The pixel work of the sample lives in SampleButton.
 #pragma once
 
+#include "editor/dialogs/FontBoxes.h"
 #include "editor/dialogs/SaveFlow.h"
 #include "editor/window/MainWindowControls.h"
 #include "editor/render/SampleButton.h"
@@ -82,7 +83,10 @@ public:
                 *ToolButton4 = nullptr;
     QLabel *Panel5 = nullptr, *Panel12 = nullptr; // "   Button", "   Mask"
     QToolBar* ToolBar3 = nullptr;
+    // The font name and size boxes of TextBoxes (FontBoxes.h: the commit
+    // rules the main window's text bar shares).
     QComboBox *cmbTB000 = nullptr, *cmbTB001 = nullptr;
+    Editor::FontBoxes* TextBoxes = nullptr;
     QToolButton *ToolButton51 = nullptr, *ToolButton53 = nullptr, *ToolButton54 = nullptr,
                 *ToolButton55 = nullptr, *ToolButton57 = nullptr, *ToolButton58 = nullptr,
                 *ToolButton59 = nullptr, *ToolButton61 = nullptr, *ToolButton62 = nullptr,
@@ -165,8 +169,8 @@ public:
     bool AskToSave();
     // Save: to the style's file, or Save As for a style without one.
     SaveFlow::Result SaveStyle();
-    // Applies a size typed in the size box and not yet confirmed.
-    void CommitTypedSize();
+    // Applies a font name or size typed in its box and not yet committed.
+    void CommitTypedFormats();
     void ToolButton16Click();          // New Custom Button
     void ToolButton13Click();          // Open Custom Button
     void ToolButton14Click();          // Save Custom Button

@@ -258,11 +258,7 @@ MainWindow::~MainWindow() {
     if (Form1 == this) Form1 = nullptr;
     // Freeing the children moves the focus out of a font box, which would
     // commit its text into a window already half gone.
-    for (QComboBox* box : {cmbTB000, cmbTB001}) {
-        if (!box) continue;
-        box->disconnect(this);
-        if (box->lineEdit()) box->lineEdit()->disconnect(this);
-    }
+    if (TextBoxes) TextBoxes->Detach();
 }
 
 void MainWindow::BuildMenus() {
@@ -445,20 +441,11 @@ void MainWindow::BuildToolBars() {
     ToolBar3->setMovable(false);
     addToolBar(Qt::TopToolBarArea, ToolBar3);
     ToolButton37 = MakeToolButton(ToolBar3, "ToolButton37", QStringLiteral("Font Availability"), QIcon());
-    cmbTB000 = new QComboBox(ToolBar3);
-    cmbTB000->setObjectName(QStringLiteral("cmbTB000"));
-    cmbTB000->setEditable(true);
-    cmbTB000->setToolTip(QStringLiteral("Font"));
-    cmbTB000->setMaxVisibleItems(24);
-    cmbTB000->setMinimumWidth(180);
-    ToolBar3->addWidget(cmbTB000);
-    cmbTB001 = new QComboBox(ToolBar3);
-    cmbTB001->setObjectName(QStringLiteral("cmbTB001"));
-    cmbTB001->setEditable(true);
-    cmbTB001->setToolTip(QStringLiteral("Font Size"));
-    cmbTB001->setMaxVisibleItems(16);
-    cmbTB001->setMinimumWidth(56);
-    ToolBar3->addWidget(cmbTB001);
+    // The font name and size boxes and their commit rules, shared with the
+    // button style designer's bar; what they change is the selected element.
+    TextBoxes = MakeTextBoxes();
+    cmbTB000 = TextBoxes->nameBox();
+    cmbTB001 = TextBoxes->sizeBox();
     ToolBar3->addSeparator();
     ToolButton51 = MakeToolButton(ToolBar3, "ToolButton51", QStringLiteral("Font Color"), QIcon());
     ToolButton51->setMenu(PopupMenu4);

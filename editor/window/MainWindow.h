@@ -23,6 +23,7 @@
 #pragma once
 
 #include "editor/dialogs/SaveFlow.h"
+#include "editor/dialogs/FontBoxes.h"
 #include "editor/window/MainWindowControls.h"
 #include "editor/render/SkinText.h"
 #include "editor/render/Styles.h"
@@ -273,7 +274,10 @@ public:
     // Text-formatting tool bar.
     QToolBar* ToolBar3 = nullptr;
     QToolButton* ToolButton37 = nullptr;
+    // The font name and size boxes of TextBoxes (FontBoxes.h: the commit
+    // rules the designer's bar shares).
     QComboBox *cmbTB000 = nullptr, *cmbTB001 = nullptr;
+    Editor::FontBoxes* TextBoxes = nullptr;
     QToolButton *ToolButton51 = nullptr, *ToolButton53 = nullptr, *ToolButton54 = nullptr,
                 *ToolButton55 = nullptr, *ToolButton57 = nullptr, *ToolButton58 = nullptr,
                 *ToolButton59 = nullptr, *ToolButton61 = nullptr, *ToolButton62 = nullptr;
@@ -637,6 +641,8 @@ public:
     // button and the window's close take no focus from the box), so what the
     // box shows is what is asked about and saved.
     void CommitTypedFormats();
+    // Makes TextBoxes on ToolBar3, acting on the selected element (TextToolbar.cpp).
+    Editor::FontBoxes* MakeTextBoxes();
 
     // Named where the start-up, the style application or the close needs them.
     void INILoad();                 // settings file: read (SettingsFile.cpp)

@@ -61,38 +61,6 @@ QImage KeyedTransparent(const QImage& scratch, quint32 key) {
     return out;
 }
 
-// Shows a font name in the font name box: its item when it is one (exactly,
-// letter case included), else the name as it stands, so the box never keeps
-// the last element's name (menus travel between machines, whose fonts differ).
-void ShowFontName(QComboBox* box, const QString& name) {
-    const QSignalBlocker quiet(box);
-    const int idx = box->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (idx >= 0) {
-        box->setCurrentIndex(idx);
-    } else {
-        box->setCurrentIndex(-1);
-        box->setEditText(name);
-    }
-}
-
-// Lets a font box take the wheel only while it has the keyboard focus: a
-// wheel passing over the bar changes no font. Unfocused, the wheel goes on
-// to the window (which moves the palette column).
-class WheelWhenFocused final : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Wheel) return false;
-        auto* box = static_cast<QWidget*>(watched);
-        const QWidget* focus = QApplication::focusWidget();
-        if (focus && (focus == box || box->isAncestorOf(focus))) return false;
-        event->ignore();
-        return true;
-    }
-};
-
 // The carrier label whose font the bar shows for the selected element.
 FontLabel* SelectedCarrier(const MainWindow& w) {
     return w.Doc.Selection == -1 ? w.lblTitle : (w.Doc.Selection == 0 ? w.lblAcc : w.lblBtn);
@@ -116,21 +84,6 @@ void MainWindow::ConnectTextToolbar() {
     ShowColorPicker = [](MainWindow* owner, const QPoint& topLeft) { ShowColorPickerAt(owner, topLeft); };
 
     connect(ToolButton37, &QToolButton::clicked, this, [this] { ToolButton37Click(); });
-    // The boxes apply a name or size when it is committed, not per keystroke,
-    // and complete nothing: what the author types stays as typed. Enter and
-    // leaving the box end the editing; the list, a wheel step or an arrow key
-    // activates an item. Each commit is checked against the element, so the
-    // pair of signals one Enter gives applies it once.
-    for (QComboBox* box : {cmbTB000, cmbTB001}) {
-        box->setCompleter(nullptr);
-        box->setInsertPolicy(QComboBox::NoInsert);
-        // A wheel over a box neither focuses it nor, unfocused, changes it.
-        box->setFocusPolicy(Qt::StrongFocus);
-        box->installEventFilter(new WheelWhenFocused(box));
-        const auto commit = box == cmbTB000 ? &MainWindow::cmbTB000Change : &MainWindow::cmbTB001Change;
-        connect(box, &QComboBox::activated, this, [this, commit] { (this->*commit)(); });
-        connect(box->lineEdit(), &QLineEdit::editingFinished, this, [this, commit] { (this->*commit)(); });
-    }
     connect(ToolButton53, &QToolButton::clicked, this, [this] { ToolButton53Click(); });
     connect(ToolButton54, &QToolButton::clicked, this, [this] { ToolButton54Click(); });
     connect(ToolButton55, &QToolButton::clicked, this, [this] { ToolButton55Click(); });
@@ -198,10 +151,9 @@ void MainWindow::SetToolbarFormats(Editor::FontLabel* source) {
     const FontInfo& font = source->StoredFont();
     {
         // Filling the boxes is not an edit: their change handlers stay quiet.
-        ShowFontName(cmbTB000, font.Name);
+        TextBoxes->ShowName(font.Name);
         CheckFontBox();
-        const QSignalBlocker quietSize(cmbTB001);
-        cmbTB001->setEditText(QString::number(font.Size));
+        TextBoxes->ShowSize(font.Size);
     }
     PickedColor = font.Color;
     SetBoxColor(PickedColor, 1);
@@ -225,71 +177,46 @@ void MainWindow::SetToolbarFormats(Editor::FontLabel* source) {
 // ============================================================================
 // Font name and size
 
+Editor::FontBoxes* MainWindow::MakeTextBoxes() {
+    FontBoxes::Element element;
+    element.font = [this] { return SelectedCarrier(*this)->StoredFont(); };
+    element.filling = [this] { return Updating != 0; };
+    element.nameShown = [this] { CheckFontBox(); };
+    // One undo step, then the element's labels (the accessory text's three).
+    const auto change = [this](const std::function<void(FontInfo&)>& edit) {
+        UndoMake();
+        const auto apply = [&edit](FontLabel* label) {
+            FontInfo f = label->StoredFont();
+            edit(f);
+            label->SetFontFace(f);
+        };
+        if (Doc.Selection == -1) {
+            apply(lblTitle);
+        } else if (Doc.Selection == 0) {
+            apply(lblAcc);
+            apply(lblMenuText);
+            apply(lblMenuTxtShd);
+        } else {
+            apply(lblBtn);
+        }
+        CreateSkin();
+    };
+    element.setName = [change](const QString& name) { change([&name](FontInfo& f) { f.Name = name; }); };
+    element.setSize = [change](qint32 size) { change([size](FontInfo& f) { f.Size = size; }); };
+    // A refused size is not said: the box shows the element's size again.
+    return new FontBoxes(ToolBar3, {QStringLiteral("Font"), 180, 56, false}, std::move(element));
+}
+
 void MainWindow::CommitTypedFormats() {
-    if (Updating) return;
-    // A box the author typed in and the program has not filled since; a
-    // commit that changes nothing changes nothing here either.
-    if (cmbTB000->lineEdit() && cmbTB000->lineEdit()->isModified()) cmbTB000Change();
-    if (cmbTB001->lineEdit() && cmbTB001->lineEdit()->isModified()) cmbTB001Change();
+    if (TextBoxes) TextBoxes->CommitTyped();
 }
 
 void MainWindow::cmbTB000Change() {
-    if (Updating) return;
-    const QString name = cmbTB000->currentText();
-    const QString current = SelectedCarrier(*this)->StoredFont().Name;
-    // The separator between the common and the installed fonts is no font
-    // name, nor is an empty box: the element's own name comes back.
-    if (name == current || name.isEmpty() || name == FontList::Separator()) {
-        ShowFontName(cmbTB000, current);
-        CheckFontBox();
-        return;
-    }
-    UndoMake();
-    const auto rename = [&name](FontLabel* label) {
-        FontInfo f = label->StoredFont();
-        f.Name = name;
-        label->SetFontFace(f);
-    };
-    if (Doc.Selection == -1) {
-        rename(lblTitle);
-    } else if (Doc.Selection == 0) {
-        rename(lblAcc);
-        rename(lblMenuText);
-        rename(lblMenuTxtShd);
-    } else {
-        rename(lblBtn);
-    }
-    CreateSkin();
-    CheckFontBox();
+    TextBoxes->CommitName();
 }
 
 void MainWindow::cmbTB001Change() {
-    if (Updating) return;
-    // A text that is no whole number of points, or a size below 1 or above
-    // 999 points, is not taken: the box shows the element's size again.
-    const qint32 current = SelectedCarrier(*this)->StoredFont().Size;
-    qint32 size = 0;
-    if (!SaveFlow::ParseFontSize(cmbTB001->currentText(), size) || size == current) {
-        const QSignalBlocker quiet(cmbTB001);
-        cmbTB001->setEditText(QString::number(current));
-        return;
-    }
-    UndoMake();
-    const auto resize = [size](FontLabel* label) {
-        FontInfo f = label->StoredFont();
-        f.Size = size;
-        label->SetFontFace(f);
-    };
-    if (Doc.Selection == -1) {
-        resize(lblTitle);
-    } else if (Doc.Selection == 0) {
-        resize(lblAcc);
-        resize(lblMenuText);
-        resize(lblMenuTxtShd);
-    } else {
-        resize(lblBtn);
-    }
-    CreateSkin();
+    TextBoxes->CommitSize();
 }
 
 // ============================================================================
