@@ -154,8 +154,28 @@ void MainWindow::Button1Click() {
     // A photo and the style it brings are one change: one undo step.
     std::optional<FlagGuard<quint8>> oneStep;
     if (chosen && !chosen->isEmpty()) {
+        // The photo in use is let go before the new one is decoded, so a
+        // replacement never holds two large photos at once; where the new
+        // one cannot be read, the one in use is read again from its file.
+        const bool hadPhoto = !PhotoBitmap.isNull();
+        const bool fittedHadIt = hadPhoto && fitted_.photo.cacheKey() == PhotoBitmap.cacheKey();
+        PhotoBitmap = QImage();
+        Image1->SetPicture(QImage());
+        if (fittedHadIt) {
+            fitted_.photo = QImage();
+            fitted_.photoLetGo = true;
+        }
         QImage photo;
         if (!LoadPhotoPicture(*chosen, photo)) {
+            if (hadPhoto && LoadPhotoPicture(Doc.PhotoPath, photo)) {
+                Image1->SetPicture(photo);
+                PhotoBitmap = photo;
+                if (fittedHadIt) {
+                    fitted_.photo = PhotoBitmap;
+                    fitted_.photoLetGo = false;
+                }
+                CoreGraphics::ResizeCacheDirty = 1;
+            }
             Utils::ShowMessageDlg(QStringLiteral("The picture \"") + *chosen +
                                       QStringLiteral("\" could not be loaded."),
                                   Utils::mtError, Utils::mbOK, AppTitle);
