@@ -709,7 +709,11 @@ void ZipPayloadsInOrder(const std::vector<QImage>& pictures,
         ~StopTasks() { next = count; } // an early way out leaves the remaining tasks undone
     };
     const std::function<void()> task = work;
-    HelperGroup helpers(std::min<size_t>(size_t(helperPool().maxThreadCount()), tasks.size()), task);
+    // On one CPU a helper would only take turns with this thread: it does
+    // the work itself.
+    const size_t helperCount =
+        helperPool().maxThreadCount() > 1 ? std::min<size_t>(size_t(helperPool().maxThreadCount()), tasks.size()) : 0;
+    HelperGroup helpers(helperCount, task);
     const StopTasks stop{next, tasks.size()}; // destroyed before the helpers are waited for
     if (!helpers.started()) work();           // no helper could be started: do it all here
 

@@ -78,8 +78,7 @@ TEST(OneCpu, EveryParallelPathKeepsToTheUsableCpus) {
              const int before = LiveThreads();
              const std::vector<QByteArray> payloads = BmpArrays::ZipPayloads(pictures);
              if (payloads.size() != pictures.size()) return -100;
-             // One helper deflates while this thread hands the payloads out.
-             return LiveThreads() - before - 1;
+             return LiveThreads() - before;
          }},
     };
     for (const PathCase& c : cases) {
