@@ -2,10 +2,12 @@
 # Installs what is missing, builds, and runs every test (GUI tests offscreen).
 # Then builds the suites again with AddressSanitizer + UndefinedBehaviorSanitizer
 # (build-asan) and runs them, and test_menudoc with ThreadSanitizer
-# (build-tsan). Any sanitizer report fails the run: every process started by
-# a test (the programs under test, death-test children) writes its reports
-# into one folder, and a report there fails the script even where the test
-# that started the process passed.
+# (build-tsan). Any sanitizer report fails the run: a report ends its process
+# with a failing status, every process started by a test (the programs under
+# test, death-test children) writes its AddressSanitizer and ThreadSanitizer
+# reports into one folder and its UBSan reports to the output ctest keeps,
+# and a report in either fails the script even where the test that started
+# the process passed.
 #   QS_SANITIZE_SUITES  the suites run with ASan + UBSan, by area (default
 #                       "menudoc setup player": with every suite the whole
 #                       run takes longer than CI allows; "all" runs them all)
@@ -49,6 +51,12 @@ status=0
   cmake --build build-asan --parallel "$(nproc)" ${targets[@]:+--target "${targets[@]}"}
   cd build-asan
   ctest --output-on-failure --parallel "$(nproc)" --timeout 900 -R "$pattern"
+  # UBSan writes its reports to the error output even with log_path: any in
+  # the output of the tests and of the programs they started fails the run.
+  if grep -n -A12 "runtime error:" Testing/Temporary/LastTest.log >&2; then
+    echo "UndefinedBehaviorSanitizer reported the above" >&2
+    exit 1
+  fi
 ) || status=1
 sanitizer_reports || status=1
 
