@@ -8,9 +8,8 @@
 # reports into one folder and its UBSan reports to the output ctest keeps,
 # and a report in either fails the script even where the test that started
 # the process passed.
-#   QS_SANITIZE_SUITES  the suites run with ASan + UBSan, by area (default
-#                       "menudoc setup player": with every suite the whole
-#                       run takes longer than CI allows; "all" runs them all)
+#   QS_SANITIZE_SUITES  the suites run with ASan + UBSan, by area ("menudoc
+#                       setup player"), or "all" (the default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -41,7 +40,8 @@ status=0
   # the build's own tools run under the same options.
   export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:log_path=$reports/asan"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$reports/ubsan"
-  read -r -a areas <<<"${QS_SANITIZE_SUITES:-menudoc setup player}"
+  export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+  read -r -a areas <<<"${QS_SANITIZE_SUITES:-all}"
   targets=() pattern=.
   if [ "${areas[*]}" != all ]; then
     for a in "${areas[@]}"; do targets+=("test_$a"); done
@@ -64,7 +64,7 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQS_TSAN=ON
 cmake --build build-tsan --parallel "$(nproc)" --target test_menudoc
 (
   cd build-tsan
-  export TSAN_OPTIONS="halt_on_error=1:suppressions=$PWD/../scripts/tsan.supp:log_path=$reports/tsan"
+  export TSAN_OPTIONS="halt_on_error=1:suppressions=$PWD/../scripts/tsan.supp:print_suppressions=0:log_path=$reports/tsan"
   tests/test_menudoc
 ) || status=1
 sanitizer_reports || status=1
