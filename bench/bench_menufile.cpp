@@ -1,16 +1,24 @@
 // Speed of the menu file with the largest menu the editor makes: 30 buttons,
 // a 1024 x 768 background, 240 x 120 button pictures in three states and the
-// box pictures, with gradients and photo-like areas. Measures the full save
-// against single-thread zlib level 9 over the same pictures, and the full
-// load against pure inflate of the same streams, in paired rounds (each
+// box pictures, with gradients and photo-like areas. In paired rounds (each
 // round times both sides one after the other; the machine is shared, so the
-// median of the rounds' ratios is what counts). Then checks that every
-// stored picture is one zlib stream starting 78 DA that system zlib inflates
-// to the original words. Goals: save at least 8x the reference, load at most
-// 1.05x the pure inflate. Usage: bench_menufile [rounds]
+// median of the rounds' ratios is what counts) it measures:
+// - the full save against single-thread zlib level 9 over the same pictures,
+//   and against the same pieces (runs of whole scan lines of at most 256 KiB,
+//   each primed with the 32 KiB before it) deflated at level 9 on as many
+//   threads as the save uses: the save's own work without the writing;
+// - the full load against a one-thread inflate of the same streams, and
+//   against the same streams inflated on as many threads as the load uses.
+// Then checks that every stored picture is one zlib stream starting 78 DA
+// that system zlib inflates to the original words. Goals: on all the CPUs,
+// save at least 8x the one-thread reference, at most 1.05x the same deflate
+// on the same threads, load at most 1.0x the same inflate on the same
+// threads; on one CPU (taskset -c 0), load and save at most 1.05x the
+// one-thread references. Usage: bench_menufile [rounds]
 #include "bench/LargestMenu.h"
 #include "menudoc/MenuFile.h"
 #include "menudoc/RecordStream.h"
+#include "menudoc/UsableCpus.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,12 +28,14 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <random>
 #include <thread>
+#include <vector>
 
 using namespace RecordStream;
 
@@ -57,6 +67,46 @@ Paired paired(int rounds, const std::function<void()>& reference, const std::fun
         ratio.push_back(ms.back() / ref.back());
     }
     return {median(ref), median(ms), median(ratio)};
+}
+
+// Runs task(i) for i in [0, count) on `threads` threads (this one among
+// them), each taking the next task as it comes free.
+void SideBySide(int threads, size_t count, const std::function<void(size_t)>& task) {
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < count; i = next++) task(i);
+    };
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads; ++t) helpers.emplace_back(work);
+    work();
+    for (std::thread& t : helpers) t.join();
+}
+
+// One piece of a picture's words deflated at level 9 as the save deflates
+// it: raw deflate primed with up to 32 KiB before it, ended with a sync flush
+// (or finished, for a picture's last piece).
+struct Piece {
+    const QByteArray* Words;
+    qsizetype Begin, End;
+    bool Last;
+};
+qsizetype DeflatePiece(const Piece& p) {
+    z_stream z{};
+    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    const auto* data = reinterpret_cast<const Bytef*>(p.Words->constData());
+    if (p.Begin > 0) {
+        const qsizetype dict = std::min<qsizetype>(32768, p.Begin);
+        deflateSetDictionary(&z, data + p.Begin - dict, uInt(dict));
+    }
+    QByteArray out(qsizetype(deflateBound(&z, uLong(p.End - p.Begin)) + 64), Qt::Uninitialized);
+    z.next_in = const_cast<Bytef*>(data + p.Begin);
+    z.avail_in = uInt(p.End - p.Begin);
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = uInt(out.size());
+    deflate(&z, p.Last ? Z_FINISH : Z_SYNC_FLUSH);
+    const qsizetype made = out.size() - qsizetype(z.avail_out);
+    deflateEnd(&z);
+    return made;
 }
 
 QByteArray words(const QImage& img) {
@@ -93,6 +143,22 @@ int main(int argc, char** argv) {
             refStreams[i] = out;
         }
     };
+    // The same pieces the save deflates side by side (runs of whole scan
+    // lines up to 256 KiB), on as many threads as it uses.
+    const int threads = Cpus::Usable();
+    std::vector<Piece> pieces;
+    {
+        size_t i = 0;
+        for (const PictureSlot& p : MenuPictureOrder(30, true)) {
+            const qsizetype row = qsizetype(f.Buttons[size_t(p.Slot)].Pics[p.State].width()) * 4;
+            const qsizetype step = row > 0 ? std::max<qsizetype>(1, 256 * 1024 / row) * row : 1;
+            const qsizetype size = raw[i].size();
+            for (qsizetype b = 0; b < size; b += step)
+                pieces.push_back({&raw[i], b, std::min(size, b + step), b + step >= size});
+            ++i;
+        }
+    }
+    auto sameDeflate = [&] { SideBySide(threads, pieces.size(), [&](size_t i) { DeflatePiece(pieces[i]); }); };
     auto pureInflate = [&] {
         for (size_t i = 0; i < raw.size(); ++i) {
             QByteArray out(raw[i].size(), Qt::Uninitialized);
@@ -103,14 +169,34 @@ int main(int argc, char** argv) {
         }
     };
 
+    // The same streams inflated side by side, the largest first, on as many
+    // threads as the load uses.
+    std::vector<size_t> largestFirst(raw.size());
+    for (size_t i = 0; i < raw.size(); ++i) largestFirst[i] = i;
+    auto sameInflate = [&] {
+        SideBySide(threads, raw.size(), [&](size_t t) {
+            const size_t i = largestFirst[t];
+            QByteArray out(raw[i].size(), Qt::Uninitialized);
+            uLongf n = uLongf(out.size());
+            uncompress(reinterpret_cast<Bytef*>(out.data()), &n,
+                       reinterpret_cast<const Bytef*>(refStreams[i].constData()),
+                       uLong(refStreams[i].size()));
+        });
+    };
+
     QTemporaryDir tmp;
     const QString file = tmp.filePath("largest.qmf");
     bool saved = true;
-    const Paired save = paired(rounds, reference, [&] { saved = SaveMenuFile(file, f, false) && saved; });
+    const auto saveBody = [&] { saved = SaveMenuFile(file, f, false) && saved; };
+    const Paired save = paired(rounds, reference, saveBody);
+    std::stable_sort(largestFirst.begin(), largestFirst.end(),
+                     [&](size_t a, size_t b) { return refStreams[a].size() > refStreams[b].size(); });
+    const Paired saveSame = paired(rounds, sameDeflate, saveBody);
     MenuFileFields g;
     bool loaded = true;
-    const Paired load =
-        paired(rounds, pureInflate, [&] { loaded = LoadMenuFile(file, g, true).ok() && loaded; });
+    const auto loadBody = [&] { loaded = LoadMenuFile(file, g, true).ok() && loaded; };
+    const Paired load = paired(rounds, pureInflate, loadBody);
+    const Paired loadSame = paired(rounds, sameInflate, loadBody);
     const double refMs = save.RefMs, saveMs = save.Ms, inflateMs = load.RefMs, loadMs = load.Ms;
 
     // Validity: every picture record holds one zlib stream (78 DA) of exactly
@@ -153,16 +239,21 @@ int main(int argc, char** argv) {
     qint64 refBytes = 0;
     for (const QByteArray& s : refStreams) refBytes += s.size();
 
-    std::printf("pictures: %zu, %.1f MB of pixel words, %u hardware threads, medians of %d paired rounds\n",
-                raw.size(), double(rawBytes) / 1e6, std::thread::hardware_concurrency(), rounds);
-    std::printf("reference zlib level 9, one thread: %8.1f ms  (%.2f MB compressed)\n", refMs,
+    std::printf("pictures: %zu, %.1f MB of pixel words, %u hardware threads, %d usable CPUs, medians of %d "
+                "paired rounds\n",
+                raw.size(), double(rawBytes) / 1e6, std::thread::hardware_concurrency(), threads, rounds);
+    std::printf("reference zlib level 9, one thread:     %8.1f ms  (%.2f MB compressed)\n", refMs,
                 double(refBytes) / 1e6);
-    std::printf(
-        "full save (SaveMenuFile):           %8.1f ms  (%.2f MB compressed)  speed-up %.2fx (goal >= 8)\n",
-        saveMs, double(storedBytes) / 1e6, 1 / save.Ratio);
-    std::printf("pure inflate, one thread:           %8.1f ms\n", inflateMs);
-    std::printf("full load (LoadMenuFile):           %8.1f ms  ratio %.3f (goal <= 1.05)\n", loadMs,
-                load.Ratio);
+    std::printf("full save (SaveMenuFile, write, sync):  %8.1f ms  (%.2f MB compressed)  ratio %.3f, speed-up "
+                "%.2fx (goals: <= 1.05 on one CPU, >= 8 on all)\n",
+                saveMs, double(storedBytes) / 1e6, save.Ratio, 1 / save.Ratio);
+    std::printf("same pieces at level 9 on %2d threads:   %8.1f ms  save / it: ratio %.3f (goal <= 1.05)\n",
+                threads, saveSame.RefMs, saveSame.Ratio);
+    std::printf("pure inflate, one thread:               %8.1f ms\n", inflateMs);
+    std::printf("full load (LoadMenuFile):               %8.1f ms  ratio %.3f (goal <= 1.05 on one CPU)\n",
+                loadMs, load.Ratio);
+    std::printf("same streams inflated on %2d threads:    %8.1f ms  load / it: ratio %.3f (goal <= 1.0)\n",
+                threads, loadSame.RefMs, loadSame.Ratio);
     std::printf("valid level-9 streams: %d of %zu; loaded pictures identical: %d of %zu; save %s, load %s\n",
                 valid, raw.size(), samePixels, raw.size(), saved ? "ok" : "FAILED", loaded ? "ok" : "FAILED");
     const bool ok = saved && loaded && valid == int(raw.size()) && samePixels == int(raw.size());

@@ -5,8 +5,10 @@
 // button, then switches the option on and off a few times and drags the menu
 // size with it on. Prints the resident memory (and its peak) against the
 // photo's own pixel bytes, and the median and longest time one switch or one
-// resize takes. Goals: memory at most the pixel bytes + 100 MB, no switch
-// longer than 200 ms.
+// resize takes. Last it replaces the photo by another of the same size
+// through the same button and prints the peak of the replacement alone.
+// Goals: memory, also at the peak of a replacement, at most the pixel bytes +
+// 100 MB, no switch longer than 200 ms.
 //
 //   bench_photomemory [side] [switches]
 #include "editor/render/CoreGraphics.h"
@@ -44,9 +46,9 @@ double StatusMb(const char* key) {
     return -1;
 }
 
-void WritePhoto(const QString& file, int side) {
+void WritePhoto(const QString& file, int side, unsigned seed = 5) {
     QImage photo(side, side, QImage::Format_RGB32);
-    std::mt19937 rng(5);
+    std::mt19937 rng(seed);
     for (int y = 0; y < side; ++y) {
         auto* row = reinterpret_cast<quint32*>(photo.scanLine(y));
         for (int x = 0; x < side; ++x) {
@@ -125,6 +127,22 @@ int main(int argc, char** argv) {
         }
     }
     const double peakMb = StatusMb("VmHWM:");
+
+    // A replacement: the peak counted anew from here (writing 5 to
+    // clear_refs resets it).
+    const QString secondFile = tmp.filePath(QStringLiteral("second.jpg"));
+    WritePhoto(secondFile, side, 11);
+    Settle();
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    const bool peakReset = clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+    clear.close();
+    dialogs.answer(secondFile);
+    t.restart();
+    f.Button1->click();
+    const double replaceMs = double(t.nsecsElapsed()) / 1e6;
+    Settle();
+    const double replacePeakMb = StatusMb("VmHWM:");
+    const bool replaced = f.Doc.PhotoPath == secondFile;
     std::printf("photo %d x %d: %.0f MiB of pixels; window at start %.0f MiB; photo opened in %.0f ms\n",
                 side, side, pixelMb, startMb, openMs);
     std::printf(
@@ -136,5 +154,9 @@ int main(int argc, char** argv) {
                 *std::max_element(offMs.begin(), offMs.end()));
     std::printf("render with high quality after a size change: median %.0f ms, longest %.0f ms\n",
                 Median(resizeMs), *std::max_element(resizeMs.begin(), resizeMs.end()));
-    return 0;
+    std::printf("replacement by another %d x %d photo (%s, %.0f ms): peak %.0f MiB (%+.0f MiB over one photo's "
+                "pixels; goal <= +100)%s\n",
+                side, side, replaced ? "done" : "NOT DONE", replaceMs, replacePeakMb, replacePeakMb - pixelMb,
+                peakReset ? "" : " [peak not reset: figure is the run's]");
+    return replaced ? 0 : 1;
 }

@@ -7,8 +7,9 @@
 // shared machine); the medians of the rounds' ratios are printed. Goals: the
 // editor at most 3x the minimal window, the player at most 2x.
 //
-// Needs DISPLAY (an Xvfb with no window manager is what the figures were
-// taken with) and the built programs in the output folder.
+// Needs DISPLAY (an Xvfb, with or without a window manager: under a
+// reparenting one the client windows are found inside its frames) and the
+// built programs in the output folder.
 //
 //   bench_startup [rounds [folder]]  (the autorun program is made in folder,
 //                                     and kept there, when one is named)
@@ -30,15 +31,63 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 #include <xcb/xcb.h>
 
 namespace {
 
+QByteArray Property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property) {
+    QByteArray value;
+    if (xcb_get_property_reply_t* r = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, w, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr)) {
+        if (r->type != XCB_NONE)
+            value = QByteArray(static_cast<const char*>(xcb_get_property_value(r)), xcb_get_property_value_length(r));
+        free(r);
+    }
+    return value;
+}
+
+xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+    xcb_atom_t atom = XCB_NONE;
+    if (xcb_intern_atom_reply_t* r =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr)) {
+        atom = r->atom;
+        free(r);
+    }
+    return atom;
+}
+
+// True when the top-level window `top` (just mapped) is, or holds, the client
+// window named `title` at least `minWidth` wide: without a window manager the
+// client itself is the root's child; a reparenting window manager maps its
+// frame there, with the client (which it gives WM_STATE) inside.
+bool ShowsClient(xcb_connection_t* c, xcb_window_t top, const QByteArray& title, int minWidth, xcb_atom_t wmState) {
+    std::vector<xcb_window_t> todo{top};
+    while (!todo.empty()) {
+        const xcb_window_t w = todo.back();
+        todo.pop_back();
+        if ((w == top || !Property(c, w, wmState).isEmpty()) && Property(c, w, XCB_ATOM_WM_NAME) == title) {
+            bool wide = false;
+            if (xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr)) {
+                wide = g->width >= minWidth;
+                free(g);
+            }
+            if (wide) return true;
+        }
+        if (xcb_query_tree_reply_t* t = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr)) {
+            const xcb_window_t* children = xcb_query_tree_children(t);
+            todo.insert(todo.end(), children, children + xcb_query_tree_children_length(t));
+            free(t);
+        }
+    }
+    return false;
+}
+
 // Milliseconds from starting `program` until the server maps a top-level
-// window of it whose name is `title` and that is at least `minWidth` wide
-// (the editor's splash has the main window's title); -1 when none came
-// within 20 s. The process is ended afterwards.
+// window that is or holds its client window named `title`, at least
+// `minWidth` wide (the editor's splash has the main window's title); -1 when
+// none came within 20 s. The process is ended afterwards.
 double MapMs(xcb_connection_t* c, const QString& program, const QStringList& args, const QByteArray& title,
              int minWidth, const QString& home) {
     while (xcb_generic_event_t* e = xcb_poll_for_event(c)) free(e); // earlier rounds' events
@@ -53,7 +102,7 @@ double MapMs(xcb_connection_t* c, const QString& program, const QStringList& arg
     t.start();
     p.start(program, args);
     double ms = -1;
-    const xcb_atom_t wmName = XCB_ATOM_WM_NAME;
+    const xcb_atom_t wmState = Atom(c, "WM_STATE");
     while (ms < 0 && t.elapsed() < 20000) {
         xcb_generic_event_t* e = xcb_poll_for_event(c);
         if (!e) {
@@ -63,23 +112,7 @@ double MapMs(xcb_connection_t* c, const QString& program, const QStringList& arg
         if ((e->response_type & 0x7F) == XCB_MAP_NOTIFY) {
             const double at = double(t.nsecsElapsed()) / 1e6;
             const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(e);
-            bool match = false;
-            if (xcb_get_geometry_reply_t* g =
-                    xcb_get_geometry_reply(c, xcb_get_geometry(c, map->window), nullptr)) {
-                match = g->width >= minWidth;
-                free(g);
-            }
-            if (match) {
-                xcb_get_property_reply_t* r = xcb_get_property_reply(
-                    c, xcb_get_property(c, 0, map->window, wmName, XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
-                    nullptr);
-                if (r) {
-                    match = QByteArray(static_cast<const char*>(xcb_get_property_value(r)),
-                                       xcb_get_property_value_length(r)) == title;
-                    free(r);
-                }
-            }
-            if (match) ms = at;
+            if (ShowsClient(c, map->window, title, minWidth, wmState)) ms = at;
         }
         free(e);
     }

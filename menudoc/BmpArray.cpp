@@ -8,7 +8,7 @@
 #include "menudoc/BmpArray.h"
 
 #include "menudoc/SafeFile.h"
-
+#include "menudoc/UsableCpus.h"
 #include "menudoc/Utils.h"
 
 #include <QColor>
@@ -31,6 +31,25 @@
 #include <thread>
 #include <utility>
 
+// Under ThreadSanitizer, the hand-over of a task to a pool thread is told to
+// it: the pool passes tasks through Qt's own lock, which it cannot see.
+#if defined(__SANITIZE_THREAD__)
+#define QS_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define QS_THREAD_SANITIZER 1
+#endif
+#endif
+#ifdef QS_THREAD_SANITIZER
+extern "C" void __tsan_acquire(void* addr);
+extern "C" void __tsan_release(void* addr);
+#define QS_HANDOVER_RELEASE(addr) __tsan_release(addr)
+#define QS_HANDOVER_ACQUIRE(addr) __tsan_acquire(addr)
+#else
+#define QS_HANDOVER_RELEASE(addr) ((void)(addr))
+#define QS_HANDOVER_ACQUIRE(addr) ((void)(addr))
+#endif
+
 namespace BmpArrays {
 
 namespace {
@@ -45,17 +64,20 @@ constexpr size_t kRunBytes = 256 * 1024;
 constexpr quint64 kMaxInflateRatio = 1032;
 
 // The helper threads of the side-by-side compression and inflation, one
-// per core, kept for the program's run so no save or load starts threads.
+// per usable CPU, kept for the program's run so no save or load starts threads.
 QThreadPool& helperPool() {
     static QThreadPool pool;
     static const bool ready = [] {
-        pool.setMaxThreadCount(int(std::max(1u, std::thread::hardware_concurrency())));
+        pool.setMaxThreadCount(Cpus::Usable());
         pool.setExpiryTimeout(-1);
         return true;
     }();
     Q_UNUSED(ready);
     return pool;
 }
+
+// Where a task's hand-over to a pool thread is marked for ThreadSanitizer.
+char g_handover = 0;
 
 // Up to `count` helpers of the pool running `work` (which takes its tasks
 // from a shared counter until none is left). The destructor waits for every
@@ -68,7 +90,13 @@ public:
                 std::lock_guard<std::mutex> hold(lock_);
                 ++running_;
             }
-            if (!helperPool().tryStart([this] { run(); })) {
+            QRunnable* helper = QRunnable::create([this] {
+                QS_HANDOVER_ACQUIRE(&g_handover);
+                run();
+            });
+            QS_HANDOVER_RELEASE(&g_handover); // what this thread wrote before is seen by the helper
+            if (!helperPool().tryStart(helper)) {
+                delete helper;
                 std::lock_guard<std::mutex> hold(lock_);
                 --running_;
                 break;
@@ -732,7 +760,11 @@ void ZipPayloadsInOrder(const std::vector<QImage>& pictures,
         ~StopTasks() { next = count; } // an early way out leaves the remaining tasks undone
     };
     const std::function<void()> task = work;
-    HelperGroup helpers(std::min<size_t>(size_t(helperPool().maxThreadCount()), tasks.size()), task);
+    // On one CPU a helper would only take turns with this thread: it does
+    // the work itself.
+    const size_t helperCount =
+        helperPool().maxThreadCount() > 1 ? std::min<size_t>(size_t(helperPool().maxThreadCount()), tasks.size()) : 0;
+    HelperGroup helpers(helperCount, task);
     const StopTasks stop{next, tasks.size()}; // destroyed before the helpers are waited for
     if (!helpers.started()) work();           // no helper could be started: do it all here
 

@@ -2,6 +2,7 @@
 // memory and appended with one WriteRaw, so a failed write is seen by the
 // record layer like any other.
 #include "menudoc/PictureRecords.h"
+#include "menudoc/UsableCpus.h"
 
 #include "menudoc/RecordStream.h"
 #include "menudoc/Utils.h"
@@ -162,10 +163,12 @@ bool getRecordPicsTogether(const std::vector<QImage*>& bitmaps) {
 } // namespace
 
 void GetRecordPics(const std::vector<QImage*>& bitmaps) {
-    // Good records, the usual case, are read together; anything else is
-    // read again one record at a time from the same place, so a damaged
-    // menu gives exactly the pictures, flags and reasons it always gave.
-    if (MenuStream && !MenuStream->isSequential()) {
+    // Good records, the usual case, are read together where more than one
+    // CPU can inflate them; anything else is read again one record at a time
+    // from the same place, so a damaged menu gives exactly the pictures,
+    // flags and reasons it always gave. On one CPU the pictures are read one
+    // by one: holding every compressed block first would gain nothing there.
+    if (Cpus::Usable() > 1 && MenuStream && !MenuStream->isSequential()) {
         const qint64 start = MenuStream->pos();
         const quint8 error = BinError;
         if (getRecordPicsTogether(bitmaps)) return;

@@ -681,8 +681,11 @@ bool ColorPicker::eventFilter(QObject* watched, QEvent* event) {
     }
     const bool sat = watched == Image1 || watched == Panel2;
     const bool marker = watched == Image1 || watched == Image2;
-    auto* me = static_cast<QMouseEvent*>(event);
-    switch (event->type()) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return false;
+    const auto* me = static_cast<const QMouseEvent*>(event);
+    switch (type) {
     case QEvent::MouseButtonPress:
         if (me->button() != Qt::LeftButton) return false;
         if (marker) {

@@ -5,6 +5,7 @@
 // and the blend sum in extended precision (long double on x87), the area
 // average in double, with fused multiply-add switched off by the build.
 #include "editor/render/CoreGraphics.h"
+#include "menudoc/UsableCpus.h"
 
 #include <algorithm>
 #include <array>
@@ -196,35 +197,6 @@ void AverageRows(const QImage& src, uchar* target, qsizetype targetLine, int nw,
     }
 }
 
-// Runs body(y0, y1) over bands of [0, rows) on up to one thread per core,
-// the calling thread included; bands are handed out as threads come free, so
-// a busy core holds up no more than one band.
-void ForRowBands(int rows, qint64 workPerRow, const std::function<void(int, int)>& body) {
-    constexpr qint64 kWorkPerThread = 1 << 16; // samples below which a thread is not worth starting
-    const qint64 work = std::max<qint64>(1, workPerRow) * rows;
-    const int threads = static_cast<int>(
-        std::clamp<qint64>(work / kWorkPerThread, 1, std::max(1u, std::thread::hardware_concurrency())));
-    if (threads <= 1) {
-        body(0, rows);
-        return;
-    }
-    const int band = std::max(1, rows / (threads * 8));
-    std::atomic<int> next{0};
-    auto worker = [&] {
-        for (int y0 = next.fetch_add(band); y0 < rows; y0 = next.fetch_add(band))
-            body(y0, std::min(rows, y0 + band));
-    };
-    std::vector<std::thread> helpers;
-    for (int i = 1; i < threads; ++i) {
-        try {
-            helpers.emplace_back(worker);
-        } catch (const std::system_error&) {
-            break; // the threads already started and this one share the rows
-        }
-    }
-    worker();
-    for (std::thread& t : helpers) t.join();
-}
 
 // Per mask byte m: a = m / 255 rounded to a double, and 1 - a (exact in
 // extended precision).
@@ -336,6 +308,33 @@ bool BuildAxis(AxisMap& a, int destFrom, int destTo, int sourceFrom, int sourceT
 }
 
 } // namespace
+
+void ForRowBands(int rows, qint64 workPerRow, const std::function<void(int, int)>& body) {
+    constexpr qint64 kWorkPerThread = 1 << 16; // samples below which a thread is not worth starting
+    const qint64 work = std::max<qint64>(1, workPerRow) * rows;
+    const int threads = static_cast<int>(
+        std::clamp<qint64>(work / kWorkPerThread, 1, Cpus::Usable()));
+    if (threads <= 1) {
+        body(0, rows);
+        return;
+    }
+    const int band = std::max(1, rows / (threads * 8));
+    std::atomic<int> next{0};
+    auto worker = [&] {
+        for (int y0 = next.fetch_add(band); y0 < rows; y0 = next.fetch_add(band))
+            body(y0, std::min(rows, y0 + band));
+    };
+    std::vector<std::thread> helpers;
+    for (int i = 1; i < threads; ++i) {
+        try {
+            helpers.emplace_back(worker);
+        } catch (const std::system_error&) {
+            break; // the threads already started and this one share the rows
+        }
+    }
+    worker();
+    for (std::thread& t : helpers) t.join();
+}
 
 void ResetResizeCache() {
     ResizeCache = QImage();

@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QtGlobal>
 #include <concepts>
+#include <functional>
 #include <vector>
 
 namespace CoreGraphics {
@@ -95,6 +96,12 @@ void ResizeBitmap(const QImage& Source, QImage& Target, int NewWidth, int NewHei
 // ResizeCache and ResizeCacheDirty cleared. A size below 1 gives an empty
 // Target and an empty Source a black one; neither touches the cache.
 void SmoothResize(const QImage& Source, QImage& Target, int NewWidth, int NewHeight, bool Reload);
+
+// Runs body(y0, y1) over bands of [0, rows) on up to Cpus::Usable() threads,
+// the calling thread included, as many as `workPerRow` * rows is worth;
+// bands are handed out as threads come free, so a busy CPU holds up no more
+// than one band. The photo scaling runs its rows through it.
+void ForRowBands(int rows, qint64 workPerRow, const std::function<void(int, int)>& body);
 
 // Target(x, y) := (1 - a) Background(X + x, Y + y) + a Foreground(x, y) for
 // every pixel of Foreground, channel by channel, a = m / 255 (a double), m the

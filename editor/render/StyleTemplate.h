@@ -224,10 +224,6 @@ std::optional<KeyValues> ReadKeys(const QImage& picture);
 constexpr quint32 ColorValueOf(QRgb pixel) {
     return quint32(qRed(pixel)) | (quint32(qGreen(pixel)) << 8) | (quint32(qBlue(pixel)) << 16);
 }
-// The pixel colour (opaque) of a colour value.
-constexpr QRgb RgbOfColorValue(quint32 colorValue) {
-    return qRgb(int(colorValue & 0xFF), int((colorValue >> 8) & 0xFF), int((colorValue >> 16) & 0xFF));
-}
 
 // A copy of the picture in 32-bit format (Format_RGB32), the form every style
 // picture is held in; a null picture stays null.

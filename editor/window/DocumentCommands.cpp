@@ -160,8 +160,28 @@ void MainWindow::Button1Click() {
     // Cancelled: nothing of the menu changes, its style included (a style
     // application that asked for the photo falls back by itself).
     if (!chosen || chosen->isEmpty()) return;
+    // The photo in use is let go before the new one is decoded, so a
+    // replacement never holds two large photos at once; where the new one
+    // cannot be read, the one in use is read again from its file.
+    const bool hadPhoto = !PhotoBitmap.isNull();
+    const bool fittedHadIt = hadPhoto && fitted_.photo.cacheKey() == PhotoBitmap.cacheKey();
+    PhotoBitmap = QImage();
+    Image1->SetPicture(QImage());
+    if (fittedHadIt) {
+        fitted_.photo = QImage();
+        fitted_.photoLetGo = true;
+    }
     QImage photo;
     if (!LoadPhotoPicture(*chosen, photo)) {
+        if (hadPhoto && LoadPhotoPicture(Doc.PhotoPath, photo)) {
+            Image1->SetPicture(photo);
+            PhotoBitmap = photo;
+            if (fittedHadIt) {
+                fitted_.photo = PhotoBitmap;
+                fitted_.photoLetGo = false;
+            }
+            CoreGraphics::ResizeCacheDirty = 1;
+        }
         Utils::ShowMessageDlg(QStringLiteral("The picture \"") + *chosen +
                                   QStringLiteral("\" could not be loaded."),
                               Utils::mtError, Utils::mbOK, AppTitle);

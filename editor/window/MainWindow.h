@@ -783,6 +783,9 @@ private:
         quint32 buttonShadowColour = 0;
         int animation = 0; // the Button Animation list's position
         QImage photo;      // PhotoBitmap then
+        // Open Photo let that photo go before decoding its replacement; the
+        // undo step of the replacement reads it again from its file.
+        bool photoLetGo = false;
     } fitted_;
     // Whether the last render fitted what the player shows (FitsPlayer).
     bool lastRenderFits_ = true;

@@ -61,7 +61,7 @@ protected:
     }
     QString program(const QString& name) {
         const QString p = path("bin/" + name);
-        WriteFile(p, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.out\"\n");
+        WriteFile(p, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.part\" && mv \"$0.part\" \"$0.out\"\n");
         QFile::setPermissions(p, QFile::permissions(p) | QFile::ExeOwner | QFile::ExeUser);
         return p;
     }
@@ -71,6 +71,15 @@ protected:
         WriteFile(p, ("[Desktop Entry]\nType=Application\nName=Test\n" + body).toUtf8());
     }
     void list(const QString& relPath, const QString& body) { WriteFile(path(relPath), body.toUtf8()); }
+    // What a started handler wrote: its scripts write under another name and
+    // rename, so the file appears whole. Waits for it; only a hang reaches
+    // the deadline.
+    static QByteArray Output(const QString& file) {
+        QElapsedTimer t;
+        t.start();
+        while (!QFileInfo::exists(file) && t.elapsed() < 60000) QThread::msleep(10);
+        return TestSupport::ReadFile(file);
+    }
     XdgShell shell() const { return XdgShell(dirs); }
 
     XdgDirs dirs;
@@ -246,17 +255,13 @@ TEST_F(Shell, ExecuteStartsTheHandlerDetached) {
     WriteFile(path("docs/note.txt"), "hello");
     XdgShell s = shell();
     ASSERT_EQ(s.execute({"open", path("docs/note.txt"), {}, path("docs"), 1}), Platform::seOk);
-    // The handler writes its arguments beside itself; wait for it briefly.
-    QElapsedTimer t;
-    t.start();
-    while (!QFileInfo::exists(viewer + ".out") && t.elapsed() < 5000) QThread::msleep(10);
-    QThread::msleep(20);
-    EXPECT_EQ(TestSupport::ReadFile(viewer + ".out"), ("--open\n" + path("docs/note.txt") + "\n").toUtf8());
+    // The handler writes its arguments beside itself.
+    EXPECT_EQ(Output(viewer + ".out"), ("--open\n" + path("docs/note.txt") + "\n").toUtf8());
 
     // A browser started for an address runs in the home folder, whatever
     // folder the player itself runs in (the disc).
     const QString browser = path("bin/browser");
-    WriteFile(browser, "#!/bin/sh\npwd > \"$0.out\"\n");
+    WriteFile(browser, "#!/bin/sh\npwd > \"$0.part\" && mv \"$0.part\" \"$0.out\"\n");
     QFile::setPermissions(browser, QFile::permissions(browser) | QFile::ExeOwner | QFile::ExeUser);
     entry("home/applications/browser.desktop", "Exec=" + browser + " %u\n");
     list("config/mimeapps.list", "[Default Applications]\nx-scheme-handler/http=browser.desktop\n");
@@ -265,9 +270,7 @@ TEST_F(Shell, ExecuteStartsTheHandlerDetached) {
     const int rc = shell().execute({"open", "http://example.com/", {}, "", 1});
     QDir::setCurrent(before);
     ASSERT_EQ(rc, Platform::seOk);
-    t.restart();
-    while (TestSupport::ReadFile(browser + ".out").isEmpty() && t.elapsed() < 5000) QThread::msleep(10);
-    EXPECT_EQ(TestSupport::ReadFile(browser + ".out").trimmed(),
+    EXPECT_EQ(Output(browser + ".out").trimmed(),
               QFileInfo(QDir::homePath()).canonicalFilePath().toUtf8());
 }
 
@@ -308,7 +311,8 @@ TEST_F(Shell, HiddenStartOfNoProgramCannotRun) {
 // maximised window cannot be asked of another program, so nothing is passed).
 TEST_F(Shell, HiddenStartsGetNoDisplay) {
     const QString tool = path("bin/tool");
-    WriteFile(tool, "#!/bin/sh\necho \"${DISPLAY-none} ${WAYLAND_DISPLAY-none}\" > \"$0.$1\"\n");
+    WriteFile(tool, "#!/bin/sh\necho \"${DISPLAY-none} ${WAYLAND_DISPLAY-none}\" > \"$0.part.$1\" && "
+                    "mv \"$0.part.$1\" \"$0.$1\"\n");
     QFile::setPermissions(tool, QFile::permissions(tool) | QFile::ExeOwner | QFile::ExeUser);
     const QByteArray saved[] = {qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY")};
     qputenv("DISPLAY", ":987");
@@ -330,11 +334,7 @@ TEST_F(Shell, HiddenStartsGetNoDisplay) {
         ASSERT_EQ(s.plan(request, plan), Platform::seOk);
         EXPECT_EQ(plan.withoutDisplay, r.show == Platform::shHide);
         ASSERT_EQ(s.execute(request), Platform::seOk);
-        const QString out = tool + "." + r.label;
-        QElapsedTimer t;
-        t.start();
-        while (TestSupport::ReadFile(out).isEmpty() && t.elapsed() < 5000) QThread::msleep(10);
-        EXPECT_EQ(TestSupport::ReadFile(out).trimmed(), QByteArray(r.environment));
+        EXPECT_EQ(Output(tool + "." + r.label).trimmed(), QByteArray(r.environment));
     }
     for (int i = 0; i < 2; ++i) {
         const char* name = i ? "WAYLAND_DISPLAY" : "DISPLAY";

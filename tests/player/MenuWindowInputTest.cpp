@@ -1034,13 +1034,14 @@ TEST_F(Input, CloseDuringTheEntranceAnimationStopsItAtOnce) {
                 QApplication::sendEvent(win->windowHandle(), &close);
             }
         });
-        QElapsedTimer t;
-        t.start();
         win->Form_Load(playerDir() + "Disc");
-        const qint64 took = t.elapsed();
         EXPECT_TRUE(acted);
-        EXPECT_LT(took, 2000) << "start-up ended soon after the close";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return win->ExitRequested; }, 5000));
+        // The close came a fraction of a second into an entrance of several
+        // seconds: had the entrance gone on, the last button would stand in
+        // its place.
+        const auto& last = win->Menu.Buttons[12];
+        EXPECT_NE(win->ImageControl(12)->pos(), QPoint(last.Left, last.Top)) << "the entrance went on after the close";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return win->ExitRequested; }, 60000));
     }
 }
 

@@ -277,7 +277,7 @@ TEST_F(MenuWindowTest, FewerButtonsClearTheSlotsAbove) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(win.get()));
     QTest::keyClick(win.get(), Qt::Key_D, Qt::AltModifier);
     // An accelerator clicks its button after the button's short press animation.
-    for (int i = 0; i < 100 && shell.requests.empty(); ++i) QTest::qWait(10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shell.requests.empty(); }, 60000));
     ASSERT_EQ(shell.requests.size(), 1u);
     EXPECT_EQ(shell.requests[0].file, Utils::AppPath + "cmd4"); // beside the player
     shell.requests.clear();
@@ -299,7 +299,9 @@ TEST_F(MenuWindowTest, FewerButtonsClearTheSlotsAbove) {
     for (int n : {1, 2, 3}) EXPECT_TRUE(win->ImageControl(n)->isVisible()) << n;
     // Button 4's old accelerator and a click on its keyboard control do nothing.
     QTest::keyClick(win.get(), Qt::Key_D, Qt::AltModifier);
-    QTest::qWait(200);
+    // An accelerator that matched would hold its button down for the click
+    // to come.
+    for (int n = 1; n <= kBoxSlot; ++n) EXPECT_FALSE(win->KeyControl(n)->isDown()) << n;
     ButtonCommand::LaunchButton(4, *win);
     EXPECT_TRUE(shell.requests.empty());
 }

@@ -34,7 +34,7 @@ public:
     QPointer<SearchWindow> window;
 };
 
-class Search : public QsTest {
+class SearchTest : public QsTest {
 protected:
     // Scratch paths with "/" and no doubled separators.
     QString root() const { return QDir(tmp.path()).absolutePath() + QLatin1Char('/'); }
@@ -133,7 +133,7 @@ TEST(SearchCandidates, PassesOneToThreeInOrder) {
             << r.label;
 }
 
-TEST_F(Search, PassTwoFindsTheDiscCopyWhateverTheCase) {
+TEST_F(SearchTest, PassTwoFindsTheDiscCopyWhateverTheCase) {
     // The disc (drive) holds Apps/Tool/x.exe; the command was written as C:\Apps\Tool\x.exe.
     Touch(QStringLiteral("Apps/Tool/x.exe"));
     MakeDir(QStringLiteral("player"));
@@ -154,7 +154,7 @@ TEST_F(Search, PassTwoFindsTheDiscCopyWhateverTheCase) {
 // A disc mounted at a folder with a blank in its name: a missing "\x.sh" or
 // "\docs\manual.pdf" is never answered by a file of that name beside the
 // mount point, above the disc.
-TEST_F(Search, NothingAboveTheDiscsRootIsFound) {
+TEST_F(SearchTest, NothingAboveTheDiscsRootIsFound) {
     Touch(QStringLiteral("x.sh"));
     Touch(QStringLiteral("manual.pdf"));
     MakeDir(QStringLiteral("My Disc/docs"));
@@ -172,7 +172,7 @@ TEST_F(Search, NothingAboveTheDiscsRootIsFound) {
               drive + QStringLiteral("/manual.pdf"));
 }
 
-TEST_F(Search, PassFourFindsASubFolderFileWithoutTheWindow) {
+TEST_F(SearchTest, PassFourFindsASubFolderFileWithoutTheWindow) {
     SearchWindowSpy spy;
     MakeFolders(QStringLiteral("player/"), 25);
     Touch(QStringLiteral("player/f24/deep/Target.EXE"));
@@ -183,7 +183,7 @@ TEST_F(Search, PassFourFindsASubFolderFileWithoutTheWindow) {
     EXPECT_EQ(spy.shows, 0);
 }
 
-TEST_F(Search, WalkSkipsHiddenEntriesAndLinksAndGoesBreadthFirst) {
+TEST_F(SearchTest, WalkSkipsHiddenEntriesAndLinksAndGoesBreadthFirst) {
     Touch(QStringLiteral("t/.config/target.exe"));
     Touch(QStringLiteral("outside/target.exe"));
     ASSERT_TRUE(QFile::link(root() + QStringLiteral("outside"), root() + QStringLiteral("t/linked")));
@@ -204,7 +204,7 @@ TEST_F(Search, WalkSkipsHiddenEntriesAndLinksAndGoesBreadthFirst) {
               root() + QStringLiteral("d/x/Target.exe"));
 }
 
-TEST_F(Search, WindowAppearsFromTheTwentyFirstFolderAndGoesAway) {
+TEST_F(SearchTest, WindowAppearsFromTheTwentyFirstFolderAndGoesAway) {
     // Root plus 19 folders: 20 folders taken, no window.
     MakeFolders(QStringLiteral("small/"), 19);
     {
@@ -241,7 +241,7 @@ TEST(SearchWindowPlace, CentredOverTheMenu) {
         << window.geometry().x() << "," << window.geometry().y();
 }
 
-TEST_F(Search, CancelGivesNotFoundAndRunsNothing) {
+TEST_F(SearchTest, CancelGivesNotFoundAndRunsNothing) {
     MakeDir(QStringLiteral("player"));
     MakeFolders(QStringLiteral("disc/"), 40);
     SearchWindowSpy spy;
@@ -277,7 +277,7 @@ namespace {
 
 // The search window is a tool window with a close box but no minimise or
 // maximise box; closing it cancels the search like Cancel.
-TEST_F(Search, ClosingTheWindowCancelsTheSearch) {
+TEST_F(SearchTest, ClosingTheWindowCancelsTheSearch) {
     MakeDir(QStringLiteral("player"));
     MakeFolders(QStringLiteral("disc/"), 40);
     SearchWindowSpy spy;

@@ -25,20 +25,17 @@ void setLe32(QByteArray& b, qint64 at, quint32 v) {
 }
 
 const QByteArray program = QByteArray("\x7F"
-                                      "ELF-program-bytes",
-                                      21) +
+                                      "ELF-program-bytes") +
                            QByteArray(300, 'p');
 
 std::vector<PackedFile> sampleFiles() {
     QByteArray big;
     for (int i = 0; i < 5000; ++i) big.append(char(i * 7 % 251));
     return {{"Quorlin Studio Menu Editor", QByteArray("\x7F"
-                                                      "ELF editor",
-                                                      10) +
+                                                      "ELF editor") +
                                                big},
             {"Sample Menu", QByteArray("\x7F"
-                                       "ELF sample",
-                                       10)},
+                                       "ELF sample")},
             {"Quorlin Studio Help.html", "<html>help</html>"},
             {"Quorlin Studio Online.desktop", "[Desktop Entry]\n"},
             {"empty.txt", QByteArray()}};
@@ -134,7 +131,9 @@ TEST_F(PayloadTest, ExtractNeverReplacesTheSetupFileItReads) {
         const QString folder = path(r.label) + "/";
         QDir().mkpath(folder);
         WriteFile(folder + r.setupName, setup);
-        if (!r.linkToIt.isEmpty()) ASSERT_TRUE(QFile::link(folder + r.setupName, folder + r.linkToIt));
+        if (!r.linkToIt.isEmpty()) {
+            ASSERT_TRUE(QFile::link(folder + r.setupName, folder + r.linkToIt));
+        }
         std::vector<QString> skipped;
         const auto written = ExtractPayload(folder + r.setupName, folder, {}, &skipped);
         EXPECT_EQ(ReadFile(folder + r.setupName), setup) << "the setup file is as it was";
@@ -146,7 +145,9 @@ TEST_F(PayloadTest, ExtractNeverReplacesTheSetupFileItReads) {
             EXPECT_FALSE(QFileInfo(folder + "Quorlin Studio Software Setup").isSymLink());
             EXPECT_EQ(ReadFile(folder + "Quorlin Studio Software Setup"), program + "INSTSTAT");
         }
-        if (r.setupName != "Sample Menu") EXPECT_EQ(ReadFile(folder + "Sample Menu"), sampleFiles()[1].data);
+        if (r.setupName != "Sample Menu") {
+            EXPECT_EQ(ReadFile(folder + "Sample Menu"), sampleFiles()[1].data);
+        }
     }
 }
 

@@ -75,9 +75,10 @@ TEST_F(Uninstaller, TheInstalledCopyLeavesTheHomeAsItWas) {
         EXPECT_EQ(page.errors.join('\n').toStdString(), "");
         EXPECT_EQ(page.marks, (std::vector<int>{0, 1, 2}));
         EXPECT_EQ(Tree(home).join('\n').toStdString(), before.join('\n').toStdString());
-        if (r.usualHome)
+        if (r.usualHome) {
             EXPECT_EQ(ReadFile(configHome() + "/mimeapps.list"),
                       QByteArray("[Default Applications]\ntext/plain=ed.desktop;\n"));
+        }
     }
 }
 

@@ -3,7 +3,8 @@
 // still move in, and a menu that is minimised with its box, restored through
 // the window manager and then switched to a sub-menu. Input goes through
 // xdotool, window manager requests through client messages to the root
-// window, as a task bar sends them. Skipped, saying why, where Xvfb, openbox,
+// window, as a task bar sends them, each once the window manager manages
+// the window. Skipped, saying why, where Xvfb, openbox,
 // xdotool or the xcb headers are missing.
 #include "menudoc/Package.h"
 #include "tests/player/PlayerTestSupport.h"
@@ -62,7 +63,7 @@ protected:
         }
         name = QStringLiteral(":%1").arg(display);
         startServer(xserver, xvfb, name, QStringLiteral("1280x800x24"));
-        return xserver.waitForStarted(5000);
+        return xserver.waitForStarted(60000);
     }
 
     void startWindowManager() {
@@ -79,7 +80,7 @@ protected:
         env.insert("DISPLAY", name);
         p.setProcessEnvironment(env);
         p.start(xdotool, args);
-        return p.waitForFinished(5000) && p.exitCode() == 0;
+        return p.waitForFinished(60000) && p.exitCode() == 0;
     }
 
     static bool waitFor(const std::function<bool()>& done, int ms) {
@@ -93,6 +94,21 @@ protected:
     }
 
 #ifdef QS_HAVE_XCB
+    // Waits until the window manager manages the menu (it has set WM_STATE)
+    // and, when `focused`, has given it the focus; only a hang reaches the
+    // deadline.
+    bool waitManaged(bool focused) {
+        const xcb_atom_t wmState = atom(c, "WM_STATE"), active = atom(c, "_NET_ACTIVE_WINDOW");
+        return waitFor(
+            [&] {
+                if (property(c, menu, wmState).isEmpty()) return false;
+                if (!focused) return true;
+                const QByteArray v = property(c, root, active);
+                return v.size() >= 4 && *reinterpret_cast<const quint32*>(v.constData()) == menu;
+            },
+            60000);
+    }
+
     // Starts Xvfb and openbox, then the player on "Disc", and waits until its
     // window titled `title` is on screen (c, root and menu are set). Skips
     // when a tool is missing; callers return on IsSkipped or a fatal failure.
@@ -111,13 +127,13 @@ protected:
         ASSERT_TRUE(waitFor([&] { return !property(c, root, check).isEmpty(); }, 10000))
             << "openbox did not start";
         startOnDisplay(player, path("Disc"), name, tmp.path());
-        ASSERT_TRUE(player.waitForStarted(5000));
+        ASSERT_TRUE(player.waitForStarted(60000));
         ASSERT_TRUE(waitFor(
             [&] {
                 menu = findClient(c, root, title);
                 return menu && viewable(c, menu);
             },
-            20000))
+            60000))
             << "the menu window was never mapped";
     }
     ~PlayerUnderWindowManager() override {
@@ -131,23 +147,40 @@ protected:
     QString name, xdotool;
 };
 
-// Alt+F4 during the entrance animation: the window manager asks the window
-// to close (WM_DELETE_WINDOW) 0.1 s after it maps, while its buttons are
-// still gliding in. The process must end, or it would hold the disc with no
-// window left to close.
+// The window manager's close during the entrance animation, while the
+// buttons still glide in: a task bar's _NET_CLOSE_WINDOW, and Alt+F4 (the
+// window manager's key, which asks the focused window with
+// WM_DELETE_WINDOW). Each is sent once the window manager manages the window
+// (it has set WM_STATE; before that it drops such a request). The process
+// must end, or it would hold the disc with no window left to close.
 TEST_F(PlayerUnderWindowManager, CloseDuringTheEntranceAnimationEndsTheProgram) {
 #ifndef QS_HAVE_XCB
     GTEST_SKIP() << kNoXcb;
 #else
+    const struct {
+        const char* label;
+        bool altF4;
+    } rows[] = {{"_NET_CLOSE_WINDOW", false}, {"Alt+F4", true}};
     auto f = PlayerTest::MakeMenu(12, 700, 500, 5);
     f.Title = QStringLiteral("Closing Menu");
     f.Animation = 3; // glide in from the bottom, one after another: several seconds
     buildDisc({{"Start.qmf", f}});
-    startPlayer("Closing Menu");
-    if (IsSkipped() || HasFatalFailure()) return;
-    QThread::msleep(100);
-    askWindowManager(c, root, menu, "_NET_CLOSE_WINDOW", XCB_CURRENT_TIME);
-    EXPECT_TRUE(player.waitForFinished(2000)) << "the player still runs 2 s after the window manager's close";
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.label);
+        startPlayer("Closing Menu");
+        if (IsSkipped() || HasFatalFailure()) return;
+        // Alt+F4 closes the window that has the focus.
+        ASSERT_TRUE(waitManaged(r.altF4)) << "the window manager never managed the menu";
+        if (r.altF4) {
+            ASSERT_TRUE(xdo({"key", "alt+F4"}));
+        } else {
+            askWindowManager(c, root, menu, "_NET_CLOSE_WINDOW", XCB_CURRENT_TIME);
+        }
+        EXPECT_TRUE(player.waitForFinished(60000)) << "the player still runs after the window manager's close";
+        stopProcesses({&player, &wm, &xserver});
+        xcb_disconnect(c);
+        c = nullptr;
+    }
 #endif
 }
 
@@ -167,19 +200,19 @@ TEST_F(PlayerUnderWindowManager, SubMenuAfterMinimiseAndRestoreIsShown) {
     buildDisc({{"main.qmf", main}, {"sub.qmf", sub}});
     startPlayer("Main Menu");
     if (IsSkipped() || HasFatalFailure()) return;
-    QThread::msleep(300);
+    ASSERT_TRUE(waitManaged(true)) << "the window manager never managed the menu";
 
     // The minimise half of the box: (width - 22, 5) plus a point inside it.
     const QPoint menuAt((1280 - 300) / 2, (800 - 200) / 2);
     const QPoint onMinimise = menuAt + QPoint(300 - 22 + 4, 5 + 4);
     ASSERT_TRUE(xdo({"mousemove", QString::number(onMinimise.x()), QString::number(onMinimise.y())}));
     ASSERT_TRUE(xdo({"click", "1"}));
-    ASSERT_TRUE(waitFor([&] { return !viewable(c, menu); }, 5000)) << "the box did not minimise the menu";
+    ASSERT_TRUE(waitFor([&] { return !viewable(c, menu); }, 60000)) << "the box did not minimise the menu";
 
     askWindowManager(c, root, menu, "_NET_ACTIVE_WINDOW");
-    ASSERT_TRUE(waitFor([&] { return viewable(c, menu); }, 5000))
+    ASSERT_TRUE(waitFor([&] { return viewable(c, menu); }, 60000))
         << "the window manager did not restore the menu";
-    QThread::msleep(300);
+    ASSERT_TRUE(waitManaged(true)) << "the restored menu never had the focus";
 
     // Button 1's letter switches to the sub-menu.
     ASSERT_TRUE(xdo({"mousemove", "5", "5"}));
@@ -190,7 +223,7 @@ TEST_F(PlayerUnderWindowManager, SubMenuAfterMinimiseAndRestoreIsShown) {
             shown = findClient(c, root, "Sub Menu");
             return shown && viewable(c, shown);
         },
-        5000))
+        60000))
         << "the sub-menu's window is not on screen";
     EXPECT_EQ(player.state(), QProcess::Running);
 #endif

@@ -237,7 +237,7 @@ QImage SampleMenu(int position, const StyleArt::Pictures& pics) {
 }
 
 QImage ContactSheet(const std::array<StyleArt::Pictures, 18>& styles, const StyleArt::Pictures& canvas) {
-    // Part 1: the 25 delivered pictures (and the canvas pair) at twice their size.
+    // Upper half: the 25 delivered pictures (and the canvas pair) at twice their size.
     const int cellW = 2 * 136 + 16, cellH = 2 * 194 + 28, cols = 9;
     std::vector<std::pair<QString, QImage>> pics;
     for (int p = 0; p < 18; ++p) {
@@ -251,7 +251,7 @@ QImage ContactSheet(const std::array<StyleArt::Pictures, 18>& styles, const Styl
     pics.emplace_back(QString("%1  canvas mask").arg(Styles::kCanvasMaskName), canvas.Mask);
     const int rows1 = int((pics.size() + cols - 1) / cols);
 
-    // Part 2: the sample menus.
+    // Lower half: the sample menus.
     std::vector<QImage> menus;
     for (int p = 0; p < 18; ++p) menus.push_back(SampleMenu(p, styles[p]));
     const int menuCols = 6;

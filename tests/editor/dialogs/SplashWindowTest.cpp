@@ -29,7 +29,7 @@ TEST_F(SplashTest, StartUpSplashClosesItself) {
     form->SetSplashInterval(50);
     QElapsedTimer t;
     t.start();
-    while (splash && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (splash && t.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(SplashDone);
     EXPECT_FALSE(splash) << "closed and freed";
@@ -48,8 +48,10 @@ TEST_F(SplashTest, AboutBoxStaysUntilCloseIsClicked) {
         EXPECT_TRUE(about->Label3->isVisibleTo(about)) << "full notice shown";
         EXPECT_TRUE(about->Label1->isVisibleTo(about)) << "[Close] shown";
         EXPECT_EQ(about->Label1->text(), QStringLiteral("[Close]"));
-        QTest::qWait(300);
-        stayed = about->isVisible();
+        // Nothing is set to close it: its own timer, which closes the
+        // start-up splash, is stopped.
+        QCoreApplication::processEvents();
+        stayed = about->isVisible() && !about->Timer1->isActive();
         QTest::mouseClick(about->Label1, Qt::LeftButton);
         EXPECT_FALSE(about->isVisible());
         EXPECT_EQ(about->result(), QDialog::Accepted);

@@ -151,7 +151,8 @@ TEST_F(MainWindowTest, SplashClosedWithoutItsTimerDoesNotHoldStartup) {
     ASSERT_TRUE(form->Timer1->isActive());
     // Step 10 finished: processEvents returned out of the start-up handler.
     EXPECT_FALSE(SplashDone);
-    EXPECT_LT(t.elapsed(), 10000);
+    EXPECT_EQ(modals.shown, std::vector<QString>{QStringLiteral("frmFUTipCls")})
+        << "the start-up went on past its wait to the first-use tip";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(seen) << "the start-up splash frees itself once closed";
 }

@@ -1549,8 +1549,9 @@ TEST_F(EditorFiles, AutorunCommandAsksToSaveThenOpensTheWizard) {
               QStringLiteral("Your autorun application will be created using the last saved\r"
                              "copy of your menu, do you want to save your menu now?"));
     EXPECT_EQ(box.asked[0].type, Platform::mtConfirmation);
-    QTest::qWait(30);
+    QCoreApplication::sendPostedEvents(); // what the command queued has run
     EXPECT_TRUE(shownPath.isEmpty()); // Cancel: no wizard
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<AutorunWizard*>(w));
 
     // Yes, and the save fails: the failure is said and no wizard opens (it
     // would build from the older saved copy).

@@ -109,7 +109,12 @@ TEST_F(QueuedInputTest, QuickClickOnASizeBarArrowMovesOneStep) {
     QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
         window, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
     QCoreApplication::processEvents();
-    QTest::qWait(900); // past the bar's auto-repeat delay
+    // The release ended the arrow's press: nothing is left for the bar's
+    // auto-repeat to step on with.
+    struct Slider : QAbstractSlider {
+        using QAbstractSlider::repeatAction;
+    };
+    EXPECT_EQ((bar->*&Slider::repeatAction)(), QAbstractSlider::SliderNoAction);
     EXPECT_EQ(bar->value(), start + bar->singleStep()) << "from " << start << " step " << bar->singleStep();
     EXPECT_FALSE(bar->isSliderDown());
 }
