@@ -411,14 +411,12 @@ TEST_F(Shell, TerminalHandlersRunInTheUsersTerminal) {
     }
 
     // A real start: the terminal runs and starts the handler with the file.
-    qputenv("PATH", path("term").toLocal8Bit());
+    // The stub terminal comes first; the handlers' scripts use the system's tools.
+    qputenv("PATH", (path("term") + ":/usr/bin:/bin").toLocal8Bit());
     list("config/mimeapps.list", "[Default Applications]\ntext/html=console.desktop\n");
     ASSERT_EQ(shell().execute({"open", page, {}, "", 1}), Platform::seOk);
-    QElapsedTimer t;
-    t.start();
-    while (TestSupport::ReadFile(console + ".out").isEmpty() && t.elapsed() < 5000) QThread::msleep(10);
-    EXPECT_EQ(TestSupport::ReadFile(terminal + ".out"), QByteArray("terminal\n"));
-    EXPECT_EQ(TestSupport::ReadFile(console + ".out"), (page + "\n").toUtf8());
+    EXPECT_EQ(Output(console + ".out"), (page + "\n").toUtf8());
+    EXPECT_EQ(Output(terminal + ".out"), QByteArray("terminal\n"));
 }
 
 TEST(ShellDirs, EnvironmentDefaultsAndRelativeEntries) {
