@@ -90,7 +90,7 @@ struct Piece {
     qsizetype Begin, End;
     bool Last;
 };
-qsizetype DeflatePiece(const Piece& p) {
+QByteArray DeflatePiece(const Piece& p) {
     z_stream z{};
     deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
     const auto* data = reinterpret_cast<const Bytef*>(p.Words->constData());
@@ -104,9 +104,9 @@ qsizetype DeflatePiece(const Piece& p) {
     z.next_out = reinterpret_cast<Bytef*>(out.data());
     z.avail_out = uInt(out.size());
     deflate(&z, p.Last ? Z_FINISH : Z_SYNC_FLUSH);
-    const qsizetype made = out.size() - qsizetype(z.avail_out);
+    out.resize(out.size() - qsizetype(z.avail_out));
     deflateEnd(&z);
-    return made;
+    return out;
 }
 
 QByteArray words(const QImage& img) {
@@ -158,7 +158,11 @@ int main(int argc, char** argv) {
             ++i;
         }
     }
-    auto sameDeflate = [&] { SideBySide(threads, pieces.size(), [&](size_t i) { DeflatePiece(pieces[i]); }); };
+    // Like the save, each piece's output is kept until the round's end.
+    auto sameDeflate = [&] {
+        std::vector<QByteArray> outs(pieces.size());
+        SideBySide(threads, pieces.size(), [&](size_t i) { outs[i] = DeflatePiece(pieces[i]); });
+    };
     auto pureInflate = [&] {
         for (size_t i = 0; i < raw.size(); ++i) {
             QByteArray out(raw[i].size(), Qt::Uninitialized);
@@ -173,10 +177,13 @@ int main(int argc, char** argv) {
     // threads as the load uses.
     std::vector<size_t> largestFirst(raw.size());
     for (size_t i = 0; i < raw.size(); ++i) largestFirst[i] = i;
+    // Like the load, every picture inflated is kept until the round's end.
     auto sameInflate = [&] {
+        std::vector<QByteArray> outs(raw.size());
         SideBySide(threads, raw.size(), [&](size_t t) {
             const size_t i = largestFirst[t];
-            QByteArray out(raw[i].size(), Qt::Uninitialized);
+            QByteArray& out = outs[i];
+            out = QByteArray(raw[i].size(), Qt::Uninitialized);
             uLongf n = uLongf(out.size());
             uncompress(reinterpret_cast<Bytef*>(out.data()), &n,
                        reinterpret_cast<const Bytef*>(refStreams[i].constData()),
