@@ -256,6 +256,9 @@ MainWindow::MainWindow(const QString& menuArgument, QWidget* parent)
 
 MainWindow::~MainWindow() {
     if (Form1 == this) Form1 = nullptr;
+    // Freeing the children moves the focus, and the application's focus
+    // signal would reach a window already half gone.
+    disconnect(qApp, nullptr, this, nullptr);
     // Freeing the children moves the focus out of a font box, which would
     // commit its text into a window already half gone.
     if (TextBoxes) TextBoxes->Detach();
