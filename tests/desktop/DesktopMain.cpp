@@ -14,12 +14,13 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
 
-extern char** environ;
 
 namespace DesktopTest {
 
@@ -34,12 +35,29 @@ QString SkipReason() {
 namespace {
 
 // Starts a program with an argument list; 0 when it could not be started.
+// It ends with the test program (however that ends) and writes nowhere the
+// test runner reads: a server left behind by a crashed test would otherwise
+// hold the runner's output open, and the runner would wait for it.
 pid_t Spawn(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    pid_t pid = 0;
-    return posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? pid : 0;
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid < 0) return 0;
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent) _exit(127);
+        const int quiet = open("/dev/null", O_RDWR);
+        if (quiet >= 0) {
+            dup2(quiet, STDIN_FILENO);
+            dup2(quiet, STDOUT_FILENO);
+            dup2(quiet, STDERR_FILENO);
+        }
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
 }
 
 void Stop(pid_t pid) {
