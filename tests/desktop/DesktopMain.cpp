@@ -21,7 +21,6 @@
 #include <sys/wait.h>
 #include <vector>
 
-
 namespace DesktopTest {
 
 QString g_skipReason = QStringLiteral("the desktop was not started");
