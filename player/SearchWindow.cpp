@@ -213,6 +213,14 @@ QString SearchTree(const QString& name, bool showWindow, const QString& root) {
     const bool haveDev = ::stat(QFile::encodeName(root).constData(), &st) == 0;
     const dev_t dev = haveDev ? st.st_dev : 0;
     QString answer;
+    // A cancel answers with the name (not found); a close of the program with
+    // "-1" (nothing more happens).
+    const auto stopped = [&] {
+        if (SearchCancelled) answer = name;
+        else if (ExitAsked()) answer = QStringLiteral("-1");
+        else return false;
+        return true;
+    };
     for (int taken = 1;; ++taken) {
         if (queue.empty()) {
             answer = QStringLiteral("-1");
@@ -220,14 +228,7 @@ QString SearchTree(const QString& name, bool showWindow, const QString& root) {
         }
         const QString folder = queue.front();
         queue.pop_front();
-        if (SearchCancelled) {
-            answer = name;
-            break;
-        }
-        if (ExitAsked()) {
-            answer = QStringLiteral("-1");
-            break;
-        }
+        if (stopped()) break;
         if (showWindow && taken >= 21) {
             if (!window) {
                 // Owned by the menu window, so that the window manager treats it as
@@ -240,14 +241,7 @@ QString SearchTree(const QString& name, bool showWindow, const QString& root) {
         }
         QCoreApplication::processEvents();
         // A cancel or a close while messages ran takes effect before the folder is listed.
-        if (SearchCancelled) {
-            answer = name;
-            break;
-        }
-        if (ExitAsked()) {
-            answer = QStringLiteral("-1");
-            break;
-        }
+        if (stopped()) break;
         if (ListFolder(folder, name, haveDev, dev, queue, answer)) break;
     }
     if (window) {
