@@ -20,6 +20,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QImageReader>
 #include <QLabel>
@@ -190,6 +191,7 @@ MenuWindow::MenuWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frame
 
 MenuWindow::~MenuWindow() {
     if (loadRan_) Form_Unload();
+    if (fontDatabaseReader_.joinable()) fontDatabaseReader_.join();
     if (Player::frmMenu == this) Player::frmMenu = nullptr;
 }
 
@@ -261,6 +263,11 @@ constexpr qint64 kMaxIconBytes = 16 * 1024 * 1024;
 void MenuWindow::Form_Load(const QString& programFile) {
     if (loadRan_) return;
     loadRan_ = true;
+    // The menu's text font is looked up in the font database, which the
+    // platform reads in full on first use; a helper thread reads it meanwhile
+    // (the database is shared and guarded), so the start menu's pictures and
+    // the fonts are read side by side.
+    fontDatabaseReader_ = std::thread([] { (void)QFontDatabase::families(); });
 
     const QFileInfo program(programFile);
     AppPath = QDir::toNativeSeparators(program.absolutePath());
@@ -314,7 +321,9 @@ void MenuWindow::Form_Load(const QString& programFile) {
 
     // A start menu that cannot be shown would leave a window without any way
     // to close it: the program ends after the messages instead.
-    if (!LoadMenu(RecordStream::PackageNames[0])) {
+    const bool shown = LoadMenu(RecordStream::PackageNames[0]);
+    fontDatabaseReader_.join();
+    if (!shown) {
         StartupFailed = true;
         Form_Unload();
         endApplication();

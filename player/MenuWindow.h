@@ -16,6 +16,7 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <thread>
 
 class QAction;
 class QLabel;
@@ -179,6 +180,9 @@ private:
     bool unloadRan_ = false;
     bool controlsCreated_ = false;
     bool restoringMenu_ = false; // LoadMenu reads the menu shown before again
+    // Reads the font database while start-up reads the package and its
+    // pictures; joined at the end of Form_Load (or by the destructor).
+    std::thread fontDatabaseReader_;
 };
 
 namespace Player {
