@@ -714,29 +714,32 @@ struct PayloadInflater::State {
     bool Closed = false; // under Lock
     std::atomic<bool> Ok{true};
     const std::function<void()> Task = [this] { Work(); };
-    std::unique_ptr<HelperGroup> Helpers; // destroyed (waited for) first
+    size_t threads() const {
+        return std::min<size_t>(size_t(std::max(1, helperPool().maxThreadCount())), Capacity);
+    }
+    // Destroyed (waited for) first.
+    std::unique_ptr<HelperGroup> First, Rest;
 };
 
 PayloadInflater::PayloadInflater(size_t capacity) : d_(std::make_unique<State>(capacity)) {}
 
-// The helpers start once the first payload is there, so the first of them
-// takes it up at once.
+// One helper starts with the first payload (the file's largest, the
+// background, comes first) and takes it up at once; the others start at
+// Finish, once everything is read, so the reading is not slowed by a crowd
+// of threads waiting for each next small payload.
 void PayloadInflater::handedOver() {
     {
         std::lock_guard<std::mutex> hold(d_->Lock);
         ++d_->Added;
     }
     d_->More.notify_one();
-    if (d_->Added == 1) {
-        const size_t threads =
-            std::min<size_t>(size_t(std::max(1, helperPool().maxThreadCount())), d_->Capacity);
-        if (threads > 1) d_->Helpers = std::make_unique<HelperGroup>(threads - 1, d_->Task);
-    }
+    if (d_->Added == 1 && d_->threads() > 1) d_->First = std::make_unique<HelperGroup>(1, d_->Task);
 }
 
 PayloadInflater::~PayloadInflater() {
     d_->Close(true);
-    d_->Helpers.reset();
+    d_->Rest.reset();
+    d_->First.reset();
 }
 
 bool PayloadInflater::ReadNext(QIODevice& s, qint64 maxArea, qint64* area) {
@@ -757,8 +760,12 @@ bool PayloadInflater::Add(PendingPayload&& payload) {
 
 bool PayloadInflater::Finish() {
     d_->Close(false);
+    const size_t started = d_->First ? 2 : 1; // this thread and the first helper
+    if (d_->threads() > started && d_->Added > 1)
+        d_->Rest = std::make_unique<HelperGroup>(std::min(d_->threads(), d_->Added) - started, d_->Task);
     d_->Work();
-    d_->Helpers.reset();
+    d_->Rest.reset();
+    d_->First.reset();
     return d_->Ok;
 }
 

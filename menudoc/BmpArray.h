@@ -140,10 +140,11 @@ bool ReadPendingPayload(QIODevice& s, PendingPayload& p, qint64 maxArea = kMaxFi
 // reasons).
 bool InflatePendingPayloads(std::vector<PendingPayload>& payloads);
 // Compressed payloads inflated side by side while the caller still reads the
-// ones behind them: a payload handed over is taken up at once by a helper
-// thread (one per usable CPU but the caller's), and Finish has the calling
-// thread join in. The pictures and the blocks' memory go as in
-// InflatePendingPayloads.
+// ones behind them: one helper thread takes up the first payload handed over
+// (a menu file's largest, the background) at once and goes on with the next
+// ones; at Finish the other helpers (one thread per usable CPU in all, the
+// caller's included) start and the calling thread joins in. The pictures and
+// the blocks' memory go as in InflatePendingPayloads.
 class PayloadInflater {
 public:
     // Room for `capacity` payloads.

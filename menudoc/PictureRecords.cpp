@@ -132,9 +132,9 @@ void ReleasePictureWork() {
 namespace {
 
 // The side-by-side reading of GetRecordPics: every record read in order,
-// each compressed payload inflated by a helper as soon as it is read (the
-// background, the largest, comes first). False as soon as anything is not a
-// plain good picture record; nothing is stored then.
+// the first (the background, the largest) inflated by a helper while the
+// others are read, the others side by side once all are read. False as soon
+// as anything is not a plain good picture record; nothing is stored then.
 bool getRecordPicsTogether(const std::vector<QImage*>& bitmaps) {
     BmpArrays::PayloadInflater inflater(bitmaps.size());
     qint64 area = PictureAreaLeft;
