@@ -9,6 +9,9 @@
 //   threads as the save uses: the save's own work without the writing;
 // - the full load against a one-thread inflate of the same streams, and
 //   against the same streams inflated on as many threads as the load uses.
+// The side-by-side references run on threads started before the first
+// round, as the product's pool keeps its threads: neither side starts
+// threads inside a round.
 // Then checks that every stored picture is one zlib stream starting 78 DA
 // that system zlib inflates to the original words. Goals: on all the CPUs,
 // save at least 8x the one-thread reference, at most 1.05x the same deflate
@@ -30,9 +33,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <mutex>
 #include <random>
 #include <thread>
 #include <vector>
@@ -69,18 +74,68 @@ Paired paired(int rounds, const std::function<void()>& reference, const std::fun
     return {median(ref), median(ms), median(ratio)};
 }
 
-// Runs task(i) for i in [0, count) on `threads` threads (this one among
-// them), each taking the next task as it comes free.
-void SideBySide(int threads, size_t count, const std::function<void(size_t)>& task) {
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i = next++; i < count; i = next++) task(i);
-    };
-    std::vector<std::thread> helpers;
-    for (int t = 1; t < threads; ++t) helpers.emplace_back(work);
-    work();
-    for (std::thread& t : helpers) t.join();
-}
+// Threads that run task(i) for i in [0, count) on `threads` threads (the
+// calling one among them), each taking the next task as it comes free. The
+// helpers are started once, before any round, as the product's pool keeps
+// its threads for the program's run: neither side pays for starting threads
+// inside a round.
+class Crew {
+public:
+    explicit Crew(int threads) {
+        for (int t = 1; t < threads; ++t) helpers_.emplace_back([this] { serve(); });
+    }
+    ~Crew() {
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            quit_ = true;
+        }
+        start_.notify_all();
+        for (std::thread& t : helpers_) t.join();
+    }
+    void Run(size_t count, const std::function<void(size_t)>& task) {
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            task_ = &task;
+            count_ = count;
+            next_ = 0;
+            busy_ = helpers_.size();
+            ++job_;
+        }
+        start_.notify_all();
+        work();
+        std::unique_lock<std::mutex> hold(lock_);
+        done_.wait(hold, [&] { return busy_ == 0; });
+    }
+
+private:
+    void work() {
+        for (size_t i = next_++; i < count_; i = next_++) (*task_)(i);
+    }
+    void serve() {
+        unsigned seen = 0;
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> hold(lock_);
+                start_.wait(hold, [&] { return quit_ || job_ != seen; });
+                if (quit_) return;
+                seen = job_;
+            }
+            work();
+            std::lock_guard<std::mutex> hold(lock_);
+            if (--busy_ == 0) done_.notify_one();
+        }
+    }
+
+    std::vector<std::thread> helpers_;
+    std::mutex lock_;
+    std::condition_variable start_, done_;
+    const std::function<void(size_t)>* task_ = nullptr;
+    size_t count_ = 0;
+    std::atomic<size_t> next_{0};
+    size_t busy_ = 0;
+    unsigned job_ = 0;
+    bool quit_ = false;
+};
 
 // One piece of a picture's words deflated at level 9 as the save deflates
 // it: raw deflate primed with up to 32 KiB before it, ended with a sync flush
@@ -146,6 +201,7 @@ int main(int argc, char** argv) {
     // The same pieces the save deflates side by side (runs of whole scan
     // lines up to 256 KiB), on as many threads as it uses.
     const int threads = Cpus::Usable();
+    Crew crew(threads);
     std::vector<Piece> pieces;
     {
         size_t i = 0;
@@ -161,7 +217,7 @@ int main(int argc, char** argv) {
     // Like the save, each piece's output is kept until the round's end.
     auto sameDeflate = [&] {
         std::vector<QByteArray> outs(pieces.size());
-        SideBySide(threads, pieces.size(), [&](size_t i) { outs[i] = DeflatePiece(pieces[i]); });
+        crew.Run(pieces.size(), [&](size_t i) { outs[i] = DeflatePiece(pieces[i]); });
     };
     auto pureInflate = [&] {
         for (size_t i = 0; i < raw.size(); ++i) {
@@ -180,7 +236,7 @@ int main(int argc, char** argv) {
     // Like the load, every picture inflated is kept until the round's end.
     auto sameInflate = [&] {
         std::vector<QByteArray> outs(raw.size());
-        SideBySide(threads, raw.size(), [&](size_t t) {
+        crew.Run(raw.size(), [&](size_t t) {
             const size_t i = largestFirst[t];
             QByteArray& out = outs[i];
             out = QByteArray(raw[i].size(), Qt::Uninitialized);

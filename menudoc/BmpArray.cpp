@@ -254,39 +254,35 @@ RunOut deflateRun(const unsigned char* data, Run run, bool last) {
     return out;
 }
 
-// Joins the runs into the block: U, the zlib header 78 DA (32 KiB window,
-// level 9), the runs, the Adler-32 of all data (big-endian).
-QByteArray joinBlock(quint32 size, const std::vector<Run>& runs, const std::vector<RunOut>& outs) {
+qsizetype blockBytes(const std::vector<RunOut>& outs) {
     qsizetype total = 4 + 2 + 4;
     for (const RunOut& o : outs) total += o.Bytes.size();
-    QByteArray block;
-    block.reserve(total);
+    return total;
+}
+
+// Appends the block of the runs to `out`: U, the zlib header 78 DA (32 KiB
+// window, level 9), the runs, the Adler-32 of all data (big-endian).
+void appendBlock(QByteArray& out, quint32 size, const std::vector<Run>& runs, const std::vector<RunOut>& outs) {
     unsigned char u[4];
     putLE32(u, size);
-    block.append(reinterpret_cast<const char*>(u), 4);
-    block.append(char(0x78));
-    block.append(char(0xDA));
+    out.append(reinterpret_cast<const char*>(u), 4);
+    out.append(char(0x78));
+    out.append(char(0xDA));
     uLong adler = 1;
     for (size_t i = 0; i < outs.size(); ++i) {
-        block.append(outs[i].Bytes);
+        out.append(outs[i].Bytes);
         adler = adler32_combine(adler, outs[i].Adler, z_off_t(runs[i].End - runs[i].Begin));
     }
     unsigned char a[4];
     qToBigEndian(quint32(adler), a);
-    block.append(reinterpret_cast<const char*>(a), 4);
-    return block;
+    out.append(reinterpret_cast<const char*>(a), 4);
 }
 
-// The compressed block of size bytes of scan lines (single thread).
-QByteArray compressBlock(const unsigned char* data, size_t size, size_t rowBytes) {
-    const std::vector<Run> runs = splitRuns(size, rowBytes);
-    std::vector<RunOut> outs;
-    outs.reserve(runs.size());
-    for (size_t i = 0; i < runs.size(); ++i) {
-        outs.push_back(deflateRun(data, runs[i], i + 1 == runs.size()));
-        if (!outs.back().Ok) throw std::runtime_error("Picture compression failed.");
-    }
-    return joinBlock(quint32(size), runs, outs);
+QByteArray joinBlock(quint32 size, const std::vector<Run>& runs, const std::vector<RunOut>& outs) {
+    QByteArray block;
+    block.reserve(blockBytes(outs));
+    appendBlock(block, size, runs, outs);
+    return block;
 }
 
 QByteArray payloadHead(qint32 w, qint32 h, qint32 blockLength) {
@@ -295,6 +291,34 @@ QByteArray payloadHead(qint32 w, qint32 h, qint32 blockLength) {
     putLE32(head + 4, quint32(h));
     putLE32(head + 8, quint32(blockLength));
     return QByteArray(reinterpret_cast<const char*>(head), 12);
+}
+
+// The whole payload of a W x H picture, head and block, put together once.
+QByteArray joinPayload(qint32 w, qint32 h, quint32 size, const std::vector<Run>& runs,
+                       const std::vector<RunOut>& outs) {
+    const qsizetype block = blockBytes(outs);
+    QByteArray payload;
+    payload.reserve(12 + block);
+    payload.append(payloadHead(w, h, qint32(block)));
+    appendBlock(payload, size, runs, outs);
+    return payload;
+}
+
+// The runs deflated one after the other on this thread.
+std::vector<RunOut> deflateRuns(const unsigned char* data, const std::vector<Run>& runs) {
+    std::vector<RunOut> outs;
+    outs.reserve(runs.size());
+    for (size_t i = 0; i < runs.size(); ++i) {
+        outs.push_back(deflateRun(data, runs[i], i + 1 == runs.size()));
+        if (!outs.back().Ok) throw std::runtime_error("Picture compression failed.");
+    }
+    return outs;
+}
+
+// The compressed block of size bytes of scan lines (single thread).
+QByteArray compressBlock(const unsigned char* data, size_t size, size_t rowBytes) {
+    const std::vector<Run> runs = splitRuns(size, rowBytes);
+    return joinBlock(quint32(size), runs, deflateRuns(data, runs));
 }
 
 // How inflating a stream into exactly u bytes ended.
@@ -629,6 +653,130 @@ bool ReadPendingPayload(QIODevice& s, PendingPayload& p, qint64 maxArea) {
     return readZipBlock(s, maxArea, p.Block, p.Width, p.Height, u);
 }
 
+namespace {
+
+// Inflates a payload's block into its new picture, giving the block's memory
+// back as it goes and freeing it after: the blocks and the pictures of a menu
+// are not all held at once. True when the stream held exactly its bytes.
+bool inflatePending(PendingPayload& p) {
+    QImage img;
+    if (p.Width > 0 && p.Height > 0) {
+        img = QImage(p.Width, p.Height, QImage::Format_RGB32);
+        if (img.isNull()) {
+            std::vector<unsigned char>().swap(p.Block);
+            return false;
+        }
+    }
+    const size_t u = size_t(p.Width) * size_t(p.Height) * 4;
+    const InflateEnd end = inflateBlockReleasing(p.Block, img.isNull() ? nullptr : img.bits(), u);
+    std::vector<unsigned char>().swap(p.Block);
+    if (end != InflateEnd::Exact) return false;
+    fromLittleEndianPicture(img);
+    p.Picture = img;
+    return true;
+}
+
+} // namespace
+
+struct PayloadInflater::State {
+    explicit State(size_t capacity) : Capacity(capacity), Payloads(new PendingPayload[capacity]) {}
+
+    // Takes the payloads handed over one at a time until Finish (or the
+    // destructor) says no more come and none is left.
+    void Work() {
+        for (;;) {
+            size_t i = 0;
+            {
+                std::unique_lock<std::mutex> hold(Lock);
+                More.wait(hold, [&] { return Taken < Added || Closed; });
+                if (Taken >= Added) return;
+                i = Taken++;
+            }
+            if (!Ok.load() || !inflatePending(Payloads[i])) Ok = false;
+        }
+    }
+    // No more payloads come; with `skip`, those not yet begun stay undone.
+    void Close(bool skip) {
+        {
+            std::lock_guard<std::mutex> hold(Lock);
+            Closed = true;
+            if (skip) Taken = Added;
+        }
+        More.notify_all();
+    }
+
+    const size_t Capacity;
+    std::unique_ptr<PendingPayload[]> Payloads; // the first Added are handed over
+    std::mutex Lock;
+    std::condition_variable More;
+    size_t Added = 0;    // under Lock
+    size_t Taken = 0;    // under Lock
+    bool Closed = false; // under Lock
+    std::atomic<bool> Ok{true};
+    const std::function<void()> Task = [this] { Work(); };
+    size_t threads() const {
+        return std::min<size_t>(size_t(std::max(1, helperPool().maxThreadCount())), Capacity);
+    }
+    // Destroyed (waited for) first.
+    std::unique_ptr<HelperGroup> First, Rest;
+};
+
+PayloadInflater::PayloadInflater(size_t capacity) : d_(std::make_unique<State>(capacity)) {}
+
+// One helper starts with the first payload (the file's largest, the
+// background, comes first) and takes it up at once; the others start at
+// Finish, once everything is read, so the reading is not slowed by a crowd
+// of threads waiting for each next small payload.
+void PayloadInflater::handedOver() {
+    {
+        std::lock_guard<std::mutex> hold(d_->Lock);
+        ++d_->Added;
+    }
+    d_->More.notify_one();
+    if (d_->Added == 1 && d_->threads() > 1) d_->First = std::make_unique<HelperGroup>(1, d_->Task);
+}
+
+PayloadInflater::~PayloadInflater() {
+    d_->Close(true);
+    d_->Rest.reset();
+    d_->First.reset();
+}
+
+bool PayloadInflater::ReadNext(QIODevice& s, qint64 maxArea, qint64* area) {
+    if (d_->Added >= d_->Capacity) return false; // Added changes on this thread only
+    PendingPayload& p = d_->Payloads[d_->Added];
+    if (!ReadPendingPayload(s, p, maxArea)) return false;
+    if (area) *area = qint64(p.Width) * p.Height;
+    handedOver();
+    return true;
+}
+
+bool PayloadInflater::Add(PendingPayload&& payload) {
+    if (d_->Added >= d_->Capacity) return false;
+    d_->Payloads[d_->Added] = std::move(payload);
+    handedOver();
+    return true;
+}
+
+bool PayloadInflater::Finish() {
+    d_->Close(false);
+    const size_t started = d_->First ? 2 : 1; // this thread and the first helper
+    if (d_->threads() > started && d_->Added > 1)
+        d_->Rest = std::make_unique<HelperGroup>(std::min(d_->threads(), d_->Added) - started, d_->Task);
+    d_->Work();
+    d_->Rest.reset();
+    d_->First.reset();
+    return d_->Ok;
+}
+
+size_t PayloadInflater::Count() const {
+    return d_->Added;
+}
+
+PendingPayload& PayloadInflater::operator[](size_t i) {
+    return d_->Payloads[i];
+}
+
 bool InflatePendingPayloads(std::vector<PendingPayload>& payloads) {
     if (payloads.empty()) return true;
     // The largest first, so no large one is left for the end.
@@ -636,39 +784,10 @@ bool InflatePendingPayloads(std::vector<PendingPayload>& payloads) {
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return payloads[a].Block.size() > payloads[b].Block.size(); });
-    std::atomic<size_t> next{0};
-    std::atomic<bool> ok{true};
-    const std::function<void()> work = [&] {
-        for (size_t t = next++; t < order.size() && ok; t = next++) {
-            PendingPayload& p = payloads[order[t]];
-            QImage img;
-            if (p.Width > 0 && p.Height > 0) {
-                img = QImage(p.Width, p.Height, QImage::Format_RGB32);
-                if (img.isNull()) {
-                    ok = false;
-                    break;
-                }
-            }
-            const size_t u = size_t(p.Width) * size_t(p.Height) * 4;
-            // The block goes back to the system while it is used and is
-            // freed once its picture is done, so the blocks and the pictures
-            // of a menu are not all held at once.
-            const InflateEnd end = inflateBlockReleasing(p.Block, img.isNull() ? nullptr : img.bits(), u);
-            std::vector<unsigned char>().swap(p.Block);
-            if (end != InflateEnd::Exact) {
-                ok = false;
-                break;
-            }
-            fromLittleEndianPicture(img);
-            p.Picture = img;
-        }
-    };
-    {
-        // Helpers and this thread share the pictures.
-        HelperGroup helpers(std::min<size_t>(size_t(helperPool().maxThreadCount()), payloads.size()) - 1,
-                            work);
-        work();
-    }
+    PayloadInflater inflater(payloads.size());
+    for (size_t i : order) inflater.Add(std::move(payloads[i]));
+    const bool ok = inflater.Finish();
+    for (size_t t = 0; t < order.size(); ++t) payloads[order[t]] = std::move(inflater[t]);
     return ok;
 }
 
@@ -705,10 +824,11 @@ QByteArray ZipPayload(const QImage& picture) {
     std::vector<PixelWord> copy;
     const unsigned char* words = pictureWords(img, copy);
     const size_t size = words ? size_t(img.width()) * size_t(img.height()) * 4 : 0;
-    const QByteArray block = compressBlock(words, size, size_t(img.width()) * 4);
+    const std::vector<Run> runs = splitRuns(size, size_t(img.width()) * 4);
+    const std::vector<RunOut> outs = deflateRuns(words, runs);
     const qint32 w = words ? img.width() : picture.width();
     const qint32 h = words ? img.height() : picture.height();
-    return payloadHead(w, h, qint32(block.size())) + block;
+    return joinPayload(w, h, quint32(size), runs, outs);
 }
 
 void ZipPayloadsInOrder(const std::vector<QImage>& pictures,
@@ -741,48 +861,59 @@ void ZipPayloadsInOrder(const std::vector<QImage>& pictures,
     std::atomic<size_t> next{0};
     std::mutex doneLock;
     std::condition_variable doneSignal;
-    auto work = [&] {
-        for (size_t t = next++; t < tasks.size(); t = next++) {
-            Picture& p = pics[tasks[t].Pic];
-            const size_t r = tasks[t].Run;
-            p.Outs[r] = deflateRun(p.Words, p.Runs[r], r + 1 == p.Runs.size());
-            if (--p.Left == 0) {
-                std::lock_guard<std::mutex> hold(doneLock);
-                doneSignal.notify_one();
-            }
+    auto deflateTask = [&](size_t t) {
+        Picture& p = pics[tasks[t].Pic];
+        const size_t r = tasks[t].Run;
+        p.Outs[r] = deflateRun(p.Words, p.Runs[r], r + 1 == p.Runs.size());
+        if (--p.Left == 0) {
+            std::lock_guard<std::mutex> hold(doneLock);
+            doneSignal.notify_one();
         }
     };
-    // Helpers deflate; this thread hands the finished payloads out in order
-    // meanwhile, so writing overlaps compressing.
+    auto work = [&] {
+        for (size_t t = next++; t < tasks.size(); t = next++) deflateTask(t);
+    };
+    // Hands out the pictures done so far in order (with `wait`, all of them,
+    // waiting for the helpers' last runs).
+    size_t handed = 0;
+    auto handOut = [&](bool wait) {
+        for (; handed < pics.size(); ++handed) {
+            Picture& p = pics[handed];
+            if (p.Left.load() != 0) {
+                if (!wait) return;
+                std::unique_lock<std::mutex> hold(doneLock);
+                doneSignal.wait(hold, [&] { return p.Left.load() == 0; });
+            }
+            for (const RunOut& o : p.Outs) {
+                if (!o.Ok) throw std::runtime_error("Picture compression failed.");
+            }
+            const qint32 w = p.Words ? p.Img.width() : pictures[handed].width();
+            const qint32 h = p.Words ? p.Img.height() : pictures[handed].height();
+            ready(handed, joinPayload(w, h, quint32(p.Size), p.Runs, p.Outs));
+            p.Outs.clear(); // its memory is no longer needed
+        }
+    };
+    // Helpers, one per usable CPU, deflate the runs; this thread hands the
+    // finished pictures out in order meanwhile, so writing (which mostly
+    // waits for the system) overlaps compressing. On one CPU a helper would
+    // only take turns with this thread: it deflates the runs itself and
+    // hands out the pictures done between them.
     struct StopTasks {
         std::atomic<size_t>& next;
         size_t count;
         ~StopTasks() { next = count; } // an early way out leaves the remaining tasks undone
     };
     const std::function<void()> task = work;
-    // On one CPU a helper would only take turns with this thread: it does
-    // the work itself.
-    const size_t helperCount =
-        helperPool().maxThreadCount() > 1 ? std::min<size_t>(size_t(helperPool().maxThreadCount()), tasks.size()) : 0;
-    HelperGroup helpers(helperCount, task);
+    const int usable = std::max(1, helperPool().maxThreadCount());
+    HelperGroup helpers(usable > 1 ? std::min<size_t>(size_t(usable), tasks.size()) : 0, task);
     const StopTasks stop{next, tasks.size()}; // destroyed before the helpers are waited for
-    if (!helpers.started()) work();           // no helper could be started: do it all here
-
-    for (size_t i = 0; i < pics.size(); ++i) {
-        Picture& p = pics[i];
-        {
-            std::unique_lock<std::mutex> hold(doneLock);
-            doneSignal.wait(hold, [&] { return p.Left.load() == 0; });
+    if (!helpers.started()) {
+        for (size_t t = next++; t < tasks.size(); t = next++) {
+            deflateTask(t);
+            handOut(false);
         }
-        for (const RunOut& o : p.Outs) {
-            if (!o.Ok) throw std::runtime_error("Picture compression failed.");
-        }
-        const QByteArray block = joinBlock(quint32(p.Size), p.Runs, p.Outs);
-        const qint32 w = p.Words ? p.Img.width() : pictures[i].width();
-        const qint32 h = p.Words ? p.Img.height() : pictures[i].height();
-        ready(i, payloadHead(w, h, qint32(block.size())) + block);
-        p.Outs.clear(); // its memory is no longer needed
     }
+    handOut(true);
 }
 
 std::vector<QByteArray> ZipPayloads(const std::vector<QImage>& pictures) {

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QIODevice;
@@ -138,6 +139,38 @@ bool ReadPendingPayload(QIODevice& s, PendingPayload& p, qint64 maxArea = kMaxFi
 // not (LastPayloadError is not touched: reading them one by one gives the
 // reasons).
 bool InflatePendingPayloads(std::vector<PendingPayload>& payloads);
+// Compressed payloads inflated side by side while the caller still reads the
+// ones behind them: one helper thread takes up the first payload handed over
+// (a menu file's largest, the background) at once and goes on with the next
+// ones; at Finish the other helpers (one thread per usable CPU in all, the
+// caller's included) start and the calling thread joins in. The pictures and
+// the blocks' memory go as in InflatePendingPayloads.
+class PayloadInflater {
+public:
+    // Room for `capacity` payloads.
+    explicit PayloadInflater(size_t capacity);
+    // Leaves the payloads not yet begun undone and waits for the helpers.
+    ~PayloadInflater();
+    PayloadInflater(const PayloadInflater&) = delete;
+    PayloadInflater& operator=(const PayloadInflater&) = delete;
+    // Reads the next payload as ReadPendingPayload does (the same refusals
+    // and stream position) and hands it over, its W x H to *area when asked
+    // for. False when refused, or when there is no room left.
+    bool ReadNext(QIODevice& s, qint64 maxArea = kMaxFileArea, qint64* area = nullptr);
+    // Hands over a payload read before; false when there is no room left.
+    bool Add(PendingPayload&& payload);
+    // Waits for every payload handed over: true when each stream held
+    // exactly its stored bytes (LastPayloadError is not touched).
+    bool Finish();
+    // The payloads handed over, in their order (to be read after Finish).
+    size_t Count() const;
+    PendingPayload& operator[](size_t i);
+
+private:
+    void handedOver();
+    struct State;
+    std::unique_ptr<State> d_;
+};
 
 // Writes the source's size as 32 bits, then the whole source (from its start)
 // as one zlib stream at level 9, to dest. False on a write failure.

@@ -215,6 +215,7 @@ void WriteMenuFile(MenuFileFields& f, bool noPictures, const QString& fileName) 
         SetBinError();
         return;
     }
+    const GatheredWrites gathered;
     BinWriteHeader(quint8(f.ButtonCount), noPictures ? kNoPictures : qint16(3 * f.ButtonCount + 1));
     WriteFixedRecords(f);
     for (int i = 1; i <= f.ButtonCount; ++i) WriteButtonRecords(f.Buttons[size_t(i)]);

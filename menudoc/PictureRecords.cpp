@@ -132,31 +132,24 @@ void ReleasePictureWork() {
 namespace {
 
 // The side-by-side reading of GetRecordPics: every record read in order,
-// the compressed payloads inflated together at the end. False as soon as
-// anything is not a plain good picture record; nothing is stored then.
+// the first (the background, the largest) inflated by a helper while the
+// others are read, the others side by side once all are read. False as soon
+// as anything is not a plain good picture record; nothing is stored then.
 bool getRecordPicsTogether(const std::vector<QImage*>& bitmaps) {
-    struct Slot {
-        QImage* Bitmap = nullptr;
-        size_t Payload = 0;
-    };
-    std::vector<Slot> targets;
-    std::vector<BmpArrays::PendingPayload> payloads;
-    payloads.reserve(bitmaps.size());
+    BmpArrays::PayloadInflater inflater(bitmaps.size());
     qint64 area = PictureAreaLeft;
-    for (QImage* bitmap : bitmaps) {
+    for (size_t i = 0; i < bitmaps.size(); ++i) {
         unsigned char head[8];
         if (!ReadRaw(head, 8) || head[0] != rkPicture) return false;
         if (qFromLittleEndian<qint32>(head + 4) == kLinkFrame) return false; // the one by one path skips it
-        BmpArrays::PendingPayload p;
-        if (!BmpArrays::ReadPendingPayload(*MenuStream, p, area)) return false;
-        area -= qint64(p.Width) * p.Height;
-        targets.push_back({bitmap, payloads.size()});
-        payloads.push_back(std::move(p));
+        qint64 used = 0;
+        if (!inflater.ReadNext(*MenuStream, area, &used)) return false;
+        area -= used;
     }
-    if (!BmpArrays::InflatePendingPayloads(payloads)) return false;
+    if (!inflater.Finish()) return false;
     PictureAreaLeft = area;
     BmpArrays::LastPayloadError.clear();
-    for (const Slot& t : targets) *t.Bitmap = payloads[t.Payload].Picture;
+    for (size_t i = 0; i < bitmaps.size(); ++i) *bitmaps[i] = inflater[i].Picture;
     return true;
 }
 

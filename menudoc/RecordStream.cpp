@@ -25,7 +25,43 @@ namespace {
 // Set when a write into the current stream failed; the close then discards.
 bool g_writeFailed = false;
 
+// What a GatheredWrites collects (see there).
+constexpr qint64 kGatherBytes = 64 * 1024;
+bool g_gathering = false;
+QByteArray g_gathered;
+
+void writeThrough(const void* data, qint64 size) {
+    if (MenuStream->write(static_cast<const char*>(data), size) != size) {
+        g_writeFailed = true;
+        SetBinError();
+    }
+}
+
+// Writes what was collected so far.
+void flushGathered() {
+    if (g_gathered.isEmpty()) return;
+    if (MenuStream) {
+        writeThrough(g_gathered.constData(), g_gathered.size());
+    } else {
+        SetBinError();
+    }
+    g_gathered.resize(0);
+}
+
 } // namespace
+
+GatheredWrites::GatheredWrites() : outermost_(!g_gathering) {
+    if (!outermost_) return;
+    g_gathering = true;
+    g_gathered.reserve(kGatherBytes);
+}
+
+GatheredWrites::~GatheredWrites() {
+    if (!outermost_) return;
+    flushGathered();
+    g_gathering = false;
+    g_gathered = QByteArray();
+}
 
 void SetBinError() {
     BinError = 1;
@@ -33,6 +69,7 @@ void SetBinError() {
 
 bool BinFileOpenPath(const QString& path, quint8 mode, bool confirm) {
     ResetPictureArea();
+    g_gathered.resize(0); // nothing collected for an earlier file goes into this one
     LastFileError.clear();
     if (mode == 1) {
         QFileInfo info(path);
@@ -83,6 +120,8 @@ bool BinFileOpen(const QString& fileName, const QString& folder, quint8 mode, bo
 
 void BinFileClose() {
     if (!MenuStream) return;
+    if (!g_writeFailed) flushGathered();
+    g_gathered.resize(0);
     if (auto* save = dynamic_cast<SafeFile::Writer*>(MenuStream.get())) {
         if (g_writeFailed) {
             save->cancel();
@@ -99,14 +138,16 @@ void BinFileClose() {
 }
 
 void CancelWriting() {
+    g_gathered.resize(0);
     if (auto* save = dynamic_cast<SafeFile::Writer*>(MenuStream.get())) save->cancel();
     g_writeFailed = true;
 }
 
 void StartWriteback() {
-#ifdef Q_OS_LINUX
     auto* save = dynamic_cast<SafeFile::Writer*>(MenuStream.get());
     if (!save || g_writeFailed) return;
+    flushGathered();
+#ifdef Q_OS_LINUX
     const int fd = save->handle();
     // Unbuffered: everything written is already with the system.
     if (fd >= 0) (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
@@ -118,10 +159,14 @@ void WriteRaw(const void* data, qint64 size) {
         if (!MenuStream) SetBinError();
         return;
     }
-    if (MenuStream->write(static_cast<const char*>(data), size) != size) {
-        g_writeFailed = true;
-        SetBinError();
+    if (g_gathering) {
+        if (g_gathered.size() + size > kGatherBytes) flushGathered();
+        if (size < kGatherBytes) {
+            g_gathered.append(static_cast<const char*>(data), size);
+            return;
+        }
     }
+    writeThrough(data, size);
 }
 
 void WriteLE32(qint32 value) {

@@ -86,6 +86,23 @@ void BinReadFont(FontInfo& font);
 bool ReadRaw(void* data, qint64 size);
 // WriteRaw writes all bytes or sets BinError.
 void WriteRaw(const void* data, qint64 size);
+// While one is alive, what WriteRaw is given collects in memory and goes on
+// to MenuStream in pieces of 64 KiB (larger writes go straight on after what
+// was collected): a file of many small records costs a few writes instead of
+// three per record. Whatever is still collected is written when it ends, at
+// StartWriteback and at BinFileClose, and dropped by CancelWriting; a failed
+// write sets BinError then. Nobody may seek or write MenuStream itself
+// meanwhile. Nested ones change nothing.
+class GatheredWrites {
+public:
+    GatheredWrites();
+    ~GatheredWrites();
+    GatheredWrites(const GatheredWrites&) = delete;
+    GatheredWrites& operator=(const GatheredWrites&) = delete;
+
+private:
+    bool outermost_;
+};
 void WriteLE32(qint32 value);
 qint32 ReadLE32(); // a short read sets BinError and yields 0
 // Bytes the file really holds from the stream position on (its end, or the

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cerrno>
@@ -20,6 +21,27 @@ QString systemError(int error) {
 
 QByteArray native(const QString& path) {
     return QFile::encodeName(path);
+}
+
+// The file about to be replaced under `target`, held without being opened
+// for reading or writing (a pipe or a device there is not touched), or -1.
+int holdReplaced(const QByteArray& target) {
+#ifdef O_PATH
+    return ::open(target.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+#else
+    Q_UNUSED(target);
+    return -1;
+#endif
+}
+
+// Lets go of a replaced file held by holdReplaced on a pool thread: when that
+// was its last name, the system frees its blocks then (milliseconds for a
+// large file on a disc that trims what is freed), after the save has
+// returned rather than inside its rename.
+void releaseReplacedLater(int fd) {
+    if (fd < 0) return;
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (!pool || !pool->tryStart([fd] { ::close(fd); })) ::close(fd);
 }
 
 } // namespace
@@ -190,12 +212,15 @@ bool Writer::commit() {
     fd_ = -1;
     if (::close(fd) != 0) fail(systemError(errno));
     const QByteArray temporary = native(temporary_);
-    if (!failed() && ::rename(temporary.constData(), native(path_).constData()) != 0) {
+    const QByteArray target = native(path_);
+    const int replaced = failed() ? -1 : holdReplaced(target);
+    if (!failed() && ::rename(temporary.constData(), target.constData()) != 0) {
         const int e = errno;
         fail(e == EISDIR || e == ENOTEMPTY || e == EEXIST ? QStringLiteral("a folder has that name.")
                                                           : systemError(e));
     }
     if (failed()) {
+        if (replaced >= 0) ::close(replaced);
         ::unlink(temporary.constData());
         return false;
     }
@@ -205,6 +230,7 @@ bool Writer::commit() {
         (void)::fsync(dir);
         ::close(dir);
     }
+    releaseReplacedLater(replaced);
     return true;
 }
 

@@ -231,6 +231,54 @@ TEST_F(RecordStreamTest, FailedSaveLeavesTheOldFileWhole) {
     EXPECT_EQ(QDir(dir()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
+// Records gathered in memory reach the file in the order written, small
+// ones around a write larger than what is gathered at once included; a disc
+// that fills up while they are gathered still fails the save and keeps the
+// old file.
+TEST_F(RecordStreamTest, GatheredWritesKeepOrderAndFailures) {
+    const QByteArray large(100 * 1024, 'L');
+    const auto writeAll = [&] {
+        for (int i = 0; i < 300; ++i) BinWriteRecord(rkLong, i);
+        WriteRaw(large.constData(), large.size());
+        for (int i = 0; i < 300; ++i) BinWriteRecord(rkString, 0, QString::number(i));
+        BinWriteEnd();
+    };
+    ASSERT_TRUE(BinFileOpen("plain.bin", dir(), 1, false));
+    writeAll();
+    BinFileClose();
+    ASSERT_TRUE(BinFileOpen("gathered.bin", dir(), 1, false));
+    {
+        const GatheredWrites gathered;
+        writeAll();
+    }
+    BinFileClose();
+    EXPECT_EQ(BinError, 0);
+    const QByteArray plain = ReadFile(path("plain.bin"));
+    ASSERT_GT(plain.size(), large.size());
+    EXPECT_TRUE(ReadFile(path("gathered.bin")) == plain);
+
+    const QByteArray old(5000, 'k');
+    WriteFile(path("full.bin"), old);
+    ASSERT_TRUE(BinFileOpen("full.bin", dir(), 1, false));
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 8000;
+    setrlimit(RLIMIT_FSIZE, &small);
+    {
+        const GatheredWrites gathered;
+        for (int i = 0; i < 100; ++i) BinWriteRecord(rkString, 0, QString(100, 'w'));
+    }
+    const quint8 afterGathering = BinError;
+    BinFileClose();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(afterGathering, 1);
+    EXPECT_EQ(BinError, 1);
+    EXPECT_EQ(ReadFile(path("full.bin")), old);
+}
+
 TEST_F(RecordStreamTest, WriteStreamSeeksBackForPatching) {
     ASSERT_TRUE(BinFileOpen("p.bin", dir(), 1, false));
     BinWriteRecord(rkLong, 0);
