@@ -20,6 +20,8 @@
 #include <cstring>
 #include <initializer_list>
 #include <optional>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #ifdef QS_HAVE_XCB
@@ -150,12 +152,25 @@ inline xcb_connection_t* connectWhenUp(const QByteArray& display, int ms) {
 
 #endif
 
-// A display number no running server uses.
+// A display number no running server uses. Test programs running at once
+// (ctest --parallel) each reserve the number they take, by a lock on a file
+// of their own held for the rest of the process: between this check and the
+// new server's own lock file another test could otherwise take the same
+// number, and its programs would open their windows on the other test's server.
 inline int freeDisplay() {
-    for (int n = 90 + int(getpid() % 100); n < 400; ++n)
-        if (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) &&
-            !QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-            return n;
+    for (int n = 90 + int(getpid() % 100); n < 400; ++n) {
+        if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
+            QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+            continue;
+        const QByteArray reservation = "/tmp/qs-test-display-" + QByteArray::number(n) + ".lock";
+        const int fd = ::open(reservation.constData(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            continue;
+        }
+        return n; // the descriptor stays open: the reservation lasts as long as this process
+    }
     return -1;
 }
 
