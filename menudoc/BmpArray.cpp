@@ -8,6 +8,7 @@
 #include "menudoc/BmpArray.h"
 
 #include "menudoc/SafeFile.h"
+#include "menudoc/ThreadHandover.h"
 #include "menudoc/UsableCpus.h"
 #include "menudoc/Utils.h"
 
@@ -30,25 +31,6 @@
 #include <system_error>
 #include <thread>
 #include <utility>
-
-// Under ThreadSanitizer, the hand-over of a task to a pool thread is told to
-// it: the pool passes tasks through Qt's own lock, which it cannot see.
-#if defined(__SANITIZE_THREAD__)
-#define QS_THREAD_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define QS_THREAD_SANITIZER 1
-#endif
-#endif
-#ifdef QS_THREAD_SANITIZER
-extern "C" void __tsan_acquire(void* addr);
-extern "C" void __tsan_release(void* addr);
-#define QS_HANDOVER_RELEASE(addr) __tsan_release(addr)
-#define QS_HANDOVER_ACQUIRE(addr) __tsan_acquire(addr)
-#else
-#define QS_HANDOVER_RELEASE(addr) ((void)(addr))
-#define QS_HANDOVER_ACQUIRE(addr) ((void)(addr))
-#endif
 
 namespace BmpArrays {
 

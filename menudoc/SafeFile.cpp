@@ -1,5 +1,7 @@
 #include "menudoc/SafeFile.h"
 
+#include "menudoc/ThreadHandover.h"
+
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QThreadPool>
@@ -40,8 +42,14 @@ int holdReplaced(const QByteArray& target) {
 // returned rather than inside its rename.
 void releaseReplacedLater(int fd) {
     if (fd < 0) return;
+    static char handover;
+    QS_HANDOVER_RELEASE(&handover);
     QThreadPool* pool = QThreadPool::globalInstance();
-    if (!pool || !pool->tryStart([fd] { ::close(fd); })) ::close(fd);
+    if (!pool || !pool->tryStart([fd] {
+            QS_HANDOVER_ACQUIRE(&handover);
+            ::close(fd);
+        }))
+        ::close(fd);
 }
 
 } // namespace
