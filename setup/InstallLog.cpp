@@ -15,6 +15,11 @@
 
 namespace Setup {
 
+namespace {
+// A log lists one line per file and folder placed: far below this.
+constexpr qint64 kMaxLogBytes = 64 * 1024 * 1024;
+} // namespace
+
 QString CreatedFileKey(int n) {
     return QStringLiteral("Created file (%1):").arg(n);
 }
@@ -54,13 +59,10 @@ void InstallLogWriter::openPrivate() {
 void InstallLogWriter::moveTo(const QString& path) {
     const QString from = file_.fileName();
     close();
-    QFile in(from);
-    QByteArray bytes;
-    if (in.open(QIODevice::ReadOnly)) bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError)
-        throw InstallLogError("The install log \"" + from.toStdString() + "\" could not be read.");
+    const std::optional<QByteArray> bytes = SafeFile::ReadWhole(from, kMaxLogBytes);
+    if (!bytes) throw InstallLogError("The install log \"" + from.toStdString() + "\" could not be read.");
     try {
-        Payload::PlaceFile(path, bytes);
+        Payload::PlaceFile(path, *bytes);
     } catch (const Payload::PayloadError& e) {
         throw InstallLogError("The install log could not be moved: " + std::string(e.what()));
     }
@@ -100,8 +102,6 @@ void InstallLogWriter::close() {
 }
 
 QStringList LoadInstallLog(const QString& path) {
-    // A log lists one line per file and folder placed: far below this.
-    constexpr qint64 kMaxLogBytes = 64 * 1024 * 1024;
     QString why;
     const std::optional<QByteArray> bytes = SafeFile::ReadWhole(path, kMaxLogBytes, &why);
     if (!bytes)

@@ -132,18 +132,13 @@ QStringList LoggedFiles(const QStringList& lines) {
 // Every path the install writes, for the question about others' files.
 QStringList PlannedFiles(const InstallChoices& choices, const SetupPlaces& places, const QString& path) {
     QStringList planned{path + InstallLogName};
-    QFile setup(choices.setupProgram);
     bool hasTypeIcon = false;
-    if (setup.open(QIODevice::ReadOnly)) {
-        try {
-            const Payload::Directory dir = Payload::ReadDirectory(setup);
-            planned << path + dir.name0;
-            for (const Payload::Entry& e : dir.entries) {
-                planned << path + e.name;
-                hasTypeIcon = hasTypeIcon || e.name == QLatin1String(MenuFileIconName);
-            }
-        } catch (const Payload::PayloadError&) {
-            // The extraction says what is wrong with it.
+    // A damaged file: the extraction says what is wrong with it.
+    if (const std::optional<Payload::Directory> dir = Payload::ReadDirectoryOf(choices.setupProgram)) {
+        planned << path + dir->name0;
+        for (const Payload::Entry& e : dir->entries) {
+            planned << path + e.name;
+            hasTypeIcon = hasTypeIcon || e.name == QLatin1String(MenuFileIconName);
         }
     }
     const QString group = WithSlash(places.applications() + '/' + choices.groupName);

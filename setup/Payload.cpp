@@ -86,6 +86,16 @@ Directory ReadDirectory(const QByteArray& file) {
     return ReadDirectory(buffer);
 }
 
+std::optional<Directory> ReadDirectoryOf(const QString& fileName) {
+    QFile file;
+    if (!SafeFile::OpenForReading(file, fileName)) return std::nullopt;
+    try {
+        return ReadDirectory(file);
+    } catch (const PayloadError&) {
+        return std::nullopt;
+    }
+}
+
 Directory ReadDirectory(QIODevice& file) {
     const qint64 size = file.size();
     if (size < TrailerSize || readAt(file, size - MarkerSize, MarkerSize) != QByteArray(InstallMarker))

@@ -23,6 +23,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -74,6 +75,10 @@ struct Directory {
 // the trailer).
 Directory ReadDirectory(const QByteArray& setupFile);
 Directory ReadDirectory(QIODevice& setupFile);
+// The directory of the setup file at `fileName`, opened through the programs'
+// reader check; none when it cannot be read or is damaged (the extraction
+// then says what is wrong with it).
+std::optional<Directory> ReadDirectoryOf(const QString& fileName);
 
 // Inflates one Block (UncompressedSize + zlib stream) into exactly
 // UncompressedSize bytes; throws PayloadError when the stream is damaged, ends

@@ -542,15 +542,10 @@ void SetupWizard::InitInstallDefaults() {
     // 5.
     Text2->setText(QStringLiteral("Quorlin Studio"));
     // The room the install takes, checked when stage 1 is left.
-    QFile setup(programFile_);
-    if (setup.open(QIODevice::ReadOnly)) {
-        try {
-            const Payload::Directory dir = Payload::ReadDirectory(setup);
-            payloadBytes_ = qint64(dir.programSize) + 8;
-            for (const Payload::Entry& e : dir.entries) payloadBytes_ += e.uncompressedSize;
-        } catch (const Payload::PayloadError&) {
-            // The install says what is wrong with the file.
-        }
+    // A damaged file: the install says what is wrong with it.
+    if (const std::optional<Payload::Directory> dir = Payload::ReadDirectoryOf(programFile_)) {
+        payloadBytes_ = qint64(dir->programSize) + 8;
+        for (const Payload::Entry& e : dir->entries) payloadBytes_ += e.uncompressedSize;
     }
 }
 
@@ -789,21 +784,15 @@ void SetupWizard::Button2Click() {
     // Files of the same names already there are the user's: listed, and
     // asked about once (this very program is never replaced).
     QStringList present;
-    QFile setup(programFile_);
-    if (setup.open(QIODevice::ReadOnly)) {
-        try {
-            const Payload::Directory dir = Payload::ReadDirectory(setup);
-            QStringList names{dir.name0};
-            for (const Payload::Entry& e : dir.entries) names << e.name;
-            const QFileInfo self(programFile_);
-            for (const QString& name : names) {
-                const QFileInfo there(SetupFolder + name);
-                if ((there.exists() || there.isSymLink()) &&
-                    there.absoluteFilePath() != self.absoluteFilePath())
-                    present << name;
-            }
-        } catch (const Payload::PayloadError&) {
-            // The extraction below says what is wrong with the file.
+    // A damaged file: the extraction below says what is wrong with it.
+    if (const std::optional<Payload::Directory> dir = Payload::ReadDirectoryOf(programFile_)) {
+        QStringList names{dir->name0};
+        for (const Payload::Entry& e : dir->entries) names << e.name;
+        const QFileInfo self(programFile_);
+        for (const QString& name : names) {
+            const QFileInfo there(SetupFolder + name);
+            if ((there.exists() || there.isSymLink()) && there.absoluteFilePath() != self.absoluteFilePath())
+                present << name;
         }
     }
     bool replace = true;
