@@ -29,13 +29,14 @@ QString CreatedFolderKey(int n) {
 }
 
 void InstallLogWriter::open(const QString& path) {
-    close();
-    FileLogCount = 0;
-    FolderLogCount = 0;
-    file_.setFileName(path);
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw InstallLogError("The install log \"" + path.toStdString() +
-                              "\" could not be created: " + file_.errorString().toStdString());
+    // Made as every log is made: privately, then placed under its name.
+    openPrivate();
+    try {
+        moveTo(path);
+    } catch (const InstallLogError&) {
+        discard();
+        throw;
+    }
 }
 
 void InstallLogWriter::openPrivate() {

@@ -54,8 +54,8 @@ public:
     InstallLogWriter(const InstallLogWriter&) = delete;
     InstallLogWriter& operator=(const InstallLogWriter&) = delete;
 
-    // Creates the log at path, replacing an old one; throws InstallLogError
-    // when it cannot be created.
+    // Creates the log at path, replacing an old one as a name (as openPrivate
+    // then moveTo); throws InstallLogError when it cannot be created.
     void open(const QString& path);
     // Starts the log in a private temporary file (only the user may read it),
     // until the folder it belongs in exists.
