@@ -5,8 +5,8 @@
 // median of the rounds' ratios is what counts) it measures:
 // - the full save against single-thread zlib level 9 over the same pictures,
 //   and against the same pieces (runs of whole scan lines of at most 256 KiB,
-//   each primed with the 32 KiB before it) deflated at level 9 on as many
-//   threads as the save uses: the save's own work without the writing;
+//   each deflated alone) deflated at level 9 on as many threads as the save
+//   uses: the save's own work without the writing;
 // - the full load against a one-thread inflate of the same streams, and
 //   against the same streams inflated on as many threads as the load uses.
 // The side-by-side references run on threads started before the first
@@ -33,8 +33,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <functional>
 #include <mutex>
@@ -138,8 +138,8 @@ private:
 };
 
 // One piece of a picture's words deflated at level 9 as the save deflates
-// it: raw deflate primed with up to 32 KiB before it, ended with a sync flush
-// (or finished, for a picture's last piece).
+// it: raw deflate of the piece alone, ended with a sync flush (or finished,
+// for a picture's last piece).
 struct Piece {
     const QByteArray* Words;
     qsizetype Begin, End;
@@ -149,10 +149,6 @@ QByteArray DeflatePiece(const Piece& p) {
     z_stream z{};
     deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
     const auto* data = reinterpret_cast<const Bytef*>(p.Words->constData());
-    if (p.Begin > 0) {
-        const qsizetype dict = std::min<qsizetype>(32768, p.Begin);
-        deflateSetDictionary(&z, data + p.Begin - dict, uInt(dict));
-    }
     QByteArray out(qsizetype(deflateBound(&z, uLong(p.End - p.Begin)) + 64), Qt::Uninitialized);
     z.next_in = const_cast<Bytef*>(data + p.Begin);
     z.avail_in = uInt(p.End - p.Begin);
@@ -307,9 +303,10 @@ int main(int argc, char** argv) {
                 raw.size(), double(rawBytes) / 1e6, std::thread::hardware_concurrency(), threads, rounds);
     std::printf("reference zlib level 9, one thread:     %8.1f ms  (%.2f MB compressed)\n", refMs,
                 double(refBytes) / 1e6);
-    std::printf("full save (SaveMenuFile, write, sync):  %8.1f ms  (%.2f MB compressed)  ratio %.3f, speed-up "
-                "%.2fx (goals: <= 1.05 on one CPU, >= 8 on all)\n",
-                saveMs, double(storedBytes) / 1e6, save.Ratio, 1 / save.Ratio);
+    std::printf(
+        "full save (SaveMenuFile, write, sync):  %8.1f ms  (%.2f MB compressed)  ratio %.3f, speed-up "
+        "%.2fx (goals: <= 1.05 on one CPU, >= 8 on all)\n",
+        saveMs, double(storedBytes) / 1e6, save.Ratio, 1 / save.Ratio);
     std::printf("same pieces at level 9 on %2d threads:   %8.1f ms  save / it: ratio %.3f (goal <= 1.05)\n",
                 threads, saveSame.RefMs, saveSame.Ratio);
     std::printf("pure inflate, one thread:               %8.1f ms\n", inflateMs);

@@ -1,10 +1,10 @@
 // Bitmap arrays and pixel payloads. Pixels move a whole scan line at a time;
 // the compressed payload is one zlib stream at level 9 (78 DA). Large
-// pictures are deflated as runs of whole scan lines, each run primed with the
-// 32 KiB before it and ended with a sync flush, then joined behind one zlib
-// header with the combined Adler-32: still one ordinary level-9 zlib stream,
-// which lets a save deflate many runs side by side. A picture of one run
-// gives exactly the bytes of zlib's compress2 at level 9.
+// pictures are deflated as runs of whole scan lines, each run deflated alone
+// and ended with a sync flush, then joined behind one zlib header with the
+// combined Adler-32: still one ordinary level-9 zlib stream, which lets a save
+// deflate many runs side by side and a load inflate them side by side. A
+// picture of one run gives exactly the bytes of zlib's compress2 at level 9.
 #include "menudoc/BmpArray.h"
 
 #include "menudoc/SafeFile.h"
@@ -25,6 +25,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <stdexcept>
@@ -66,7 +67,13 @@ char g_handover = 0;
 // helper started, on every way out; `started()` says whether any started.
 class HelperGroup {
 public:
-    HelperGroup(size_t count, const std::function<void()>& work) : work_(work) {
+    HelperGroup(size_t count, const std::function<void()>& work) : work_(work) { Add(count); }
+    ~HelperGroup() { Wait(); }
+    HelperGroup(const HelperGroup&) = delete;
+    HelperGroup& operator=(const HelperGroup&) = delete;
+    // Starts up to `count` more helpers (any thread may; fewer when the pool
+    // has no thread free).
+    void Add(size_t count) {
         for (size_t i = 0; i < count; ++i) {
             {
                 std::lock_guard<std::mutex> hold(lock_);
@@ -87,12 +94,11 @@ public:
             started_ = true;
         }
     }
-    ~HelperGroup() {
+    // Waits until every helper started has ended.
+    void Wait() {
         std::unique_lock<std::mutex> hold(lock_);
         done_.wait(hold, [&] { return running_ == 0; });
     }
-    HelperGroup(const HelperGroup&) = delete;
-    HelperGroup& operator=(const HelperGroup&) = delete;
     bool started() {
         std::lock_guard<std::mutex> hold(lock_);
         return started_;
@@ -198,19 +204,16 @@ struct RunOut {
     bool Ok = false;
 };
 
-// Deflates one run as raw level-9 data: primed with up to 32 KiB of the data
-// before it; the last run finishes the stream, the others end on a byte
-// boundary with a sync flush so the runs can be joined.
+// Deflates one run as raw level-9 data that refers to nothing before it; the
+// last run finishes the stream, the others end on a byte boundary with a sync
+// flush (an empty stored block, 00 00 FF FF) so the runs can be joined, and
+// found again by a reader that inflates them side by side.
 RunOut deflateRun(const unsigned char* data, Run run, bool last) {
     RunOut out;
     z_stream z{};
     if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         return out;
     const size_t len = run.End - run.Begin;
-    if (run.Begin > 0) {
-        const size_t dict = std::min<size_t>(32768, run.Begin);
-        deflateSetDictionary(&z, data + run.Begin - dict, uInt(dict));
-    }
     out.Bytes.resize(qsizetype(deflateBound(&z, uLong(len)) + 64));
     static const unsigned char kNothing = 0;
     z.next_in = const_cast<Bytef*>(len ? data + run.Begin : &kNothing);
@@ -244,7 +247,8 @@ qsizetype blockBytes(const std::vector<RunOut>& outs) {
 
 // Appends the block of the runs to `out`: U, the zlib header 78 DA (32 KiB
 // window, level 9), the runs, the Adler-32 of all data (big-endian).
-void appendBlock(QByteArray& out, quint32 size, const std::vector<Run>& runs, const std::vector<RunOut>& outs) {
+void appendBlock(QByteArray& out, quint32 size, const std::vector<Run>& runs,
+                 const std::vector<RunOut>& outs) {
     unsigned char u[4];
     putLE32(u, size);
     out.append(reinterpret_cast<const char*>(u), 4);
@@ -658,70 +662,250 @@ bool inflatePending(PendingPayload& p) {
     return true;
 }
 
+// A block whose stream is made of runs as the save writes them (each run
+// deflated alone, all but the last ended with a sync flush), inflated one run
+// per task side by side.
+struct RunSplit {
+    size_t Payload = 0;
+    std::vector<Run> Out;        // where each run's words go in the picture
+    std::vector<size_t> InBegin; // where each run's data starts in the block; one more: the Adler-32's place
+    std::vector<uLong> Adler;    // of each run's words, once inflated
+    unsigned char* Words = nullptr;
+    QImage Picture;
+    std::atomic<size_t> Left{0}; // runs not yet done
+    std::atomic<bool> Ok{true};
+};
+
+// Blocks from this size on give the input of each run back once it is
+// inflated, as the one-stream inflate does; smaller ones are freed whole
+// after (giving pages back costs every thread of the process a pause).
+constexpr size_t kReleaseRunsFrom = size_t(4) << 20;
+
+// The runs of a payload's stream when it is made the way the save makes it:
+// a zlib header without a preset dictionary, then exactly one sync flush end
+// (00 00 FF FF) after each run of scan lines but the last. Empty when not
+// (a stream of one run, one written by other means, or bytes that only look
+// like it: each run is checked again as it is inflated, and the whole by the
+// stream's Adler-32).
+bool planRuns(const PendingPayload& p, RunSplit& split) {
+    const size_t u = size_t(std::max(0, p.Width)) * size_t(std::max(0, p.Height)) * 4;
+    const std::vector<Run> runs = splitRuns(u, size_t(std::max(0, p.Width)) * 4);
+    const std::vector<unsigned char>& block = p.Block;
+    if (runs.size() < 2 || block.size() < 4 + 2 + 4) return false;
+    const unsigned char* b = block.data();
+    const unsigned cmf = b[4], flg = b[5];
+    if ((cmf & 0x0F) != Z_DEFLATED || (cmf >> 4) > 7 || (cmf * 256 + flg) % 31 != 0 || (flg & 0x20) != 0)
+        return false;
+    static const unsigned char kSyncEnd[4] = {0x00, 0x00, 0xFF, 0xFF};
+    std::vector<size_t> starts{6};
+    const unsigned char* const end = b + block.size() - 4; // the Adler-32 follows the data
+    for (const unsigned char* at = b + 6; end - at >= 4;) {
+        const auto* hit = static_cast<const unsigned char*>(std::memchr(at, 0x00, size_t(end - at) - 3));
+        if (!hit) break;
+        if (std::memcmp(hit, kSyncEnd, sizeof kSyncEnd) != 0) {
+            at = hit + 1;
+            continue;
+        }
+        if (starts.size() == runs.size()) return false; // more ends than runs
+        at = hit + sizeof kSyncEnd;
+        starts.push_back(size_t(at - b));
+    }
+    if (starts.size() != runs.size()) return false;
+    starts.push_back(block.size() - 4);
+    split.Out = runs;
+    split.InBegin = std::move(starts);
+    split.Adler.assign(runs.size(), 1);
+    split.Left = runs.size();
+    return true;
+}
+
+// Inflates run k of a split block into its place in the picture: raw data
+// that must give exactly the run's words and end exactly where the next run
+// starts, on the empty stored block of a sync flush (the last run: on the
+// stream's final block, just before the Adler-32).
+bool inflateRun(const std::vector<unsigned char>& block, RunSplit& split, size_t k) {
+    const bool last = k + 1 == split.Out.size();
+    const size_t len = split.Out[k].End - split.Out[k].Begin;
+    unsigned char* const out = split.Words + split.Out[k].Begin;
+    z_stream z{};
+    if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return false;
+    z.next_in = const_cast<Bytef*>(block.data() + split.InBegin[k]);
+    z.avail_in = uInt(split.InBegin[k + 1] - split.InBegin[k]);
+    z.next_out = out;
+    z.avail_out = uInt(len);
+    const int rc = inflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
+    // Between blocks, no bit left over and not the final block: data_type 128.
+    const bool ended = last ? rc == Z_STREAM_END : (rc == Z_OK || rc == Z_BUF_ERROR) && z.data_type == 128;
+    const bool ok = ended && z.avail_in == 0 && z.avail_out == 0;
+    inflateEnd(&z);
+    if (ok) split.Adler[k] = adler32_z(1, out, len);
+    return ok;
+}
+
+// Gives back the whole pages of block[from, to), never the block's first page
+// (see inflateBlockReleasing).
+void releaseBlockPart(std::vector<unsigned char>& block, size_t from, size_t to) {
+    const uintptr_t page = uintptr_t(::sysconf(_SC_PAGESIZE));
+    const uintptr_t base = uintptr_t(block.data());
+    const uintptr_t first = std::max((base + from + page - 1) / page * page, (base / page + 2) * page);
+    const uintptr_t last = (base + to) / page * page;
+    if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+}
+
+// Whether the runs inflated are the stream's data: their Adler-32s joined
+// against the one stored after the stream.
+bool runsMatchStream(const std::vector<unsigned char>& block, const RunSplit& split) {
+    uLong adler = 1;
+    for (size_t k = 0; k < split.Out.size(); ++k)
+        adler = adler32_combine(adler, split.Adler[k], z_off_t(split.Out[k].End - split.Out[k].Begin));
+    return quint32(adler) == qFromBigEndian<quint32>(block.data() + block.size() - 4);
+}
+
 } // namespace
 
 struct PayloadInflater::State {
     explicit State(size_t capacity) : Capacity(capacity), Payloads(new PendingPayload[capacity]) {}
 
-    // Takes the payloads handed over one at a time until Finish (or the
-    // destructor) says no more come and none is left.
+    // Takes tasks until Finish (or the destructor) says no more payloads come
+    // and none is left: first the runs of a payload inflated in runs, then
+    // the payloads handed over, in order.
     void Work() {
         for (;;) {
-            size_t i = 0;
+            RunSplit* split = nullptr;
+            size_t k = 0;
             {
                 std::unique_lock<std::mutex> hold(Lock);
-                More.wait(hold, [&] { return Taken < Added || Closed; });
-                if (Taken >= Added) return;
-                i = Taken++;
+                More.wait(hold, [&] { return !Runs.empty() || Taken < Added || Closed; });
+                if (!Runs.empty()) {
+                    split = Runs.front().first;
+                    k = Runs.front().second;
+                    Runs.pop_front();
+                } else if (Taken < Added) {
+                    k = Taken++;
+                } else {
+                    return;
+                }
             }
-            if (!Ok.load() || !inflatePending(Payloads[i])) Ok = false;
+            if (split)
+                runTask(*split, k);
+            else
+                payloadTask(k);
         }
     }
-    // No more payloads come; with `skip`, those not yet begun stay undone.
+
+    // A payload: inflated in runs side by side where its stream is made of
+    // runs (the first run here, the others handed to the helpers), else
+    // inflated whole here.
+    void payloadTask(size_t i) {
+        PendingPayload& p = Payloads[i];
+        if (!Ok.load()) {
+            std::vector<unsigned char>().swap(p.Block);
+            return;
+        }
+        auto split = std::make_unique<RunSplit>();
+        if (Threads < 2 || !planRuns(p, *split)) {
+            if (!inflatePending(p)) Ok = false;
+            return;
+        }
+        split->Payload = i;
+        split->Picture = QImage(p.Width, p.Height, QImage::Format_RGB32);
+        if (split->Picture.isNull()) {
+            std::vector<unsigned char>().swap(p.Block);
+            Ok = false;
+            return;
+        }
+        split->Words = split->Picture.bits();
+        RunSplit& s = *split;
+        const size_t runs = s.Out.size();
+        {
+            std::lock_guard<std::mutex> hold(Lock);
+            Splits.push_back(std::move(split));
+            for (size_t k = 1; k < runs; ++k) Runs.emplace_back(&s, k);
+        }
+        More.notify_all();
+        addHelpers(std::min(Threads - 1, runs - 1));
+        runTask(s, 0);
+    }
+
+    // One run of a payload inflated in runs; the last run to end checks the
+    // whole against the stream's Adler-32 and gives the payload its picture.
+    void runTask(RunSplit& s, size_t k) {
+        PendingPayload& p = Payloads[s.Payload];
+        if (!Ok.load() || !s.Ok.load() || !inflateRun(p.Block, s, k))
+            s.Ok = false;
+        else if (p.Block.size() >= kReleaseRunsFrom)
+            releaseBlockPart(p.Block, s.InBegin[k], s.InBegin[k + 1]);
+        if (s.Left.fetch_sub(1) != 1) return;
+        const bool good = s.Ok.load() && runsMatchStream(p.Block, s);
+        std::vector<unsigned char>().swap(p.Block);
+        if (good) {
+            fromLittleEndianPicture(s.Picture);
+            p.Picture = s.Picture;
+        } else {
+            Ok = false;
+        }
+        s.Picture = QImage();
+    }
+
+    // At least `count` helpers (the calling thread not counted) once any
+    // thread asks; fewer when the pool has none free.
+    void addHelpers(size_t count) {
+        std::lock_guard<std::mutex> hold(HelpersLock);
+        if (count <= Started) return;
+        Helpers.Add(count - Started);
+        Started = count;
+    }
+
+    // No more payloads come; with `skip`, the tasks not yet begun stay undone.
     void Close(bool skip) {
         {
             std::lock_guard<std::mutex> hold(Lock);
             Closed = true;
-            if (skip) Taken = Added;
+            if (skip) {
+                Taken = Added;
+                Runs.clear();
+            }
         }
         More.notify_all();
     }
 
     const size_t Capacity;
     std::unique_ptr<PendingPayload[]> Payloads; // the first Added are handed over
+    const size_t Threads = size_t(std::max(1, helperPool().maxThreadCount()));
     std::mutex Lock;
     std::condition_variable More;
-    size_t Added = 0;    // under Lock
-    size_t Taken = 0;    // under Lock
-    bool Closed = false; // under Lock
+    size_t Added = 0;                              // under Lock
+    size_t Taken = 0;                              // under Lock
+    bool Closed = false;                           // under Lock
+    std::deque<std::pair<RunSplit*, size_t>> Runs; // under Lock: runs waiting for a thread
+    std::vector<std::unique_ptr<RunSplit>> Splits; // under Lock: kept until the end
     std::atomic<bool> Ok{true};
     const std::function<void()> Task = [this] { Work(); };
-    size_t threads() const {
-        return std::min<size_t>(size_t(std::max(1, helperPool().maxThreadCount())), Capacity);
-    }
-    // Destroyed (waited for) first.
-    std::unique_ptr<HelperGroup> First, Rest;
+    std::mutex HelpersLock;
+    size_t Started = 0; // under HelpersLock
+    // Declared last: destroyed (waited for) first.
+    HelperGroup Helpers{0, Task};
 };
 
 PayloadInflater::PayloadInflater(size_t capacity) : d_(std::make_unique<State>(capacity)) {}
 
 // One helper starts with the first payload (the file's largest, the
-// background, comes first) and takes it up at once; the others start at
-// Finish, once everything is read, so the reading is not slowed by a crowd
-// of threads waiting for each next small payload.
+// background, comes first) and takes it up at once; where that payload's
+// stream is made of runs, more helpers start to inflate them side by side.
+// The others start at Finish, once everything is read, so the reading is not
+// slowed by a crowd of threads waiting for each next small payload.
 void PayloadInflater::handedOver() {
     {
         std::lock_guard<std::mutex> hold(d_->Lock);
         ++d_->Added;
     }
     d_->More.notify_one();
-    if (d_->Added == 1 && d_->threads() > 1) d_->First = std::make_unique<HelperGroup>(1, d_->Task);
+    if (d_->Added == 1 && d_->Threads > 1) d_->addHelpers(1);
 }
 
 PayloadInflater::~PayloadInflater() {
     d_->Close(true);
-    d_->Rest.reset();
-    d_->First.reset();
+    d_->Helpers.Wait();
 }
 
 bool PayloadInflater::ReadNext(QIODevice& s, qint64 maxArea, qint64* area) {
@@ -742,12 +926,9 @@ bool PayloadInflater::Add(PendingPayload&& payload) {
 
 bool PayloadInflater::Finish() {
     d_->Close(false);
-    const size_t started = d_->First ? 2 : 1; // this thread and the first helper
-    if (d_->threads() > started && d_->Added > 1)
-        d_->Rest = std::make_unique<HelperGroup>(std::min(d_->threads(), d_->Added) - started, d_->Task);
+    if (d_->Added > 1) d_->addHelpers(std::min(d_->Threads, d_->Added) - 1);
     d_->Work();
-    d_->Rest.reset();
-    d_->First.reset();
+    d_->Helpers.Wait();
     return d_->Ok;
 }
 

@@ -142,8 +142,10 @@ bool InflatePendingPayloads(std::vector<PendingPayload>& payloads);
 // Compressed payloads inflated side by side while the caller still reads the
 // ones behind them: one helper thread takes up the first payload handed over
 // (a menu file's largest, the background) at once and goes on with the next
-// ones; at Finish the other helpers (one thread per usable CPU in all, the
-// caller's included) start and the calling thread joins in. The pictures and
+// ones; a stream made of runs as the save writes them is inflated a run per
+// helper, more helpers starting for it; at Finish the other helpers (one
+// thread per usable CPU in all, the caller's included) start and the calling
+// thread joins in. The pictures and
 // the blocks' memory go as in InflatePendingPayloads.
 class PayloadInflater {
 public:

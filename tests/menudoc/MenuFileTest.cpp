@@ -11,6 +11,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 using namespace RecordStream;
 using TestSupport::Hex;
@@ -33,6 +34,34 @@ using MenuDocTest::sameWords;
 QImage picture(int w, int h, quint32 seed) {
     return MenuDocTest::wordPicture(
         w, h, [seed](int x, int y) { return (seed * 0x9E3779B9u) ^ quint32(x * 0x10101 + y * 0x30201); });
+}
+
+// A picture's words as one level-9 zlib stream (with its size U first) made
+// by other means than the save: one deflate whose window runs on through
+// sync flushes after the given bytes.
+QByteArray blockWithSyncEndsAt(const QImage& img, const std::vector<qsizetype>& flushAfter) {
+    QByteArray words;
+    for (int y = 0; y < img.height(); ++y)
+        words.append(reinterpret_cast<const char*>(img.constScanLine(y)), img.width() * 4);
+    z_stream z{};
+    deflateInit(&z, 9);
+    QByteArray out(4 + qsizetype(deflateBound(&z, uLong(words.size()))) +
+                       64 * qsizetype(flushAfter.size() + 1),
+                   Qt::Uninitialized);
+    qToLittleEndian(quint32(words.size()), out.data());
+    z.next_out = reinterpret_cast<Bytef*>(out.data() + 4);
+    z.avail_out = uInt(out.size() - 4);
+    qsizetype from = 0;
+    for (size_t i = 0; i <= flushAfter.size(); ++i) {
+        const qsizetype to = i < flushAfter.size() ? flushAfter[i] : words.size();
+        z.next_in = reinterpret_cast<Bytef*>(words.data() + from);
+        z.avail_in = uInt(to - from);
+        deflate(&z, i < flushAfter.size() ? Z_SYNC_FLUSH : Z_FINISH);
+        from = to;
+    }
+    out.truncate(out.size() - qsizetype(z.avail_out));
+    deflateEnd(&z);
+    return out;
 }
 
 // Every field gets a value that names its record: integers 100 + n, colours
@@ -530,15 +559,23 @@ TEST_F(MenuFile, PicturesReadTogetherMatchOneByOne) {
     recordAt.push_back(MenuStream->pos());
     BinFileClose();
     const qint64 backgroundArea = 401 * 301;
+    const qsizetype runBytes = 262144 / (401 * 4) * (401 * 4); // the save's first run of scan lines
+    auto replaceBackgroundBlock = [&](QByteArray& b, const std::vector<qsizetype>& flushAfter) {
+        const QByteArray block = blockWithSyncEndsAt(f.Buttons[0].Pics[0], flushAfter);
+        const qsizetype at = recordAt[0] + 8 + 12;
+        b.replace(at, recordAt[1] - at, block);
+        qToLittleEndian(quint32(block.size()), b.data() + recordAt[0] + 8 + 8);
+    };
     QByteArray link = Hex("05 01 02 00 FFFFFFFF 00000000 00000000 00000000 05000000") + "a.bmp";
 
     struct Case {
         const char* label;
         std::function<void(QByteArray&)> damage;
         qint64 area = BmpArrays::kMaxFileArea;
+        bool good = false;
     };
     const Case cases[] = {
-        {"good", [](QByteArray&) {}},
+        {"good", [](QByteArray&) {}, BmpArrays::kMaxFileArea, true},
         {"damaged zlib data in the fourth picture",
          [&](QByteArray& b) { b[recordAt[3] + 8 + 12 + 4 + 2 + 9] ^= char(0x5A); }},
         {"damaged zlib data in the background",
@@ -550,6 +587,15 @@ TEST_F(MenuFile, PicturesReadTogetherMatchOneByOne) {
         {"cut inside the background", [&](QByteArray& b) { b.truncate(recordAt[0] + 5000); }},
         {"no room for the pictures behind the background", [](QByteArray&) {}, backgroundArea + 300},
         {"no room for the background", [](QByteArray&) {}, backgroundArea - 1},
+        {"damaged zlib data in the background's last run",
+         [&](QByteArray& b) { b[recordAt[1] - 4 - 40] ^= char(0x21); }},
+        {"the background's stored Adler-32 changed", [&](QByteArray& b) { b[recordAt[1] - 1] ^= 1; }},
+        // Good streams made otherwise, whose sync ends do not start runs that
+        // stand alone: read as one stream, to the same picture.
+        {"the background's runs refer to the words before them (one window)",
+         [&](QByteArray& b) { replaceBackgroundBlock(b, {runBytes}); }, BmpArrays::kMaxFileArea, true},
+        {"the background has as many sync ends, after other lines",
+         [&](QByteArray& b) { replaceBackgroundBlock(b, {100 * 401 * 4}); }, BmpArrays::kMaxFileArea, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -593,7 +639,7 @@ TEST_F(MenuFile, PicturesReadTogetherMatchOneByOne) {
             EXPECT_EQ(together.pictures[i].size(), oneByOne.pictures[i].size()) << "picture " << i;
             EXPECT_TRUE(sameWords(together.pictures[i], oneByOne.pictures[i])) << "picture " << i;
         }
-        if (std::string(c.label) == "good") {
+        if (c.good) {
             EXPECT_EQ(together.error, 0);
             EXPECT_TRUE(sameWords(together.pictures[0], f.Buttons[0].Pics[0]));
         }
