@@ -546,8 +546,11 @@ TEST_F(Input, CloseDuringTheSearchEndsItAndStartsNothing) {
         EXPECT_TRUE(shell.requests.empty()) << shell.requests.size();
         EXPECT_TRUE(box.asked.empty()) << Messages().join("|").toStdString();
         // The search window is gone and the delayed exit ends the program.
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<SearchWindow*>(w)) EXPECT_FALSE(w->isVisible());
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<SearchWindow*>(w)) {
+                EXPECT_FALSE(w->isVisible());
+            }
+        }
         EXPECT_TRUE(win->ExitAsked());
         EXPECT_TRUE(QTest::qWaitFor([&] { return win->ExitRequested; }, 10000));
         QFile::remove(target);

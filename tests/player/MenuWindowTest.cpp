@@ -165,8 +165,9 @@ TEST_F(MenuWindowTest, IconAndErrorSwitchFilesAreReadOnlyAsFiles) {
                 win->Form_Load(path("Disc"));
                 ADD_FAILURE() << "no error reported";
             } catch (const std::runtime_error& e) {
-                if (QString(kind.label) != "cut short" && QString(kind.label) != "a sparse file of 2 GiB")
+                if (QString(kind.label) != "cut short" && QString(kind.label) != "a sparse file of 2 GiB") {
                     EXPECT_TRUE(QString::fromLocal8Bit(e.what()).contains(path(name))) << e.what();
+                }
             }
             EXPECT_FALSE(win->isVisible());
             QDir(path(name)).removeRecursively();

@@ -482,9 +482,12 @@ TEST_F(ChangeRulesTest, KeysThatEditTextActOnTheFocusedField) {
         EXPECT_EQ(f.Doc.ButtonCount, buttons) << "a button was deleted";
         EXPECT_EQ(int(dialogs.asked.size()), dialogsAsked) << "Save As opened";
         EXPECT_EQ(f.Doc.FileName, file);
-        if (row.keys == QKeySequence(Qt::CTRL | Qt::Key_A)) EXPECT_EQ(line->selectedText(), line->text());
-        if (row.keys == QKeySequence(Qt::CTRL | Qt::Key_Delete) && line)
+        if (row.keys == QKeySequence(Qt::CTRL | Qt::Key_A)) {
+            EXPECT_EQ(line->selectedText(), line->text());
+        }
+        if (row.keys == QKeySequence(Qt::CTRL | Qt::Key_Delete) && line) {
             EXPECT_EQ(line->text().trimmed(), QStringLiteral("two"));
+        }
     }
     f.Modified = 0;
 }
@@ -556,7 +559,9 @@ TEST_F(DesignerRulesTest, EveryCommandThatReplacesOrClosesTheStyleAsksTheOneQues
             const bool saveAsShown = !dialogs.asked.empty() && dialogs.asked[0].title == "Save Button File...";
             EXPECT_EQ(saveAsShown, row.answer == Answer::YesSaveAsCancelled);
             if (GoesOn(row.answer)) {
-                if (command.closes) EXPECT_FALSE(d.isVisible());
+                if (command.closes) {
+                    EXPECT_FALSE(d.isVisible());
+                }
             } else {
                 EXPECT_TRUE(d.isVisible());
                 EXPECT_EQ(d.Edit1->text(), name);

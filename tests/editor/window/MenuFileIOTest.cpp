@@ -728,9 +728,12 @@ TEST_F(EditorFiles, EveryFileItWritesIsReplacedAsANameAndKeptOnAFullDisc) {
             QFile::remove(w.target);
             WriteFile(outside, "outside stays");
             const QByteArray name = QFile::encodeName(w.target);
-            if (kind == Link)
+            if (kind == Link) {
                 ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(), name.constData()), 0);
-            if (kind == Pipe) ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
+            }
+            if (kind == Pipe) {
+                ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
+            }
             if (kind == Full) WriteFile(w.target, "old");
             box.asked.clear();
             {
