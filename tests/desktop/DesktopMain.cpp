@@ -12,13 +12,13 @@
 #include <QStandardPaths>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <fcntl.h>
-#include <sys/prctl.h>
-#include <unistd.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace DesktopTest {
@@ -107,7 +107,7 @@ public:
         server_ = Spawn({xvfb.toStdString(), display, "-screen", "0", "1280x800x24", "-dpi", "96",
                          "-nolisten", "tcp", "-noreset"});
         xcb_connection_t* c =
-            server_ ? XvfbTest::connectWhenUp(QByteArray::fromStdString(display), 10000) : nullptr;
+            server_ ? XvfbTest::connectWhenUp(QByteArray::fromStdString(display), 60000) : nullptr;
         if (!c) {
             DesktopTest::g_skipReason = QStringLiteral("Xvfb did not come up");
             return;
@@ -133,7 +133,7 @@ public:
         xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
         const xcb_atom_t check = XvfbTest::atom(c, "_NET_SUPPORTING_WM_CHECK");
         bool up = false;
-        for (int i = 0; i < 200 && wm_ && !up; ++i) {
+        for (int i = 0; i < 1200 && wm_ && !up; ++i) { // only a hang waits a minute
             up = !XvfbTest::property(c, screen->root, check).isEmpty();
             if (!up) usleep(50 * 1000);
         }

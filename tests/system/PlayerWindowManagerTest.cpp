@@ -118,14 +118,19 @@ protected:
             if (!skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
             FAIL() << "Xvfb did not start";
         }
-        startWindowManager();
-        c = connectWhenUp(name.toLatin1(), 10000);
+        c = connectWhenUp(name.toLatin1(), 60000);
         ASSERT_NE(c, nullptr) << "Xvfb did not come up on " << name.toStdString();
         root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        // Only a server that is up takes the window manager: one started
+        // before would find no display and end at once.
+        startWindowManager();
         // openbox manages the clients once it names itself on the root window.
         const xcb_atom_t check = atom(c, "_NET_SUPPORTING_WM_CHECK");
-        ASSERT_TRUE(waitFor([&] { return !property(c, root, check).isEmpty(); }, 10000))
-            << "openbox did not start";
+        ASSERT_TRUE(
+            waitFor([&] { return !property(c, root, check).isEmpty() || wm.state() == QProcess::NotRunning; },
+                    60000));
+        ASSERT_FALSE(property(c, root, check).isEmpty())
+            << "openbox did not start: " << wm.readAllStandardError().toStdString();
         startOnDisplay(player, path("Disc"), name, tmp.path());
         ASSERT_TRUE(player.waitForStarted(60000));
         ASSERT_TRUE(waitFor(
@@ -176,7 +181,8 @@ TEST_F(PlayerUnderWindowManager, CloseDuringTheEntranceAnimationEndsTheProgram) 
         } else {
             askWindowManager(c, root, menu, "_NET_CLOSE_WINDOW", XCB_CURRENT_TIME);
         }
-        EXPECT_TRUE(player.waitForFinished(60000)) << "the player still runs after the window manager's close";
+        EXPECT_TRUE(player.waitForFinished(60000))
+            << "the player still runs after the window manager's close";
         stopProcesses({&player, &wm, &xserver});
         xcb_disconnect(c);
         c = nullptr;
