@@ -129,14 +129,9 @@ public:
         setenv("XDG_RUNTIME_DIR", folder, 1);
         unsetenv("WAYLAND_DISPLAY");
         wm_ = Spawn({openbox.toStdString(), "--sm-disable"});
-        // The window manager is up once it names itself on the root window.
+        // The window manager is up once it takes new windows in.
         xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-        const xcb_atom_t check = XvfbTest::atom(c, "_NET_SUPPORTING_WM_CHECK");
-        bool up = false;
-        for (int i = 0; i < 1200 && wm_ && !up; ++i) { // only a hang waits a minute
-            up = !XvfbTest::property(c, screen->root, check).isEmpty();
-            if (!up) usleep(50 * 1000);
-        }
+        const bool up = wm_ && XvfbTest::waitUntilManaging(c, screen->root, 60000);
         if (!up) {
             DesktopTest::g_skipReason = QStringLiteral("openbox did not come up");
             return;

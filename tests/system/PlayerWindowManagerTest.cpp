@@ -124,12 +124,7 @@ protected:
         // Only a server that is up takes the window manager: one started
         // before would find no display and end at once.
         startWindowManager();
-        // openbox manages the clients once it names itself on the root window.
-        const xcb_atom_t check = atom(c, "_NET_SUPPORTING_WM_CHECK");
-        ASSERT_TRUE(
-            waitFor([&] { return !property(c, root, check).isEmpty() || wm.state() == QProcess::NotRunning; },
-                    60000));
-        ASSERT_FALSE(property(c, root, check).isEmpty())
+        ASSERT_TRUE(waitUntilManaging(c, root, 60000))
             << "openbox did not start: " << wm.readAllStandardError().toStdString();
         startOnDisplay(player, path("Disc"), name, tmp.path());
         ASSERT_TRUE(player.waitForStarted(60000));

@@ -18,9 +18,9 @@
 #include <QStringList>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <initializer_list>
 #include <optional>
-#include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -136,6 +136,30 @@ inline std::optional<QRect> geometry(xcb_connection_t* c, xcb_window_t w) {
     const QRect r(g->x, g->y, g->width, g->height);
     free(g);
     return r;
+}
+
+// Waits until the window manager takes new windows in: it names itself on
+// the root window (_NET_SUPPORTING_WM_CHECK) before the end of its start-up,
+// and a window mapped in between can be lost for good (never mapped, never
+// managed). A small probe window is mapped, asked again while it stays
+// unmanaged, and destroyed once the manager has set its WM_STATE. False when
+// that does not happen within `ms` milliseconds.
+inline bool waitUntilManaging(xcb_connection_t* c, xcb_window_t root, int ms) {
+    const xcb_atom_t check = atom(c, "_NET_SUPPORTING_WM_CHECK"), wmState = atom(c, "WM_STATE");
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_window_t probe = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, 0, nullptr);
+    bool managed = false;
+    for (int waited = 0; waited < ms && !managed; waited += 50) {
+        if (waited % 500 == 0 && !property(c, root, check).isEmpty()) xcb_map_window(c, probe);
+        xcb_flush(c);
+        usleep(50 * 1000);
+        managed = !property(c, probe, wmState).isEmpty();
+    }
+    xcb_destroy_window(c, probe);
+    xcb_flush(c);
+    return managed;
 }
 
 // Connects to the display once its server accepts connections; nullptr when
