@@ -131,7 +131,9 @@ public:
         wm_ = Spawn({openbox.toStdString(), "--sm-disable"});
         // The window manager is up once it takes new windows in.
         xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-        const bool up = wm_ && XvfbTest::waitUntilManaging(c, screen->root, 60000);
+        const bool up = wm_ && XvfbTest::waitUntilManaging(
+                                   c, screen->root, QString::fromStdString(display),
+                                   QStandardPaths::findExecutable(QStringLiteral("xdotool")), 60000);
         if (!up) {
             DesktopTest::g_skipReason = QStringLiteral("openbox did not come up");
             return;

@@ -124,7 +124,7 @@ protected:
         // Only a server that is up takes the window manager: one started
         // before would find no display and end at once.
         startWindowManager();
-        ASSERT_TRUE(waitUntilManaging(c, root, 60000))
+        ASSERT_TRUE(waitUntilManaging(c, root, name, xdotool, 60000))
             << "openbox did not start: " << wm.readAllStandardError().toStdString();
         startOnDisplay(player, path("Disc"), name, tmp.path());
         ASSERT_TRUE(player.waitForStarted(60000));

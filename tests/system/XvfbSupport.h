@@ -138,13 +138,29 @@ inline std::optional<QRect> geometry(xcb_connection_t* c, xcb_window_t w) {
     return r;
 }
 
-// Waits until the window manager takes new windows in: it names itself on
-// the root window (_NET_SUPPORTING_WM_CHECK) before the end of its start-up,
-// and a window mapped in between can be lost for good (never mapped, never
-// managed). A small probe window is mapped, asked again while it stays
-// unmanaged, and destroyed once the manager has set its WM_STATE. False when
-// that does not happen within `ms` milliseconds.
-inline bool waitUntilManaging(xcb_connection_t* c, xcb_window_t root, int ms) {
+// Waits until the window manager on `display` takes new windows in and its
+// key bindings hold: it names itself on the root window
+// (_NET_SUPPORTING_WM_CHECK) before the end of its start-up, and a window
+// mapped in between can be lost for good (never mapped, never managed); and
+// the first key sent through the server's test keyboard (xdotool) switches
+// the core keyboard to that device, upon which the manager drops and takes
+// again its key bindings, so a binding sent then (Alt+F4) reaches the focused
+// window instead. So first one Shift goes through the test keyboard (with
+// `xdotool`, when given), then a small probe window is mapped, asked again
+// while it stays unmanaged, and destroyed once the manager has set its
+// WM_STATE: the manager handles events in order, so it has taken its
+// bindings again by then. False when that does not happen within `ms`
+// milliseconds.
+inline bool waitUntilManaging(xcb_connection_t* c, xcb_window_t root, const QString& display,
+                              const QString& xdotool, int ms) {
+    if (!xdotool.isEmpty()) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", display);
+        p.setProcessEnvironment(env);
+        p.start(xdotool, {"key", "shift"});
+        if (!p.waitForFinished(ms) || p.exitCode() != 0) return false;
+    }
     const xcb_atom_t check = atom(c, "_NET_SUPPORTING_WM_CHECK"), wmState = atom(c, "WM_STATE");
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     const xcb_window_t probe = xcb_generate_id(c);
