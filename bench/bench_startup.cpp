@@ -42,7 +42,8 @@ QByteArray Property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property) {
     if (xcb_get_property_reply_t* r = xcb_get_property_reply(
             c, xcb_get_property(c, 0, w, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr)) {
         if (r->type != XCB_NONE)
-            value = QByteArray(static_cast<const char*>(xcb_get_property_value(r)), xcb_get_property_value_length(r));
+            value = QByteArray(static_cast<const char*>(xcb_get_property_value(r)),
+                               xcb_get_property_value_length(r));
         free(r);
     }
     return value;
@@ -58,11 +59,13 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
     return atom;
 }
 
-// True when the top-level window `top` (just mapped) is, or holds, the client
-// window named `title` at least `minWidth` wide: without a window manager the
-// client itself is the root's child; a reparenting window manager maps its
-// frame there, with the client (which it gives WM_STATE) inside.
-bool ShowsClient(xcb_connection_t* c, xcb_window_t top, const QByteArray& title, int minWidth, xcb_atom_t wmState) {
+// The client window named `title`, at least `minWidth` wide, that the
+// top-level window `top` (just mapped) is or holds; 0 when none: without a
+// window manager the client itself is the root's child; a reparenting window
+// manager maps its frame there, with the client (which it gives WM_STATE)
+// inside.
+xcb_window_t ShowsClient(xcb_connection_t* c, xcb_window_t top, const QByteArray& title, int minWidth,
+                         xcb_atom_t wmState) {
     std::vector<xcb_window_t> todo{top};
     while (!todo.empty()) {
         const xcb_window_t w = todo.back();
@@ -73,7 +76,7 @@ bool ShowsClient(xcb_connection_t* c, xcb_window_t top, const QByteArray& title,
                 wide = g->width >= minWidth;
                 free(g);
             }
-            if (wide) return true;
+            if (wide) return w;
         }
         if (xcb_query_tree_reply_t* t = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr)) {
             const xcb_window_t* children = xcb_query_tree_children(t);
@@ -81,7 +84,22 @@ bool ShowsClient(xcb_connection_t* c, xcb_window_t top, const QByteArray& title,
             free(t);
         }
     }
-    return false;
+    return 0;
+}
+
+// Whether the window manager (if any) lists window w among its clients.
+bool Listed(xcb_connection_t* c, xcb_window_t w) {
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const QByteArray list = Property(c, root, Atom(c, "_NET_CLIENT_LIST"));
+    const auto* ids = reinterpret_cast<const quint32*>(list.constData());
+    return std::find(ids, ids + list.size() / 4, quint32(w)) != ids + list.size() / 4;
+}
+
+// Waits up to 20 s for `done`.
+template <class Done> void WaitUntil(const Done& done) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < 20000) QThread::usleep(500);
 }
 
 // Milliseconds from starting `program` until the server maps a top-level
@@ -102,22 +120,44 @@ double MapMs(xcb_connection_t* c, const QString& program, const QStringList& arg
     t.start();
     p.start(program, args);
     double ms = -1;
+    xcb_window_t client = 0;
     const xcb_atom_t wmState = Atom(c, "WM_STATE");
+    // Top-level windows mapped that did not yet show the client, with the
+    // time of their mapping: a window manager may name its client (WM_STATE)
+    // only after it has mapped the frame, so they are looked at again.
+    std::vector<std::pair<xcb_window_t, double>> mapped;
     while (ms < 0 && t.elapsed() < 20000) {
         xcb_generic_event_t* e = xcb_poll_for_event(c);
         if (!e) {
-            QThread::usleep(200);
+            for (const auto& [top, at] : mapped) {
+                client = ShowsClient(c, top, title, minWidth, wmState);
+                if (client) {
+                    ms = at;
+                    break;
+                }
+            }
+            if (ms < 0) QThread::usleep(200);
             continue;
         }
         if ((e->response_type & 0x7F) == XCB_MAP_NOTIFY) {
             const double at = double(t.nsecsElapsed()) / 1e6;
             const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(e);
-            if (ShowsClient(c, map->window, title, minWidth, wmState)) ms = at;
+            client = ShowsClient(c, map->window, title, minWidth, wmState);
+            if (client)
+                ms = at;
+            else
+                mapped.emplace_back(map->window, at);
         }
         free(e);
     }
+    // Under a window manager the program ends once the manager lists its
+    // window, and the next round starts once the manager has let it go: a
+    // program ended while the manager still took its window in could leave
+    // the manager without the next round's window.
+    const bool managed = client && (WaitUntil([&] { return Listed(c, client); }), Listed(c, client));
     p.kill();
     p.waitForFinished(5000);
+    if (managed) WaitUntil([&] { return !Listed(c, client); });
     return ms;
 }
 
