@@ -18,6 +18,7 @@
 // on the same threads, load at most 1.0x the same inflate on the same
 // threads; on one CPU (taskset -c 0), load and save at most 1.05x the
 // one-thread references. Usage: bench_menufile [rounds]
+#include "bench/BenchSupport.h"
 #include "bench/LargestMenu.h"
 #include "menudoc/MenuFile.h"
 #include "menudoc/RecordStream.h"
@@ -54,11 +55,6 @@ double timeMs(const std::function<void()>& body) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // Paired rounds of a measured body against its reference: the medians of
 // both times and of the per-round ratio body / reference.
 struct Paired {
@@ -71,7 +67,7 @@ Paired paired(int rounds, const std::function<void()>& reference, const std::fun
         ms.push_back(timeMs(body));
         ratio.push_back(ms.back() / ref.back());
     }
-    return {median(ref), median(ms), median(ratio)};
+    return {Bench::Median(ref), Bench::Median(ms), Bench::Median(ratio)};
 }
 
 // Threads that run task(i) for i in [0, count) on `threads` threads (the

@@ -5,6 +5,7 @@
 // reads from the page cache. Goal: the builder at least half the copy speed.
 //
 // Usage: bench_package [scratch folder] (default: the system's temporary folder)
+#include "bench/BenchSupport.h"
 #include "menudoc/Package.h"
 #include "menudoc/Utils.h"
 #include "platform/MessageBoxScripted.h"
@@ -56,11 +57,6 @@ void plainCopy(const QStringList& sources, const QString& target, bool sync) {
     }
     if (sync) ::fdatasync(out.handle());
     out.close();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 } // namespace
@@ -116,15 +112,15 @@ int main(int argc, char** argv) {
         copySync.push_back(t.nsecsElapsed() / 1e9);
     }
 
-    const double b = median(build), c = median(copy), cs = median(copySync);
+    const double b = Bench::Median(build), c = Bench::Median(copy), cs = Bench::Median(copySync);
     std::printf("bytes moved per run: %.0f MB (10 MB player + 100 MB listed files), median of %d runs\n", mb,
                 kRuns);
     std::printf("builder (synced, put in place): %7.3f s  %8.1f MB/s\n", b, mb / b);
-    std::printf("  of which sync and rename:     %7.3f s\n", median(close));
+    std::printf("  of which sync and rename:     %7.3f s\n", Bench::Median(close));
     std::printf("plain copy:                     %7.3f s  %8.1f MB/s\n", c, mb / c);
     std::printf("plain copy + sync:              %7.3f s  %8.1f MB/s\n", cs, mb / cs);
     std::printf(
         "builder / plain copy speed: %.2f (goal >= 0.50); against copy + sync: %.2f; before its sync: %.2f\n",
-        c / b, cs / b, c / (b - median(close)));
+        c / b, cs / b, c / (b - Bench::Median(close)));
     return 0;
 }

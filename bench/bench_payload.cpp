@@ -8,6 +8,7 @@
 // Without a setup file, a payload of 96 MB (programs-like bytes, text and
 // pictures-like runs) is built; the scratch folder defaults to the system's
 // temporary folder.
+#include "bench/BenchSupport.h"
 #include "setup/Payload.h"
 
 #include <QDir>
@@ -73,11 +74,6 @@ void plainExtract(const QString& setupFile, const QString& folder) {
     }
 }
 
-double medianMs(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -122,7 +118,7 @@ int main(int argc, char** argv) {
         QDir(a).removeRecursively();
         QDir(b).removeRecursively();
     }
-    const double p = medianMs(plain), e = medianMs(extract);
+    const double p = Bench::Median(plain), e = Bench::Median(extract);
     std::printf("payload: %.1f MB unpacked\n", unpacked / 1e6);
     std::printf("plain inflate + write: %.1f ms (median of %d)\n", p, kRuns);
     std::printf("extraction:            %.1f ms (median of %d)\n", e, kRuns);

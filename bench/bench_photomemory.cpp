@@ -11,6 +11,7 @@
 // 100 MB, no switch longer than 200 ms.
 //
 //   bench_photomemory [side] [switches]
+#include "bench/BenchSupport.h"
 #include "editor/render/CoreGraphics.h"
 #include "editor/window/MainWindow.h"
 #include "platform/FileDialog.h"
@@ -35,17 +36,6 @@
 
 namespace {
 
-// Resident and peak resident memory of this process in MiB.
-double StatusMb(const char* key) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toDouble() / 1024;
-    }
-    return -1;
-}
-
 void WritePhoto(const QString& file, int side, unsigned seed = 5) {
     QImage photo(side, side, QImage::Format_RGB32);
     std::mt19937 rng(seed);
@@ -59,11 +49,6 @@ void WritePhoto(const QString& file, int side, unsigned seed = 5) {
         }
     }
     photo.save(file, "JPG", 90);
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 void Settle() {
@@ -87,25 +72,20 @@ int main(int argc, char** argv) {
     Platform::ScriptedFileDialog dialogs;
     Platform::ScriptedMessageBox box;
     Platform::ScriptedModalDialogs modals;
-    Editor::ResetEditorGlobals();
-    CoreGraphics::ResetResizeCache();
+    Bench::ResetEditor();
     MainWindow f;
-    f.show();
-    QElapsedTimer t;
-    t.start();
-    while (!f.Timer1->isActive() && t.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    f.Timer1->stop(); // renders only when asked below
+    Bench::ShowStarted(f); // renders only when asked below
     Settle();
-    const double startMb = StatusMb("VmRSS:");
+    const double startMb = Bench::StatusMb("VmRSS:");
 
     dialogs.answer(photoFile);
-    t.restart();
+    QElapsedTimer t;
+    t.start();
     f.Button1->click();
     const double openMs = double(t.nsecsElapsed()) / 1e6;
     if (f.CheckBox5->isChecked()) f.CheckBox5->click(); // the size bars set the menu's size
     Settle();
-    const double fastMb = StatusMb("VmRSS:");
+    const double fastMb = Bench::StatusMb("VmRSS:");
 
     std::vector<double> onMs, offMs, resizeMs;
     double hqMb = 0;
@@ -115,7 +95,7 @@ int main(int argc, char** argv) {
         (f.HighQualityPhotoScaling1->isChecked() ? onMs : offMs).push_back(double(t.nsecsElapsed()) / 1e6);
         Settle();
         if (f.HighQualityPhotoScaling1->isChecked()) {
-            hqMb = std::max(hqMb, StatusMb("VmRSS:"));
+            hqMb = std::max(hqMb, Bench::StatusMb("VmRSS:"));
             // Drag the menu's size with the option on: each step renders.
             for (int step = 0; step < 3; ++step) {
                 f.ScrollBar1->setValue(f.ScrollBar1->value() - 7);
@@ -123,10 +103,10 @@ int main(int argc, char** argv) {
                 f.CreateSkin();
                 resizeMs.push_back(double(t.nsecsElapsed()) / 1e6);
             }
-            hqMb = std::max(hqMb, StatusMb("VmRSS:"));
+            hqMb = std::max(hqMb, Bench::StatusMb("VmRSS:"));
         }
     }
-    const double peakMb = StatusMb("VmHWM:");
+    const double peakMb = Bench::StatusMb("VmHWM:");
 
     // A replacement: the peak counted anew from here (writing 5 to
     // clear_refs resets it).
@@ -141,7 +121,7 @@ int main(int argc, char** argv) {
     f.Button1->click();
     const double replaceMs = double(t.nsecsElapsed()) / 1e6;
     Settle();
-    const double replacePeakMb = StatusMb("VmHWM:");
+    const double replacePeakMb = Bench::StatusMb("VmHWM:");
     const bool replaced = f.Doc.PhotoPath == secondFile;
     std::printf("photo %d x %d: %.0f MiB of pixels; window at start %.0f MiB; photo opened in %.0f ms\n",
                 side, side, pixelMb, startMb, openMs);
@@ -150,13 +130,14 @@ int main(int argc, char** argv) {
         "peak %.0f MiB (%+.0f MiB)\n",
         fastMb, fastMb - pixelMb, hqMb, hqMb - pixelMb, peakMb, peakMb - pixelMb);
     std::printf("switch on: median %.0f ms, longest %.0f ms; switch off: median %.0f ms, longest %.0f ms\n",
-                Median(onMs), *std::max_element(onMs.begin(), onMs.end()), Median(offMs),
+                Bench::Median(onMs), *std::max_element(onMs.begin(), onMs.end()), Bench::Median(offMs),
                 *std::max_element(offMs.begin(), offMs.end()));
     std::printf("render with high quality after a size change: median %.0f ms, longest %.0f ms\n",
-                Median(resizeMs), *std::max_element(resizeMs.begin(), resizeMs.end()));
-    std::printf("replacement by another %d x %d photo (%s, %.0f ms): peak %.0f MiB (%+.0f MiB over one photo's "
-                "pixels; goal <= +100)%s\n",
-                side, side, replaced ? "done" : "NOT DONE", replaceMs, replacePeakMb, replacePeakMb - pixelMb,
-                peakReset ? "" : " [peak not reset: figure is the run's]");
+                Bench::Median(resizeMs), *std::max_element(resizeMs.begin(), resizeMs.end()));
+    std::printf(
+        "replacement by another %d x %d photo (%s, %.0f ms): peak %.0f MiB (%+.0f MiB over one photo's "
+        "pixels; goal <= +100)%s\n",
+        side, side, replaced ? "done" : "NOT DONE", replaceMs, replacePeakMb, replacePeakMb - pixelMb,
+        peakReset ? "" : " [peak not reset: figure is the run's]");
     return replaced ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 // than one time. Goal: the area average of the 24 MP photo at most 100 ms.
 //
 //   bench_photoscaling [rounds]
+#include "bench/BenchSupport.h"
 #include "editor/render/CoreGraphics.h"
 
 #include <QImage>
@@ -45,11 +46,6 @@ double Ms(Clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -79,7 +75,7 @@ int main(int argc, char** argv) {
             ResizeBitmap(photo, nearest, s.width(), s.height(), false);
             nearestMs.push_back(Ms(t0));
         }
-        const double a = Median(areaMs), n = Median(nearestMs);
+        const double a = Bench::Median(areaMs), n = Bench::Median(nearestMs);
         std::printf(
             "%s %dx%d: photo set %8.1f ms; resized: area average %8.1f ms, nearest %6.1f ms, ratio %.1f\n",
             p.Name, p.W, p.H, firstMs, a, n, a / n);

@@ -8,6 +8,7 @@
 // every input of 1 MB or less.
 //
 //   bench_picturememory [side]          (default 8192)
+#include "bench/BenchSupport.h"
 #include "editor/designer/ButtonStyleDesigner.h"
 #include "editor/render/CoreGraphics.h"
 #include "editor/window/MainWindow.h"
@@ -37,15 +38,6 @@
 namespace {
 
 constexpr double kGoalMb = 400;
-
-double StatusMb(const char* key) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toDouble() / 1024;
-    return -1;
-}
 
 // A JPEG of side x side pixels in flat colour (so the file stays small):
 // CMYK or YCbCr, progressive or baseline.
@@ -119,16 +111,10 @@ int Child(const QString& how, const QString& file) {
     Platform::ScriptedFileDialog dialogs;
     Platform::ScriptedMessageBox box;
     Platform::ScriptedModalDialogs modals;
-    Editor::ResetEditorGlobals();
-    CoreGraphics::ResetResizeCache();
+    Bench::ResetEditor();
     MainWindow f;
-    f.show();
-    QElapsedTimer t;
-    t.start();
-    while (!f.Timer1->isActive() && t.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    f.Timer1->stop();
-    const double startMb = StatusMb("VmRSS:");
+    Bench::ShowStarted(f);
+    const double startMb = Bench::StatusMb("VmRSS:");
     dialogs.answer(file);
     if (how == QLatin1String("photo")) {
         f.Button1->click();
@@ -156,7 +142,7 @@ int Child(const QString& how, const QString& file) {
         box.asked.empty()
             ? QStringLiteral("read")
             : QStringLiteral("refused: ") + box.asked.back().text.section(QLatin1Char('"'), 2).left(90);
-    std::printf("%.0f %.0f %s\n", startMb, StatusMb("VmHWM:"), outcome.toUtf8().constData());
+    std::printf("%.0f %.0f %s\n", startMb, Bench::StatusMb("VmHWM:"), outcome.toUtf8().constData());
     return 0;
 }
 

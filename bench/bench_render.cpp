@@ -18,10 +18,10 @@
 // writes them side by side, with the labels and the box the design surface
 // would show, to OUT.png.
 #include "editor/render/CoreGraphics.h"
-#include "menudoc/FontMap.h"
 #include "editor/render/Recolour.h"
 #include "editor/render/SkinRenderer.h"
 #include "editor/render/Styles.h"
+#include "menudoc/FontMap.h"
 
 #include <QGuiApplication>
 #include <QPainter>

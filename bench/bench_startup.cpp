@@ -14,6 +14,7 @@
 //   bench_startup [rounds [folder]]  (the autorun program is made in folder,
 //                                     and kept there, when one is named)
 //   bench_startup --minimal           (the reference window)
+#include "bench/BenchSupport.h"
 #include "bench/LargestMenu.h"
 #include "menudoc/MenuFile.h"
 #include "menudoc/Package.h"
@@ -161,11 +162,6 @@ double MapMs(xcb_connection_t* c, const QString& program, const QStringList& arg
     return ms;
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? -1 : v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -233,8 +229,8 @@ int main(int argc, char** argv) {
     }
     std::printf("%zu paired rounds, medians: minimal window %.0f ms; editor main window %.0f ms, ratio %.2f "
                 "(goal <= 3); player menu %.0f ms, ratio %.2f (goal <= 2)\n",
-                minimal.size(), Median(minimal), Median(editorMs), Median(editorRatio), Median(playerMs),
-                Median(playerRatio));
+                minimal.size(), Bench::Median(minimal), Bench::Median(editorMs), Bench::Median(editorRatio),
+                Bench::Median(playerMs), Bench::Median(playerRatio));
     xcb_disconnect(c);
     return minimal.empty() ? 1 : 0;
 }
