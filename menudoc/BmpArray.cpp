@@ -331,22 +331,33 @@ InflateEnd inflateWords(const unsigned char* in, size_t inLen, unsigned char* ou
     return InflateEnd::Damaged;
 }
 
+// Gives the memory of block[from, to) back to the system: only whole pages
+// inside the block's own memory, never its first one (the allocator's own
+// words may follow the block's start once it is freed); those bytes read as
+// zeros afterwards. Returns where the pages given back end (`from` when
+// none was).
+size_t releaseBlockPart(std::vector<unsigned char>& block, size_t from, size_t to) {
+    const uintptr_t page = uintptr_t(::sysconf(_SC_PAGESIZE));
+    const uintptr_t base = uintptr_t(block.data());
+    const uintptr_t first = std::max((base + from + page - 1) / page * page, (base / page + 2) * page);
+    const uintptr_t last = (base + to) / page * page;
+    if (last <= first) return from;
+    ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+    return size_t(last - base);
+}
+
 // Inflates the zlib stream of a compressed block (its 4-byte size U first)
-// into exactly u bytes at out, like inflateWords, and hands the memory of the
-// input it has used back to the system as it goes: a large block is never
-// held whole beside its whole picture. The used part of the block reads as
-// zeros afterwards; only whole pages inside the block's own memory are given
-// back, never the first one (the allocator's own words may follow the block's
-// start once it is freed).
+// into exactly u bytes at out, like inflateWords, and gives the input it has
+// used back to the system as it goes (releaseBlockPart, a step of at least
+// 1 MiB at a time): a large block is never held whole beside its whole picture.
 InflateEnd inflateBlockReleasing(std::vector<unsigned char>& block, unsigned char* out, size_t u) {
     if (block.size() < 4) return InflateEnd::Early;
     z_stream z{};
     if (inflateInit(&z) != Z_OK) return InflateEnd::NotStarted;
     constexpr size_t kPiece = size_t(1) << 20;
-    const uintptr_t page = uintptr_t(::sysconf(_SC_PAGESIZE));
     unsigned char* const begin = block.data();
     const size_t total = block.size();
-    uintptr_t released = (uintptr_t(begin) / page + 2) * page; // whole pages from the second on
+    size_t released = 0; // the input given back so far ends here
     size_t fedEnd = 4;
     unsigned char spare = 0;
     z.next_out = u ? out : &spare;
@@ -362,11 +373,8 @@ InflateEnd inflateBlockReleasing(std::vector<unsigned char>& block, unsigned cha
             fedEnd += n;
         }
         rc = inflate(&z, Z_NO_FLUSH);
-        const uintptr_t used = (uintptr_t(begin) + (fedEnd - z.avail_in)) / page * page;
-        if (used >= released + kPiece) {
-            ::madvise(reinterpret_cast<void*>(released), used - released, MADV_DONTNEED);
-            released = used;
-        }
+        const size_t used = fedEnd - z.avail_in;
+        if (used >= released + kPiece) released = releaseBlockPart(block, released, used);
         if (rc != Z_OK) break;
     }
     const bool full = z.avail_out == 0;
@@ -683,19 +691,20 @@ constexpr size_t kReleaseRunsFrom = size_t(4) << 20;
 
 // The runs of a payload's stream when it is made the way the save makes it:
 // a zlib header without a preset dictionary, then exactly one sync flush end
-// (00 00 FF FF) after each run of scan lines but the last. Empty when not
-// (a stream of one run, one written by other means, or bytes that only look
-// like it: each run is checked again as it is inflated, and the whole by the
-// stream's Adler-32).
-bool planRuns(const PendingPayload& p, RunSplit& split) {
+// (00 00 FF FF) after each run of scan lines but the last. None when not (a
+// picture of one run, a stream written by other means, or bytes that only
+// look like it: each run is checked again as it is inflated, and the whole by
+// the stream's Adler-32).
+std::unique_ptr<RunSplit> planRuns(const PendingPayload& p) {
     const size_t u = size_t(std::max(0, p.Width)) * size_t(std::max(0, p.Height)) * 4;
-    const std::vector<Run> runs = splitRuns(u, size_t(std::max(0, p.Width)) * 4);
     const std::vector<unsigned char>& block = p.Block;
-    if (runs.size() < 2 || block.size() < 4 + 2 + 4) return false;
+    if (u <= kRunBytes || block.size() < 4 + 2 + 4) return nullptr; // one run at most
+    const std::vector<Run> runs = splitRuns(u, size_t(std::max(0, p.Width)) * 4);
+    if (runs.size() < 2) return nullptr;
     const unsigned char* b = block.data();
     const unsigned cmf = b[4], flg = b[5];
     if ((cmf & 0x0F) != Z_DEFLATED || (cmf >> 4) > 7 || (cmf * 256 + flg) % 31 != 0 || (flg & 0x20) != 0)
-        return false;
+        return nullptr;
     static const unsigned char kSyncEnd[4] = {0x00, 0x00, 0xFF, 0xFF};
     std::vector<size_t> starts{6};
     const unsigned char* const end = b + block.size() - 4; // the Adler-32 follows the data
@@ -706,17 +715,18 @@ bool planRuns(const PendingPayload& p, RunSplit& split) {
             at = hit + 1;
             continue;
         }
-        if (starts.size() == runs.size()) return false; // more ends than runs
+        if (starts.size() == runs.size()) return nullptr; // more ends than runs
         at = hit + sizeof kSyncEnd;
         starts.push_back(size_t(at - b));
     }
-    if (starts.size() != runs.size()) return false;
+    if (starts.size() != runs.size()) return nullptr;
     starts.push_back(block.size() - 4);
-    split.Out = runs;
-    split.InBegin = std::move(starts);
-    split.Adler.assign(runs.size(), 1);
-    split.Left = runs.size();
-    return true;
+    auto split = std::make_unique<RunSplit>();
+    split->Out = runs;
+    split->InBegin = std::move(starts);
+    split->Adler.assign(runs.size(), 1);
+    split->Left = runs.size();
+    return split;
 }
 
 // Inflates run k of a split block into its place in the picture: raw data
@@ -740,16 +750,6 @@ bool inflateRun(const std::vector<unsigned char>& block, RunSplit& split, size_t
     inflateEnd(&z);
     if (ok) split.Adler[k] = adler32_z(1, out, len);
     return ok;
-}
-
-// Gives back the whole pages of block[from, to), never the block's first page
-// (see inflateBlockReleasing).
-void releaseBlockPart(std::vector<unsigned char>& block, size_t from, size_t to) {
-    const uintptr_t page = uintptr_t(::sysconf(_SC_PAGESIZE));
-    const uintptr_t base = uintptr_t(block.data());
-    const uintptr_t first = std::max((base + from + page - 1) / page * page, (base / page + 2) * page);
-    const uintptr_t last = (base + to) / page * page;
-    if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
 }
 
 // Whether the runs inflated are the stream's data: their Adler-32s joined
@@ -802,8 +802,8 @@ struct PayloadInflater::State {
             std::vector<unsigned char>().swap(p.Block);
             return;
         }
-        auto split = std::make_unique<RunSplit>();
-        if (Threads < 2 || !planRuns(p, *split)) {
+        std::unique_ptr<RunSplit> split = Threads > 1 ? planRuns(p) : nullptr;
+        if (!split) {
             if (!inflatePending(p)) Ok = false;
             return;
         }
