@@ -2,6 +2,7 @@
 // bytes (checked against system zlib), the split deflate of large pictures,
 // and a table of damaged payloads that must each fail cleanly.
 #include "menudoc/BmpArray.h"
+#include "tests/menudoc/MenuDocTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <QBuffer>
@@ -12,6 +13,7 @@
 #include <random>
 
 using namespace BmpArrays;
+using MenuDocTest::wordsOf;
 using TestSupport::Hex;
 
 namespace {
@@ -29,14 +31,6 @@ QImage photoLike(int w, int h, unsigned seed) {
         }
     }
     return img;
-}
-
-QByteArray wordsOf(const QImage& img) {
-    QByteArray out;
-    for (int y = 0; y < img.height(); ++y) {
-        out.append(reinterpret_cast<const char*>(img.constScanLine(y)), img.width() * 4);
-    }
-    return out;
 }
 
 quint32 le32(const QByteArray& b, int at) {

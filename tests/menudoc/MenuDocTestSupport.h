@@ -24,6 +24,14 @@ template <class Word> QImage wordPicture(int w, int h, Word word) {
     return img;
 }
 
+// The words of a 32-bit picture, rows from the top, as one run.
+inline QByteArray wordsOf(const QImage& img) {
+    QByteArray out;
+    for (int y = 0; y < img.height(); ++y)
+        out.append(reinterpret_cast<const char*>(img.constScanLine(y)), img.width() * 4);
+    return out;
+}
+
 // Whether two 32-bit pictures have the same size and the same words,
 // including the byte a colour comparison would ignore.
 inline bool sameWords(const QImage& a, const QImage& b) {

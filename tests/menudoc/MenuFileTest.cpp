@@ -40,9 +40,7 @@ QImage picture(int w, int h, quint32 seed) {
 // by other means than the save: one deflate whose window runs on through
 // sync flushes after the given bytes.
 QByteArray blockWithSyncEndsAt(const QImage& img, const std::vector<qsizetype>& flushAfter) {
-    QByteArray words;
-    for (int y = 0; y < img.height(); ++y)
-        words.append(reinterpret_cast<const char*>(img.constScanLine(y)), img.width() * 4);
+    QByteArray words = MenuDocTest::wordsOf(img);
     z_stream z{};
     deflateInit(&z, 9);
     QByteArray out(4 + qsizetype(deflateBound(&z, uLong(words.size()))) +
