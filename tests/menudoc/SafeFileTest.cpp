@@ -89,7 +89,9 @@ TEST_F(SafeFileTest, AFolderAtTheNameIsRefusedByName) {
         EXPECT_TRUE(why.contains(target)) << why.toStdString();
         EXPECT_TRUE(why.contains("folder")) << why.toStdString();
         EXPECT_TRUE(QFileInfo(target).isDir());
-        if (!empty) EXPECT_EQ(ReadFile(target + "/kept"), QByteArray("kept"));
+        if (!empty) {
+            EXPECT_EQ(ReadFile(target + "/kept"), QByteArray("kept"));
+        }
         EXPECT_EQ(Others({"target"}), QStringList());
     }
 }
@@ -276,7 +278,9 @@ TEST_F(SafeFileTest, RecordFilesGoThroughTheGate) {
         EXPECT_EQ(RecordStream::BinError, fullDisc ? 1 : 0);
         EXPECT_EQ(Mode(menu) & 07777, fullDisc ? 0444u : 0644u);
         EXPECT_EQ(ReadFile(menu) == "old", fullDisc);
-        if (fullDisc) EXPECT_TRUE(RecordStream::LastFileError.contains(menu));
+        if (fullDisc) {
+            EXPECT_TRUE(RecordStream::LastFileError.contains(menu));
+        }
     }
 }
 

@@ -179,9 +179,10 @@ TEST_F(WizardInHome, ExtractOnlyListsTheFilesThereAndAsksOnce) {
                       "to keep them and extract the other files.");
         EXPECT_EQ(ReadFile(disc + "Sample Menu"), r.sampleMenu);
         EXPECT_EQ(QFileInfo::exists(disc + "Quorlin Studio Menu Editor"), r.othersWritten);
-        if (r.answer == Platform::mrNo)
+        if (r.answer == Platform::mrNo) {
             EXPECT_TRUE(box.lastText().endsWith("Kept as they were:\nSample Menu\nQuorlin Studio Help.html"))
                 << box.lastText().toStdString();
+        }
     }
 }
 
