@@ -139,33 +139,20 @@ TEST_F(MenuWindowTest, UnreadableIconFileIsAnError) {
 // a pipe, a device, a folder or a sparse file of 2 GiB is never waited on or
 // read whole; each is reported with its name and the start-up goes no further.
 TEST_F(MenuWindowTest, IconAndErrorSwitchFilesAreReadOnlyAsFiles) {
-    const struct {
-        const char* label;
-        std::function<void(const QByteArray&)> make;
-    } kinds[] = {
-        {"a named pipe", [](const QByteArray& p) { ::mkfifo(p.constData(), 0600); }},
-        {"a link to /dev/zero", [](const QByteArray& p) { ::symlink("/dev/zero", p.constData()); }},
-        {"a folder", [](const QByteArray& p) { QDir().mkpath(QFile::decodeName(p)); }},
-        {"a sparse file of 2 GiB",
-         [](const QByteArray& p) {
-             WriteFile(QFile::decodeName(p), "true\r\n");
-             ::truncate(p.constData(), off_t(2) * 1024 * 1024 * 1024);
-         }},
-        {"cut short", [](const QByteArray& p) { WriteFile(QFile::decodeName(p), "tr"); }},
-    };
+    const auto kinds = TestSupport::NotWholeFiles("true\r\n", "tr");
     for (const char* name : {"Disc.ico", "err.txt"}) {
         for (const auto& kind : kinds) {
-            SCOPED_TRACE(std::string(name) + ": " + kind.label);
+            SCOPED_TRACE(std::string(name) + ": " + kind.Label);
             QDir(path(name)).removeRecursively();
             QFile::remove(path(name));
-            kind.make(QFile::encodeName(path(name)));
+            kind.Make(QFile::encodeName(path(name)));
             WriteFile(path("Disc"), Autorun(kPlayer, {{"a.qmf", MenuBytes(MakeMenu(1))}}));
             win = std::make_unique<MenuWindow>();
             try {
                 win->Form_Load(path("Disc"));
                 ADD_FAILURE() << "no error reported";
             } catch (const std::runtime_error& e) {
-                if (QString(kind.label) != "cut short" && QString(kind.label) != "a sparse file of 2 GiB") {
+                if (QString(kind.Label) != "cut short" && QString(kind.Label) != "a sparse file of 2 GiB") {
                     EXPECT_TRUE(QString::fromLocal8Bit(e.what()).contains(path(name))) << e.what();
                 }
             }

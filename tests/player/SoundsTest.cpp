@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -220,34 +221,23 @@ TEST_F(PlayerSounds, ASoundFileIsReadOnlyAsAFileOfBoundedSize) {
          "built-in 1"},
         {"exit.wav", [](const QString& f) { PlayExitSound(f, true); }, "built-in 4"},
     };
-    const struct {
-        const char* label;
-        std::function<void(const QByteArray&)> make;
-        const char* played; // "" nothing, "built-in" the built-in sound, else the bytes
-    } kinds[] = {
-        {"a named pipe", [](const QByteArray& p) { ::mkfifo(p.constData(), 0600); }, ""},
-        {"a link to /dev/zero", [](const QByteArray& p) { ::symlink("/dev/zero", p.constData()); }, ""},
-        {"a folder", [](const QByteArray& p) { QDir().mkpath(QFile::decodeName(p)); }, "built-in"},
-        {"a sparse file of 2 GiB",
-         [](const QByteArray& p) {
-             TestSupport::WriteFile(QFile::decodeName(p), "RIFF");
-             ::truncate(p.constData(), off_t(2) * 1024 * 1024 * 1024);
-         },
-         ""},
-        {"cut short", [](const QByteArray& p) { TestSupport::WriteFile(QFile::decodeName(p), "RI"); }, "RI"},
-    };
+    const auto kinds = TestSupport::NotWholeFiles("RIFF", "RI");
+    // What plays: nothing, but the built-in sound where a folder stands (no
+    // file there) and the bytes a cut file holds.
+    const std::map<std::string, const char*> played = {{"a folder", "built-in"}, {"cut short", "RI"}};
     int n = 0;
     for (const auto& sound : sounds) {
         for (const auto& kind : kinds) {
-            SCOPED_TRACE(std::string(sound.name) + ": " + kind.label);
+            SCOPED_TRACE(std::string(sound.name) + ": " + kind.Label);
             const QString sub = folder() + QString::number(n++) + QLatin1Char('/');
             QDir().mkpath(sub);
-            kind.make(QFile::encodeName(sub + sound.name));
+            kind.Make(QFile::encodeName(sub + sound.name));
             rec.calls.clear();
             sound.play(sub);
-            const QString expected = QString::fromLatin1(kind.played) == QLatin1String("built-in")
-                                         ? QString::fromLatin1(sound.builtIn)
-                                         : QString::fromLatin1(kind.played);
+            const auto outcome = played.find(kind.Label);
+            const QString plays = QString::fromLatin1(outcome == played.end() ? "" : outcome->second);
+            const QString expected =
+                plays == QLatin1String("built-in") ? QString::fromLatin1(sound.builtIn) : plays;
             EXPECT_EQ(Last(), expected);
         }
     }

@@ -51,27 +51,11 @@ TEST_F(InstallLogTest, WriterAndReaderRefuseWhatTheyCannotReach) {
 // folder or a sparse file is refused with a message naming it, never waited
 // on or read whole; a cut log gives the lines it holds.
 TEST_F(InstallLogTest, TheLogIsReadOnlyAsAFile) {
-    const struct {
-        const char* label;
-        std::function<void(const QByteArray&)> make;
-        bool readable;
-    } kinds[] = {
-        {"a named pipe", [](const QByteArray& p) { ::mkfifo(p.constData(), 0600); }, false},
-        {"a link to /dev/zero", [](const QByteArray& p) { ::symlink("/dev/zero", p.constData()); }, false},
-        {"a folder", [](const QByteArray& p) { QDir().mkpath(QFile::decodeName(p)); }, false},
-        {"a sparse file of 2 GiB",
-         [](const QByteArray& p) {
-             WriteFile(QFile::decodeName(p), "File1=x\r\n");
-             ::truncate(p.constData(), off_t(2) * 1024 * 1024 * 1024);
-         },
-         false},
-        {"cut short", [](const QByteArray& p) { WriteFile(QFile::decodeName(p), "File1=/a\r\nFil"); }, true},
-    };
-    for (const auto& kind : kinds) {
-        SCOPED_TRACE(kind.label);
-        const QString log = path(QString::fromLatin1(kind.label) + ".log");
-        kind.make(QFile::encodeName(log));
-        if (kind.readable) {
+    for (const auto& kind : TestSupport::NotWholeFiles("File1=x\r\n", "File1=/a\r\nFil")) {
+        SCOPED_TRACE(kind.Label);
+        const QString log = path(QString::fromLatin1(kind.Label) + ".log");
+        kind.Make(QFile::encodeName(log));
+        if (std::string(kind.Label) == "cut short") { // the only one read
             EXPECT_EQ(LoadInstallLog(log), QStringList({"File1=/a", "Fil"}));
             continue;
         }

@@ -422,29 +422,17 @@ TEST_F(PayloadTest, AFullDiscKeepsTheFileUnderItsName) {
 // sparse or a cut file is refused with a message, never waited on or read whole.
 TEST_F(PayloadTest, TheSetupFileIsReadOnlyAsAFile) {
     const QByteArray setup = BuildSetupFile(program, "setup", {{"f", "x"}});
-    const struct {
-        const char* label;
-        std::function<void(const QByteArray&)> make;
-    } kinds[] = {
-        {"a named pipe", [](const QByteArray& p) { ::mkfifo(p.constData(), 0600); }},
-        {"a link to /dev/zero", [](const QByteArray& p) { ::symlink("/dev/zero", p.constData()); }},
-        {"a folder", [](const QByteArray& p) { QDir().mkpath(QFile::decodeName(p)); }},
-        {"a sparse file of 2 GiB",
-         [&](const QByteArray& p) {
-             WriteFile(QFile::decodeName(p), setup.left(100));
-             ::truncate(p.constData(), off_t(2) * 1024 * 1024 * 1024);
-         }},
-        {"cut short",
-         [&](const QByteArray& p) { WriteFile(QFile::decodeName(p), setup.left(setup.size() - 3)); }},
-    };
+    const auto kinds = TestSupport::NotWholeFiles(setup.left(100), setup.left(setup.size() - 3));
     for (const auto& kind : kinds) {
-        SCOPED_TRACE(kind.label);
-        const QString file = path(QString::fromLatin1(kind.label));
-        kind.make(QFile::encodeName(file));
+        SCOPED_TRACE(kind.Label);
+        const QString file = path(QString::fromLatin1(kind.Label));
+        kind.Make(QFile::encodeName(file));
         QDir().mkpath(path("out"));
         EXPECT_THROW(ExtractPayload(file, path("out")), PayloadError);
         EXPECT_TRUE(listTree(path("out")).isEmpty());
-        if (!QFileInfo(file).isFile()) EXPECT_TRUE(ReadTrailerMarker(file).isEmpty());
+        if (!QFileInfo(file).isFile()) {
+            EXPECT_TRUE(ReadTrailerMarker(file).isEmpty());
+        }
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QFile>
 
@@ -23,6 +25,20 @@ QStringList QsTest::Messages() const {
     QStringList t;
     for (const auto& r : box.asked) t << r.text;
     return t;
+}
+
+std::vector<NotAWholeFile> NotWholeFiles(const QByteArray& start, const QByteArray& cut) {
+    return {
+        {"a named pipe", [](const QByteArray& p) { ::mkfifo(p.constData(), 0600); }},
+        {"a link to /dev/zero", [](const QByteArray& p) { ::symlink("/dev/zero", p.constData()); }},
+        {"a folder", [](const QByteArray& p) { QDir().mkpath(QFile::decodeName(p)); }},
+        {"a sparse file of 2 GiB",
+         [start](const QByteArray& p) {
+             WriteFile(QFile::decodeName(p), start);
+             ::truncate(p.constData(), off_t(2) * 1024 * 1024 * 1024);
+         }},
+        {"cut short", [cut](const QByteArray& p) { WriteFile(QFile::decodeName(p), cut); }},
+    };
 }
 
 QByteArray ReadFile(const QString& path) {

@@ -13,7 +13,9 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace TestSupport {
 
@@ -41,6 +43,16 @@ QByteArray ReadFile(const QString& path);
 void WriteFile(const QString& path, const QByteArray& bytes);
 // Bytes from a hex text such as "02 02 00 00 00".
 QByteArray Hex(const char* text);
+
+// What users may have lying at a name a program reads, where a whole file is
+// expected: a named pipe, a link to /dev/zero, a folder, a sparse file of
+// 2 GiB beginning with `start`, and a file cut short holding `cut`, in that
+// order. Make puts its kind at a name that does not exist yet.
+struct NotAWholeFile {
+    const char* Label;
+    std::function<void(const QByteArray& name)> Make;
+};
+std::vector<NotAWholeFile> NotWholeFiles(const QByteArray& start, const QByteArray& cut);
 
 // A full disc for the code under test: while it lives, no file of this
 // process may grow beyond `bytes` (writes past it fail as on a full disc;
