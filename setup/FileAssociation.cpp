@@ -193,13 +193,14 @@ bool HoldsNothing(const QString& text) {
 
 void RegisterFileAssociation(const SetupPlaces& places, const QString& extension, const QString& desktopId,
                              const QString& description, const QString& iconFile,
-                             const FolderCreated& created) {
+                             const FolderCreated& created, const std::function<void()>& begun) {
     if (!MakeFolders(places.mimePackages(), created))
         throw AssociationError("The folder \"" + places.mimePackages().toStdString() +
                                "\" could not be created.");
     const bool hasIcon = !iconFile.isEmpty() && QFileInfo(iconFile).isFile();
     WriteWhole(PackagePath(places), MimePackageText(QString::fromLatin1(MenuMimeType), description, extension,
                                                     hasIcon ? QString::fromLatin1(MenuIconName) : QString()));
+    if (begun) begun();
     if (hasIcon) {
         // The icon is a nicety: a type without it still opens in the editor.
         if (MakeFolders(places.mimeIcons(), created)) {
@@ -219,7 +220,9 @@ void RegisterFileAssociation(const SetupPlaces& places, const QString& extension
         throw AssociationError("The folder \"" + places.configHome.toStdString() +
                                "\" could not be created.");
     QString list;
-    if (QFileInfo::exists(places.mimeAppsList()) || QFileInfo(places.mimeAppsList()).isSymLink()) {
+    // A link to a file not made yet (a dangling link) is written through
+    // like any other link: only a list that exists is read.
+    if (QFileInfo::exists(places.mimeAppsList())) {
         QString why;
         const std::optional<QByteArray> text = ReadText(places.mimeAppsList(), &why);
         if (!text) throw AssociationError(why.toStdString());
@@ -238,48 +241,59 @@ void WriteConfigFile(const QString& path, const QByteArray& bytes) {
         if (target.isEmpty()) // a link to a file not made yet
             target = QDir(info.path()).absoluteFilePath(info.symLinkTarget());
     }
-    WriteWhole(target, bytes);
+    QString why;
+    if (!SafeFile::WriteWhole(target, bytes, &why, SafeFile::Writer::Permissions::KeepReplaced))
+        throw AssociationError(why.toStdString());
 }
 
-bool DeleteFileAssociation(const SetupPlaces& places, const QStringList& desktopIds, bool* another) {
-    if (another) *another = false;
-    {
-        if (const std::optional<QByteArray> list = ReadText(places.mimeAppsList())) {
-            const QStringList defaults = DefaultsOf(QString::fromUtf8(*list), QString::fromLatin1(MenuMimeType));
-            const bool ours = std::any_of(defaults.begin(), defaults.end(),
-                                          [&](const QString& id) { return desktopIds.contains(id); });
-            if (!defaults.isEmpty() && !ours) {
-                if (another) *another = true;
-                return false;
-            }
-        }
-    }
+bool DeleteFileAssociation(const SetupPlaces& places, const QStringList& desktopIds, bool typeInUse,
+                           QStringList* notRemoved) {
     bool found = false;
     bool failed = false;
-    const auto removeFile = [&](const QString& path) {
-        if (!QFileInfo::exists(path)) return;
-        found = true;
-        if (!QFile::remove(path)) failed = true;
+    const auto notGone = [&](const QString& path) {
+        failed = true;
+        if (notRemoved) *notRemoved << path;
     };
-    removeFile(PackagePath(places));
-    removeFile(IconPath(places));
+    const auto removeFile = [&](const QString& path) {
+        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) return;
+        found = true;
+        if (!QFile::remove(path)) notGone(path);
+    };
+    // The type stays while another install of ours declares it; this
+    // install's default goes either way.
+    if (typeInUse) {
+        found = true;
+    } else {
+        removeFile(PackagePath(places));
+        removeFile(IconPath(places));
+    }
 
-    if (const std::optional<QByteArray> bytes = ReadText(places.mimeAppsList())) {
-        const QString text = QString::fromUtf8(*bytes);
-        bool removed = false;
-        const QString rest =
-            WithoutDefaultApplication(text, QString::fromLatin1(MenuMimeType), desktopIds, removed);
-        if (removed) {
-            found = true;
-            if (HoldsNothing(rest) && !QFileInfo(places.mimeAppsList()).isSymLink()) {
-                if (!QFile::remove(places.mimeAppsList())) failed = true;
-            } else {
-                try {
-                    WriteConfigFile(places.mimeAppsList(), rest.toUtf8());
-                } catch (const AssociationError&) {
-                    failed = true;
+    const QString listPath = places.mimeAppsList();
+    if (QFileInfo(listPath).isFile()) {
+        QString why;
+        if (const std::optional<QByteArray> bytes = ReadText(listPath, &why)) {
+            bool removed = false;
+            const QString rest = WithoutDefaultApplication(QString::fromUtf8(*bytes),
+                                                           QString::fromLatin1(MenuMimeType), desktopIds, removed);
+            if (removed) {
+                found = true;
+                // A list left holding nothing goes; behind a link that is the
+                // link's target, and the link stays as the user made it.
+                const QFileInfo info(listPath);
+                const QString file = info.isSymLink() ? info.canonicalFilePath() : listPath;
+                if (HoldsNothing(rest)) {
+                    if (!QFile::remove(file)) notGone(listPath);
+                } else {
+                    try {
+                        WriteConfigFile(listPath, rest.toUtf8());
+                    } catch (const AssociationError&) {
+                        notGone(listPath);
+                    }
                 }
             }
+        } else {
+            Utils::DebugMsg(why);
+            notGone(listPath);
         }
     }
 

@@ -17,6 +17,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <stdexcept>
 
 namespace Setup::FileAssociation {
@@ -55,23 +56,27 @@ bool HoldsNothing(const QString& text);
 // iconFile (a PNG; empty or missing leaves the type without its own icon)
 // into the icon theme, rebuilds the MIME database, makes the entry the
 // type's default and rebuilds the desktop database of the applications
-// folder. Folders it makes are reported to `created`. Throws
-// AssociationError when the package or mimeapps.list cannot be written.
+// folder. Folders it makes are reported to `created`, and `begun` is called
+// as soon as the package is in place (from then on a removal has something
+// to remove). Throws AssociationError when the package or mimeapps.list
+// cannot be written.
 void RegisterFileAssociation(const SetupPlaces& places, const QString& extension, const QString& desktopId,
                              const QString& description, const QString& iconFile,
-                             const FolderCreated& created);
+                             const FolderCreated& created, const std::function<void()>& begun);
 
-// Removes the association made by RegisterFileAssociation for any of the
-// desktopIds. True means it failed: none of our files or lines was there to
-// remove, or one could not be removed. When the type's default names other
-// entries only (another install of ours made it since, or the user chose
-// another program), the type stays as it is: nothing is removed, and
-// `another` is set.
-bool DeleteFileAssociation(const SetupPlaces& places, const QStringList& desktopIds, bool* another = nullptr);
+// Removes the association made by RegisterFileAssociation for the
+// desktopIds: their ids in the type's default line and, unless another
+// install of ours still uses the type (typeInUse), the package and the type
+// icon. True means it failed: none of our files or lines was there to
+// remove, or one could not be removed (each such file is added to
+// notRemoved). A default naming other programs only stays as it is.
+bool DeleteFileAssociation(const SetupPlaces& places, const QStringList& desktopIds, bool typeInUse,
+                           QStringList* notRemoved = nullptr);
 
 // Writes a file of the user's configuration: a link under its name stays a
 // link (dotfile managers keep such files elsewhere) and its target takes the
-// text; a plain file is replaced as a PlacedFile. Throws AssociationError.
+// text; a plain file is replaced through the one writer. The file keeps the
+// mode it had (a read-only list stays read-only). Throws AssociationError.
 void WriteConfigFile(const QString& path, const QByteArray& bytes);
 
 } // namespace Setup::FileAssociation

@@ -10,7 +10,13 @@
 #include <QLocale>
 #include <optional>
 
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Setup {
@@ -39,8 +45,22 @@ void InstallLogWriter::open(const QString& path) {
     }
 }
 
+InstallLogWriter::~InstallLogWriter() {
+    close();
+    releasePrivate();
+}
+
+void InstallLogWriter::releasePrivate() {
+    if (!private_.isEmpty()) QFile::remove(private_);
+    private_.clear();
+    if (privateLock_ >= 0) ::close(privateLock_);
+    privateLock_ = -1;
+}
+
 void InstallLogWriter::openPrivate() {
     close();
+    releasePrivate();
+    RemoveAbandonedLogs();
     FileLogCount = 0;
     FolderLogCount = 0;
     QByteArray name = QFile::encodeName(QDir::tempPath() + QStringLiteral("/quorlin-setup-XXXXXX.log"));
@@ -48,10 +68,14 @@ void InstallLogWriter::openPrivate() {
     if (fd < 0)
         throw InstallLogError("The install log could not be created in \"" + QDir::tempPath().toStdString() +
                               "\".");
-    ::close(fd);
-    file_.setFileName(QFile::decodeName(name));
+    // Held until the log has moved or gone: a file no setup holds is one
+    // that a stopped setup left.
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    privateLock_ = fd;
+    private_ = QFile::decodeName(name);
+    file_.setFileName(private_);
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        QFile::remove(file_.fileName());
+        releasePrivate();
         throw InstallLogError("The install log \"" + file_.fileName().toStdString() +
                               "\" could not be created: " + file_.errorString().toStdString());
     }
@@ -67,7 +91,7 @@ void InstallLogWriter::moveTo(const QString& path) {
     } catch (const Payload::PayloadError& e) {
         throw InstallLogError("The install log could not be moved: " + std::string(e.what()));
     }
-    QFile::remove(from);
+    releasePrivate();
     file_.setFileName(path);
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Append))
         throw InstallLogError("The install log \"" + path.toStdString() +
@@ -78,6 +102,51 @@ void InstallLogWriter::discard() {
     const QString name = file_.fileName();
     close();
     if (!name.isEmpty()) QFile::remove(name);
+    releasePrivate();
+}
+
+void RemoveAbandonedLogs() {
+    static const QRegularExpression ours(QStringLiteral("^quorlin-setup-[A-Za-z0-9]{6}\\.log$"));
+    const QDir temp(QDir::tempPath());
+    for (const QString& name : temp.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!ours.match(name).hasMatch()) continue;
+        const QString path = temp.filePath(name);
+        const QByteArray native = QFile::encodeName(path);
+        const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) continue;
+        struct stat st {};
+        // Only a plain file of this user's that no running setup holds.
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid() ||
+            ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            continue;
+        }
+        QStringList lines;
+        try {
+            lines = LoadInstallLog(path);
+        } catch (const InstallLogError&) {
+        }
+        // A file of that name that is not a log of ours stays; one left
+        // empty (stopped as it was made) holds nothing to lose.
+        const bool ourLog = lines.value(0).startsWith(QLatin1String(LogText::SetupStart));
+        if (ourLog) {
+            QStringList folders;
+            const QString creating = QString::fromLatin1(LogText::CreatingFolder);
+            for (const QString& line : lines) {
+                if (line.startsWith(creating))
+                    folders << line.mid(creating.size());
+                else if (line.startsWith(QStringLiteral("Created folder (")) && line.contains(QStringLiteral("): ")))
+                    folders << line.mid(line.indexOf(QStringLiteral("): ")) + 3);
+            }
+            std::stable_sort(folders.begin(), folders.end(), [](const QString& a, const QString& b) {
+                return QDir::cleanPath(a).count('/') > QDir::cleanPath(b).count('/');
+            });
+            for (const QString& f : folders)
+                if (QDir::isAbsolutePath(f)) QDir().rmdir(f); // only empty ones go
+        }
+        if (ourLog || st.st_size == 0) ::unlink(native.constData());
+        ::close(fd);
+    }
 }
 
 void InstallLogWriter::write(const QString& entry) {
@@ -88,6 +157,7 @@ void InstallLogWriter::write(const QString& entry) {
     if (file_.write(line) != line.size() || !file_.flush() || ::fsync(file_.handle()) != 0)
         throw InstallLogError("The install log \"" + file_.fileName().toStdString() +
                               "\" could not be written: " + file_.errorString().toStdString());
+    if (entryWritten) entryWritten();
 }
 
 void InstallLogWriter::LogCreatedFile(const QString& path) {

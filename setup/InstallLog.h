@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <stdexcept>
 
 namespace Setup {
@@ -51,6 +52,7 @@ QString CreatedFolderKey(int n);
 class InstallLogWriter {
 public:
     InstallLogWriter() = default;
+    ~InstallLogWriter();
     InstallLogWriter(const InstallLogWriter&) = delete;
     InstallLogWriter& operator=(const InstallLogWriter&) = delete;
 
@@ -58,7 +60,9 @@ public:
     // then moveTo); throws InstallLogError when it cannot be created.
     void open(const QString& path);
     // Starts the log in a private temporary file (only the user may read it),
-    // until the folder it belongs in exists.
+    // until the folder it belongs in exists. The file is locked while this
+    // writer has it; the private logs of setups that were stopped (no lock
+    // held) are cleared first, with the empty folders they record.
     void openPrivate();
     // Moves the log, with every entry so far, to path (a PlacedFile: a file or
     // link of that name is replaced as a name) and goes on writing there. The
@@ -80,9 +84,22 @@ public:
     int FileLogCount = 0;
     int FolderLogCount = 0;
 
+    // Called after each entry is on disk; tests stop a setup there as a kill
+    // would.
+    static inline std::function<void()> entryWritten;
+
 private:
+    void releasePrivate();
     QFile file_;
+    QString private_;  // the private temporary file while the log is there
+    int privateLock_ = -1;
 };
+
+// Clears what setups that were stopped left in the temporary folder: each
+// private log of ours that no running setup holds goes, after the folders it
+// records ("Creating folder:" and folder entries) that are empty, deepest
+// first.
+void RemoveAbandonedLogs();
 
 // The lines of a log read into memory. Throws InstallLogError naming the file
 // when it is missing or cannot be read.

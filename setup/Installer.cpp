@@ -443,11 +443,16 @@ InstallResult Install::run() {
     if (choices.associateMenus) {
         const QString editorEntry =
             groupFolder + QString::fromUtf8(Shortcuts[1].caption) + QStringLiteral(".desktop");
-        FileAssociation::RegisterFileAssociation(places, QString::fromLatin1(FileAssociation::MenuExtension),
-                                                 DE::DesktopFileId(places.applications(), editorEntry),
-                                                 QString::fromLatin1(FileAssociation::MenuTypeComment),
-                                                 iconFile(MenuFileIconName), logNewFolder);
-        if (!associationLogged) log.write(LogText::AssociationCreated);
+        // Logged as soon as its first file exists, so that an install that
+        // fails later in this step is still removed whole.
+        FileAssociation::RegisterFileAssociation(
+            places, QString::fromLatin1(FileAssociation::MenuExtension),
+            DE::DesktopFileId(places.applications(), editorEntry),
+            QString::fromLatin1(FileAssociation::MenuTypeComment), iconFile(MenuFileIconName), logNewFolder,
+            [this] {
+                if (!associationLogged) log.write(LogText::AssociationCreated);
+                associationLogged = true;
+            });
     }
 
     progress.setProgress(100);
@@ -523,14 +528,25 @@ QStringList EntryFiles(const QString& entry) {
 }
 
 QString InstallOfEntry(const QString& path, const QString& installFolder) {
-    const QString own = installFolder.isEmpty() ? QString() : WithSlash(QDir::cleanPath(installFolder));
+    const QString own = installFolder.isEmpty() ? QString() : OnDisk(installFolder);
+    const QString entry = OnDisk(path);
     for (const QString& arg : EntryFiles(path)) {
         const QString folder = WithSlash(QFileInfo(arg).path());
-        if (folder == own) continue;
+        if (OnDisk(folder) == own) continue;
         const QStringList lines = EarlierLogOf(folder);
-        if (!lines.isEmpty() && LoggedFiles(lines).contains(path)) return folder;
+        if (lines.isEmpty()) continue;
+        for (const QString& file : LoggedFiles(lines))
+            if (OnDisk(file) == entry) return folder;
     }
     return {};
+}
+
+QStringList InstallLogIn(const QString& installFolder) {
+    return EarlierLogOf(WithSlash(installFolder));
+}
+
+QStringList LoggedFilesOf(const QStringList& lines) {
+    return LoggedFiles(lines);
 }
 
 bool EntryOfAnotherInstall(const QString& path, const QString& installFolder) {
@@ -599,7 +615,7 @@ FolderLock::FolderLock(const QString& folder) {
     QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!QDir::isAbsolutePath(runtime) || !QFileInfo(runtime).isDir()) runtime = QDir::tempPath();
     const QByteArray key =
-        QCryptographicHash::hash(QFile::encodeName(QDir::cleanPath(folder)), QCryptographicHash::Sha1)
+        QCryptographicHash::hash(QFile::encodeName(OnDisk(folder)), QCryptographicHash::Sha1)
             .toHex();
     const QString name =
         runtime + QStringLiteral("/quorlin-setup-") + QString::fromLatin1(key) + QStringLiteral(".lock");

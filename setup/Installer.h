@@ -65,6 +65,12 @@ bool EntryOfAnotherInstall(const QString& path, const QString& installFolder);
 // That other install's folder (ending with "/"), empty when there is none.
 QString InstallOfEntry(const QString& path, const QString& installFolder);
 
+// The lines of the install log in installFolder when it is a log of ours for
+// that folder, else none.
+QStringList InstallLogIn(const QString& installFolder);
+// The paths of a log's file entries, in order, up to the first gap.
+QStringList LoggedFilesOf(const QStringList& lines);
+
 // Adds folder entries to the install log in installFolder, numbered after
 // its last one, so that the install it records removes those folders when
 // it goes (an uninstall hands over the folders another install still uses).

@@ -53,6 +53,19 @@ bool RunHelper(const QString& program, const QStringList& arguments, QString* ou
     return ok;
 }
 
+QString OnDisk(const QString& path) {
+    QString p = QDir::cleanPath(path);
+    QString rest;
+    while (!QFileInfo::exists(p)) {
+        const QString parent = QFileInfo(p).path();
+        if (parent == p) return QDir::cleanPath(path);
+        rest = '/' + QFileInfo(p).fileName() + rest;
+        p = parent;
+    }
+    const QString canonical = QFileInfo(p).canonicalFilePath();
+    return QDir::cleanPath((canonical.isEmpty() ? p : canonical) + rest);
+}
+
 QString WithSlash(const QString& folder) {
     return folder.endsWith('/') ? folder : folder + '/';
 }

@@ -43,6 +43,12 @@ QString DesktopFolder();
 bool RunHelper(const QString& program, const QStringList& arguments, QString* output = nullptr,
                int timeoutMs = 60000);
 
+// The one way the setup names a path when it compares two: as it is on disk,
+// the canonical form where it exists, else the canonical form of its nearest
+// existing parent with the rest appended (so a home, an applications folder
+// or a group folder reached through a link names the same files either way).
+QString OnDisk(const QString& path);
+
 // "/" appended when missing.
 QString WithSlash(const QString& folder);
 // The path without trailing "/" (the root stays "/").

@@ -1,6 +1,7 @@
 // The uninstall: what the install log records, within the places the install
 // could have used.
 #include "menudoc/SafeFile.h"
+#include "menudoc/Utils.h"
 #include "platform/Shell.h"
 #include "setup/DesktopEntries.h"
 #include "setup/FileAssociation.h"
@@ -12,114 +13,120 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <map>
 
 namespace Setup {
 
 namespace {
 
-// A path as it is on disk: the canonical form where it exists, else the
-// canonical form of its nearest existing parent with the rest appended.
-QString Resolved(const QString& path) {
-    QString p = QDir::cleanPath(path);
-    QString rest;
-    while (!QFileInfo::exists(p)) {
-        const QString parent = QFileInfo(p).path();
-        if (parent == p) return QDir::cleanPath(path);
-        rest = '/' + QFileInfo(p).fileName() + rest;
-        p = parent;
-    }
-    const QString canonical = QFileInfo(p).canonicalFilePath();
-    return QDir::cleanPath((canonical.isEmpty() ? p : canonical) + rest);
-}
-
 bool IsInside(const QString& path, const QString& folder) {
     return path.startsWith(WithSlash(folder));
 }
 
-// The places a logged path may be in to be removed.
+QString EntryName(int i) {
+    return QString::fromUtf8(Shortcuts[i].caption) + QStringLiteral(".desktop");
+}
+
+// The places a logged path may be in to be removed, and the other installs
+// of ours that still use some of them. Every path is compared as OnDisk
+// names it.
 class RemovalScope {
 public:
     // Worked out from the session and the files as they are now; the log only
     // says which paths to try, never where they may be.
-    RemovalScope(const QString& setupFolder, const SetupPlaces& places) {
-        home_ = Resolved(places.home);
-        installFolder_ = Resolved(setupFolder);
-        for (int i = 1; i <= ShortcutCount; ++i)
-            entryNames_ << QString::fromUtf8(Shortcuts[i].caption) + QStringLiteral(".desktop");
-        const QString applications = Resolved(places.applications());
-        applications_ = applications;
-        // Our groups: the folders of the applications folder that hold one of
-        // our entries starting a file of this install folder.
-        desktopDirectories_ = places.desktopDirectories();
-        mergedMenus_ = places.mergedMenus();
-        for (const QString& sub :
-             QDir(applications).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
-            const QString group = applications + '/' + sub;
-            if (QFileInfo(group).isSymLink()) continue;
-            allGroups_ << group;
-            if (holdsOurEntry(group)) groups_ << group;
-        }
+    RemovalScope(const QString& setupFolder, const SetupPlaces& places, const QStringList& loggedFiles)
+        : places_(places) {
+        home_ = OnDisk(places.home);
+        installFolder_ = OnDisk(setupFolder);
+        self_ = installFolder_;
+        for (int i = 1; i <= ShortcutCount; ++i) entryNames_ << EntryName(i);
+        applications_ = OnDisk(places.applications());
         // Files inside the install folder may go, unless it is a folder that
         // holds the user's own files as well.
-        const QStringList shared{QStringLiteral("/"), home_, Resolved(places.dataHome),
-                                 Resolved(places.configHome), Resolved(places.desktop)};
+        const QStringList shared{QStringLiteral("/"), home_, OnDisk(places.dataHome), OnDisk(places.configHome),
+                                 OnDisk(places.desktop)};
         if (shared.contains(installFolder_) || IsInside(home_, installFolder_)) installFolder_.clear();
-        desktops_ << Resolved(places.desktop);
-        for (const QString& g : groups_) {
-            const QString name = QFileInfo(g).fileName();
-            menuFiles_ << Resolved(places.desktopDirectories() + '/' + GroupFilesName(name) +
-                                   QStringLiteral(".directory"))
-                       << Resolved(places.mergedMenus() + '/' + GroupFilesName(name) +
-                                   QStringLiteral(".menu"));
+
+        // Our groups: the folders of the applications folder (or links to
+        // folders) that hold one of our entries starting a file of this
+        // install folder; the other installs of ours: those whose entries
+        // are in a group.
+        for (const QString& sub :
+             QDir(applications_).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+            const Group g{sub, OnDisk(applications_ + '/' + sub)};
+            if (holdsOurEntry(g.folder)) addGroup(g);
+            for (const QString& name : entryNames_) addOtherInstall(InstallOfEntry(g.folder + '/' + name, self_));
         }
-        anchors_ = groups_;
+        // A group whose entries were deleted before the uninstall is still
+        // ours when our log names entries in it and no other install's
+        // entries are there now.
+        for (const QString& file : loggedFiles) {
+            const QFileInfo entry(file);
+            if (!entryNames_.contains(entry.fileName())) continue;
+            const QFileInfo group(entry.path());
+            if (OnDisk(group.path()) != applications_) continue;
+            const Group g{group.fileName(), OnDisk(group.filePath())};
+            const bool another = std::any_of(entryNames_.begin(), entryNames_.end(), [&](const QString& name) {
+                return !InstallOfEntry(g.folder + '/' + name, self_).isEmpty();
+            });
+            if (!another) addGroup(g);
+        }
+
+        desktops_ << OnDisk(places.desktop);
+        for (const Group& g : groups_) menuFiles_ << menuFilesOf(g.name);
+        for (const Group& g : groups_) anchors_ << g.folder;
         if (!installFolder_.isEmpty()) anchors_ << installFolder_;
         for (const QString& a : {places.desktopDirectories(), places.mergedMenus(), places.mimePackages(),
                                  places.mimeIcons(), places.applications()})
-            anchors_ << Resolved(a);
+            anchors_ << OnDisk(a);
         for (const QString& sub : QDir(places.mimeDatabase()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            anchors_ << Resolved(places.mimeDatabase() + '/' + sub);
+            anchors_ << OnDisk(places.mimeDatabase() + '/' + sub);
     }
 
     // Files inside the install folder, our entries in a group folder and on
     // the desktop that start a file of this install folder, and the menu
-    // files of the groups that hold such entries.
+    // files of our groups.
     bool allowsFile(const QString& path) const {
-        const QString r = Resolved(path);
+        const QString r = OnDisk(path);
         if (!installFolder_.isEmpty() && IsInside(r, installFolder_)) return true;
         const QString parent = QFileInfo(r).path();
         const QString name = QFileInfo(r).fileName();
-        if (entryNames_.contains(name) && (groups_.contains(parent) || desktops_.contains(parent)))
-            return startsOurFile(r);
+        const bool inGroup = std::any_of(groups_.begin(), groups_.end(),
+                                         [&](const Group& g) { return g.folder == parent; });
+        if (entryNames_.contains(name) && (inGroup || desktops_.contains(parent))) return startsOurFile(r);
         return menuFiles_.contains(r);
     }
 
-    // An entry or a group menu file that another install of ours, in another
-    // folder, still uses (the same group chosen twice): it stays, and it is
-    // no failure of this uninstall. Returns that install's folder, else empty.
-    QString sharedWithAnotherInstall(const QString& path) const {
-        const QString r = Resolved(path);
-        if (QFileInfo(r).fileName().endsWith(QStringLiteral(".desktop")))
-            return InstallOfEntry(r, installFolder_);
-        for (const QString& g : allGroups_) {
-            const QString name = QFileInfo(g).fileName();
-            if (!QStringList{
-                    Resolved(desktopDirectories_ + '/' + GroupFilesName(name) + QStringLiteral(".directory")),
-                    Resolved(mergedMenus_ + '/' + GroupFilesName(name) + QStringLiteral(".menu"))}
-                     .contains(r))
-                continue;
-            for (const QString& entry : entryNames_) {
-                const QString other = InstallOfEntry(g + '/' + entry, installFolder_);
-                if (!other.isEmpty()) return other;
-            }
+    // The one answer to "does another install of ours still use this": the
+    // folder of an install whose log records the file (or, for a folder, a
+    // file inside it), or which declares the type whose files it holds.
+    // Empty when none does.
+    QString usedByAnother(const QString& path) const {
+        const QString r = OnDisk(path);
+        const QStringList typeFiles{OnDisk(places_.mimePackages() + '/' + FileAssociation::PackageFileName),
+                                    OnDisk(places_.mimeIcons() + '/' + FileAssociation::MenuIconName +
+                                           QStringLiteral(".png"))};
+        for (const OtherInstall& o : others_) {
+            for (const QString& f : o.files)
+                if (f == r || IsInside(f, r)) return o.folder;
+            if (o.associated)
+                for (const QString& f : typeFiles)
+                    if (f == r || IsInside(f, r)) return o.folder;
         }
+        return {};
+    }
+
+    // Another install of ours that declares the ".qmf" type, else empty.
+    QString typeUser() const {
+        for (const OtherInstall& o : others_)
+            if (o.associated) return o.folder;
         return {};
     }
 
     // Folders on the way to one of the places the install fills (only empty
     // ones are ever removed), never the root or the home folder.
     bool allowsFolder(const QString& path) const {
-        const QString r = Resolved(path);
+        const QString r = OnDisk(path);
         if (r == QStringLiteral("/") || r == home_ || IsInside(home_, r)) return false;
         // A logged group folder that a cancelled install left without entries:
         // it goes only if it is empty, so no other program loses anything.
@@ -128,15 +135,55 @@ public:
                            [&](const QString& a) { return a == r || IsInside(a, r); });
     }
 
-    QStringList groups() const { return groups_; }
+    // The groups' folders as they are on disk.
+    QStringList groupFolders() const {
+        QStringList out;
+        for (const Group& g : groups_) out << g.folder;
+        return out;
+    }
+
+    // The desktop IDs our install gave the editor's entry: named after the
+    // group's name under the applications folder, as the install named them.
+    QStringList editorIds() const {
+        QStringList ids;
+        for (const Group& g : groups_)
+            ids << DesktopEntries::DesktopFileId(places_.applications(),
+                                                 places_.applications() + '/' + g.name + '/' + EntryName(1));
+        return ids;
+    }
 
     QString installFolder() const { return installFolder_; }
 
 private:
-    QString applications_;
-    QString desktopDirectories_;
-    QString mergedMenus_;
-    QStringList allGroups_;
+    struct Group {
+        QString name;   // its name under the applications folder
+        QString folder; // the folder on disk
+    };
+    struct OtherInstall {
+        QString folder;
+        QStringList files; // its logged files, on disk
+        bool associated = false;
+    };
+
+    void addGroup(const Group& g) {
+        if (std::none_of(groups_.begin(), groups_.end(), [&](const Group& h) { return h.folder == g.folder; }))
+            groups_ << g;
+    }
+    void addOtherInstall(const QString& folder) {
+        if (folder.isEmpty() || std::any_of(others_.begin(), others_.end(),
+                                            [&](const OtherInstall& o) { return o.folder == folder; }))
+            return;
+        const QStringList lines = InstallLogIn(folder);
+        OtherInstall o;
+        o.folder = folder;
+        for (const QString& f : LoggedFilesOf(lines)) o.files << OnDisk(f);
+        o.associated = lines.contains(QString::fromLatin1(LogText::AssociationCreated), Qt::CaseInsensitive);
+        others_ << o;
+    }
+    QStringList menuFilesOf(const QString& group) const {
+        return {OnDisk(places_.desktopDirectories() + '/' + GroupFilesName(group) + QStringLiteral(".directory")),
+                OnDisk(places_.mergedMenus() + '/' + GroupFilesName(group) + QStringLiteral(".menu"))};
+    }
     // A desktop entry whose command or icon names a file inside the install
     // folder (the program, the page it opens, the web link's icon); a link is
     // never one.
@@ -144,7 +191,7 @@ private:
         if (installFolder_.isEmpty() || !QFileInfo(entry).isFile() || QFileInfo(entry).isSymLink())
             return false;
         for (const QString& file : EntryFiles(entry))
-            if (IsInside(Resolved(file), installFolder_)) return true;
+            if (IsInside(OnDisk(file), installFolder_)) return true;
         return false;
     }
     // One of our entry names in group that starts a file of the install folder.
@@ -154,9 +201,13 @@ private:
         return false;
     }
 
+    SetupPlaces places_;
     QString home_;
     QString installFolder_;
-    QStringList groups_;
+    QString self_; // the install folder, also when its files are not all ours
+    QString applications_;
+    QList<Group> groups_;
+    QList<OtherInstall> others_;
     QStringList desktops_;
     QStringList entryNames_;
     QStringList menuFiles_;
@@ -222,28 +273,18 @@ UninstallResult RunUninstall(const QString& setupFolder, UninstallPage& page, co
     const QStringList files = NumberedValues(lines, CreatedFileKey);
     const QStringList folders = NumberedValues(lines, CreatedFolderKey);
     const QString installPath = ReadLogValue(lines, QString::fromLatin1(LogText::InstallPath));
-    const RemovalScope scope(setupFolder, places);
+    const RemovalScope scope(setupFolder, places, files);
 
     // What a setup that was killed half way left in the folders it writes.
     if (!scope.installFolder().isEmpty()) RemoveOwnTemporaries(scope.installFolder());
-    for (const QString& g : scope.groups()) RemoveOwnTemporaries(g);
+    for (const QString& g : scope.groupFolders()) RemoveOwnTemporaries(g);
 
-    // What stays because another install of ours still uses it; the folders
-    // that hold it stay too, and neither is a failure.
-    QStringList keptForOthers;
-    QStringList heirs; // the installs that use them
+    // What another install of ours still uses stays, and so do the folders
+    // that hold it; neither is a failure: they go over to that install.
     for (const QString& path : files) {
-        if (!Exists(path)) continue;
-        const bool ours = scope.allowsFile(path);
-        const QString other = ours ? QString() : scope.sharedWithAnotherInstall(path);
-        if (!other.isEmpty()) {
-            keptForOthers << path;
-            if (!heirs.contains(other)) heirs << other;
-            continue;
-        }
-        if (!ours || !WithRetries(page, [&] { return DeleteFile(path); })) {
+        if (!Exists(path) || !scope.usedByAnother(path).isEmpty()) continue;
+        if (!scope.allowsFile(path) || !WithRetries(page, [&] { return DeleteFile(path); }))
             page.addError("Error Deleting File: \"" + path + '"');
-        }
     }
 
     // Settings the editor wrote after the install: beside it, or in its
@@ -261,47 +302,61 @@ UninstallResult RunUninstall(const QString& setupFolder, UninstallPage& page, co
     page.processMessages();
 
     // The association goes before the folders, so that the folders the
-    // install made for it are empty when their turn comes.
-    QStringList editorIds;
-    for (const QString& g : scope.groups())
-        editorIds << DesktopEntries::DesktopFileId(places.applications(),
-                                                   g + '/' + QString::fromUtf8(Shortcuts[1].caption) +
-                                                       QStringLiteral(".desktop"));
-    // Only an association the install made is removed: without one there is
-    // nothing to remove and nothing to report.
+    // install made for it are empty when their turn comes. Only an
+    // association the install made is removed: without one there is nothing
+    // to remove and nothing to report.
     const bool associated =
         lines.contains(QString::fromLatin1(LogText::AssociationCreated), Qt::CaseInsensitive);
-    bool anotherAssociation = false;
-    const bool assocError =
-        associated && FileAssociation::DeleteFileAssociation(places, editorIds, &anotherAssociation);
-    if (anotherAssociation) keptForOthers << places.mimePackages() + '/' << places.mimeIcons() + '/';
+    QStringList notRemoved;
+    const bool assocError = associated && FileAssociation::DeleteFileAssociation(
+                                              places, scope.editorIds(), !scope.typeUser().isEmpty(), &notRemoved);
+    for (const QString& path : notRemoved) page.addError("Error Deleting File: \"" + path + '"');
 
-    // The install folder can only go once its log has.
-    QFile::remove(logPath);
-
-    QStringList handedOver;
-    // Children before their parents, whatever order the install made them in.
+    std::map<QString, QStringList> handedOver; // by the install that takes them
+    const auto removeFolder = [&](const QString& path) {
+        if (!QFileInfo(path).isDir() && !QFileInfo(path).isSymLink()) return; // already gone
+        const QString target = WithoutSlash(path);
+        if (scope.allowsFolder(target) && !QFileInfo(target).isSymLink() &&
+            WithRetries(page, [&] { return QDir().rmdir(target); }))
+            return;
+        const QString heir = scope.usedByAnother(target);
+        if (heir.isEmpty())
+            page.addError("Error Removing Folder: \"" + path + '"');
+        else
+            handedOver[heir] << path;
+    };
+    // Children before their parents, whatever order the install made them in;
+    // the folders that hold the log go after it, so that the log is the last
+    // thing removed that records them.
     QStringList ordered = folders;
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const QString& a, const QString& b) { return Depth(a) > Depth(b); });
+    const QString logOnDisk = OnDisk(logPath);
+    QStringList holdingLog;
     for (const QString& path : ordered) {
-        if (!QFileInfo(path).isDir() && !QFileInfo(path).isSymLink()) continue; // already gone
-        const QString target = WithoutSlash(path);
-        if (!scope.allowsFolder(target) || QFileInfo(target).isSymLink() ||
-            !WithRetries(page, [&] { return QDir().rmdir(target); })) {
-            const bool holdsShared = std::any_of(keptForOthers.begin(), keptForOthers.end(),
-                                                 [&](const QString& k) { return IsInside(k, target); });
-            if (!holdsShared) {
-                page.addError("Error Removing Folder: \"" + path + '"');
-            } else {
-                handedOver << path;
-                keptForOthers << WithSlash(target); // its parents stay as well
-            }
-        }
+        if (IsInside(logOnDisk, OnDisk(path)))
+            holdingLog << path;
+        else
+            removeFolder(path);
     }
+    // Until they are gone a private log records them, which the next setup
+    // run clears should this one be stopped in between.
+    InstallLogWriter last;
+    try {
+        last.openPrivate();
+        last.write(LogText::SetupStart + LogTimestamp());
+        for (const QString& path : holdingLog) last.LogCreatedFolder(path);
+    } catch (const InstallLogError& e) {
+        Utils::DebugMsg(QString::fromUtf8(e.what()));
+    }
+    QFile::remove(logPath);
+    for (const QString& path : holdingLog) removeFolder(path);
+    last.discard();
+
     // The install that still uses them removes them when it goes.
-    if (!handedOver.isEmpty() && !heirs.isEmpty() && !HandOverFolders(heirs.first(), handedOver))
-        for (const QString& f : handedOver) page.addError("Error Removing Folder: \"" + f + '"');
+    for (const auto& [heir, kept] : handedOver)
+        if (!HandOverFolders(heir, kept))
+            for (const QString& f : kept) page.addError("Error Removing Folder: \"" + f + '"');
     page.markRowDone(1);
     page.processMessages();
 

@@ -88,11 +88,12 @@ TEST_F(Installer, DefaultInstallLogsEveryEntryInItsOrder) {
              << fileEntry(configHome() + "/menus/applications-merged/quorlin-studio-Quorlin Studio.menu")
              << "Created folder (6): " + dataHome() + "/mime"
              << "Created folder (7): " + dataHome() + "/mime/packages"
+             // as soon as the type's package is in place
+             << "Created association: .qmf"
              << "Created folder (8): " + dataHome() + "/icons"
              << "Created folder (9): " + dataHome() + "/icons/hicolor"
              << "Created folder (10): " + dataHome() + "/icons/hicolor/48x48"
-             << "Created folder (11): " + dataHome() + "/icons/hicolor/48x48/mimetypes"
-             << "Created association: .qmf";
+             << "Created folder (11): " + dataHome() + "/icons/hicolor/48x48/mimetypes";
     EXPECT_EQ(log.mid(1, log.size() - 2).join('\n').toStdString(), expected.join('\n').toStdString());
 
     // The installed copy starts as the uninstaller; the programs can run.

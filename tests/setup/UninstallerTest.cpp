@@ -10,13 +10,25 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QDeadlineTimer>
 #include <QStandardPaths>
+#include <QThread>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
 
 using namespace TestSupport;
 using namespace Setup;
 using SetupTest::PrivateHome;
 
 namespace {
+
+QString EntryNameOf(int i) {
+    return QString::fromUtf8(Shortcuts[i].caption) + ".desktop";
+}
 
 class Uninstaller : public PrivateHome {
 protected:
@@ -364,6 +376,280 @@ TEST_F(Uninstaller, AMissingLogStopsBeforeAnythingIsRemoved) {
     EXPECT_TRUE(u.error.contains("setup.log")) << u.error.toStdString();
     EXPECT_TRUE(page.marks.empty());
     EXPECT_EQ(Tree(home), before);
+}
+
+// Homes as users have them, links at every name the install goes through:
+// the uninstall leaves everything (names, modes, link targets, contents) as
+// it was, with nothing on the page.
+TEST_F(Uninstaller, EveryHomeLayoutComesBackAsItWas) {
+    const QString userList = "[Default Applications]\ntext/plain=ed.desktop;\n";
+    const struct {
+        const char* label;
+        std::function<void(const QString& world)> layout; // makes the home and sets `home`
+        bool deleteEntries;                                // the user deletes the group's entries first
+    } rows[] = {
+        {"plain home", [&](const QString& w) { home = w + "home"; }, false},
+        {"home reached through a link",
+         [&](const QString& w) {
+             QDir().mkpath(w + "real-home");
+             QFile::link(w + "real-home", w + "home");
+             home = w + "home";
+         },
+         false},
+        {"applications folder a link",
+         [&](const QString& w) {
+             home = w + "home";
+             QDir().mkpath(w + "elsewhere/apps");
+             QDir().mkpath(home + "/.local/share");
+             QFile::link(w + "elsewhere/apps", home + "/.local/share/applications");
+         },
+         false},
+        {"group folder a link",
+         [&](const QString& w) {
+             home = w + "home";
+             QDir().mkpath(w + "elsewhere/group");
+             QDir().mkpath(home + "/.local/share/applications");
+             QFile::link(w + "elsewhere/group", home + "/.local/share/applications/Quorlin Studio");
+         },
+         false},
+        {"desktop a link",
+         [&](const QString& w) {
+             home = w + "home";
+             QDir().mkpath(w + "elsewhere/desk");
+             QDir().mkpath(home);
+             QFile::remove(home + "/Desktop");
+             QDir(home + "/Desktop").removeRecursively();
+             QFile::link(w + "elsewhere/desk", home + "/Desktop");
+         },
+         false},
+        {"entries deleted before the uninstall", [&](const QString& w) { home = w + "home"; }, true},
+        {"home through a link, entries deleted",
+         [&](const QString& w) {
+             QDir().mkpath(w + "real-home");
+             QFile::link(w + "real-home", w + "home");
+             home = w + "home";
+         },
+         true},
+        {"read-only associations list",
+         [&](const QString& w) {
+             home = w + "home";
+             QDir().mkpath(home + "/.config");
+             WriteFile(home + "/.config/mimeapps.list", userList.toUtf8());
+             QFile::setPermissions(home + "/.config/mimeapps.list",
+                                   QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+         },
+         false},
+        {"associations list a link to a file not made yet",
+         [&](const QString& w) {
+             home = w + "home";
+             QDir().mkpath(home + "/.config");
+             QDir().mkpath(w + "dotfiles");
+             QFile::link(w + "dotfiles/mimeapps.list", home + "/.config/mimeapps.list");
+         },
+         false},
+    };
+    int n = 0;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.label);
+        const QString world = dir() + QString("world%1/").arg(++n);
+        QDir().mkpath(world);
+        r.layout(world);
+        qputenv("HOME", home.toLocal8Bit());
+        qputenv("XDG_DATA_HOME", dataHome().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", configHome().toLocal8Bit());
+        makeUsualHome();
+        const QStringList before = Snapshot(world);
+        const QString list = configHome() + "/mimeapps.list";
+        const bool listWasLink = QFileInfo(list).isSymLink();
+        const QFile::Permissions listMode = QFileInfo(list).permissions();
+
+        const InstallResult installed = install(choices());
+        ASSERT_TRUE(installed.ok) << installed.error.toStdString();
+        EXPECT_TRUE(ReadFile(list).contains("application/x-quorlin-studio-menu=Quorlin Studio-Quorlin Studio "
+                                            "Menu Editor.desktop;"));
+        EXPECT_EQ(QFileInfo(list).isSymLink(), listWasLink);
+        if (listMode) {
+            EXPECT_EQ(QFileInfo(list).permissions(), listMode) << "the list keeps the mode it had";
+        }
+        if (r.deleteEntries) {
+            for (int i = 1; i <= ShortcutCount; ++i) QFile::remove(groupFolder() + EntryNameOf(i));
+        }
+
+        page = {};
+        const UninstallResult u = uninstall(installFolder());
+        ASSERT_TRUE(u.ok) << u.error.toStdString();
+        EXPECT_EQ(page.errors.join('\n').toStdString(), "");
+        EXPECT_EQ(Snapshot(world).join('\n').toStdString(), before.join('\n').toStdString());
+    }
+}
+
+// Two installs of ours with their own groups and folders: the type and the
+// folders both use go with the last of them, in either order.
+TEST_F(Uninstaller, TwoInstallsShareTheTypeAndFoldersUntilTheLastGoes) {
+    for (const bool newerFirst : {true, false}) {
+        SCOPED_TRACE(newerFirst ? "newer removed first" : "older removed first");
+        QDir(home).removeRecursively();
+        QDir().mkpath(home);
+        const QStringList before = Snapshot(home);
+        InstallChoices older = choices();
+        InstallChoices newer = choices();
+        newer.groupName = "Menus";
+        newer.installPath = dataHome() + "/Menus 9/";
+        ASSERT_TRUE(install(older).ok);
+        ASSERT_TRUE(install(newer).ok);
+        const QString package = dataHome() + "/mime/packages/quorlin-studio-menu.xml";
+
+        page = {};
+        ASSERT_TRUE(uninstall(newerFirst ? newer.installPath : older.installPath).ok);
+        EXPECT_EQ(page.errors.join('\n').toStdString(), "");
+        EXPECT_TRUE(QFileInfo::exists(package)) << "the other install still declares the type";
+        EXPECT_TRUE(QFileInfo::exists(dataHome() + "/icons/hicolor/48x48/mimetypes/"
+                                                   "application-x-quorlin-studio-menu.png"));
+
+        page = {};
+        ASSERT_TRUE(uninstall(newerFirst ? older.installPath : newer.installPath).ok);
+        EXPECT_EQ(page.errors.join('\n').toStdString(), "");
+        EXPECT_EQ(Snapshot(home).join('\n').toStdString(), before.join('\n').toStdString());
+    }
+}
+
+// An install stopped at any step by a name it cannot write: its installed
+// copy then restores the home exactly (the user's file that stopped it stays).
+TEST_F(Uninstaller, AnInstallStoppedAtAnyStepIsRemovedWhole) {
+    const QString apps = dataHome() + "/applications/Quorlin Studio/";
+    const struct {
+        const char* label;
+        QString blocker;   // a folder holding a file of the user's under this name
+        QString danglingTo; // else the associations list is a link to this path
+    } rows[] = {
+        {"an entry", apps + "Sample Menu.desktop", {}},
+        {"the group's directory file",
+         dataHome() + "/desktop-directories/quorlin-studio-Quorlin Studio.directory", {}},
+        {"the group's menu", configHome() + "/menus/applications-merged/quorlin-studio-Quorlin Studio.menu", {}},
+        {"the type's package", dataHome() + "/mime/packages/quorlin-studio-menu.xml", {}},
+        {"the associations list", configHome() + "/mimeapps.list", {}},
+        {"the associations list a link into a missing folder", {}, dir() + "gone/mimeapps.list"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.label);
+        QDir(home).removeRecursively();
+        QDir().mkpath(home);
+        makeUsualHome();
+        if (!r.blocker.isEmpty()) {
+            QDir().mkpath(r.blocker);
+            WriteFile(r.blocker + "/mine", "mine");
+        } else {
+            QFile::link(r.danglingTo, configHome() + "/mimeapps.list");
+        }
+        const QStringList before = Snapshot(home);
+        InstallChoices c = choices();
+        c.replaceApproved = {r.blocker};
+        const InstallResult failed = install(c);
+        ASSERT_FALSE(failed.ok);
+        EXPECT_TRUE(failed.error.endsWith("Quorlin Studio Software Setup\".")) << failed.error.toStdString();
+
+        page = {};
+        const UninstallResult u = uninstall(installFolder());
+        ASSERT_TRUE(u.ok) << u.error.toStdString();
+        EXPECT_EQ(page.errors.join('\n').toStdString(), "");
+        EXPECT_EQ(Snapshot(home).join('\n').toStdString(), before.join('\n').toStdString());
+    }
+}
+
+// What a setup stopped before its log reached the install folder left: the
+// next run clears its private log and the empty folders it records, so that
+// run's uninstall leaves nothing; a log a running setup holds is never taken.
+TEST_F(Uninstaller, WhatAStoppedSetupLeftIsClearedByTheNextRun) {
+    makeUsualHome();
+    const QStringList before = Snapshot(home);
+    // Stopped just after it made the install folder.
+    QDir().mkpath(installFolder());
+    WriteFile(tempFolder() + "/quorlin-setup-AbC123.log",
+              ("Setup start: today\r\nInstallation Path: " + installFolder() +
+               "\r\nCreating folder: " + WithoutSlash(installFolder()) + "\r\n")
+                  .toUtf8());
+    // A file of that name that is not a log of ours stays.
+    WriteFile(tempFolder() + "/quorlin-setup-zzzzzz.log", "not a log\r\n");
+    // A running setup's private log stays while it is held.
+    InstallLogWriter running;
+    running.openPrivate();
+    running.write("Setup start: now");
+    running.write(QString("Creating folder: ") + dir() + "held");
+    QDir().mkpath(dir() + "held");
+
+    ASSERT_TRUE(install(choices()).ok);
+    ASSERT_TRUE(uninstall(installFolder()).ok);
+    EXPECT_EQ(page.errors.join('\n').toStdString(), "");
+    EXPECT_EQ(Snapshot(home).join('\n').toStdString(), before.join('\n').toStdString());
+    EXPECT_EQ(Tree(tempFolder()).filter(QRegularExpression("^quorlin-setup-.*\\.log$")),
+              (QStringList{QFileInfo(running.path()).fileName(), "quorlin-setup-zzzzzz.log"}));
+    EXPECT_TRUE(QFileInfo(dir() + "held").isDir());
+    running.discard();
+}
+
+// Runs a setup step in a child process that ends right after its n-th log
+// entry is on disk, as kill -9 ends it (nothing cleaned up). True when it
+// was stopped there, false when it finished first.
+bool StoppedAfterEntry(int n, const std::function<void()>& step) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        int seen = 0;
+        InstallLogWriter::entryWritten = [&] {
+            if (++seen == n) ::_exit(9);
+        };
+        step();
+        ::_exit(0);
+    }
+    QDeadlineTimer deadline(60000);
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (deadline.hasExpired()) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            ADD_FAILURE() << "the stopped setup hung";
+            return false;
+        }
+        QThread::msleep(5); // polls a child process; no condition to wait on
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 9;
+}
+
+// A setup killed at any log entry of its install or its uninstall: a
+// second run and its uninstall leave nothing of ours anywhere (home,
+// temporary folder) and the user's files as they were.
+TEST_F(Uninstaller, ASetupKilledAtAnyEntryIsClearedByTheNextRunAndItsUninstall) {
+    const auto leavesNothing = [&](const QStringList& before) {
+        const InstallResult again = install(choices());
+        ASSERT_TRUE(again.ok) << again.error.toStdString();
+        page = {};
+        ASSERT_TRUE(uninstall(installFolder()).ok);
+        EXPECT_EQ(page.errors.join('\n').toStdString(), "");
+        EXPECT_EQ(Snapshot(home).join('\n').toStdString(), before.join('\n').toStdString());
+        EXPECT_EQ(Tree(dir()).filter(QRegularExpression("(^|/)(quorlin-setup-[^/]*\\.log|\\.qs-[^/]*\\.tmp)$")),
+                  QStringList());
+    };
+    const auto freshHome = [&] {
+        QDir(home).removeRecursively();
+        QDir().mkpath(home);
+        WriteFile(home + "/notes.txt", "the user's");
+        return Snapshot(home);
+    };
+    int installStops = 0;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(QString("install killed after entry %1").arg(n).toStdString());
+        const QStringList before = freshHome();
+        if (!StoppedAfterEntry(n, [&] { install(choices()); })) break;
+        ++installStops;
+        leavesNothing(before);
+    }
+    EXPECT_GT(installStops, 40);
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(QString("uninstall killed after entry %1").arg(n).toStdString());
+        const QStringList before = freshHome();
+        ASSERT_TRUE(install(choices()).ok);
+        if (!StoppedAfterEntry(n, [&] { uninstall(installFolder()); })) break;
+        leavesNothing(before);
+    }
 }
 
 TEST_F(Uninstaller, AnAssociationAlreadyGoneIsListedAndOnlyThen) {
