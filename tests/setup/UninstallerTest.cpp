@@ -383,83 +383,53 @@ TEST_F(Uninstaller, AMissingLogStopsBeforeAnythingIsRemoved) {
 // it was, with nothing on the page.
 TEST_F(Uninstaller, EveryHomeLayoutComesBackAsItWas) {
     const QString userList = "[Default Applications]\ntext/plain=ed.desktop;\n";
+    enum class List { Usual, ReadOnly, LinkToNothingYet };
     const struct {
         const char* label;
-        std::function<void(const QString& world)> layout; // makes the home and sets `home`
-        bool deleteEntries;                                // the user deletes the group's entries first
+        bool homeThroughLink;
+        QString linkAt;     // this name under the home is a link to a folder elsewhere
+        bool deleteEntries; // the user deletes the group's entries first
+        List list;
     } rows[] = {
-        {"plain home", [&](const QString& w) { home = w + "home"; }, false},
-        {"home reached through a link",
-         [&](const QString& w) {
-             QDir().mkpath(w + "real-home");
-             QFile::link(w + "real-home", w + "home");
-             home = w + "home";
-         },
-         false},
-        {"applications folder a link",
-         [&](const QString& w) {
-             home = w + "home";
-             QDir().mkpath(w + "elsewhere/apps");
-             QDir().mkpath(home + "/.local/share");
-             QFile::link(w + "elsewhere/apps", home + "/.local/share/applications");
-         },
-         false},
-        {"group folder a link",
-         [&](const QString& w) {
-             home = w + "home";
-             QDir().mkpath(w + "elsewhere/group");
-             QDir().mkpath(home + "/.local/share/applications");
-             QFile::link(w + "elsewhere/group", home + "/.local/share/applications/Quorlin Studio");
-         },
-         false},
-        {"desktop a link",
-         [&](const QString& w) {
-             home = w + "home";
-             QDir().mkpath(w + "elsewhere/desk");
-             QDir().mkpath(home);
-             QFile::remove(home + "/Desktop");
-             QDir(home + "/Desktop").removeRecursively();
-             QFile::link(w + "elsewhere/desk", home + "/Desktop");
-         },
-         false},
-        {"entries deleted before the uninstall", [&](const QString& w) { home = w + "home"; }, true},
-        {"home through a link, entries deleted",
-         [&](const QString& w) {
-             QDir().mkpath(w + "real-home");
-             QFile::link(w + "real-home", w + "home");
-             home = w + "home";
-         },
-         true},
-        {"read-only associations list",
-         [&](const QString& w) {
-             home = w + "home";
-             QDir().mkpath(home + "/.config");
-             WriteFile(home + "/.config/mimeapps.list", userList.toUtf8());
-             QFile::setPermissions(home + "/.config/mimeapps.list",
-                                   QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-         },
-         false},
-        {"associations list a link to a file not made yet",
-         [&](const QString& w) {
-             home = w + "home";
-             QDir().mkpath(home + "/.config");
-             QDir().mkpath(w + "dotfiles");
-             QFile::link(w + "dotfiles/mimeapps.list", home + "/.config/mimeapps.list");
-         },
-         false},
+        {"plain home", false, {}, false, List::Usual},
+        {"home reached through a link", true, {}, false, List::Usual},
+        {"applications folder a link", false, ".local/share/applications", false, List::Usual},
+        {"group folder a link", false, ".local/share/applications/Quorlin Studio", false, List::Usual},
+        {"desktop a link", false, "Desktop", false, List::Usual},
+        {"entries deleted before the uninstall", false, {}, true, List::Usual},
+        {"home through a link, applications a link, entries deleted", true, ".local/share/applications", true,
+         List::Usual},
+        {"read-only associations list", false, {}, false, List::ReadOnly},
+        {"associations list a link to a file not made yet", false, {}, false, List::LinkToNothingYet},
     };
     int n = 0;
     for (const auto& r : rows) {
         SCOPED_TRACE(r.label);
         const QString world = dir() + QString("world%1/").arg(++n);
-        QDir().mkpath(world);
-        r.layout(world);
+        home = world + "home";
+        if (r.homeThroughLink) {
+            QDir().mkpath(world + "real-home");
+            QFile::link(world + "real-home", home);
+        }
+        QDir().mkpath(home + "/.config");
+        if (!r.linkAt.isEmpty()) {
+            QDir().mkpath(world + "elsewhere/folder");
+            QDir().mkpath(QFileInfo(home + '/' + r.linkAt).path());
+            QFile::link(world + "elsewhere/folder", home + '/' + r.linkAt);
+        }
+        const QString list = home + "/.config/mimeapps.list";
+        if (r.list == List::ReadOnly) {
+            WriteFile(list, userList.toUtf8());
+            QFile::setPermissions(list, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        } else if (r.list == List::LinkToNothingYet) {
+            QDir().mkpath(world + "dotfiles");
+            QFile::link(world + "dotfiles/mimeapps.list", list);
+        }
         qputenv("HOME", home.toLocal8Bit());
         qputenv("XDG_DATA_HOME", dataHome().toLocal8Bit());
         qputenv("XDG_CONFIG_HOME", configHome().toLocal8Bit());
         makeUsualHome();
         const QStringList before = Snapshot(world);
-        const QString list = configHome() + "/mimeapps.list";
         const bool listWasLink = QFileInfo(list).isSymLink();
         const QFile::Permissions listMode = QFileInfo(list).permissions();
 
