@@ -48,6 +48,15 @@ protected:
         EXPECT_EQ(page.errors.join('\n').toStdString(), "");
         EXPECT_EQ(Tree(home).join('\n').toStdString(), before.join('\n').toStdString());
     }
+    // The uninstall of the install in `installed` leaves nothing on the page
+    // and everything below root exactly as Snapshot saw it before.
+    void uninstallRestores(const QString& installed, const QString& root, const QStringList& before) {
+        page = {};
+        const UninstallResult u = uninstall(installed);
+        ASSERT_TRUE(u.ok) << u.error.toStdString();
+        EXPECT_EQ(page.errors.join('\n').toStdString(), "");
+        EXPECT_EQ(Snapshot(root).join('\n').toStdString(), before.join('\n').toStdString());
+    }
 };
 
 TEST_F(Uninstaller, TheInstalledCopyLeavesTheHomeAsItWas) {
@@ -445,11 +454,7 @@ TEST_F(Uninstaller, EveryHomeLayoutComesBackAsItWas) {
             for (int i = 1; i <= ShortcutCount; ++i) QFile::remove(groupFolder() + EntryNameOf(i));
         }
 
-        page = {};
-        const UninstallResult u = uninstall(installFolder());
-        ASSERT_TRUE(u.ok) << u.error.toStdString();
-        EXPECT_EQ(page.errors.join('\n').toStdString(), "");
-        EXPECT_EQ(Snapshot(world).join('\n').toStdString(), before.join('\n').toStdString());
+        uninstallRestores(installFolder(), world, before);
     }
 }
 
@@ -476,10 +481,7 @@ TEST_F(Uninstaller, TwoInstallsShareTheTypeAndFoldersUntilTheLastGoes) {
         EXPECT_TRUE(QFileInfo::exists(dataHome() + "/icons/hicolor/48x48/mimetypes/"
                                                    "application-x-quorlin-studio-menu.png"));
 
-        page = {};
-        ASSERT_TRUE(uninstall(newerFirst ? older.installPath : newer.installPath).ok);
-        EXPECT_EQ(page.errors.join('\n').toStdString(), "");
-        EXPECT_EQ(Snapshot(home).join('\n').toStdString(), before.join('\n').toStdString());
+        uninstallRestores(newerFirst ? older.installPath : newer.installPath, home, before);
     }
 }
 
@@ -518,11 +520,7 @@ TEST_F(Uninstaller, AnInstallStoppedAtAnyStepIsRemovedWhole) {
         ASSERT_FALSE(failed.ok);
         EXPECT_TRUE(failed.error.endsWith("Quorlin Studio Software Setup\".")) << failed.error.toStdString();
 
-        page = {};
-        const UninstallResult u = uninstall(installFolder());
-        ASSERT_TRUE(u.ok) << u.error.toStdString();
-        EXPECT_EQ(page.errors.join('\n').toStdString(), "");
-        EXPECT_EQ(Snapshot(home).join('\n').toStdString(), before.join('\n').toStdString());
+        uninstallRestores(installFolder(), home, before);
     }
 }
 
@@ -548,9 +546,7 @@ TEST_F(Uninstaller, WhatAStoppedSetupLeftIsClearedByTheNextRun) {
     QDir().mkpath(dir() + "held");
 
     ASSERT_TRUE(install(choices()).ok);
-    ASSERT_TRUE(uninstall(installFolder()).ok);
-    EXPECT_EQ(page.errors.join('\n').toStdString(), "");
-    EXPECT_EQ(Snapshot(home).join('\n').toStdString(), before.join('\n').toStdString());
+    uninstallRestores(installFolder(), home, before);
     EXPECT_EQ(Tree(tempFolder()).filter(QRegularExpression("^quorlin-setup-.*\\.log$")),
               (QStringList{QFileInfo(running.path()).fileName(), "quorlin-setup-zzzzzz.log"}));
     EXPECT_TRUE(QFileInfo(dir() + "held").isDir());
@@ -591,10 +587,7 @@ TEST_F(Uninstaller, ASetupKilledAtAnyEntryIsClearedByTheNextRunAndItsUninstall) 
     const auto leavesNothing = [&](const QStringList& before) {
         const InstallResult again = install(choices());
         ASSERT_TRUE(again.ok) << again.error.toStdString();
-        page = {};
-        ASSERT_TRUE(uninstall(installFolder()).ok);
-        EXPECT_EQ(page.errors.join('\n').toStdString(), "");
-        EXPECT_EQ(Snapshot(home).join('\n').toStdString(), before.join('\n').toStdString());
+        uninstallRestores(installFolder(), home, before);
         EXPECT_EQ(Tree(dir()).filter(QRegularExpression("(^|/)(quorlin-setup-[^/]*\\.log|\\.qs-[^/]*\\.tmp)$")),
                   QStringList());
     };
