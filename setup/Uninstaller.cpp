@@ -350,6 +350,11 @@ UninstallResult RunUninstall(const QString& setupFolder, UninstallPage& page, co
         Utils::DebugMsg(QString::fromUtf8(e.what()));
     }
     QFile::remove(logPath);
+    try {
+        if (last.isOpen()) last.write(QStringLiteral("Install log removed: ") + logPath);
+    } catch (const InstallLogError& e) {
+        Utils::DebugMsg(QString::fromUtf8(e.what()));
+    }
     for (const QString& path : holdingLog) removeFolder(path);
     last.discard();
 
