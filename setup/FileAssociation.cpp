@@ -54,22 +54,6 @@ void WriteWhole(const QString& path, const QByteArray& bytes) {
     }
 }
 
-// The default entries of type under "[Default Applications]".
-QStringList DefaultsOf(const QString& text, const QString& type) {
-    QStringList ids;
-    bool inGroup = false;
-    for (const QString& line : SplitLines(text)) {
-        if (IsGroupHeader(line)) {
-            inGroup = line.trimmed() == DefaultGroup;
-            continue;
-        }
-        if (!inGroup || KeyOf(line) != type) continue;
-        for (const QString& id : line.mid(line.indexOf('=') + 1).split(';', Qt::SkipEmptyParts))
-            ids << id.trimmed();
-    }
-    return ids;
-}
-
 // A text file of the desktop's configuration, or nullopt with a message.
 std::optional<QByteArray> ReadText(const QString& path, QString* why = nullptr) {
     return SafeFile::ReadWhole(path, kMaxTextBytes, why);
