@@ -13,6 +13,7 @@
 #include "platform/WindowState.h"
 #include "player/ButtonCommand.h"
 #include "player/PackageReader.h"
+#include "player/DiscRoot.h"
 #include "player/Sounds.h"
 
 #include <QAction>
@@ -272,6 +273,8 @@ void MenuWindow::Form_Load(const QString& programFile) {
     const QFileInfo program(programFile);
     AppPath = QDir::toNativeSeparators(program.absolutePath());
     if (!AppPath.endsWith(QDir::separator())) AppPath += QDir::separator();
+    // The disc is fixed here once; a disc ejected later stays gone.
+    DiscRoot::FixFor(AppPath);
     AppTitle = QGuiApplication::applicationDisplayName();
     RecordStream::ExeName = program.fileName();
 
@@ -356,7 +359,9 @@ bool MenuWindow::LoadMenu(const QString& name) {
 
     // 2-4. The program file, at the packaged menu.
     BinError = 0;
-    const bool opened = BinFileOpen(ExeName, AppPath, 0, false);
+    // The program file is on the disc: once the disc is gone, a file of its
+    // name elsewhere is not read in its place.
+    const bool opened = DiscRoot::Holds(AppPath + ExeName) && BinFileOpen(ExeName, AppPath, 0, false);
     hide();
     QString seekName = name;
     if (opened) SeekPackageFile(seekName);
