@@ -30,6 +30,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <cmath>
+#include <malloc.h>
 #include <optional>
 #include <stdexcept>
 
@@ -260,10 +261,20 @@ void MenuWindow::ResetSlot(int n) {
 
 // An icon file holds a few small pictures; anything larger is not one.
 constexpr qint64 kMaxIconBytes = 16 * 1024 * 1024;
+// The size from which the C library hands a block out by mapping it (its
+// own starting value, kept fixed).
+constexpr int kSystemBlockBytes = 128 * 1024;
 
 void MenuWindow::Form_Load(const QString& programFile) {
     if (loadRan_) return;
     loadRan_ = true;
+    // Blocks of kSystemBlockBytes or more (pictures, compressed blocks, the
+    // readers' buffers) come straight from the system and go back to it when
+    // freed. Left alone, the C library raises this threshold to the largest
+    // block freed so far, after which such blocks stay in the heap of the
+    // helper thread that made them: every switch between large menus then
+    // left freed pictures behind in each helper's heap.
+    mallopt(M_MMAP_THRESHOLD, kSystemBlockBytes);
     // The menu's text font is looked up in the font database, which the
     // platform reads in full on first use; a helper thread reads it meanwhile
     // (the database is shared and guarded), so the start menu's pictures and
