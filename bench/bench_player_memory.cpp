@@ -8,9 +8,15 @@
 // Goal: at most 1.5 x the pixel bytes of the menu shown + 35 MB, the switch
 // included; and for any package of 1 MB or less at most 400 MB.
 //
+// Switching: two photo-like menus of the same size (1536 x 1152, and
+// 2800 x 2800) switched back and forth 100 times. Goal: the resident set
+// after the last switch within 20 MB of the one after the first, so the
+// player holds what the menu shown needs, not what earlier menus left behind.
+//
 // Usage: bench_player_memory [scratch folder] (default: the system's temporary
 // folder). The child processes use QT_QPA_PLATFORM as set, offscreen when unset.
 // Internally: bench_player_memory --child <autorun program> [menu to switch to]
+//             bench_player_memory --switching <autorun program> <menu> <other menu> <switches>
 #include "menudoc/MenuFile.h"
 #include "menudoc/Package.h"
 #include "menudoc/Utils.h"
@@ -135,6 +141,41 @@ int child(const QString& program, const QString& switchTo) {
     return box.asked.empty() ? 0 : 4;
 }
 
+// The switching child: the start menu shown, then `switches` switches between
+// the two menus; prints the resident set after the first switch and after the last.
+int switchingChild(const QString& program, const QString& first, const QString& second, int switches) {
+    Platform::ScriptedMessageBox box;
+    Platform::setMessageBox(&box);
+    QCoreApplication::setApplicationName(QStringLiteral("Quorlin Studio"));
+    MenuWindow window;
+    window.Form_Load(program);
+    if (window.StartupFailed) return 2;
+    const auto resident = [] {
+        QFile f(QStringLiteral("/proc/self/status"));
+        if (!f.open(QIODevice::ReadOnly)) return qint64(-1);
+        for (const QByteArray& line : f.readAll().split('\n'))
+            if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+        return qint64(-1);
+    };
+    qint64 afterFirst = 0;
+    for (int i = 1; i <= switches; ++i) {
+        const QString& to = i % 2 ? second : first;
+        if (!window.LoadMenu(to) || window.CurrentMenuName != to) return 3;
+        QCoreApplication::processEvents();
+        if (i == 1) afterFirst = resident();
+    }
+    for (const auto& asked : box.asked) std::fprintf(stderr, "message: %s\n", qPrintable(asked.text));
+    std::printf("%lld %lld\n", afterFirst, resident());
+    return box.asked.empty() ? 0 : 4;
+}
+
+// A photo-like menu of w x h whose one small button switches to `next`.
+MenuFileFields photoMenu(int w, int h, quint32 seed, const QString& next) {
+    MenuFileFields f = menu(false, seed, next);
+    f.Buttons[0].Pics[0] = noise(w, h, seed);
+    return f;
+}
+
 struct Case {
     const char* label;
     QString program;
@@ -149,6 +190,12 @@ int main(int argc, char** argv) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication app(argc, argv);
         return child(QString::fromLocal8Bit(argv[2]), argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString());
+    }
+    if (argc == 6 && QByteArray(argv[1]) == "--switching") {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        return switchingChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                              QString::fromLocal8Bit(argv[4]), QByteArray(argv[5]).toInt());
     }
     QCoreApplication app(argc, argv);
     Platform::ScriptedMessageBox box;
@@ -201,6 +248,38 @@ int main(int argc, char** argv) {
         std::printf("%-55s package %7.3f MB  pixels %6.1f MB  peak %6.1f MB (%5.1f MiB)  goal %6.1f MB  %s\n",
                     c.label, double(package) / kMB, double(c.shownPixelBytes) / kMB, double(peak) / kMB,
                     double(peak) / 1048576.0, goal / kMB, met ? "met" : "NOT MET");
+    }
+
+    const struct {
+        const char* label;
+        int w, h;
+    } switching[] = {{"two 1536 x 1152 photo-like menus, 100 switches", 1536, 1152},
+                     {"two 2800 x 2800 photo-like menus, 100 switches", 2800, 2800}};
+    for (const auto& c : switching) {
+        const QString name = QStringLiteral("Switch%1").arg(c.w);
+        const QString program =
+            buildDisc(folder, name,
+                      {{QStringLiteral("a.qmf"), photoMenu(c.w, c.h, 0x996633, QStringLiteral("b.qmf"))},
+                       {QStringLiteral("b.qmf"), photoMenu(c.w, c.h, 0x336699, QStringLiteral("a.qmf"))}});
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--switching"), program, QStringLiteral("a.qmf"), QStringLiteral("b.qmf"),
+                 QStringLiteral("100")});
+        const QList<QByteArray> figures = p.waitForFinished(300000) && p.exitCode() == 0
+                                              ? p.readAllStandardOutput().trimmed().split(' ')
+                                              : QList<QByteArray>();
+        if (figures.size() != 2) {
+            std::printf("%-55s child failed (exit %d)\n", c.label, p.exitCode());
+            allMet = false;
+            continue;
+        }
+        const double first = figures[0].toDouble(), last = figures[1].toDouble();
+        const double goal = first + 20 * kMB;
+        const bool met = last <= goal;
+        allMet = allMet && met;
+        std::printf("%-55s resident after the first %6.1f MB, after the last %6.1f MB  goal %6.1f MB  %s\n",
+                    c.label, first / kMB, last / kMB, goal / kMB, met ? "met" : "NOT MET");
     }
     return allMet ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include "menudoc/Package.h"
 #include "menudoc/Utils.h"
 #include "platform/Shell.h"
+#include "player/DiscRoot.h"
 #include "player/MenuWindow.h"
 #include "player/PackageReader.h"
 #include "player/Sounds.h"
@@ -18,7 +19,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
-#include <QStorageInfo>
 #include <QTextStream>
 #include <QTimer>
 #include <stdexcept>
@@ -118,12 +118,7 @@ QString SlashesToBackslashes(const QString& path) {
 }
 
 QString PlayerDrive() {
-    if (PlayerDriveHook) return PlayerDriveHook();
-    const QStorageInfo info(AppPath);
-    QString root = info.isValid() ? info.rootPath() : QDir::rootPath();
-    root = QDir::toNativeSeparators(root);
-    while (root.endsWith(QDir::separator())) root.chop(1);
-    return root;
+    return DiscRoot::Root();
 }
 
 QString ReplaceDrive(const QString& text) {
@@ -231,6 +226,10 @@ void LaunchButton(int n, MenuWindow& form) {
 
     Platform::ShellRequest req;
     bool fileTarget = false;
+    // The path on the disc that the command starts or hands on, and whether
+    // its arguments name the disc: a disc that is gone has neither.
+    QString discTarget;
+    bool argumentOnDisc = false;
 
     if (C.startsWith(QLatin1String("%NOPROC%"))) {
         // 2. Form 1: the rest is the target, started without a window. A
@@ -245,6 +244,7 @@ void LaunchButton(int n, MenuWindow& form) {
         req.directory = folderOf(req.file);
         req.show = Platform::shHide;
         fileTarget = true;
+        discTarget = req.file;
     } else if (C == QLatin1String("*")) {
         // 3. Form 2: no action but the no-action sound; no menu flags.
         Sounds::PlayNoActionSound(AppPath);
@@ -295,9 +295,10 @@ void LaunchButton(int n, MenuWindow& form) {
         // 11. A missing file is searched for (folders never are).
         // A target on the disc, with or without a folder, starts in its own
         // folder there; "." and ".." never lead off the disc.
+        // A disc that is gone is neither looked at nor searched.
         if (fileTarget) {
             const QString onDisc = DiscPath(T);
-            if (!T.endsWith(QDir::separator()) && !QFileInfo(onDisc).isFile()) {
+            if (DiscRoot::Holds(onDisc) && !T.endsWith(QDir::separator()) && !QFileInfo(onDisc).isFile()) {
                 PlayClickSound(menuName, n, true);
                 T = findTarget(T);
                 // A close during the search ends the command: nothing starts.
@@ -307,6 +308,7 @@ void LaunchButton(int n, MenuWindow& form) {
                 T = onDisc;
             }
             F = folderOf(T);
+            discTarget = T;
         }
         // 12. A web address goes to the browser when one is registered.
         if (startsWithCi(T, "http") || startsWithCi(T, "www") || startsWithCi(T, "ftp")) {
@@ -341,10 +343,12 @@ void LaunchButton(int n, MenuWindow& form) {
         const bool folder = T.endsWith(u'\\') || (fileTarget && T.endsWith(QDir::separator()));
         req.verb = folder ? QStringLiteral("explore") : QStringLiteral("open");
         req.file = T;
-        if (targetAsParameter)
+        if (targetAsParameter) {
             req.arguments = QStringList{P};
-        else
+        } else {
             req.arguments = ArgumentList(P);
+            argumentOnDisc = P.contains(QLatin1String("%CD%"));
+        }
         req.directory = F;
         req.show = b.MaximizeTarget == 0                               ? Platform::shNormal
                    : (b.MaximizeTarget == 1 || b.MaximizeTarget == -1) ? Platform::shMaximized
@@ -353,7 +357,11 @@ void LaunchButton(int n, MenuWindow& form) {
 
     // 15. Start it, unless the menu was closed while the command ran.
     if (form.ExitAsked()) return;
-    const int rc = Platform::shell().execute(req);
+    // Once the disc is gone its paths are not found, and nothing of the same
+    // name elsewhere starts in their place.
+    const bool discGone = (!discTarget.isEmpty() && !DiscRoot::Holds(discTarget)) ||
+                          (argumentOnDisc && !DiscRoot::Present());
+    const int rc = discGone ? Platform::seFileNotFound : Platform::shell().execute(req);
     pumpMessages();
     PlayClickSound(menuName, n, true);
 

@@ -42,12 +42,10 @@ void ReadErrorSwitches();
 QString DecodeMessageBreaks(const QString& text);
 // Each "/" and "\" becomes the platform separator.
 QString SlashesToBackslashes(const QString& path);
-// The player's drive: the root of the file system holding AppPath, without a
-// trailing separator ("" when that is the root of the whole tree).
+// The player's drive: the disc's root as fixed when the player started
+// (DiscRoot::Root), without a trailing separator ("" when that is the root of
+// the whole tree).
 QString PlayerDrive();
-// Tests stand a folder in for the disc's mount point; when empty PlayerDrive
-// asks the file system.
-inline std::function<QString()> PlayerDriveHook;
 // text with each "%CD%:" and then each "%CD%" replaced by PlayerDrive().
 QString ReplaceDrive(const QString& text);
 // A path on the disc as the platform names it: a relative path is taken from

@@ -13,6 +13,7 @@
 #include "platform/WindowState.h"
 #include "player/ButtonCommand.h"
 #include "player/PackageReader.h"
+#include "player/DiscRoot.h"
 #include "player/Sounds.h"
 
 #include <QAction>
@@ -29,6 +30,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <cmath>
+#include <malloc.h>
 #include <optional>
 #include <stdexcept>
 
@@ -259,10 +261,20 @@ void MenuWindow::ResetSlot(int n) {
 
 // An icon file holds a few small pictures; anything larger is not one.
 constexpr qint64 kMaxIconBytes = 16 * 1024 * 1024;
+// The size from which the C library hands a block out by mapping it (its
+// own starting value, kept fixed).
+constexpr int kSystemBlockBytes = 128 * 1024;
 
 void MenuWindow::Form_Load(const QString& programFile) {
     if (loadRan_) return;
     loadRan_ = true;
+    // Blocks of kSystemBlockBytes or more (pictures, compressed blocks, the
+    // readers' buffers) come straight from the system and go back to it when
+    // freed. Left alone, the C library raises this threshold to the largest
+    // block freed so far, after which such blocks stay in the heap of the
+    // helper thread that made them: every switch between large menus then
+    // left freed pictures behind in each helper's heap.
+    mallopt(M_MMAP_THRESHOLD, kSystemBlockBytes);
     // The menu's text font is looked up in the font database, which the
     // platform reads in full on first use; a helper thread reads it meanwhile
     // (the database is shared and guarded), so the start menu's pictures and
@@ -272,6 +284,8 @@ void MenuWindow::Form_Load(const QString& programFile) {
     const QFileInfo program(programFile);
     AppPath = QDir::toNativeSeparators(program.absolutePath());
     if (!AppPath.endsWith(QDir::separator())) AppPath += QDir::separator();
+    // The disc is fixed here once; a disc ejected later stays gone.
+    DiscRoot::FixFor(AppPath);
     AppTitle = QGuiApplication::applicationDisplayName();
     RecordStream::ExeName = program.fileName();
 
@@ -356,7 +370,9 @@ bool MenuWindow::LoadMenu(const QString& name) {
 
     // 2-4. The program file, at the packaged menu.
     BinError = 0;
-    const bool opened = BinFileOpen(ExeName, AppPath, 0, false);
+    // The program file is on the disc: once the disc is gone, a file of its
+    // name elsewhere is not read in its place.
+    const bool opened = DiscRoot::Holds(AppPath + ExeName) && BinFileOpen(ExeName, AppPath, 0, false);
     hide();
     QString seekName = name;
     if (opened) SeekPackageFile(seekName);

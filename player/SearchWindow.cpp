@@ -11,6 +11,7 @@
 #include "menudoc/Utils.h"
 #include "platform/WindowKinds.h"
 #include "player/ButtonCommand.h"
+#include "player/DiscRoot.h"
 #include "player/MenuWindow.h"
 
 #include <QCoreApplication>
@@ -142,6 +143,13 @@ bool ListFolder(const QString& folder, const QString& name, bool haveDev, dev_t 
                 std::deque<QString>& queue, QString& answer) {
     DIR* d = ::opendir(QFile::encodeName(folder).constData());
     if (!d) return false;
+    // The folder opened is the one on the disc, not what its path names after
+    // an eject that came between the check and the opening.
+    struct stat opened;
+    if (haveDev && (::fstat(::dirfd(d), &opened) != 0 || opened.st_dev != dev)) {
+        ::closedir(d);
+        return false;
+    }
     bool found = false;
     while (const dirent* e = ::readdir(d)) {
         const QString entry = QFile::decodeName(e->d_name);
@@ -240,8 +248,13 @@ QString SearchTree(const QString& name, bool showWindow, const QString& root) {
             window->lblDir->setText(folder);
         }
         QCoreApplication::processEvents();
-        // A cancel or a close while messages ran takes effect before the folder is listed.
+        // A cancel or a close while messages ran takes effect before the folder
+        // is listed; a disc ejected meanwhile ends the walk: nothing is found.
         if (stopped()) break;
+        if (!DiscRoot::Holds(folder)) {
+            answer = QStringLiteral("-1");
+            break;
+        }
         if (ListFolder(folder, name, haveDev, dev, queue, answer)) break;
     }
     if (window) {
@@ -254,6 +267,7 @@ QString SearchTree(const QString& name, bool showWindow, const QString& root) {
 QString FindMissingTarget(const QString& path, const QString& appPath, const QString& drive) {
     QCoreApplication::processEvents();
     for (const QString& candidate : CandidatePaths(path, appPath, drive)) {
+        if (!DiscRoot::Holds(QDir::cleanPath(candidate))) continue; // not while the disc is gone
         const QString found = ExistingNormalFile(candidate);
         if (!found.isEmpty()) return found;
     }

@@ -7,6 +7,7 @@
 #include "menudoc/SafeFile.h"
 #include "platform/Sound.h"
 #include "player/ButtonCommand.h"
+#include "player/DiscRoot.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -88,6 +89,8 @@ QString FindSoundFile(const QString& folder, const QStringList& names, bool hidd
     // Sound files lie in the folder itself: a name never leads above it.
     QString top = folder;
     while (top.endsWith(QDir::separator())) top.chop(1);
+    // A disc that is gone has no sound files: the built-in sounds play.
+    if (!DiscRoot::Holds(QDir::cleanPath(folder))) return {};
     for (const QString& name : names) {
         if (name.isEmpty() || (!hiddenCounts && Hidden(name))) continue;
         const QString file = ButtonCommand::DiscPath(name, folder, top);

@@ -3,6 +3,8 @@
 // state), the messages of the two shell errors, the sub-menu forms and the
 // menu flags.
 #include "player/ButtonCommand.h"
+#include "platform/Sound.h"
+#include "player/DiscRoot.h"
 #include "platform/ShellScripted.h"
 #include "player/MenuWindow.h"
 #include "player/PackageReader.h"
@@ -363,7 +365,7 @@ TEST_F(Launch, EveryDiscPathStaysOnTheDisc) {
         ASSERT_TRUE(QDir().mkpath(mount));
         WriteFile(dir() + "install.sh", "#!/bin/sh\n");
         Utils::AppPath = mount + S;
-        ButtonCommand::PlayerDriveHook = [mount] { return mount; };
+        DiscRoot::FixAt(mount);
         for (const auto& r : rows) {
             SCOPED_TRACE(QString(r.label + QStringLiteral(" on ") + mount).toStdString());
             shell.requests.clear();
@@ -382,6 +384,97 @@ TEST_F(Launch, EveryDiscPathStaysOnTheDisc) {
         WriteFile(mount + "/click.wav", "RIFF");
         EXPECT_EQ(Sounds::FindSoundFile(Utils::AppPath, {"x/../click.wav"}, true), mount + "/click.wav");
     }
+}
+
+// A disc ejected while the menu runs (unmounted lazily, so its mount point's
+// path then names a folder elsewhere) is stood in for by a folder fixed as the
+// disc's root and renamed away after start, with a folder of the same name
+// put in its place that holds a same-named file for every path. Each disc path
+// form starts, reads and plays nothing there: a command is not found (said or
+// not, as the first "err.txt" switch says), a sound falls back to the built-in
+// one, a menu switch is refused; the menu stays usable.
+TEST_F(Launch, AGoneDiscStaysGone) {
+    const QString mount = dir() + "My Disc";
+    const QByteArray program =
+        Autorun(QByteArray(32, 'P'), {{"main.qmf", MenuBytes(MakeMenu(1))},
+                                      {"products.qmf", MenuBytes(MakeMenu(2, 200, 150, 2))}});
+    const QByteArray planted = Autorun(QByteArray(32, 'Q'), {{"main.qmf", MenuBytes(MakeMenu(1))},
+                                                             {"products.qmf", MenuBytes(MakeMenu(5, 200, 150, 5))}});
+    const auto fill = [&](const QByteArray& mark, const QByteArray& exe) {
+        ASSERT_TRUE(QDir().mkpath(mount + "/tools"));
+        for (const char* f : {"/tools/run.sh", "/setup.ini", "/found.sh", "/click.wav", "/click1.wav",
+                              "/noaction.wav", "/products.wav", "/change.wav"})
+            WriteFile(mount + f, mark);
+        WriteFile(mount + "/Disc", exe);
+    };
+    fill("disc", program);
+    Utils::AppPath = mount + S;
+    DiscRoot::FixAt(mount);
+    ButtonCommand::FindMissingTargetHook = nullptr; // the real search
+    Platform::RecordingSound sound;
+    LoadMenuSounds();
+
+    const struct {
+        const char* label;
+        QString command, argument, started;
+    } rows[] = {
+        {"from the disc's root", "\\tools\\run.sh", "", "/tools/run.sh"},
+        {"rootless", "tools\\run.sh", "", "/tools/run.sh"},
+        {"beside the player", "%tools/run.sh", "", "/tools/run.sh"},
+        {"hidden start through %CD%", "%NOPROC%%CD%:\\tools\\run.sh", "", "/tools/run.sh"},
+        {"hidden start from the root", "%NOPROC%\\tools\\run.sh", "", "/tools/run.sh"},
+        {"an argument through %CD%", "\\tools\\run.sh", "%CD%:\\setup.ini", "/tools/run.sh"},
+        {"a missing target searched for", "\\apps\\found.sh", "", "/found.sh"},
+    };
+    // With the disc in place every form reaches the shell on the disc.
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.label);
+        shell.requests.clear();
+        run(r.command, r.argument);
+        ASSERT_EQ(shell.requests.size(), 1u);
+        EXPECT_EQ(shell.requests[0].file, mount + r.started);
+    }
+    EXPECT_TRUE(box.asked.empty()) << Messages().join("|").toStdString();
+
+    // The disc goes; the same names appear where its mount point was.
+    ASSERT_TRUE(QDir().rename(mount, dir() + "ejected"));
+    fill("planted", planted);
+    const auto plantedPlayed = [&] {
+        for (const auto& c : sound.calls)
+            if (c.Data == "planted") return true;
+        return false;
+    };
+    for (const auto& r : rows)
+        for (bool say : {true, false}) {
+            SCOPED_TRACE(r.label);
+            SCOPED_TRACE(say);
+            shell.requests.clear();
+            box.asked.clear();
+            sound.calls.clear();
+            ButtonCommand::ShowNotFoundMessage = say;
+            run(r.command, r.argument);
+            EXPECT_TRUE(shell.requests.empty()) << shell.requests[0].file.toStdString();
+            EXPECT_EQ(Messages(), say ? QStringList{"Test Title cannot find the specified file:\r\r" + r.command}
+                                      : QStringList());
+            ASSERT_FALSE(sound.calls.empty());
+            EXPECT_EQ(sound.calls.back().Data, Sounds::MenuSounds[2]); // the built-in click
+        }
+
+    // No sound file of the gone disc plays, and no menu is read in its place.
+    sound.calls.clear();
+    box.asked.clear();
+    run("*");
+    run("Products.qmf");
+    EXPECT_FALSE(plantedPlayed());
+    EXPECT_EQ(Messages(), QStringList{"Menu could not be read."});
+    EXPECT_EQ(win->CurrentMenuName, "main.qmf");
+    EXPECT_EQ(win->Menu.ButtonCount, 1);
+    EXPECT_TRUE(shell.requests.empty());
+
+    // The menu stays usable: its exit button ends it.
+    run("", "", 0, -1);
+    EXPECT_EQ(ButtonCommand::LaunchBusy, 0);
+    EXPECT_TRUE(win->Timer2->isActive());
 }
 
 TEST(LaunchHelpers, DiscPathResolvesDotsWithoutLeavingTheDisc) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "player/ButtonCommand.h"
+#include "player/DiscRoot.h"
 #include "player/MenuWindow.h"
 #include "player/PackageReader.h"
 #include "tests/support/TestSupport.h"
@@ -21,7 +22,7 @@ protected:
     void TearDown() override {
         win.reset();
         ButtonCommand::FindMissingTargetHook = nullptr;
-        ButtonCommand::PlayerDriveHook = nullptr;
+        DiscRoot::Clear();
         RecordStream::ClearPackage();
         QsTest::TearDown();
     }

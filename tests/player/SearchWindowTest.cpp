@@ -2,6 +2,7 @@
 // passes 4 and 5 on scratch trees (hidden folders, links, breadth first), the
 // search window from the 21st folder and its Cancel button.
 #include "player/SearchWindow.h"
+#include "player/DiscRoot.h"
 #include "tests/player/MouseClick.h"
 #include "tests/support/TestSupport.h"
 
@@ -170,6 +171,45 @@ TEST_F(SearchTest, NothingAboveTheDiscsRootIsFound) {
     EXPECT_EQ(FindMissingTarget(drive + QStringLiteral("/docs/manual.pdf"), drive + QStringLiteral("/docs/"),
                                 drive),
               drive + QStringLiteral("/manual.pdf"));
+}
+
+// A disc ejected while the menu runs: its root, fixed at start, is renamed
+// away and a folder of the same name holds the target where each pass would
+// find it. With the disc in place each pass finds its copy; once it is gone no
+// pass reads or finds anything, the walk of the player's folder and of the
+// whole disc (with its window) included.
+TEST_F(SearchTest, NoPassFindsAnythingOnceTheDiscIsGone) {
+    struct Unfix {
+        ~Unfix() { DiscRoot::Clear(); }
+    } unfix;
+    const QString drive = root() + QStringLiteral("My Disc");
+    const QString appPath = drive + QStringLiteral("/player/");
+    const struct {
+        const char* pass;
+        const char* where;
+    } rows[] = {
+        {"1: beside the player", "player/x.sh"},
+        {"2: the command's folders on the disc", "apps/x.sh"},
+        {"4: the walk of the player's folder", "player/deep/x.sh"},
+        {"5: the walk of the whole disc", "other/deep/x.sh"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.pass);
+        MakeDir(QStringLiteral("My Disc/player"));
+        Touch(QStringLiteral("My Disc/") + QLatin1String(r.where));
+        DiscRoot::FixAt(drive);
+        const QString missing = QStringLiteral("C:\\apps\\x.sh");
+        EXPECT_EQ(FindMissingTarget(missing, appPath, drive), drive + u'/' + QLatin1String(r.where));
+
+        ASSERT_TRUE(QDir().rename(drive, root() + QStringLiteral("ejected")));
+        MakeDir(QStringLiteral("My Disc/player"));
+        Touch(QStringLiteral("My Disc/") + QLatin1String(r.where));
+        EXPECT_EQ(FindMissingTarget(missing, appPath, drive), missing);
+        EXPECT_EQ(SearchTree(QStringLiteral("x.sh"), false, appPath), QStringLiteral("-1"));
+        EXPECT_EQ(SearchTree(QStringLiteral("x.sh"), true, drive + u'/'), QStringLiteral("-1"));
+        ASSERT_TRUE(QDir(drive).removeRecursively());
+        ASSERT_TRUE(QDir(root() + QStringLiteral("ejected")).removeRecursively());
+    }
 }
 
 TEST_F(SearchTest, PassFourFindsASubFolderFileWithoutTheWindow) {
