@@ -196,11 +196,14 @@ bool CheckInstallFolder(const QString& path, const QString& setupFolder, qint64 
     if (text.isEmpty() && neededBytes > 0) {
         const QStorageInfo disc(existing);
         if (disc.isValid() && disc.bytesAvailable() >= 0 && disc.bytesAvailable() < neededBytes) {
-            const auto megabytes = [](qint64 bytes) { return QString::number((bytes + 1048575) / 1048576); };
+            // The need rounded up and the room down, so the two never read
+            // the same.
+            const qint64 mb = 1048576;
             text = QStringLiteral("There is not enough room for Quorlin Studio on the disc of \"") + clean +
                    QStringLiteral("\": it needs %1 MB, %2 MB are free. Free some space or choose another "
                                   "folder.")
-                       .arg(megabytes(neededBytes), megabytes(disc.bytesAvailable()));
+                       .arg(QString::number((neededBytes + mb - 1) / mb),
+                            QString::number(disc.bytesAvailable() / mb));
         }
     }
     if (text.isEmpty()) return true;
