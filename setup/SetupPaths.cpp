@@ -231,13 +231,14 @@ bool ValidateGroupName(const QString& name, const QString& groupsFolder) {
     // Counted as the file system counts them: bytes of the names as written.
     const qsizetype n = 254 - QFile::encodeName(groupsFolder).size();
     if (name.size() > n) {
-        ShowMessageDlg(QStringLiteral("An Applications Menu Group name must be at most ") + QString::number(n) +
-                           QStringLiteral(" characters long."),
+        ShowMessageDlg(QStringLiteral("An Applications Menu Group name must be at most ") +
+                           QString::number(n) + QStringLiteral(" characters long."),
                        mtError, mbOK, DialogTitle);
         return false;
     }
     if (QFile::encodeName(name).size() > n) {
-        ShowMessageDlg(QStringLiteral("An Applications Menu Group name must be at most ") + QString::number(n) +
+        ShowMessageDlg(QStringLiteral("An Applications Menu Group name must be at most ") +
+                           QString::number(n) +
                            QStringLiteral(" bytes long (letters such as \"é\" take two bytes or more)."),
                        mtError, mbOK, DialogTitle);
         return false;
@@ -246,31 +247,32 @@ bool ValidateGroupName(const QString& name, const QString& groupsFolder) {
     for (const QChar c : refuse) {
         if (name.contains(c)) {
             ShowMessageDlg(
-                QStringLiteral("An Applications Menu Group name cannot contain any of the following characters: ") +
+                QStringLiteral(
+                    "An Applications Menu Group name cannot contain any of the following characters: ") +
                     refuse + QLatin1Char('.'),
                 mtError, mbOK, DialogTitle);
             return false;
         }
     }
     if (HasControlCharacter(name)) {
-        ShowMessageDlg(
-            QStringLiteral(
-                "An Applications Menu Group name cannot contain line breaks, tabs or other control characters."),
-            mtError, mbOK, DialogTitle);
+        ShowMessageDlg(QStringLiteral("An Applications Menu Group name cannot contain line breaks, tabs or "
+                                      "other control characters."),
+                       mtError, mbOK, DialogTitle);
         return false;
     }
     // The group is part of its entries' desktop IDs, which lists of IDs
     // separate with ";", and which the desktop's tools trim.
     if (name.contains(u';') || EndsInBlank(name)) {
-        ShowMessageDlg(QStringLiteral("An Applications Menu Group name cannot contain \";\" nor start or end with a "
-                                      "blank."),
-                       mtError, mbOK, DialogTitle);
+        ShowMessageDlg(
+            QStringLiteral("An Applications Menu Group name cannot contain \";\" nor start or end with a "
+                           "blank."),
+            mtError, mbOK, DialogTitle);
         return false;
     }
     // "." and ".." would name the groups folder itself or its parent.
     if (name == QLatin1String(".") || name == QLatin1String("..")) {
-        ShowMessageDlg(QStringLiteral("An Applications Menu Group name cannot be \".\" or \"..\"."), mtError, mbOK,
-                       DialogTitle);
+        ShowMessageDlg(QStringLiteral("An Applications Menu Group name cannot be \".\" or \"..\"."), mtError,
+                       mbOK, DialogTitle);
         return false;
     }
     return true;

@@ -641,7 +641,8 @@ bool SetupWizard::askAboutOthersFiles() {
     if (AskToReplace(QStringLiteral("These files are in the way of the install, and Setup did not make "
                                     "them:\n\n") +
                      others.join(u'\n') +
-                     QStringLiteral("\n\nReplace them? Choose No to go back and change your choices.")) != mrYes)
+                     QStringLiteral("\n\nReplace them? Choose No to go back and change your choices.")) !=
+        mrYes)
         return false;
     replaceApproved_ = others;
     return true;

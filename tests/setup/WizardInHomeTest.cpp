@@ -204,13 +204,12 @@ TEST_F(WizardInHome, EnterAtTheQuestionsAboutTheUsersFilesKeepsThem) {
     // order OK, Yes, No, Cancel (the Qt box's own default, Yes, when none).
     const auto enter = [](const Platform::MessageRequest& r) {
         std::vector<int> shown;
-        for (const auto& [flag, result] : {std::pair{Platform::mbOK, Platform::mrOk},
-                                           std::pair{Platform::mbYes, Platform::mrYes},
-                                           std::pair{Platform::mbNo, Platform::mrNo},
-                                           std::pair{Platform::mbCancel, Platform::mrCancel}})
+        for (const auto& [flag, result] :
+             {std::pair{Platform::mbOK, Platform::mrOk}, std::pair{Platform::mbYes, Platform::mrYes},
+              std::pair{Platform::mbNo, Platform::mrNo}, std::pair{Platform::mbCancel, Platform::mrCancel}})
             if (r.buttons & flag) shown.push_back(result);
         return r.defaultIndex >= 0 && r.defaultIndex < int(shown.size()) ? shown[size_t(r.defaultIndex)]
-                                                                          : Platform::mrYes;
+                                                                         : Platform::mrYes;
     };
     const struct {
         const char* question;
@@ -242,9 +241,8 @@ TEST_F(WizardInHome, EnterAtTheQuestionsAboutTheUsersFilesKeepsThem) {
         Platform::setMessageBox(&enterBox);
         r.ask();
         Platform::setMessageBox(&box);
-        const auto question = std::find_if(box.asked.begin(), box.asked.end(), [&](const auto& q) {
-            return q.text.startsWith(r.words);
-        });
+        const auto question = std::find_if(box.asked.begin(), box.asked.end(),
+                                           [&](const auto& q) { return q.text.startsWith(r.words); });
         ASSERT_NE(question, box.asked.end());
         EXPECT_EQ(question->buttons, Platform::mbYesNoCancel);
         EXPECT_EQ(enter(*question), Platform::mrNo);
@@ -466,7 +464,8 @@ TEST_F(WizardInHome, WhatWouldFailLaterIsRefusedAtItsStage) {
         {"a blank before the last slash", dataHome() + "/Quorlin Studio 9 /", "Quorlin Studio", 1, blank},
         {"a blank at the start", " " + dataHome() + "/Quorlin Studio 9", "Quorlin Studio", 1, blank},
         {"a folder the user cannot write in", locked + "/Quorlin Studio 9", "Quorlin Studio", 1,
-         "Setup cannot write in \"" + locked + "\": Permission denied. Please choose a folder you may write in.",
+         "Setup cannot write in \"" + locked +
+             "\": Permission denied. Please choose a folder you may write in.",
          true},
         {"a pasted line end", dataHome() + "/QS\n", "Quorlin Studio", 1,
          "The path cannot contain line breaks, tabs or other control characters."},
@@ -515,7 +514,7 @@ TEST_F(WizardInHome, ADiscWithoutRoomIsRefusedAtStageOne) {
     qint64 used = 0;
     QStringList names;
     for (const QFileInfo& f : QDir(folderA()).entryInfoList(QDir::Files | QDir::Hidden)) {
-        struct stat st{};
+        struct stat st {};
         ASSERT_EQ(::stat(QFile::encodeName(f.filePath()).constData(), &st), 0);
         used += qint64(st.st_blocks) * 512;
         names << f.fileName();
