@@ -4,6 +4,7 @@
 #include "menudoc/Utils.h"
 #include "menudoc/VersionInfo.h"
 #include "platform/Shell.h"
+#include "setup/Payload.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,9 @@
 #include <QStorageInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace Setup {
@@ -34,6 +38,12 @@ QString NearestExisting(const QString& path) {
         p = parent;
     }
     return p;
+}
+
+// A name that starts or ends with a blank, which readers that trim their
+// lines or values would take for another.
+bool EndsInBlank(const QString& name) {
+    return !name.isEmpty() && (name.front().isSpace() || name.back().isSpace());
 }
 
 } // namespace
@@ -72,6 +82,10 @@ bool ValidateInstallPath(const QString& path) {
     } else if (HasControlCharacter(path)) {
         // A pasted line end or tab would become part of the folder's name.
         text = QStringLiteral("The path cannot contain line breaks, tabs or other control characters.");
+    } else if (EndsInBlank(path) || EndsInBlank(QDir::cleanPath(path))) {
+        // The install log's reader trims its lines, so the uninstall would
+        // look for a folder of another name and leave this one behind.
+        text = QStringLiteral("The path cannot start or end with a blank.");
     } else {
         for (const QChar c : refuse) {
             if (path.contains(c)) {
@@ -172,19 +186,40 @@ bool CheckInstallFolder(const QString& path, const QString& setupFolder, qint64 
             break;
         }
     }
+    if (text.isEmpty() &&
+        ::faccessat(AT_FDCWD, QFile::encodeName(existing).constData(), W_OK | X_OK, AT_EACCESS) != 0) {
+        // The install makes the missing folders below this one, or fills it.
+        text = QStringLiteral("Setup cannot write in \"") + existing + QStringLiteral("\": ") +
+               QString::fromLocal8Bit(std::strerror(errno)) +
+               QStringLiteral(". Please choose a folder you may write in.");
+    }
     if (text.isEmpty() && neededBytes > 0) {
         const QStorageInfo disc(existing);
         if (disc.isValid() && disc.bytesAvailable() >= 0 && disc.bytesAvailable() < neededBytes) {
-            const auto megabytes = [](qint64 bytes) { return QString::number((bytes + 1048575) / 1048576); };
+            // The need rounded up and the room down, so the two never read
+            // the same.
+            const qint64 mb = 1048576;
             text = QStringLiteral("There is not enough room for Quorlin Studio on the disc of \"") + clean +
                    QStringLiteral("\": it needs %1 MB, %2 MB are free. Free some space or choose another "
                                   "folder.")
-                       .arg(megabytes(neededBytes), megabytes(disc.bytesAvailable()));
+                       .arg(QString::number((neededBytes + mb - 1) / mb),
+                            QString::number(disc.bytesAvailable() / mb));
         }
     }
     if (text.isEmpty()) return true;
     ShowMessageDlg(text, mtError, mbOK, DialogTitle);
     return false;
+}
+
+qint64 InstallRoomNeeded(const Payload::Directory& payload) {
+    constexpr qint64 block = 4096;
+    // The log of an install names each file and folder it made once or
+    // twice; a few kilobytes, well below this.
+    constexpr qint64 logBytes = 64 * 1024;
+    const auto onDisc = [](qint64 bytes) { return (bytes + block - 1) / block * block; };
+    qint64 room = onDisc(qint64(payload.programSize) + Payload::MarkerSize) + onDisc(logBytes);
+    for (const Payload::Entry& e : payload.entries) room += onDisc(e.uncompressedSize);
+    return room;
 }
 
 bool ValidateGroupName(const QString& name, const QString& groupsFolder) {
@@ -196,13 +231,14 @@ bool ValidateGroupName(const QString& name, const QString& groupsFolder) {
     // Counted as the file system counts them: bytes of the names as written.
     const qsizetype n = 254 - QFile::encodeName(groupsFolder).size();
     if (name.size() > n) {
-        ShowMessageDlg(QStringLiteral("A program group name must be at most ") + QString::number(n) +
-                           QStringLiteral(" characters long."),
+        ShowMessageDlg(QStringLiteral("An Applications Menu Group name must be at most ") +
+                           QString::number(n) + QStringLiteral(" characters long."),
                        mtError, mbOK, DialogTitle);
         return false;
     }
     if (QFile::encodeName(name).size() > n) {
-        ShowMessageDlg(QStringLiteral("A program group name must be at most ") + QString::number(n) +
+        ShowMessageDlg(QStringLiteral("An Applications Menu Group name must be at most ") +
+                           QString::number(n) +
                            QStringLiteral(" bytes long (letters such as \"é\" take two bytes or more)."),
                        mtError, mbOK, DialogTitle);
         return false;
@@ -211,31 +247,32 @@ bool ValidateGroupName(const QString& name, const QString& groupsFolder) {
     for (const QChar c : refuse) {
         if (name.contains(c)) {
             ShowMessageDlg(
-                QStringLiteral("A program group name cannot contain any of the following characters: ") +
+                QStringLiteral(
+                    "An Applications Menu Group name cannot contain any of the following characters: ") +
                     refuse + QLatin1Char('.'),
                 mtError, mbOK, DialogTitle);
             return false;
         }
     }
     if (HasControlCharacter(name)) {
-        ShowMessageDlg(
-            QStringLiteral(
-                "A program group name cannot contain line breaks, tabs or other control characters."),
-            mtError, mbOK, DialogTitle);
+        ShowMessageDlg(QStringLiteral("An Applications Menu Group name cannot contain line breaks, tabs or "
+                                      "other control characters."),
+                       mtError, mbOK, DialogTitle);
         return false;
     }
     // The group is part of its entries' desktop IDs, which lists of IDs
     // separate with ";", and which the desktop's tools trim.
-    if (name.contains(u';') || name.front().isSpace() || name.back().isSpace()) {
-        ShowMessageDlg(QStringLiteral("A program group name cannot contain \";\" nor start or end with a "
-                                      "blank."),
-                       mtError, mbOK, DialogTitle);
+    if (name.contains(u';') || EndsInBlank(name)) {
+        ShowMessageDlg(
+            QStringLiteral("An Applications Menu Group name cannot contain \";\" nor start or end with a "
+                           "blank."),
+            mtError, mbOK, DialogTitle);
         return false;
     }
     // "." and ".." would name the groups folder itself or its parent.
     if (name == QLatin1String(".") || name == QLatin1String("..")) {
-        ShowMessageDlg(QStringLiteral("A program group name cannot be \".\" or \"..\"."), mtError, mbOK,
-                       DialogTitle);
+        ShowMessageDlg(QStringLiteral("An Applications Menu Group name cannot be \".\" or \"..\"."), mtError,
+                       mbOK, DialogTitle);
         return false;
     }
     return true;

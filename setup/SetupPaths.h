@@ -7,6 +7,10 @@
 
 #include <QString>
 
+namespace Payload {
+struct Directory;
+}
+
 namespace Setup {
 
 // The application title, caption of every message box of the setup.
@@ -49,10 +53,17 @@ bool ValidateInstallPath(const QString& path);
 //
 // Also refused here, before anything is written: control characters (a
 // pasted line end), a folder name longer than its file system takes, a path
-// through a file, and a disc with less than neededBytes free (0: not checked).
+// through a file, a folder the user cannot write in (or make folders in),
+// with the system's reason, and a disc with less than neededBytes free (0:
+// not checked).
 bool CheckInstallFolder(const QString& path, const QString& setupFolder, qint64 neededBytes = 0);
 
-// Checks a program group name against the groups folder's path length
+// The room an install takes in its folder: the installed copy of the setup
+// program, every packed file and the install log, each rounded up to whole
+// blocks of the disc (4 KiB).
+qint64 InstallRoomNeeded(const Payload::Directory& payload);
+
+// Checks an Applications Menu Group name against the groups folder's path length
 // (254 minus it is the longest name accepted, both counted in bytes of the
 // file name as written, so "é" counts two); shows the first refusal that
 // applies and returns false: empty (warning), too long, or one of

@@ -121,6 +121,14 @@ QString mountOf(const QString& folder) {
     return info.isValid() ? info.rootPath() : QStringLiteral("/");
 }
 
+// Asks whether files of the user's may be replaced (Yes, No, Cancel). No is
+// the default button: Enter, which moves the wizard on at every stage, must
+// never be what replaces them.
+int AskToReplace(const QString& text) {
+    constexpr int noButton = 1; // among Yes, No, Cancel
+    return ShowMessageDlg(text, mtConfirmation, mbYesNoCancel, DialogTitle, noButton);
+}
+
 // The pages the install reports to and the uninstall ticks off. While the
 // install runs, the user's input is let through too: Back and Next are
 // disabled, and Cancel (or Esc, or the window's close box) asks it to stop.
@@ -543,10 +551,8 @@ void SetupWizard::InitInstallDefaults() {
     Text2->setText(QStringLiteral("Quorlin Studio"));
     // The room the install takes, checked when stage 1 is left.
     // A damaged file: the install says what is wrong with it.
-    if (const std::optional<Payload::Directory> dir = Payload::ReadDirectoryOf(programFile_)) {
-        payloadBytes_ = qint64(dir->programSize) + 8;
-        for (const Payload::Entry& e : dir->entries) payloadBytes_ += e.uncompressedSize;
-    }
+    if (const std::optional<Payload::Directory> dir = Payload::ReadDirectoryOf(programFile_))
+        payloadBytes_ = InstallRoomNeeded(*dir);
 }
 
 void SetupWizard::PrepareUninstall() {
@@ -632,11 +638,11 @@ bool SetupWizard::askAboutOthersFiles() {
     replaceApproved_.clear();
     const QStringList others = installActions().othersFiles(choices());
     if (others.isEmpty()) return true;
-    if (ShowMessageDlg(QStringLiteral("These files are in the way of the install, and Setup did not make "
-                                      "them:\n\n") +
-                           others.join(u'\n') +
-                           QStringLiteral("\n\nReplace them? Choose No to go back and change your choices."),
-                       mtConfirmation, mbYesNoCancel, DialogTitle) != mrYes)
+    if (AskToReplace(QStringLiteral("These files are in the way of the install, and Setup did not make "
+                                    "them:\n\n") +
+                     others.join(u'\n') +
+                     QStringLiteral("\n\nReplace them? Choose No to go back and change your choices.")) !=
+        mrYes)
         return false;
     replaceApproved_ = others;
     return true;
@@ -797,11 +803,10 @@ void SetupWizard::Button2Click() {
     }
     bool replace = true;
     if (!present.isEmpty()) {
-        const int answer = ShowMessageDlg(
+        const int answer = AskToReplace(
             QStringLiteral("These files are already in ") + SetupFolder + QStringLiteral(":\n\n") +
-                present.join(u'\n') +
-                QStringLiteral("\n\nReplace them? Choose No to keep them and extract the other files."),
-            mtConfirmation, mbYesNoCancel, DialogTitle);
+            present.join(u'\n') +
+            QStringLiteral("\n\nReplace them? Choose No to keep them and extract the other files."));
         if (answer != mrYes && answer != mrNo) return;
         replace = answer == mrYes;
     }

@@ -78,4 +78,34 @@ TEST_F(QtMessageBoxTest, TheBoxIsTransientForTheActiveWindow) {
     EXPECT_TRUE(modal);
 }
 
+// Enter answers with the default button the caller chose; the setup's
+// questions about the user's files rely on it to keep them.
+TEST_F(QtMessageBoxTest, EnterAnswersWithTheChosenDefaultButton) {
+    const struct {
+        unsigned buttons;
+        int defaultIndex;
+        int expected;
+    } rows[] = {
+        {Platform::mbYesNoCancel, 1, Platform::mrNo},
+        {Platform::mbYesNoCancel, 0, Platform::mrYes},
+        {Platform::mbOK | Platform::mbCancel, 1, Platform::mrCancel},
+    };
+    for (const auto& r : rows) {
+        Platform::MessageRequest q;
+        q.text = QStringLiteral("Replace them?");
+        q.type = Platform::mtConfirmation;
+        q.buttons = r.buttons;
+        q.caption = QStringLiteral("Quorlin Studio Software Setup");
+        q.defaultIndex = r.defaultIndex;
+        QTimer::singleShot(0, [] {
+            QWidget* shown = QApplication::activeModalWidget();
+            if (!shown) return;
+            QTest::keyClick(shown, Qt::Key_Return);
+            // Whatever Enter did, the box does not stay open.
+            if (auto* b = qobject_cast<QMessageBox*>(shown); b && b->isVisible()) b->reject();
+        });
+        EXPECT_EQ(Platform::messageBox().show(q), r.expected) << r.defaultIndex;
+    }
+}
+
 } // namespace

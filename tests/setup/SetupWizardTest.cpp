@@ -159,6 +159,7 @@ TEST_F(SetupWizardTest, InstallPathChecks) {
         QStringLiteral("The path cannot contain any of the following characters: *?\"'<>|.");
     const QString controls =
         QStringLiteral("The path cannot contain line breaks, tabs or other control characters.");
+    const QString blank = QStringLiteral("The path cannot start or end with a blank.");
     struct Row {
         const char* label;
         QString path;
@@ -177,6 +178,11 @@ TEST_F(SetupWizardTest, InstallPathChecks) {
         {"less-than", "/opt/<", chars},
         {"greater-than", "/opt/>", chars},
         {"bar", "/opt/a|b", chars},
+        {"a blank at the end", "/opt/Quorlin Studio 9 ", blank},
+        {"a blank before the last slash", "/opt/Quorlin Studio 9 /", blank},
+        {"a blank at the start", " /opt/Quorlin Studio 9", blank},
+        {"a no-break space at the end", "/opt/Quorlin Studio 9" + QString(QChar(0xA0)), blank},
+        {"blanks inside", "/media/My Disc/Quorlin Studio 9/", ""},
         {"plain", "/home/me/.local/share/Quorlin Studio 9", ""},
     };
     for (const Row& r : rows) {
@@ -196,12 +202,12 @@ TEST_F(SetupWizardTest, InstallPathChecks) {
 TEST_F(SetupWizardTest, GroupNameChecks) {
     DialogTitle = QStringLiteral("Setup Title");
     const QString folder10 = QStringLiteral("/home/abcd"); // 10 characters: the limit is 244
-    const QString chars =
-        QStringLiteral("A program group name cannot contain any of the following characters: \\/:*?\"'<>|.");
-    const QString controls =
-        QStringLiteral("A program group name cannot contain line breaks, tabs or other control characters.");
+    const QString chars = QStringLiteral(
+        "An Applications Menu Group name cannot contain any of the following characters: \\/:*?\"'<>|.");
+    const QString controls = QStringLiteral(
+        "An Applications Menu Group name cannot contain line breaks, tabs or other control characters.");
     const QString desktopId =
-        QStringLiteral("A program group name cannot contain \";\" nor start or end with a blank.");
+        QStringLiteral("An Applications Menu Group name cannot contain \";\" nor start or end with a blank.");
     struct Row {
         const char* label;
         QString name;
@@ -210,8 +216,8 @@ TEST_F(SetupWizardTest, GroupNameChecks) {
     } rows[] = {
         {"empty", "", "You must enter a group name.", Platform::mtWarning},
         {"244 characters", QString(244, 'g'), "", 0},
-        {"245 characters", QString(245, 'g'), "A program group name must be at most 244 characters long.",
-         Platform::mtError},
+        {"245 characters", QString(245, 'g'),
+         "An Applications Menu Group name must be at most 244 characters long.", Platform::mtError},
         {"a line end", "Games\n", controls, Platform::mtError},
         {"a tab", "Ga\tmes", controls, Platform::mtError},
         {"a semicolon", "Games;More", desktopId, Platform::mtError},
@@ -224,11 +230,11 @@ TEST_F(SetupWizardTest, GroupNameChecks) {
         // The limit counts bytes of the file name: "é" is two.
         {"122 x e-acute: 244 bytes", QString(122, QChar(0xE9)), "", 0},
         {"130 x e-acute: 260 bytes", QString(130, QChar(0xE9)),
-         "A program group name must be at most 244 bytes long (letters such as \"\u00e9\" take two bytes "
-         "or more).",
+         "An Applications Menu Group name must be at most 244 bytes long (letters such as \"\u00e9\" take "
+         "two bytes or more).",
          Platform::mtError},
-        {"dot-dot", "..", "A program group name cannot be \".\" or \"..\".", Platform::mtError},
-        {"dot", ".", "A program group name cannot be \".\" or \"..\".", Platform::mtError},
+        {"dot-dot", "..", "An Applications Menu Group name cannot be \".\" or \"..\".", Platform::mtError},
+        {"dot", ".", "An Applications Menu Group name cannot be \".\" or \"..\".", Platform::mtError},
         {"plain", "Quorlin Studio", "", 0},
     };
     for (const Row& r : rows) {

@@ -18,13 +18,57 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <functional>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace TestSupport;
 using namespace Setup;
 using SetupTest::PrivateHome;
 
 namespace {
+
+// While it lives, a test run by root acts as an ordinary user ("nobody"),
+// whom file modes bind.
+class OrdinaryUser {
+public:
+    explicit OrdinaryUser(bool wanted) : active_(wanted && ::geteuid() == 0) {
+        if (active_) {
+            EXPECT_EQ(::setegid(65534), 0);
+            EXPECT_EQ(::seteuid(65534), 0);
+        }
+    }
+    ~OrdinaryUser() {
+        if (active_) {
+            EXPECT_EQ(::seteuid(0), 0);
+            EXPECT_EQ(::setegid(0), 0);
+        }
+    }
+    OrdinaryUser(const OrdinaryUser&) = delete;
+    OrdinaryUser& operator=(const OrdinaryUser&) = delete;
+
+private:
+    bool active_;
+};
+
+// Answers the question that starts with `words` as Enter would (through
+// `enter`), every other box from the scripted box, which records them all.
+class EnterAtQuestion final : public Platform::MessageBox {
+public:
+    using Answer = std::function<int(const Platform::MessageRequest&)>;
+    EnterAtQuestion(Platform::ScriptedMessageBox& scripted, Answer enter, QString words)
+        : scripted_(scripted), enter_(std::move(enter)), words_(std::move(words)) {}
+    int show(const Platform::MessageRequest& q) override {
+        const int answer = scripted_.show(q);
+        return q.text.startsWith(words_) ? enter_(q) : answer;
+    }
+
+private:
+    Platform::ScriptedMessageBox& scripted_;
+    Answer enter_;
+    QString words_;
+};
 
 class WizardInHome : public PrivateHome {
 protected:
@@ -147,6 +191,65 @@ TEST_F(WizardInHome, TheUsersOwnFilesAreAskedAboutAndNeverReplacedSilently) {
     box.answer(Platform::mrYes);
     ASSERT_EQ(installThroughWizard(folderB()), 6);
     EXPECT_EQ(ReadFile(folderB() + "Sample Menu"), "#!/bin/sh\nexit 0\n");
+}
+
+// Both questions about the user's files have No as their default button:
+// Enter, which is Next on every stage, answers them by keeping the files.
+TEST_F(WizardInHome, EnterAtTheQuestionsAboutTheUsersFilesKeepsThem) {
+    makeUsualHome();
+    WriteFile((QDir().mkpath(folderB()), folderB() + "Sample Menu"), "my menu\n");
+    WriteFile(disc + "Sample Menu", "my menu beside the setup\n");
+    const QStringList homeBefore = Snapshot(home);
+    // The answer Enter gives: the default button among those shown in the
+    // order OK, Yes, No, Cancel (the Qt box's own default, Yes, when none).
+    const auto enter = [](const Platform::MessageRequest& r) {
+        std::vector<int> shown;
+        for (const auto& [flag, result] :
+             {std::pair{Platform::mbOK, Platform::mrOk}, std::pair{Platform::mbYes, Platform::mrYes},
+              std::pair{Platform::mbNo, Platform::mrNo}, std::pair{Platform::mbCancel, Platform::mrCancel}})
+            if (r.buttons & flag) shown.push_back(result);
+        return r.defaultIndex >= 0 && r.defaultIndex < int(shown.size()) ? shown[size_t(r.defaultIndex)]
+                                                                         : Platform::mrYes;
+    };
+    const struct {
+        const char* question;
+        std::function<void()> ask; // asks it, answering the question with Enter
+        QString words;
+    } rows[] = {
+        {"files in the way of the install",
+         [&] {
+             box.answer(Platform::mrNo); // replaced below by Enter's answer
+             EXPECT_EQ(installThroughWizard(folderB()), 4) << "No goes back to the choices";
+         },
+         "These files are in the way of the install"},
+        {"files already beside the setup (Extract Only)",
+         [&] {
+             SetupWizard w(setupProgram);
+             w.show();
+             w.Timer1Timer();
+             box.answer(Platform::mrYes); // "extract without installing?"
+             box.answer(Platform::mrNo);  // replaced below by Enter's answer
+             click(w.Button2);
+         },
+         "These files are already in"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.question);
+        box.asked.clear();
+        box.script.clear();
+        EnterAtQuestion enterBox(box, enter, r.words);
+        Platform::setMessageBox(&enterBox);
+        r.ask();
+        Platform::setMessageBox(&box);
+        const auto question = std::find_if(box.asked.begin(), box.asked.end(),
+                                           [&](const auto& q) { return q.text.startsWith(r.words); });
+        ASSERT_NE(question, box.asked.end());
+        EXPECT_EQ(question->buttons, Platform::mbYesNoCancel);
+        EXPECT_EQ(enter(*question), Platform::mrNo);
+        EXPECT_EQ(Snapshot(home), homeBefore);
+        EXPECT_EQ(ReadFile(disc + "Sample Menu"), "my menu beside the setup\n");
+    }
+    EXPECT_EQ(ReadFile(folderB() + "Sample Menu"), "my menu\n");
 }
 
 TEST_F(WizardInHome, ExtractOnlyListsTheFilesThereAndAsksOnce) {
@@ -340,6 +443,14 @@ TEST_F(WizardInHome, NoDesktopFolderIsSaidAndNeverLoggedAsMade) {
 TEST_F(WizardInHome, WhatWouldFailLaterIsRefusedAtItsStage) {
     makeUsualHome();
     WriteFile(home + "/a file", "mine");
+    // A folder the user may read but not write; the test's own folder lets
+    // an ordinary user through to it.
+    const QString locked = home + "/locked";
+    QDir().mkpath(locked);
+    ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
+                                                  QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
+    ASSERT_TRUE(QFile::setPermissions(dir(), QFile::permissions(dir()) | QFile::ExeOther | QFile::ReadOther));
+    const QString blank = "The path cannot start or end with a blank.";
     const QStringList before = Snapshot(home);
     const struct {
         const char* label;
@@ -347,7 +458,15 @@ TEST_F(WizardInHome, WhatWouldFailLaterIsRefusedAtItsStage) {
         QString group;
         int stage;
         QString message;
+        bool asUser = false; // run by an ordinary user (root may write anywhere)
     } rows[] = {
+        {"a blank at the end", dataHome() + "/Quorlin Studio 9 ", "Quorlin Studio", 1, blank},
+        {"a blank before the last slash", dataHome() + "/Quorlin Studio 9 /", "Quorlin Studio", 1, blank},
+        {"a blank at the start", " " + dataHome() + "/Quorlin Studio 9", "Quorlin Studio", 1, blank},
+        {"a folder the user cannot write in", locked + "/Quorlin Studio 9", "Quorlin Studio", 1,
+         "Setup cannot write in \"" + locked +
+             "\": Permission denied. Please choose a folder you may write in.",
+         true},
         {"a pasted line end", dataHome() + "/QS\n", "Quorlin Studio", 1,
          "The path cannot contain line breaks, tabs or other control characters."},
         {"a path through a file", home + "/a file/Quorlin Studio 9", "Quorlin Studio", 1,
@@ -357,16 +476,19 @@ TEST_F(WizardInHome, WhatWouldFailLaterIsRefusedAtItsStage) {
              "\" is longer than this disc allows (255 bytes; letters such as \"\u00e9\" take two bytes or "
              "more)."},
         {"a group with a semicolon", folderA(), "Games;Fun", 2,
-         "A program group name cannot contain \";\" nor start or end with a blank."},
+         "An Applications Menu Group name cannot contain \";\" nor start or end with a blank."},
         {"a group with a leading blank", folderA(), " Games", 2,
-         "A program group name cannot contain \";\" nor start or end with a blank."},
+         "An Applications Menu Group name cannot contain \";\" nor start or end with a blank."},
         {"a group with a line end", folderA(), "Games\n", 2,
-         "A program group name cannot contain line breaks, tabs or other control characters."},
+         "An Applications Menu Group name cannot contain line breaks, tabs or other control characters."},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.label);
         box.asked.clear();
-        EXPECT_EQ(installThroughWizard(r.folder, r.group), r.stage);
+        {
+            const OrdinaryUser user(r.asUser);
+            EXPECT_EQ(installThroughWizard(r.folder, r.group), r.stage);
+        }
         EXPECT_EQ(box.lastText().toStdString(), r.message.toStdString());
         EXPECT_EQ(Snapshot(home), before);
     }
@@ -382,6 +504,24 @@ TEST_F(WizardInHome, ADiscWithoutRoomIsRefusedAtStageOne) {
                                              folderA().chopped(1) + "\": it needs "))
         << box.asked[0].text.toStdString();
     EXPECT_TRUE(CheckInstallFolder(folderA(), disc, 1));
+
+    // The room asked for covers all that the install puts in its folder:
+    // the installed copy of the setup program, the packed files and the
+    // log, each in whole blocks of the disc.
+    const std::optional<Payload::Directory> payload = Payload::ReadDirectoryOf(setupProgram);
+    ASSERT_TRUE(payload);
+    ASSERT_EQ(installThroughWizard(folderA()), 6) << box.lastText().toStdString();
+    qint64 used = 0;
+    QStringList names;
+    for (const QFileInfo& f : QDir(folderA()).entryInfoList(QDir::Files | QDir::Hidden)) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(f.filePath()).constData(), &st), 0);
+        used += qint64(st.st_blocks) * 512;
+        names << f.fileName();
+    }
+    EXPECT_TRUE(names.contains("Quorlin Studio Software Setup")) << names.join(", ").toStdString();
+    EXPECT_TRUE(names.contains(QString::fromLatin1(InstallLogName))) << names.join(", ").toStdString();
+    EXPECT_GE(InstallRoomNeeded(*payload), used);
 }
 
 // Extract Only that stops at a file says which files it wrote before.
