@@ -15,6 +15,8 @@
 #include <QColor>
 #include <QIODevice>
 #include <QThreadPool>
+
+#include <memory>
 #include <QtEndian>
 #include <zlib.h>
 
@@ -62,9 +64,20 @@ QThreadPool& helperPool() {
 // Where a task's hand-over to a pool thread is marked for ThreadSanitizer.
 char g_handover = 0;
 
+// How a helper is handed to the pool; tests put a starter here that says yes
+// and never runs the task, as the pool does when no thread can be created.
+bool (*g_startHelper)(QThreadPool&, QRunnable*) = [](QThreadPool& pool, QRunnable* task) {
+    return pool.tryStart(task);
+};
+
 // Up to `count` helpers of the pool running `work` (which takes its tasks
 // from a shared counter until none is left). The destructor waits for every
-// helper started, on every way out; `started()` says whether any started.
+// helper that began, on every way out; `started()` says whether the pool took
+// any. The pool may take a helper and never run it (a thread that could not
+// be created), so a helper counts only from the moment it begins: Wait()
+// withdraws those not yet begun, which then end without touching the work.
+// Callers therefore never count on a helper: they do whatever is left of the
+// work themselves.
 class HelperGroup {
 public:
     HelperGroup(size_t count, const std::function<void()>& work) : work_(work) { Add(count); }
@@ -76,47 +89,54 @@ public:
     void Add(size_t count) {
         for (size_t i = 0; i < count; ++i) {
             {
-                std::lock_guard<std::mutex> hold(lock_);
-                ++running_;
+                std::lock_guard<std::mutex> hold(state_->Lock);
+                if (state_->Closed) return;
             }
-            QRunnable* helper = QRunnable::create([this] {
+            QRunnable* helper = QRunnable::create([state = state_, work = &work_] {
                 QS_HANDOVER_ACQUIRE(&g_handover);
-                run();
+                {
+                    std::lock_guard<std::mutex> hold(state->Lock);
+                    if (state->Closed) return; // withdrawn: the caller did the work
+                    ++state->Running;
+                }
+                (*work)();
+                std::lock_guard<std::mutex> hold(state->Lock);
+                --state->Running;
+                state->Done.notify_all();
             });
             QS_HANDOVER_RELEASE(&g_handover); // what this thread wrote before is seen by the helper
-            if (!helperPool().tryStart(helper)) {
+            if (!g_startHelper(helperPool(), helper)) {
                 delete helper;
-                std::lock_guard<std::mutex> hold(lock_);
-                --running_;
                 break;
             }
-            std::lock_guard<std::mutex> hold(lock_);
-            started_ = true;
+            std::lock_guard<std::mutex> hold(state_->Lock);
+            state_->Started = true;
         }
     }
-    // Waits until every helper started has ended.
+    // Withdraws the helpers not yet begun and waits until those that began
+    // have ended. No helper starts after it.
     void Wait() {
-        std::unique_lock<std::mutex> hold(lock_);
-        done_.wait(hold, [&] { return running_ == 0; });
+        std::unique_lock<std::mutex> hold(state_->Lock);
+        state_->Closed = true;
+        state_->Done.wait(hold, [&] { return state_->Running == 0; });
     }
     bool started() {
-        std::lock_guard<std::mutex> hold(lock_);
-        return started_;
+        std::lock_guard<std::mutex> hold(state_->Lock);
+        return state_->Started;
     }
 
 private:
-    void run() {
-        work_();
-        std::lock_guard<std::mutex> hold(lock_);
-        --running_;
-        done_.notify_all();
-    }
-
+    // Shared with the helpers handed over, which may outlive the group when
+    // the pool runs them late or never.
+    struct State {
+        std::mutex Lock;
+        std::condition_variable Done;
+        size_t Running = 0;
+        bool Started = false;
+        bool Closed = false;
+    };
     const std::function<void()>& work_;
-    std::mutex lock_;
-    std::condition_variable done_;
-    size_t running_ = 0;
-    bool started_ = false;
+    std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
 // Reused by the readers and the single-thread writer (main thread only).
@@ -129,7 +149,7 @@ bool fail(const QString& why) {
 }
 
 qint64 bytesLeft(QIODevice& s) {
-    return SafeFile::StoredBytesLeft(s);
+    return SafeFile::BytesLeft(s);
 }
 
 bool readExact(QIODevice& s, void* data, qint64 size) {
@@ -593,8 +613,14 @@ bool readZipBlock(QIODevice& s, qint64 maxArea, std::vector<unsigned char>& bloc
         if (!s.seek(s.pos() + l)) return fail(QStringLiteral("picture data is cut short"));
         return fail(why);
     }
-    block.resize(size_t(l));
-    if (!readExact(s, block.data(), l)) return fail(QStringLiteral("picture data is cut short"));
+    // In steps, so memory grows only with the bytes really read.
+    block.clear();
+    for (qint64 got = 0; got < l;) {
+        const qint64 step = std::min<qint64>(qint64(4) << 20, l - got);
+        block.resize(size_t(got + step));
+        if (!readExact(s, block.data() + got, step)) return fail(QStringLiteral("picture data is cut short"));
+        got += step;
+    }
     u = getLE32(block.data()); // uncompressed size
     const quint64 expected = quint64(w) * quint64(h) * 4;
     if (u != expected) {
@@ -1044,6 +1070,13 @@ void ZipPayloadsInOrder(const std::vector<QImage>& pictures,
             Picture& p = pics[handed];
             if (p.Left.load() != 0) {
                 if (!wait) return;
+                // Runs no helper has taken are deflated here: a helper the
+                // pool took may never run.
+                while (p.Left.load() != 0) {
+                    const size_t t = next++;
+                    if (t >= tasks.size()) break;
+                    deflateTask(t);
+                }
                 std::unique_lock<std::mutex> hold(doneLock);
                 doneSignal.wait(hold, [&] { return p.Left.load() == 0; });
             }
@@ -1083,6 +1116,11 @@ std::vector<QByteArray> ZipPayloads(const std::vector<QImage>& pictures) {
     std::vector<QByteArray> payloads(pictures.size());
     ZipPayloadsInOrder(pictures, [&](size_t i, const QByteArray& payload) { payloads[i] = payload; });
     return payloads;
+}
+
+void SetHelperStarterForTesting(bool (*start)(QThreadPool&, QRunnable*)) {
+    static bool (*const pool)(QThreadPool&, QRunnable*) = g_startHelper;
+    g_startHelper = start ? start : pool;
 }
 
 } // namespace BmpArrays

@@ -17,6 +17,8 @@
 #include <vector>
 
 class QIODevice;
+class QRunnable;
+class QThreadPool;
 
 namespace BmpArrays {
 
@@ -197,5 +199,10 @@ std::vector<QByteArray> ZipPayloads(const std::vector<QImage>& pictures);
 // exception from `ready` stops the workers and passes on.
 void ZipPayloadsInOrder(const std::vector<QImage>& pictures,
                         const std::function<void(size_t, const QByteArray&)>& ready);
+
+// Tests only: how helpers are handed to the pool (nullptr: the pool's own
+// tryStart). A starter that says yes and never runs the task stands for a
+// thread that could not be created.
+void SetHelperStarterForTesting(bool (*start)(QThreadPool&, QRunnable*));
 
 } // namespace BmpArrays

@@ -19,31 +19,43 @@ constexpr quint32 kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitfields = 3, kBiAlp
 // (1), a move (2, two more bytes) or a literal run of `value` pixels, padded
 // to an even number of bytes.
 bool RunsComplete(QIODevice& device, qint64 rows, bool fourBits) {
-    const QByteArray data = device.read(SafeFile::StoredBytesLeft(device));
-    const qsizetype size = data.size();
-    const auto* p = reinterpret_cast<const uchar*>(data.constData());
-    qint64 row = 0;
+    // Read in steps: a code cut at a step's end waits for the next step.
+    constexpr qint64 kStep = 256 * 1024;
+    QByteArray data;
     qsizetype at = 0;
-    while (at + 2 <= size) {
-        const uchar count = p[at], value = p[at + 1];
-        at += 2;
-        if (count != 0) continue; // a run of one value
-        if (value == 0) {         // end of line
-            if (++row >= rows) return true;
-        } else if (value == 1) { // end of picture
-            return true;
-        } else if (value == 2) { // move right and down
-            if (at + 2 > size) return false;
-            row += p[at + 1];
-            at += 2;
-            if (row >= rows) return true;
-        } else { // literal pixels
-            qsizetype bytes = fourBits ? (value + 1) / 2 : value;
-            at += bytes + (bytes & 1);
-            if (at > size) return false;
+    qint64 row = 0;
+    for (;;) {
+        const QByteArray more = device.read(kStep);
+        const bool last = more.size() < kStep;
+        data = data.mid(at) + more;
+        at = 0;
+        const qsizetype size = data.size();
+        const auto* p = reinterpret_cast<const uchar*>(data.constData());
+        for (;;) {
+            if (at + 2 > size) break;
+            const uchar count = p[at], value = p[at + 1];
+            if (count != 0) { // a run of one value
+                at += 2;
+                continue;
+            }
+            if (value == 0) { // end of line
+                at += 2;
+                if (++row >= rows) return true;
+            } else if (value == 1) { // end of picture
+                return true;
+            } else if (value == 2) { // move right and down
+                if (at + 4 > size) break;
+                row += p[at + 3];
+                at += 4;
+                if (row >= rows) return true;
+            } else { // literal pixels
+                const qsizetype bytes = fourBits ? (value + 1) / 2 : value;
+                if (at + 2 + bytes + (bytes & 1) > size) break;
+                at += 2 + bytes + (bytes & 1);
+            }
         }
+        if (last) return false;
     }
-    return false;
 }
 
 } // namespace
@@ -63,7 +75,7 @@ bool BmpRunLength(QIODevice& device) {
 
 bool BmpComplete(QIODevice& device) {
     const qint64 start = device.pos();
-    const qint64 fileSize = SafeFile::StoredBytesLeft(device); // a sparse file's hole is no data
+    const qint64 fileSize = SafeFile::BytesLeft(device);
     const QByteArray head = device.read(14 + 40);
     bool complete = false;
     if (head.size() >= 14 + 12 && head.startsWith("BM")) {
@@ -111,9 +123,9 @@ Status ReadWhole(QIODevice& device, QImage& picture, const QByteArray& format, Q
         const QByteArray magic = device.peek(3);
         if (magic.size() == 3 && quint8(magic[0]) == 0xFF && quint8(magic[1]) == 0xD8 &&
             quint8(magic[2]) == 0xFF) {
-            const qint64 stored = SafeFile::StoredBytesLeft(device); // a sparse file's hole is no data
-            if (stored > JpegDecode::kMaxJpegFileBytes) return Status::TooLarge;
-            switch (JpegDecode::DecodeJpeg(device.read(stored), picture, JpegDecode::kMaxDecodePixels, needed)) {
+            const qint64 length = SafeFile::BytesLeft(device);
+            if (length > JpegDecode::kMaxJpegFileBytes) return Status::TooLarge;
+            switch (JpegDecode::DecodeJpeg(device.read(length), picture, JpegDecode::kMaxDecodePixels, needed)) {
             case JpegDecode::JpegStatus::Ok: return Status::Ok;
             case JpegDecode::JpegStatus::TooLarge: return Status::TooLarge;
             case JpegDecode::JpegStatus::Truncated: return Status::Truncated;

@@ -2,6 +2,8 @@
 // memory and appended with one WriteRaw, so a failed write is seen by the
 // record layer like any other.
 #include "menudoc/PictureRecords.h"
+
+#include "menudoc/SafeFile.h"
 #include "menudoc/UsableCpus.h"
 
 #include "menudoc/RecordStream.h"
@@ -90,12 +92,12 @@ bool GetRecordPic(QImage& bitmap, bool raw) {
         unsigned char link[16];
         if (!ReadRaw(link, 16)) return false;
         const qint32 nameLength = qFromLittleEndian<qint32>(link + 12);
-        if (nameLength < 0 || qint64(nameLength) > BytesLeft()) {
+        QByteArray name;
+        if (!MenuStream || !SafeFile::ReadClaimed(*MenuStream, nameLength, name)) {
             SetBinError();
             return false;
         }
-        QByteArray name(nameLength, Qt::Uninitialized);
-        return ReadRaw(name.data(), nameLength);
+        return true;
     }
     if (!MenuStream) {
         SetBinError();

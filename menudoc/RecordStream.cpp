@@ -194,7 +194,7 @@ qint32 ReadLE32() {
 }
 
 qint64 BytesLeft() {
-    return MenuStream ? SafeFile::StoredBytesLeft(*MenuStream) : 0;
+    return MenuStream ? SafeFile::BytesLeft(*MenuStream) : 0;
 }
 
 void BinWriteRecord(quint8 kind, qint32 value, const QString& text) {
@@ -272,13 +272,13 @@ QString BinReadString() {
     const qint32 n =
         qint32(quint32(b[0]) | (quint32(b[1]) << 8) | (quint32(b[2]) << 16) | (quint32(b[3]) << 24));
     if (n <= 0) return QString();
-    if (qint64(n) > BytesLeft()) {
-        // Checked before allocating: a damaged length never reads past the end.
+    // A damaged length never reads past the end, and memory grows only with
+    // the bytes really read.
+    QByteArray bytes;
+    if (!MenuStream || !SafeFile::ReadClaimed(*MenuStream, n, bytes)) {
         SetBinError();
         return QString();
     }
-    QByteArray bytes(n, Qt::Uninitialized);
-    if (!ReadRaw(bytes.data(), n)) return QString();
     return AnsiCodePage::ToUnicode(bytes);
 }
 

@@ -105,9 +105,9 @@ private:
 };
 void WriteLE32(qint32 value);
 qint32 ReadLE32(); // a short read sets BinError and yields 0
-// Bytes the file really holds from the stream position on (its end, or the
-// first hole of a sparse file; 0 when none open): every length read from a
-// file is checked against it before anything is allocated.
+// Bytes from the stream position to the file's end (holes of a sparse file
+// count: a file is judged by its length; 0 when none open): every length read
+// from a file is checked against it before it is read.
 qint64 BytesLeft();
 
 // Version of a program file, from its version block: mode 1 "9.0.0.0",

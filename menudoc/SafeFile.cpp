@@ -2,7 +2,9 @@
 
 #include "menudoc/ThreadHandover.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QRandomGenerator>
 #include <QThreadPool>
 
@@ -10,8 +12,10 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace SafeFile {
 
@@ -52,7 +56,60 @@ void releaseReplacedLater(int fd) {
         ::close(fd);
 }
 
+// The name pattern of the Writer's temporaries.
+const QString kTemporaryPattern = QStringLiteral("\\.qs-[0-9a-f]{16}\\.tmp");
+
+// Whether path names the file or folder open as fd (not replaced since).
+bool stillNamed(int fd, const QByteArray& path) {
+    struct stat open {}, named {};
+    return ::fstat(fd, &open) == 0 && ::lstat(path.constData(), &named) == 0 && open.st_dev == named.st_dev &&
+           open.st_ino == named.st_ino;
+}
+
 } // namespace
+
+Hold::Hold(const QString& path) {
+    fd_ = ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+Hold::~Hold() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+Hold::Hold(Hold&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+Hold& Hold::operator=(Hold&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+void RemoveUnheld(const QString& folder, const QString& namePattern) {
+    const QRegularExpression name(QRegularExpression::anchoredPattern(namePattern));
+    const QDir dir(folder);
+    for (const QString& entry : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (!name.match(entry).hasMatch()) continue;
+        const QByteArray path = native(dir.filePath(entry));
+        struct stat st {};
+        if (::lstat(path.constData(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) continue;
+        // The lock is free only when no process holds it (the one that did has ended).
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillNamed(fd, path)) {
+            if (S_ISDIR(st.st_mode))
+                QDir(dir.filePath(entry)).removeRecursively();
+            else
+                ::unlink(path.constData());
+        }
+        ::close(fd);
+    }
+}
 
 bool OpenForReading(QFile& file, const QString& path, QString* error) {
     const auto refuse = [&](const QString& why) {
@@ -115,23 +172,25 @@ std::optional<QByteArray> ReadWhole(const QString& path, qint64 maxBytes, QStrin
     return bytes;
 }
 
-qint64 StoredBytesLeft(QIODevice& device) {
+qint64 BytesLeft(QIODevice& device) {
     if (device.isSequential()) return std::max<qint64>(device.bytesAvailable(), 0);
-    const qint64 pos = device.pos();
-    qint64 left = device.size() - pos;
-    if (left <= 0) return 0;
-    if (auto* file = qobject_cast<QFileDevice*>(&device)) {
-        const int fd = file->handle();
-        if (fd >= 0) {
-            // The descriptor's own offset may run ahead of pos (read buffer):
-            // it is put back exactly as it was.
-            const off_t raw = ::lseek(fd, 0, SEEK_CUR);
-            const off_t hole = ::lseek(fd, off_t(pos), SEEK_HOLE);
-            if (raw >= 0) ::lseek(fd, raw, SEEK_SET);
-            if (hole >= off_t(pos)) left = std::min<qint64>(left, qint64(hole) - pos);
+    return std::max<qint64>(device.size() - device.pos(), 0);
+}
+
+bool ReadClaimed(QIODevice& device, qint64 size, QByteArray& bytes) {
+    constexpr qint64 kStep = qint64(4) << 20;
+    bytes.clear();
+    if (size < 0 || size > BytesLeft(device)) return false;
+    while (bytes.size() < size) {
+        const qint64 step = std::min<qint64>(kStep, size - bytes.size());
+        const qsizetype had = bytes.size();
+        bytes.resize(had + qsizetype(step));
+        if (device.read(bytes.data() + had, step) != step) {
+            bytes.clear();
+            return false;
         }
     }
-    return left;
+    return true;
 }
 
 Writer::Writer(const QString& path, Permissions permissions) : path_(path), permissions_(permissions) {}
@@ -171,7 +230,23 @@ bool Writer::begin() {
             fail(systemError(errno));
             return false;
         }
+        // Locked at once, and still ours once locked: a sweep that came
+        // between the creation and the lock takes it for a killed writer's
+        // (and removes it). A file system without locks has no sweep either.
+        if (fd_ >= 0) {
+            const bool taken = ::flock(fd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+            if (taken || !stillNamed(fd_, native(temporary_))) {
+                ::close(fd_);
+                fd_ = -1;
+                if (attempt == 100) {
+                    fail(QStringLiteral("no temporary file could be kept beside it."));
+                    return false;
+                }
+            }
+        }
     }
+    lock_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    RemoveUnheld(folder, kTemporaryPattern);
     if (!QFile::open(fd_, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle)) {
         fail(errorString());
         cancel();
@@ -230,8 +305,10 @@ bool Writer::commit() {
     if (failed()) {
         if (replaced >= 0) ::close(replaced);
         ::unlink(temporary.constData());
+        releaseLock();
         return false;
     }
+    releaseLock();
     // The rename itself is on the disc once the folder is synced.
     const int dir = ::open(native(QFileInfo(path_).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
@@ -248,6 +325,12 @@ void Writer::cancel() {
     ::close(fd_);
     fd_ = -1;
     ::unlink(native(temporary_).constData());
+    releaseLock();
+}
+
+void Writer::releaseLock() {
+    if (lock_ >= 0) ::close(lock_);
+    lock_ = -1;
 }
 
 bool WriteWhole(const QString& path, const QByteArray& bytes, QString* error,

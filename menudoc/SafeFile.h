@@ -8,14 +8,17 @@
 // Whatever stands under that name (a file, a symbolic link, a pipe, a device)
 // is replaced as a name and never written through; a folder under the name is
 // refused with a message that names it. On any failure the temporary is
-// removed and the old file stays exactly as it was, mode included.
+// removed and the old file stays exactly as it was, mode included. The
+// temporary is locked while it is written and renamed; each begin() removes
+// the temporaries of a killed writer (those no running process holds) from
+// the target's folder, never those of another writer at work.
 //
 // Reading: a file is opened without blocking (a named pipe would otherwise
 // wait for a writer forever), kept only when fstat on the opened descriptor
 // says it is a regular file (never a pipe, a device or a folder), and then
 // read normally. Lengths that a file's own bytes claim are checked against
-// StoredBytesLeft, which stops at the file's end and at the first hole of a
-// sparse file: bytes nobody wrote are never allocated for.
+// BytesLeft, the file's length from the position on, and read with
+// ReadClaimed, whose memory grows only with the bytes read.
 #pragma once
 
 #include <QByteArray>
@@ -38,11 +41,41 @@ bool OpenForReading(QFile& file, const QString& path, QString* error = nullptr);
 // nullopt with a message naming the file in *error (when given).
 std::optional<QByteArray> ReadWhole(const QString& path, qint64 maxBytes, QString* error = nullptr);
 
-// Bytes the device really holds from its position on: for a file, up to its
-// end or the first hole, whichever comes first; for a sequential device, what
-// is available; never negative. Every reader checks a length it read from a
-// file against this before allocating for it.
-qint64 StoredBytesLeft(QIODevice& device);
+// Bytes from the device's position to its end: for a file, its length less
+// the position (holes of a sparse file are part of it: a file is judged by
+// its length and content, never by how it is stored); for a sequential
+// device, what is available; never negative. Every reader checks a length it
+// read from a file against this before reading it.
+qint64 BytesLeft(QIODevice& device);
+
+// Reads `size` bytes a file claims into `bytes`, in steps, so memory grows
+// only with the bytes really read. False (bytes emptied) when fewer come.
+bool ReadClaimed(QIODevice& device, qint64 size, QByteArray& bytes);
+
+// ---- Leftovers ----
+
+// A lock held on a file or folder of this program while it is in use, so a
+// later sweep (RemoveUnheld) knows it from one left by a killed process. Let
+// go when destroyed. The lock goes with the process, however it ends.
+class Hold {
+public:
+    Hold() = default;
+    // Locks what is at path (no symbolic link followed); held() says whether
+    // that worked.
+    explicit Hold(const QString& path);
+    ~Hold();
+    Hold(Hold&& other) noexcept;
+    Hold& operator=(Hold&& other) noexcept;
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+// Removes the entries of folder whose names match `name` in full, files and
+// folders (never through a symbolic link), that no running process holds (a
+// Hold, or a Writer's temporary being written). Others are left alone.
+void RemoveUnheld(const QString& folder, const QString& namePattern);
 
 // ---- Writing ----
 
@@ -87,6 +120,7 @@ protected:
 
 private:
     void fail(const QString& why);
+    void releaseLock();
     QString path_;
     QString temporary_;
     Permissions permissions_;
@@ -94,6 +128,7 @@ private:
     mode_t addedMode_ = 0;
     std::optional<mode_t> replacedMode_;
     int fd_ = -1;
+    int lock_ = -1; // a second descriptor of the temporary: its lock lasts through the rename
     QString failure_;
 };
 

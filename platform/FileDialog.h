@@ -41,14 +41,24 @@ FileDialog& fileDialog();
 // Installs a dialog (not owned); nullptr restores Qt's.
 void setFileDialog(FileDialog* dialog);
 
+// Why the dialog refuses a chosen file under the request's options (a
+// read-only file where none may be chosen, a folder that does not exist where
+// it must), as the message that names the file; empty when it is taken.
+QString RefusalOf(const FileDialogRequest& request, const QString& chosen);
+
+// Whether the dialog takes `chosen`; when not, says why in a message box
+// (RefusalOf), after which the dialog stays open for another choice. Every
+// dialog, Qt's and the double, goes through it.
+bool TakeChoice(const FileDialogRequest& request, const QString& chosen);
+
 // Qt's name filter list for a filter of the "Description|*.A;*.B" form:
 // "Description (*.A *.a *.B *.b)". Patterns are offered in both letter cases,
 // since file names on Linux are case-sensitive and the editor's filters are
 // written in capitals.
 QStringList QtNameFilters(const QString& filter);
 
-// Test double: answers from a script (cancel when the script is empty) and
-// records every request. Installs itself while it lives.
+// Test double: answers from a script (cancel when the script is empty),
+// refuses as the real dialog does, and records every request. Installs itself while it lives.
 class ScriptedFileDialog final : public FileDialog {
 public:
     ScriptedFileDialog() { setFileDialog(this); }
@@ -59,14 +69,16 @@ public:
     // Queues the answer of the next dialog: a path, or nothing for Cancel.
     void answer(std::optional<QString> result) { script.push_back(std::move(result)); }
 
+    // A refused answer is followed by the next one, as the dialog stays open.
     std::optional<QString> show(QWidget*, const FileDialogRequest& request) override {
         asked.push_back(request);
-        if (script.empty()) return std::nullopt;
-        const bool cancelled = !script.front().has_value();
-        const QString chosen = script.front().value_or(QString());
-        script.pop_front();
-        if (cancelled) return std::nullopt;
-        return chosen;
+        while (!script.empty()) {
+            const std::optional<QString> answer = script.front();
+            script.pop_front();
+            if (!answer) return std::nullopt;
+            if (TakeChoice(request, *answer)) return answer;
+        }
+        return std::nullopt;
     }
 
     std::vector<FileDialogRequest> asked;

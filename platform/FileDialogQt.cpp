@@ -1,6 +1,8 @@
 // Linux behaviour of the file dialogs: Qt's QFileDialog, given the request's
-// title, filter, initial folder and name, and its overwrite option.
+// title, filter, initial folder and name, and its overwrite option; a choice
+// the request's options refuse is named in a message and the dialog stays.
 #include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,10 +30,8 @@ public:
         while (dialog.exec() == QDialog::Accepted) {
             const QStringList chosen = dialog.selectedFiles();
             if (chosen.isEmpty()) return std::nullopt;
-            const QFileInfo info(chosen.first());
-            if (r.pathMustExist && !info.absoluteDir().exists()) continue;
-            if (r.noReadOnly && info.exists() && !info.isWritable()) continue;
-            return QDir::toNativeSeparators(info.absoluteFilePath());
+            const QString path = QDir::toNativeSeparators(QFileInfo(chosen.first()).absoluteFilePath());
+            if (TakeChoice(r, path)) return path;
         }
         return std::nullopt;
     }
@@ -40,6 +40,25 @@ public:
 FileDialog* g_dialog = nullptr;
 
 } // namespace
+
+QString RefusalOf(const FileDialogRequest& r, const QString& chosen) {
+    const QFileInfo info(chosen);
+    if (r.pathMustExist && !info.absoluteDir().exists())
+        return QStringLiteral("%1\nPath does not exist.\nCheck the path and try again.").arg(chosen);
+    // Read-only as the file's own attributes say (root may write it anyway),
+    // or as far as this user may write it (another's file, a read-only disc).
+    if (r.noReadOnly && info.exists() && (!(info.permissions() & QFileDevice::WriteOwner) || !info.isWritable()))
+        return QStringLiteral("%1\nThis file is set to read-only.\nTry again with a different file name.")
+            .arg(chosen);
+    return QString();
+}
+
+bool TakeChoice(const FileDialogRequest& r, const QString& chosen) {
+    const QString refusal = RefusalOf(r, chosen);
+    if (refusal.isEmpty()) return true;
+    messageBox().show({refusal, mtWarning, mbOK, r.title.isEmpty() ? defaultCaption(mtWarning) : r.title});
+    return false;
+}
 
 QStringList QtNameFilters(const QString& filter) {
     QStringList out;

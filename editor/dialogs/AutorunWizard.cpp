@@ -31,7 +31,10 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSet>
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
+#include <unistd.h>
 
 using Utils::AppTitle;
 using Utils::ShowMessageDlg;
@@ -250,7 +253,6 @@ AutorunWizard::AutorunWizard(QWidget* owner, const QString& menuFileName, const 
     Command3001 =
         makeButton(QStringLiteral("Command3001"), QStringLiteral("&Create Autorun >"), {84, 212, 114, 25});
     Command1 = makeButton(QStringLiteral("Command1"), QStringLiteral("C&lose"), {206, 212, 70, 25});
-    Command3001->setDefault(true);
     Command3000->hide();
 
     connect(Command3000, &QPushButton::clicked, this, &AutorunWizard::Command3_Click);
@@ -297,6 +299,9 @@ void AutorunWizard::ShowPage() {
     Command3001->setText(WizardPage == pgProgram ? QStringLiteral("&Create Autorun >")
                                                  : QStringLiteral("N&ext >"));
     Command3001->setEnabled(WizardPage != pgDone);
+    // Enter goes forward, and on the last page, where there is no forward, closes.
+    Command3001->setDefault(WizardPage != pgDone);
+    Command1->setDefault(WizardPage == pgDone);
     for (int p = 1; p <= 4; ++p) PagePanels[p]->setVisible(p == WizardPage);
 }
 
@@ -601,7 +606,18 @@ void AutorunWizard::CreateAutorun() {
     // is not deleted here; a file that could not be replaced is refused now.
     const QFileInfo old(folder + name);
     if (old.exists() && (old.isDir() || !old.isWritable() || !QFileInfo(folder).isWritable())) {
+        // The system's own reason: what stands at the name, or the rights
+        // the file or its folder lacks.
+        int why = EISDIR;
+        if (!old.isDir()) {
+            why = EACCES;
+            if (::access(QFile::encodeName(old.filePath()).constData(), W_OK) != 0 ||
+                ::access(QFile::encodeName(folder).constData(), W_OK) != 0)
+                why = errno;
+        }
         box(AppTitle + QStringLiteral(" could not create the destination program.") + QStringLiteral("\r\r") +
+                QDir::toNativeSeparators(old.filePath()) + QStringLiteral(": ") +
+                QString::fromLocal8Bit(std::strerror(why)) + QStringLiteral("\r\r") +
                 QStringLiteral("Check that you do not have the autorun exe currently open and") +
                 QStringLiteral("\r") + QStringLiteral("try again."),
             Utils::mtError, Utils::mbOK);

@@ -327,7 +327,7 @@ CommandWizard::CommandWizard(MainWindow& editor) : QDialog(&editor), editor_(edi
     Check2->setObjectName(QStringLiteral("Check2"));
     Check2->setGeometry(12, 82, 300, 20);
     Label4007 = makeLabel(Frame2, "Label4007", QString(), {12, 110, 300, 30});
-    Button2 = makeButton(Frame2, "Button2", QStringLiteral("Disc &Folder..."), {12, 142, 100, 24});
+    Button2 = makeButton(Frame2, "Button2", QStringLiteral("&Disc Folder..."), {12, 142, 100, 24});
     Label4008 = makeLabel(Frame2, "Label4008", QString(), {12, 176, 300, 90});
     Label4008->hide();
     connect(Button1, &QPushButton::clicked, this, &CommandWizard::Button1Click);

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -180,6 +181,16 @@ void SplashWindow::Timer1_Timer() {
 
 void SplashWindow::Label1Click() {
     accept();
+}
+
+void SplashWindow::keyPressEvent(QKeyEvent* event) {
+    // The About box alone shows "[Close]"; the splash closes by its timer.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && Label1->isVisibleTo(this)) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 bool SplashWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -11,6 +11,8 @@
 class QLabel;
 class QTimer;
 
+class QKeyEvent;
+
 class SplashWindow : public QDialog {
     Q_OBJECT
 public:
@@ -34,6 +36,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Enter closes the About box as Esc does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Form_Load();

@@ -567,6 +567,7 @@ void MainWindow::BuildPalette1(QWidget* body) {
     Memo1 = new QPlainTextEdit(body);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setGeometry(8, 96, 199, 130);
+    Memo1->setTabChangesFocus(true); // as in every other field: the menu takes no tab characters
 }
 
 void MainWindow::BuildPalette2(QWidget* body) {
@@ -716,6 +717,7 @@ void MainWindow::BuildPalette5(QWidget* body) {
     Memo2 = new QPlainTextEdit(body);
     Memo2->setObjectName(QStringLiteral("Memo2"));
     Memo2->setGeometry(8, 188, 199, 80);
+    Memo2->setTabChangesFocus(true);
     CheckBox4 =
         MakeCheck(body, "CheckBox4", QStringLiteral("Minimize menu when this button clicked"), 8, 276, false);
     CheckBox3 =

@@ -29,6 +29,7 @@
 #include "editor/render/Styles.h"
 #include "menudoc/BmpArray.h"
 #include "menudoc/MenuModel.h"
+#include "menudoc/SafeFile.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -431,6 +432,9 @@ public:
     void Redo1Click();
     void ToolButton9Click();
     void ToolButton10Click();
+    // Removes the undo folders that no running editor holds (killed editors').
+    static void RemoveLeftoverUndoFolders();
+    SafeFile::Hold UndoHold;                // held while the folder is this editor's
     std::unique_ptr<QTemporaryDir> UndoDir; // the private snapshot folder; removed with the window
 
     // ---- Layout, display position and photo options (LayoutOptions.cpp) --------------

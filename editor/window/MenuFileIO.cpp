@@ -767,12 +767,9 @@ bool MainWindow::AskToSaveChanges() {
 
 void MainWindow::ToolButton1Click() {
     if (!AskToSaveChanges()) return;
+    // The new menu counts as modified (start-up alone clears that); the step
+    // New took stays, so Undo brings the earlier menu back.
     NewMenu();
-    // A new menu holds nothing of the author's yet: closing it loses nothing,
-    // and any change from here marks it (as at start-up). The step New took
-    // stays, so Undo brings the earlier menu back.
-    Modified = 0;
-    MarkSaved();
 }
 
 void MainWindow::ToolButton2Click() {

@@ -5,15 +5,17 @@
 // 30 undo snapshots UD001.und..UD030.und and the matching redo snapshots
 // RD001.und.. are kept. They live in a private folder of this editor (created
 // with owner-only rights on first use under the session's runtime folder, else
-// the temporary folder, and removed by UndoKill at close or with the window),
-// so two editors running at once never overwrite or delete each other's
-// history. Undo and Redo ignore calls that arrive while a snapshot is being
+// the temporary folder, held by a lock while the editor runs, and removed by
+// UndoKill at close or with the window), so two editors running at once never
+// overwrite or delete each other's history; the folders of killed editors go
+// at the next start. Undo and Redo ignore calls that arrive while a snapshot is being
 // reloaded (InUndo), so a click queued behind a slow reload cannot skip a state.
 // After a step the menu counts as modified unless what it would store is what
 // was last saved or opened.
 #include "editor/window/MainWindow.h"
 
 #include "menudoc/FlagGuard.h"
+#include "menudoc/SafeFile.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -61,21 +63,39 @@ void MainWindow::ToolButton10Click() {
     UndoRedo();
 }
 
+namespace {
+
+// Where the undo folders are made: the session's runtime folder (private, and
+// emptied at logout), else the temporary folder.
+QString UndoBase() {
+    QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (base.isEmpty() || !QFileInfo(base).isDir()) base = QDir::tempPath();
+    return base;
+}
+
+} // namespace
+
+void MainWindow::RemoveLeftoverUndoFolders() {
+    // Each running editor holds its own folder; the others are a killed one's.
+    SafeFile::RemoveUnheld(UndoBase(), QStringLiteral("Quorlin Studio Undo-[A-Za-z0-9]{6}"));
+}
+
 QString MainWindow::UndoFolder() {
-    if (!UndoDir) {
-        // The session's runtime folder (private, and emptied at logout) keeps the
-        // snapshots of an editor that was killed from piling up; the temporary
-        // folder serves where the session has none.
-        QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-        if (base.isEmpty() || !QFileInfo(base).isDir()) base = QDir::tempPath();
-        auto dir = std::make_unique<QTemporaryDir>(base + QStringLiteral("/Quorlin Studio Undo-XXXXXX"));
+    for (int attempt = 0; !UndoDir && attempt < 10; ++attempt) {
+        auto dir = std::make_unique<QTemporaryDir>(UndoBase() + QStringLiteral("/Quorlin Studio Undo-XXXXXX"));
         if (!dir->isValid()) return QString();
         // mkdtemp already gives 0700; say so explicitly whatever the platform.
         QFile::setPermissions(dir->path(),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         dir->setAutoRemove(true);
+        // Held while this editor runs, so the start of another editor never
+        // takes it for a killed one's; gone before it was held: made again.
+        SafeFile::Hold hold(dir->path());
+        if (!QFileInfo(dir->path()).isDir()) continue;
+        UndoHold = std::move(hold);
         UndoDir = std::move(dir);
     }
+    if (!UndoDir) return QString();
     return QDir::toNativeSeparators(UndoDir->path()) + QDir::separator();
 }
 
@@ -223,6 +243,7 @@ void MainWindow::UndoKill() {
             folder.entryList({QStringLiteral("?D*.und")}, QDir::Files | QDir::Hidden | QDir::System);
         for (const QString& name : names) folder.remove(name);
         UndoDir.reset();
+        UndoHold = SafeFile::Hold();
     }
     Doc.UndoDepth = 0;
     Doc.RedoDepth = 0;

@@ -6,6 +6,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QBuffer>
+#include <QRunnable>
 #include <QtEndian>
 #include <functional>
 #include <zlib.h>
@@ -220,6 +221,51 @@ TEST_F(BmpArrayTest, SideBySidePayloadsEqualOneByOne) {
     ASSERT_TRUE(BitmapZipBinaryRead(in, a)) << LastPayloadError.toStdString();
     BmpArrayToBitmap(a);
     EXPECT_TRUE(a.Bitmap.isNull());
+}
+
+// Work handed to helper threads is done whatever the pool does with it: a
+// helper the pool takes and never runs (no thread could be created), one it
+// refuses, or one it runs. Pictures of several runs each, saved and read back.
+std::vector<QRunnable*> g_withheld;
+
+TEST_F(BmpArrayTest, HelpersThePoolNeverRunsLeaveNoWorkUndone) {
+    struct Row {
+        const char* name;
+        bool (*start)(QThreadPool&, QRunnable*);
+    };
+    const Row rows[] = {
+        {"taken, never run", [](QThreadPool&, QRunnable* task) {
+             g_withheld.push_back(task);
+             return true;
+         }},
+        {"refused", [](QThreadPool&, QRunnable*) { return false; }},
+        {"run by the pool", nullptr},
+    };
+    const std::vector<QImage> pics = {photoLike(1024, 768, 4), photoLike(700, 500, 5), photoLike(40, 30, 6)};
+    std::vector<QByteArray> expected;
+    for (const QImage& p : pics) expected.push_back(ZipPayload(p));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetHelperStarterForTesting(row.start);
+        EXPECT_EQ(ZipPayloads(pics), expected);
+        std::vector<PendingPayload> pending(pics.size());
+        for (size_t i = 0; i < pics.size(); ++i) {
+            QBuffer in;
+            in.setData(expected[i]);
+            in.open(QIODevice::ReadOnly);
+            ASSERT_TRUE(ReadPendingPayload(in, pending[i])) << LastPayloadError.toStdString();
+        }
+        EXPECT_TRUE(InflatePendingPayloads(pending));
+        for (size_t i = 0; i < pics.size(); ++i)
+            EXPECT_EQ(pending[i].Picture.convertToFormat(QImage::Format_RGB32), pics[i]) << i;
+        SetHelperStarterForTesting(nullptr);
+        // A helper the pool runs late, after its work is done, does nothing.
+        for (QRunnable* task : g_withheld) {
+            task->run();
+            delete task;
+        }
+        g_withheld.clear();
+    }
 }
 
 TEST_F(BmpArrayTest, RawPayloadRoundTripAndShortData) {

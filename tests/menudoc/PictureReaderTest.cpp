@@ -6,14 +6,20 @@
 // the palette: no pixel depends on memory the file did not write. Formats
 // whose readers make up a missing part (GIF) are not read.
 #include "menudoc/PictureReader.h"
+#include "menudoc/SafeFile.h"
 #include "tests/support/TestSupport.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QtEndian>
 
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
 
 using PictureReader::Status;
 
@@ -210,6 +216,91 @@ TEST_F(PictureReaderTest, WholeFilesReadToTheirPixels) {
     QImage picture = Sentinel();
     EXPECT_EQ(Read(Saved(pattern, "PNG"), picture, "bmp"), Status::NotPicture);
     EXPECT_EQ(picture, Sentinel());
+}
+
+// Writes `bytes` at `path` as `cp --sparse=always` does: every 4 KiB block
+// of zeros becomes a hole.
+void WriteSparse(const QString& path, const QByteArray& bytes) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    constexpr qsizetype kBlock = 4096;
+    for (qsizetype at = 0; at < bytes.size(); at += kBlock) {
+        const QByteArray block = bytes.mid(at, kBlock);
+        if (block.count('\0') == block.size()) {
+            ASSERT_GE(::lseek(fd, off_t(at + block.size()), SEEK_SET), 0);
+        } else {
+            ASSERT_EQ(::pwrite(fd, block.constData(), size_t(block.size()), off_t(at)), block.size());
+        }
+    }
+    ASSERT_EQ(::ftruncate(fd, off_t(bytes.size())), 0);
+    ::close(fd);
+}
+
+// A PNG chunk of `type` holding `data`, with its CRC.
+QByteArray PngChunk(const char* type, const QByteArray& data) {
+    QByteArray chunk(4, '\0');
+    qToBigEndian<quint32>(quint32(data.size()), chunk.data());
+    const QByteArray body = QByteArray(type) + data;
+    chunk += body;
+    QByteArray crc(4, '\0');
+    qToBigEndian<quint32>(quint32(::crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size()))),
+                          crc.data());
+    return chunk + crc;
+}
+
+// A picture stored with holes reads as the same file stored whole: every kind
+// the editor reads, each with a run of zeros the copy turns into holes.
+TEST_F(PictureReaderTest, SparseCopiesReadAsTheirPixels) {
+    const QByteArray zeros(64 * 1024, '\0');
+    const QImage black = [] {
+        QImage p(256, 128, QImage::Format_RGB32);
+        p.fill(Qt::black);
+        return p;
+    }();
+    // A BMP whose pixels start after a gap of zeros (its offset says where).
+    const auto withGap = [&](QByteArray bmp) {
+        const quint32 offset = qFromLittleEndian<quint32>(bmp.constData() + 10);
+        bmp.insert(offset, zeros);
+        qToLittleEndian<quint32>(offset + quint32(zeros.size()), bmp.data() + 10);
+        qToLittleEndian<quint32>(quint32(bmp.size()), bmp.data() + 2);
+        return bmp;
+    };
+    QByteArray png = Saved(Pattern(5, 3), "PNG");
+    png.insert(8 + 25, PngChunk("zzZz", zeros)); // a private chunk after the header chunk
+    QByteArray jpeg = Saved(Pattern(16, 16), "JPG");
+    QByteArray comment = TestSupport::Hex("FF FE 80 02") + QByteArray(0x8000, '\0');
+    jpeg.insert(2, comment);
+    QImage jpegPixels;
+    ASSERT_EQ(Read(Saved(Pattern(16, 16), "JPG"), jpegPixels), Status::Ok);
+    const struct {
+        const char* kind;
+        QByteArray bytes;
+        QImage pixels;
+    } cases[] = {
+        {"BMP of black pixels", Saved(black, "BMP"), black},
+        {"BMP with a gap", withGap(Saved(Pattern(5, 3), "BMP")), Pattern(5, 3)},
+        {"run-length BMP with a gap", withGap(Rle8()), {}},
+        {"PNG", png, Pattern(5, 3)},
+        {"JPEG", jpeg, jpegPixels},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        QImage whole;
+        ASSERT_EQ(Read(c.bytes, whole), Status::Ok);
+        if (!c.pixels.isNull()) {
+            EXPECT_EQ(whole, c.pixels);
+        }
+        const QString name = path(QStringLiteral("sparse"));
+        WriteSparse(name, c.bytes);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(name).constData(), &st), 0);
+        EXPECT_LT(qint64(st.st_blocks) * 512, c.bytes.size()) << "stored with holes";
+        QFile file;
+        ASSERT_TRUE(SafeFile::OpenForReading(file, name));
+        QImage picture;
+        EXPECT_EQ(PictureReader::ReadWhole(file, picture), Status::Ok);
+        EXPECT_EQ(picture, whole);
+    }
 }
 
 } // namespace

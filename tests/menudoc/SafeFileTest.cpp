@@ -1,8 +1,9 @@
 // The one writer and the one reader check: whatever stands under a name is
 // replaced as a name and never written through, a folder is refused by name,
 // a full disc keeps the old file with its mode; only regular files are read,
-// without waiting on a pipe, and a length is never trusted past the bytes a
-// file really holds (a sparse file's hole is no data).
+// without waiting on a pipe, and a length is never trusted past the file's
+// end; the temporaries of killed saves go at the next save into the folder,
+// never those of a writer at work.
 #include "menudoc/SafeFile.h"
 #include "menudoc/RecordStream.h"
 #include "tests/support/TestSupport.h"
@@ -11,7 +12,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <csignal>
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,7 +50,6 @@ protected:
     }
 };
 
-constexpr qint64 k2GiB = qint64(2) * 1024 * 1024 * 1024;
 
 TEST_F(SafeFileTest, WhateverStandsAtTheNameIsReplacedAsANameNeverWrittenThrough) {
     const QString outside = path("outside");
@@ -210,36 +213,42 @@ TEST_F(SafeFileTest, OnlyRegularFilesAreRead) {
     EXPECT_FALSE(SafeFile::ReadWhole(path("file"), 3)) << "larger than the caller takes";
 }
 
-// The bytes a file really holds end at its first hole: a 2 GiB length in a
-// 4 KB sparse file is refused before anything is allocated for it.
-TEST_F(SafeFileTest, ALengthPastTheStoredBytesIsRefusedBeforeAllocating) {
-    // A string record that claims nearly 2 GiB, then nothing but a hole.
+// A file is judged by its length: a string record that claims more than the
+// file holds is refused before anything is read, and the holes of a sparse
+// file are bytes like any other (they read as zeros).
+TEST_F(SafeFileTest, ClaimedLengthsAreCheckedAgainstTheFileLength) {
+    // A string record that claims nearly 2 GiB in a 4 KB file.
     QByteArray head = TestSupport::Hex("04 F0 FF FF 7F");
     head += QByteArray(4096 - head.size(), 'x');
-    MakeSparse(path("sparse"), head, k2GiB);
-    QFile f;
-    ASSERT_TRUE(SafeFile::OpenForReading(f, path("sparse")));
-    EXPECT_EQ(f.size(), k2GiB);
-    EXPECT_LE(SafeFile::StoredBytesLeft(f), 1024 * 1024);
-    ASSERT_TRUE(f.seek(100));
-    const qint64 left = SafeFile::StoredBytesLeft(f);
-    EXPECT_LE(left, 1024 * 1024);
-    EXPECT_EQ(f.pos(), 100) << "looking for the hole does not move the reader";
-    EXPECT_EQ(f.read(4), QByteArray("xxxx"));
-
-    // The record reader refuses the string at once.
+    WriteFile(path("short"), head);
     RecordStream::BinError = 0;
-    ASSERT_TRUE(RecordStream::BinFileOpenPath(path("sparse"), 0, false));
-    EXPECT_LE(RecordStream::BytesLeft(), 1024 * 1024);
+    ASSERT_TRUE(RecordStream::BinFileOpenPath(path("short"), 0, false));
+    EXPECT_EQ(RecordStream::BytesLeft(), 4096);
     EXPECT_EQ(RecordStream::BinReadString(), QString());
     EXPECT_EQ(RecordStream::BinError, 1);
     RecordStream::BinFileClose();
 
-    // A whole file with no hole has every byte stored.
-    WriteFile(path("plain"), QByteArray(10000, 'p'));
-    QFile plain;
-    ASSERT_TRUE(SafeFile::OpenForReading(plain, path("plain")));
-    EXPECT_EQ(SafeFile::StoredBytesLeft(plain), 10000);
+    // A string of 100000 bytes whose middle is a hole reads whole.
+    const qint64 length = 100000;
+    QByteArray record = TestSupport::Hex("04 A0 86 01 00") + QByteArray(8, 's');
+    MakeSparse(path("sparse"), record, 5 + length);
+    QFile f;
+    ASSERT_TRUE(SafeFile::OpenForReading(f, path("sparse")));
+    ASSERT_TRUE(f.seek(5));
+    EXPECT_EQ(SafeFile::BytesLeft(f), length) << "the hole counts";
+    EXPECT_EQ(f.pos(), 5);
+    QByteArray bytes;
+    ASSERT_TRUE(SafeFile::ReadClaimed(f, length, bytes));
+    EXPECT_EQ(bytes, QByteArray(8, 's') + QByteArray(length - 8, '\0'));
+    ASSERT_TRUE(f.seek(5));
+    EXPECT_FALSE(SafeFile::ReadClaimed(f, length + 1, bytes)) << "past the end";
+    EXPECT_TRUE(bytes.isEmpty());
+
+    RecordStream::BinError = 0;
+    ASSERT_TRUE(RecordStream::BinFileOpenPath(path("sparse"), 0, false));
+    EXPECT_EQ(RecordStream::BinReadString().size(), length);
+    EXPECT_EQ(RecordStream::BinError, 0);
+    RecordStream::BinFileClose();
 }
 
 // The record stream opens through the gate: a pipe, a folder or a device is
@@ -285,3 +294,102 @@ TEST_F(SafeFileTest, RecordFilesGoThroughTheGate) {
 }
 
 } // namespace
+
+namespace {
+
+// A child process in the middle of a save into `target`: its temporary is
+// written in part when this returns. Killed or left running by the caller.
+pid_t ChildInTheMiddleOfASave(const QString& target) {
+    int ready[2];
+    if (::pipe(ready) != 0) return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ready[0]);
+        SafeFile::Writer out(target);
+        if (out.begin() && out.write(QByteArray(64 * 1024, 'k')) == 64 * 1024) (void)!::write(ready[1], "r", 1);
+        for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char r = 0;
+    const bool started = child > 0 && ::read(ready[0], &r, 1) == 1;
+    ::close(ready[0]);
+    if (!started && child > 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        return -1;
+    }
+    return child;
+}
+
+void Kill(pid_t child) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+}
+
+} // namespace
+
+// Saves killed in the middle leave their temporaries; the next save into the
+// folder removes them, and only those: a writer at work in this process or in
+// another keeps its own, and names not of the writer's pattern stay.
+TEST_F(SafeFileTest, TheNextSaveRemovesTheTemporariesOfKilledSaves) {
+    const QString target = path("menu.qmf");
+    WriteFile(target, "old");
+    for (int i = 0; i < 20; ++i) {
+        const pid_t child = ChildInTheMiddleOfASave(target);
+        ASSERT_GT(child, 0);
+        Kill(child);
+    }
+    // Each save begun removed the temporary of the one killed before it.
+    ASSERT_EQ(Others({"menu.qmf"}).size(), 1u) << "the last killed save left its temporary";
+    // Under a name no writer here makes (children forked from one process
+    // draw the same random names).
+    const QString killed = QStringLiteral(".qs-00000000000000ff.tmp");
+    ASSERT_TRUE(QFile::rename(path(Others({"menu.qmf"}).front()), path(killed)));
+    // Not the writer's: other names, a folder and a link of its pattern.
+    const QStringList foreign = {".qs-12345.tmp", "qs-0123456789abcdef.tmp", ".qs-0123456789ABCDEF.tmp",
+                                 ".qs-0123456789abcdef.tmp.keep", ".qs-aaaaaaaaaaaaaaaa.tmp"};
+    for (int i = 0; i < 4; ++i) WriteFile(path(foreign[i]), "x");
+    ASSERT_EQ(::symlink("menu.qmf", QFile::encodeName(path(foreign[4])).constData()), 0);
+
+    // A save of another process in the middle, and one of this process.
+    const pid_t running = ChildInTheMiddleOfASave(path("other.qmf"));
+    ASSERT_GT(running, 0);
+    SafeFile::Writer side(path("side.qmf"));
+    ASSERT_TRUE(side.begin());
+    side.write("side");
+    EXPECT_FALSE(QFileInfo::exists(path(killed))) << "a save begun removes the killed one's";
+    WriteFile(path(killed), "left by a killed save");
+
+    ASSERT_TRUE(SafeFile::WriteWhole(target, "new"));
+    EXPECT_EQ(ReadFile(target), QByteArray("new"));
+    QStringList left = Others({"menu.qmf"});
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left.size(), foreign.size() + 2) << "the two at work kept theirs: "
+                                               << left.join(QLatin1Char(' ')).toStdString();
+    for (const QString& name : foreign) EXPECT_TRUE(left.contains(name)) << name.toStdString();
+
+    // Both writers at work finish their saves.
+    ASSERT_TRUE(side.commit()) << side.failure().toStdString();
+    EXPECT_EQ(ReadFile(path("side.qmf")), QByteArray("side"));
+    Kill(running);
+    ASSERT_TRUE(SafeFile::WriteWhole(target, "newer"));
+    left = Others({"menu.qmf", "side.qmf"});
+    std::sort(left.begin(), left.end());
+    QStringList foreignSorted = foreign;
+    std::sort(foreignSorted.begin(), foreignSorted.end());
+    EXPECT_EQ(left, foreignSorted) << "the killed writer's temporary went at the next save";
+}
+
+// Folders held by a running process stay; the others of the pattern go.
+TEST_F(SafeFileTest, RemoveUnheldKeepsWhatARunningProcessHolds) {
+    for (const char* name : {"Undo-aaaaaa", "Undo-bbbbbb", "Undo-cccccc"}) {
+        ASSERT_TRUE(QDir().mkpath(path(name)));
+        WriteFile(path(QString::fromLatin1(name) + "/UD001.und"), "x");
+    }
+    const SafeFile::Hold held(path("Undo-aaaaaa"));
+    ASSERT_TRUE(held.held());
+    SafeFile::RemoveUnheld(dir(), QStringLiteral("Undo-[a-z]{6}"));
+    EXPECT_TRUE(QFileInfo(path("Undo-aaaaaa/UD001.und")).isFile());
+    EXPECT_FALSE(QFileInfo::exists(path("Undo-bbbbbb")));
+    EXPECT_FALSE(QFileInfo::exists(path("Undo-cccccc")));
+}

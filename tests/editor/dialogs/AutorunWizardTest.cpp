@@ -27,6 +27,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QtEndian>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -227,6 +229,8 @@ TEST_F(ExeWizard, BuildsDefaultMenuFirstAndWritesAutorunInf) {
     EXPECT_TRUE(box.asked.empty()) << Messages().join("\n").toStdString();
     EXPECT_TRUE(wiz->pnlEXE04->isVisible());
     EXPECT_FALSE(wiz->Command3001->isEnabled());
+    EXPECT_TRUE(wiz->Command1->isDefault()) << "Enter closes the last page";
+    EXPECT_FALSE(wiz->Command3001->isDefault());
     EXPECT_EQ(wiz->Label4->text(), "Autorun");
     EXPECT_EQ(wiz->prgBuild->value(), 100);
     EXPECT_FALSE(wiz->prgBuild->isVisible());
@@ -441,6 +445,7 @@ TEST_F(ExeWizard, BrowseSetsThePathWithoutMenuExtension) {
         {out() + "a.qmf.b", out() + "a.qmf.b"},
         {out() + "Menu.QMF", out() + "Menu.QMF"},
     };
+    ASSERT_TRUE(QDir().mkpath(out() + "old.qmf.backups")); // the dialog takes only a folder that exists
     for (const auto& c : cases) {
         files.answer(c.chosen);
         QTest::mouseClick(wiz->Button3, Qt::LeftButton);
@@ -558,7 +563,10 @@ TEST_F(ExeWizard, FailedBuildsKeepTheOldProgram) {
     ASSERT_TRUE(QDir().mkpath(out() + "Autorun"));
     AllMenusToPage3();
     Next();
-    EXPECT_EQ(Messages(), QStringList({"Test Title could not create the destination program.\r\r"
+    // The words stay; the file and the system's reason come with them.
+    EXPECT_EQ(Messages(), QStringList({"Test Title could not create the destination program.\r\r" + out() +
+                                       "Autorun: " + QString::fromLocal8Bit(std::strerror(EISDIR)) +
+                                       "\r\r"
                                        "Check that you do not have the autorun exe currently open and\r"
                                        "try again."}));
     EXPECT_EQ(wiz->WizardPage, AutorunWizard::pgDefault);

@@ -11,6 +11,7 @@
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/support/TestSupport.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -287,6 +288,15 @@ TEST_F(CommandWizardTest, PagesFollowTheAction) {
             EXPECT_EQ(Shown()->objectName(), m.page);
             EXPECT_EQ(wiz->Command2000->isEnabled(), m.backEnabled);
             EXPECT_EQ(wiz->Command2001->text(), m.nextText);
+            // Each button shown has a letter of its own.
+            QList<QChar> letters;
+            for (const QAbstractButton* b : wiz->findChildren<QAbstractButton*>()) {
+                const qsizetype amp = b->text().indexOf(QLatin1Char('&'));
+                if (!b->isVisible() || amp < 0 || amp + 1 >= b->text().size()) continue;
+                const QChar letter = b->text().at(amp + 1).toLower();
+                EXPECT_FALSE(letters.contains(letter)) << b->text().toStdString();
+                letters << letter;
+            }
         }
         EXPECT_TRUE(wiz->isVisible());
         wiz.reset();

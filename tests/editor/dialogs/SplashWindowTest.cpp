@@ -63,6 +63,27 @@ TEST_F(SplashTest, AboutBoxStaysUntilCloseIsClicked) {
     EXPECT_FALSE(about) << "freed once closed";
 }
 
+// The About box closes with Enter (either key) as with Esc; the start-up
+// splash takes no key.
+TEST_F(SplashTest, AboutBoxClosesWithEnterAndEsc) {
+    form = std::make_unique<MainWindow>();
+    form->Timer3->stop();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        SCOPED_TRACE(key);
+        bool closed = false;
+        modals.answer([&](QDialog& d) {
+            QTest::keyClick(&d, key);
+            closed = !d.isVisible() && d.result() == (key == Qt::Key_Escape ? QDialog::Rejected : QDialog::Accepted);
+        });
+        form->AboutQuorlinStudio1->trigger();
+        EXPECT_TRUE(closed);
+    }
+    SplashWindow splash(form.get());
+    splash.show();
+    QTest::keyClick(&splash, Qt::Key_Return);
+    EXPECT_TRUE(splash.isVisible()) << "the splash closes by its timer alone";
+}
+
 TEST_F(SplashTest, VersionLabelAndShape) {
     SplashWindow* s = new SplashWindow;
     EXPECT_EQ(s->lblVer->text(), QStringLiteral("VERSION: %1.%2.%3.%4")

@@ -181,15 +181,36 @@ TEST_F(ChangeRulesTest, EveryCommandThatReplacesOrClosesTheMenuAsksTheOneQuestio
     }
 }
 
-// New on a menu without changes gives a menu without changes: closing it
-// right away asks nothing.
-TEST_F(ChangeRulesTest, NewOnAnUnchangedMenuThenCloseAsksNothing) {
+// New, from the menu or the tool bar, leaves the new menu counted as
+// modified even on an unchanged menu (only start-up clears that): closing it
+// right away asks the save question.
+TEST_F(ChangeRulesTest, NewLeavesTheMenuCountedAsModified) {
     MainWindow& f = Start();
     ASSERT_EQ(f.Modified, 0);
     f.New1->trigger();
-    EXPECT_TRUE(box.asked.empty());
+    EXPECT_TRUE(box.asked.empty()) << "an unchanged menu is replaced without a question";
+    EXPECT_EQ(f.Modified, 1);
+    QTest::mouseClick(f.ToolButton1, Qt::LeftButton);
+    ASSERT_EQ(box.asked.size(), 1u);
+    EXPECT_TRUE(box.asked[0].text.startsWith(QStringLiteral("Do you want to save the changes")));
+    EXPECT_EQ(f.Modified, 1);
+    box.answer(Platform::mrNo);
     EXPECT_TRUE(f.close());
-    EXPECT_TRUE(box.asked.empty()) << Messages().join('\n').toStdString();
+    EXPECT_EQ(box.asked.size(), 2u) << "closing asks";
+}
+
+// Tab in Menu Text and Description moves the focus, as in every other
+// field: no tab character reaches the menu.
+TEST_F(ChangeRulesTest, TabInTheMemoFieldsMovesTheFocus) {
+    MainWindow& f = Start();
+    for (QPlainTextEdit* memo : {f.Memo1, f.Memo2}) {
+        SCOPED_TRACE(memo->objectName().toStdString());
+        const QString before = memo->toPlainText();
+        QTest::keyClick(memo, Qt::Key_Tab);
+        EXPECT_EQ(memo->toPlainText(), before);
+        EXPECT_FALSE(memo->toPlainText().contains(QLatin1Char('\t')));
+        EXPECT_TRUE(memo->tabChangesFocus());
+    }
 }
 
 // Every control that changes a stored value takes its own undo step, before

@@ -35,6 +35,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
@@ -856,7 +857,12 @@ TEST_F(EditorFiles, EveryFileItReadsIsRefusedWhenItIsNoWholeFile) {
             const QString target = where + reader.name;
             if (!kind.make(QFile::encodeName(target), bytes, reader.nameClaim)) continue;
             box.asked.clear();
-            EXPECT_FALSE(reader.reads(target));
+            // A file is judged by its length and content: a BMP's header with
+            // zeros behind it to 2 GiB is a whole picture (its missing rows
+            // are there, black), read without room for the 2 GiB.
+            const bool whole = std::string(kind.label) == "a sparse file of 2 GiB" &&
+                               std::string(reader.label) == "BMP photo";
+            EXPECT_EQ(reader.reads(target), whole);
             EXPECT_FALSE(RecordStream::MenuStream);
         }
     }
@@ -1572,6 +1578,67 @@ TEST_F(EditorFiles, AutorunCommandAsksToSaveThenOpensTheWizard) {
     f.CreateAutorunEXE2->trigger();
     EXPECT_EQ(shownPath, dir() + "Autorun" + Autorun::ExeSuffix);
     EXPECT_EQ(f.Modified, 1); // No: nothing saved
+}
+
+} // namespace
+
+namespace {
+
+// Every dialog that may not take a read-only file says so, naming the file,
+// and stays open: the next answer (here Cancel) is the author's choice, and
+// the read-only file is neither opened nor written.
+TEST_F(EditorFiles, EveryDialogThatRefusesAReadOnlyFileSaysWhy) {
+    MainWindow& f = Start();
+    const QString locked = SaveAs(f, QStringLiteral("locked.qmf"));
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::ReadOwner));
+    const QByteArray before = TestSupport::ReadFile(locked);
+    f.NewMenu();
+    CloseToasts(f);
+    Utils::AppPath = dir();
+    const struct {
+        const char* dialog;
+        std::function<void()> open;
+    } rows[] = {
+        {"File > Open", [&] { f.Open1->trigger(); }},
+        {"File > Save As", [&] { f.SaveAs1->trigger(); }},
+        {"autorun wizard's Browse",
+         [&] {
+             AutorunWizard wizard(&f, QString(), dir());
+             QTest::mouseClick(wizard.Button3, Qt::LeftButton);
+         }},
+        {"designer's Save Image As",
+         [&] {
+             ButtonStyleDesigner designer;
+             designer.Timer1->stop();
+             designer.SaveImage(false);
+         }},
+        {"designer's Save Button File As",
+         [&] {
+             ButtonStyleDesigner designer;
+             designer.Timer1->stop();
+             designer.Modified = 0;
+             designer.SaveButtonAs1->trigger();
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.dialog);
+        f.Modified = 0;
+        box.asked.clear();
+        dialogs.asked.clear();
+        dialogs.answer(locked);
+        dialogs.answer(std::nullopt);
+        row.open();
+        ASSERT_EQ(dialogs.asked.size(), 1u) << "one dialog, still open after the refusal";
+        EXPECT_TRUE(dialogs.asked[0].noReadOnly);
+        EXPECT_TRUE(dialogs.script.empty()) << "Cancel came after the refusal";
+        ASSERT_FALSE(box.asked.empty()) << "the refusal says why";
+        const QString said = box.asked.front().text;
+        EXPECT_TRUE(said.contains(locked)) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("read-only"))) << said.toStdString();
+        EXPECT_EQ(TestSupport::ReadFile(locked), before);
+        EXPECT_NE(f.Doc.FileName, QStringLiteral("locked.qmf"));
+        dialogs.script.clear();
+    }
 }
 
 } // namespace

@@ -576,3 +576,39 @@ TEST_F(UndoTest, TextBarShowsTheSelectedTitleAfterUndoAndRedo) {
 }
 
 } // namespace
+
+namespace {
+
+// The undo folders of killed editors go when the next editor starts; those
+// of a running editor (held while it runs) stay with their snapshots, and so
+// does whatever else the runtime folder holds.
+TEST_F(UndoTest, TheNextStartRemovesTheUndoFoldersOfKilledEditors) {
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QString runtime = path(QStringLiteral("runtime"));
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    ASSERT_TRUE(QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ExeOwner));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    form = Start();
+    Change(*form, QStringLiteral("running"));
+    const QString running = form->UndoFolder();
+    ASSERT_TRUE(running.startsWith(runtime)) << running.toStdString();
+    for (const char* name : {"Quorlin Studio Undo-k1LLed", "Quorlin Studio Undo-Zz9zz9", "Other Undo-k1LLed"}) {
+        ASSERT_TRUE(QDir().mkpath(runtime + "/" + name));
+        TestSupport::WriteFile(runtime + "/" + name + "/UD001.und", "snapshot");
+    }
+
+    MainWindow::RemoveLeftoverUndoFolders();
+    QStringList left = QDir(runtime).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    EXPECT_EQ(left, QStringList({QStringLiteral("Other Undo-k1LLed"), QFileInfo(QDir::cleanPath(running)).fileName()}));
+    EXPECT_TRUE(QFileInfo::exists(running + Name("UD", 1)));
+    form->UndoUndo();
+    EXPECT_EQ(form->Edit1->text(), QStringLiteral("My Disc Menu")) << "the running editor's history is whole";
+    form.reset();
+    if (savedRuntime.isEmpty())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", savedRuntime);
+}
+
+} // namespace
