@@ -111,6 +111,10 @@ void RemoveUnheld(const QString& folder, const QString& namePattern) {
     }
 }
 
+void RemoveUnheldTemporaries(const QString& folder) {
+    RemoveUnheld(folder, kTemporaryPattern);
+}
+
 bool OpenForReading(QFile& file, const QString& path, QString* error) {
     const auto refuse = [&](const QString& why) {
         if (error) *error = QStringLiteral("Cannot read \"%1\": %2").arg(path, why);
@@ -246,7 +250,7 @@ bool Writer::begin() {
         }
     }
     lock_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
-    RemoveUnheld(folder, kTemporaryPattern);
+    RemoveUnheldTemporaries(folder);
     if (!QFile::open(fd_, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle)) {
         fail(errorString());
         cancel();

@@ -77,6 +77,10 @@ private:
 // Hold, or a Writer's temporary being written). Others are left alone.
 void RemoveUnheld(const QString& folder, const QString& namePattern);
 
+// Removes the Writer's temporaries in folder that no running writer holds
+// (those of a killed process); every sweep of leftovers goes through here.
+void RemoveUnheldTemporaries(const QString& folder);
+
 // ---- Writing ----
 
 // A file being written. Use write() (or any QIODevice writer) and then

@@ -601,14 +601,7 @@ QStringList OthersFiles(const InstallChoices& choices, const SetupPlaces& places
 }
 
 void RemoveOwnTemporaries(const QString& folder) {
-    static const QRegularExpression ours(QStringLiteral("^\\.qs-[0-9a-f]{16}\\.tmp$"));
-    const QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!ours.match(name).hasMatch()) continue;
-        struct stat st {};
-        const QByteArray file = QFile::encodeName(dir.filePath(name));
-        if (::lstat(file.constData(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(file.constData());
-    }
+    SafeFile::RemoveUnheldTemporaries(folder);
 }
 
 FolderLock::FolderLock(const QString& folder) {

@@ -78,7 +78,8 @@ QStringList LoggedFilesOf(const QStringList& lines);
 bool HandOverFolders(const QString& installFolder, const QStringList& folders);
 
 // Removes the temporary files a placed-file write left in folder when the
-// setup was killed (".qs-<16 hex digits>.tmp", the one writer's temporary names; plain files only).
+// setup was killed (the one writer's temporaries that no running writer
+// holds; a temporary another program is writing there stays).
 void RemoveOwnTemporaries(const QString& folder);
 
 // Only one setup at a time installs into or removes one install folder: the
