@@ -5,6 +5,7 @@
 #include <QLayout>
 #include <QWidget>
 #include <QWindow>
+#include <qpa/qplatformwindow_p.h>
 
 namespace Platform {
 
@@ -15,6 +16,16 @@ void MakeFixedWindow(QWidget& window, bool tool, QSize size) {
         window.setFixedSize(size);
     else if (QLayout* layout = window.layout())
         layout->setSizeConstraint(QLayout::SetFixedSize);
+    // Some window managers (openbox) give a utility window a minimise box
+    // whatever its hints say; a tool bar window gets neither a minimise nor a
+    // maximise box there. It is announced first, the utility type after it
+    // for the managers that know no tool bars.
+    if (tool) {
+        using XcbWindow = QNativeInterface::Private::QXcbWindow;
+        window.winId();
+        if (QWindow* own = window.windowHandle())
+            if (auto* xcb = own->nativeInterface<XcbWindow>()) xcb->setWindowType(XcbWindow::Toolbar);
+    }
 }
 
 QWidget* WindowToStandAbove() {

@@ -1,8 +1,9 @@
 // How the programs' fixed windows present themselves to the window manager.
 // A fixed dialog announces the dialog window type, a title with a close box
 // and no minimise or maximise box, and equal minimum and maximum sizes; a
-// tool window does the same with the utility window type. Window managers
-// that honour these hints draw only the title and the close box.
+// tool window does the same with the tool bar window type, then the utility
+// type. Window managers that honour these hints draw only the title and the
+// close box.
 #pragma once
 
 #include <QSize>

@@ -355,7 +355,10 @@ void LaunchButton(int n, MenuWindow& form) {
                                                                        : Platform::shHide;
     }
 
-    // 15. Start it, unless the menu was closed while the command ran.
+    // 15. Start it, unless the menu was closed while the command ran. A close
+    // that the window system has delivered but that has not been handled yet
+    // (it came while the search listed a folder) runs first, so it wins.
+    pumpMessages();
     if (form.ExitAsked()) return;
     // Once the disc is gone its paths are not found, and nothing of the same
     // name elsewhere starts in their place.

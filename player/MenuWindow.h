@@ -70,14 +70,18 @@ public:
     // start of LoadMenu until the new menu is shown: a click or key that
     // arrived meanwhile was aimed at a menu the user no longer sees.
     quint8 SwitchingMenu = 0;
-    // The last click that carried out a command: its button control and the
-    // time of its press (the event's clock, in ms). A second click on that
-    // control within the platform's double-click interval starts nothing.
-    qint32 LaunchClickButton = 0;
+    // The press time of the last click that carried out a command (which may
+    // have switched the menu), on the event's clock in ms; 0 when none.
     quint64 LaunchClickTime = 0;
-    // Press time of the click under way (the event's clock; 0 when unknown)
-    // and the menu load its press was on.
+    // Press time of the click under way on a button picture (the event's
+    // clock; 0 when unknown) and the menu load its press was on.
     quint64 PressTime = 0;
+    // True when a press at pressTime came within the platform's double-click
+    // interval of the press that carried out the last command: it is the
+    // second half of that gesture and starts nothing, whatever menu is shown
+    // now and whatever button it lands on. A close (the box) is no command
+    // and always wins.
+    bool SecondPressOfLaunch(quint64 pressTime) const;
     quint32 PressLoads = 0;
 
     // True when start-up ended in a message and the program is ending.

@@ -339,15 +339,9 @@ void MenuWindow::picButton_MouseUp(int n, int x, int y) {
     // Strictly inside: a release on the picture's first column or row counts
     // as outside; its last column and row are inside (0 < x < width).
     if (pressedHere && x > 0 && x < img->width() && y > 0 && y < img->height()) {
-        // The second click of a double click on the button that the first
-        // one started starts nothing, also when the first one switched to a
-        // menu with another button in that place: it was one gesture. The
-        // press times are the events' own (0 where a sender gave none).
-        const quint64 interval = quint64(QGuiApplication::styleHints()->mouseDoubleClickInterval());
-        const bool secondOfDouble = PressTime != 0 && n == LaunchClickButton &&
-                                    PressTime >= LaunchClickTime && PressTime - LaunchClickTime < interval;
-        if (secondOfDouble) return;
-        LaunchClickButton = n;
+        // The second click of a double click starts nothing, also when the
+        // first one switched to a menu with another button in that place.
+        if (SecondPressOfLaunch(PressTime)) return;
         LaunchClickTime = PressTime;
         ActiveButton = n;
         try {
@@ -488,6 +482,13 @@ void MenuWindow::MenBckMouseUp() {
     unsetCursor();
 }
 
+bool MenuWindow::SecondPressOfLaunch(quint64 pressTime) const {
+    // The press times are the events' own (0 where a sender gave none).
+    if (pressTime == 0 || LaunchClickTime == 0 || pressTime < LaunchClickTime) return false;
+    const quint64 interval = quint64(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    return pressTime - LaunchClickTime < interval;
+}
+
 // ---- minimise/close box ----
 
 void MenuWindow::imgMinExMouseDown(int x) {
@@ -498,6 +499,8 @@ void MenuWindow::imgMinExMouseDown(int x) {
 void MenuWindow::imgMinExMouseUp(int x, int y) {
     imgMinEx->setPixmap(QPixmap::fromImage(Menu.Buttons[kBoxSlot].Pics[0]));
     if (x < 1 || x > 17 || y < 1 || y > 9) return;
+    // A close always wins, also as the second click of a double click that
+    // started a command: it starts nothing.
     if (x < 9 && BoxState == 1) {
         showMinimized();
     } else if (x >= 9 && BoxState == 2) {

@@ -218,8 +218,10 @@ TEST_F(WindowManager, MessageStandsAboveTheSplashAndTakesTheMouse) {
 }
 
 // The fixed windows tell the window manager what they are: a dialog or a
-// tool window of one size, which can be neither resized nor maximised; a
-// message box is as wide as its caption needs.
+// tool window of one size, which can be neither resized nor maximised (a tool
+// window, first a tool bar and then a utility window, cannot be minimised
+// either: the manager draws no box for it); a message box is as wide as its
+// caption needs.
 TEST_F(WindowManager, FixedWindowsAnnounceTheirKind) {
     MainWindow& f = StartEditor();
     const struct {
@@ -229,15 +231,18 @@ TEST_F(WindowManager, FixedWindowsAnnounceTheirKind) {
     } cases[] = {
         {"button style designer", "_NET_WM_WINDOW_TYPE_DIALOG", [&f] { return new ButtonStyleDesigner(&f); }},
         {"command wizard", "_NET_WM_WINDOW_TYPE_DIALOG", [&f] { return new CommandWizard(f); }},
-        {"first-use tip", "_NET_WM_WINDOW_TYPE_UTILITY", [&f] { return new TipWindow(&f); }},
+        {"first-use tip", "_NET_WM_WINDOW_TYPE_TOOLBAR", [&f] { return new TipWindow(&f); }},
         {"player's About box", "_NET_WM_WINDOW_TYPE_DIALOG", [] { return new AboutBox(QPixmap()); }},
-        {"player's search window", "_NET_WM_WINDOW_TYPE_UTILITY", [] { return new SearchWindow(); }},
+        {"player's search window", "_NET_WM_WINDOW_TYPE_TOOLBAR", [] { return new SearchWindow(); }},
     };
     const auto check = [](QWidget* w, const char* window, const char* type) {
         ASSERT_TRUE(WaitUntil([&] { return Managed(w); })) << window;
         const QStringList types = AtomNames(w, "_NET_WM_WINDOW_TYPE");
         EXPECT_EQ(types.value(0), QString::fromLatin1(type)) << window;
+        const bool tool = types.value(0) == QLatin1String("_NET_WM_WINDOW_TYPE_TOOLBAR");
+        if (tool) EXPECT_EQ(types.value(1), QStringLiteral("_NET_WM_WINDOW_TYPE_UTILITY")) << window;
         const QStringList actions = AtomNames(w, "_NET_WM_ALLOWED_ACTIONS");
+        if (tool) EXPECT_FALSE(actions.contains(QStringLiteral("_NET_WM_ACTION_MINIMIZE"))) << window;
         for (const char* action :
              {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"})
             EXPECT_FALSE(actions.contains(QString::fromLatin1(action))) << window << " allows " << action;

@@ -155,13 +155,16 @@ protected:
         return files;
     }
 
-    // A mouse event of the given type, at `at` in the picture of button n.
-    QMouseEvent* mouseEvent(QEvent::Type type, int n, QPoint at) const {
-        QLabel* img = win->ImageControl(n);
+    // A mouse event of the given type, at `at` in the control.
+    static QMouseEvent* mouseEventIn(const QWidget* control, QEvent::Type type, QPoint at) {
         const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
         const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        return new QMouseEvent(type, QPointF(at), QPointF(img->mapToGlobal(at)), button, held,
+        return new QMouseEvent(type, QPointF(at), QPointF(control->mapToGlobal(at)), button, held,
                                Qt::NoModifier);
+    }
+    // The same at `at` in the picture of button n.
+    QMouseEvent* mouseEvent(QEvent::Type type, int n, QPoint at) const {
+        return mouseEventIn(win->ImageControl(n), type, at);
     }
     void send(QEvent::Type type, int n, QPoint at = {20, 10}) {
         std::unique_ptr<QMouseEvent> e(mouseEvent(type, n, at));
@@ -557,19 +560,45 @@ TEST_F(Input, CloseDuringTheSearchEndsItAndStartsNothing) {
     }
 }
 
-// A tap runs only what the user saw: the second click of a double click on a
-// button starts nothing, also when the first one switched to a menu with a
-// button of its own in that place; and a press that arrived while the menu
-// was being switched is dropped, so its release on the new menu runs nothing.
+// A close that is waiting to be handled when the search finds the target
+// (it arrived while the last folder was listed) wins: the found target is
+// not started.
+TEST_F(Input, CloseWaitingWhenTheSearchFindsTheTargetStartsNothing) {
+    const QString found = playerDir() + "found" + S + "target.sh";
+    QDir().mkpath(playerDir() + "found");
+    WriteFile(found, "#!/bin/sh\n");
+    win.reset();
+    win = std::make_unique<MenuWindow>();
+    start({{"main.qmf", MenuBytes(MakeMenu(1))}});
+    shell.requests.clear();
+    ButtonCommand::FindMissingTargetHook = [&](const QString&) {
+        QCoreApplication::postEvent(win.get(), new QCloseEvent);
+        return found;
+    };
+    win->Menu.Buttons[1].Command = "\\gone\\target.sh";
+    click(onButton(1));
+    EXPECT_TRUE(shell.requests.empty()) << shell.requests.size();
+    EXPECT_TRUE(win->ExitAsked());
+    QFile::remove(found);
+}
+
+// A tap runs only what the user saw: the second press of a double click
+// whose first click carried out a command or switched the menu starts
+// nothing, whatever button it lands on (the same one, another one, one of the
+// sub-menu the first click opened); a press after the double-click interval
+// does. The close box is no command: a close always wins. A press that arrived while the menu was
+// being switched is dropped, so its release on the new menu runs nothing.
 // The clicks carry their own times, as the window system gives them.
 TEST_F(Input, ATapRunsOnlyWhatTheUserSaw) {
     const qulonglong interval = qulonglong(QGuiApplication::styleHints()->mouseDoubleClickInterval());
     auto main = MakeMenu(2);
     main.Buttons[1].Command = "sub.qmf";
-    auto sub = MakeMenu(1, 200, 150, 2);
+    auto sub = MakeMenu(2, 200, 150, 2);
     sub.Buttons[1].Command = "cmd-sub"; // in the place of the main menu's button 1
+    sub.Buttons[2].Command = "cmd-sub2";
+    constexpr int kCloseBox = 0;
     struct Click {
-        int button;
+        int button; // kCloseBox: the close half of the box
         qulonglong at; // time of the press; the release follows 10 ms later
     };
     const struct {
@@ -578,24 +607,44 @@ TEST_F(Input, ATapRunsOnlyWhatTheUserSaw) {
         bool pressDuringTheSwitch; // a press arrives while the first click's switch runs
         QStringList launched;
         QString menu;
+        bool closes;
     } rows[] = {
-        {"double click on a program button", {{2, 1000}, {2, 1000 + 80}}, false, {"cmd2"}, "main.qmf"},
+        {"double click on a program button", {{2, 1000}, {2, 1000 + 80}}, false, {"cmd2"}, "main.qmf", false},
         {"two clicks further apart than a double click",
          {{2, 1000}, {2, 1000 + interval + 10}},
          false,
          {"cmd2", "cmd2"},
-         "main.qmf"},
+         "main.qmf",
+         false},
+        {"second press on another button number", {{2, 1000}, {1, 1000 + 80}}, false, {"cmd2"}, "main.qmf", false},
         {"double tap on a sub-menu button over a sub-menu button",
          {{1, 1000}, {1, 1000 + 50}},
          false,
          {},
-         "sub.qmf"},
-        {"press during the switch, released on the new menu", {{1, 1000}}, true, {}, "sub.qmf"},
+         "sub.qmf",
+         false},
+        {"second press on another button of the sub-menu", {{1, 1000}, {2, 1000 + 30}}, false, {}, "sub.qmf", false},
+        {"second press late in the interval", {{1, 1000}, {2, 1000 + interval - 1}}, false, {}, "sub.qmf", false},
+        {"second press on the close box starts nothing but closes",
+         {{1, 1000}, {kCloseBox, 1000 + 80}},
+         false,
+         {},
+         "sub.qmf",
+         true},
+        {"press during the switch, released on the new menu", {{1, 1000}}, true, {}, "sub.qmf", false},
         {"a later click on the new menu runs its button",
          {{1, 1000}, {1, 1000 + interval + 10}},
          false,
          {"cmd-sub"},
-         "sub.qmf"},
+         "sub.qmf",
+         false},
+        {"a later click on another button of the new menu",
+         {{1, 1000}, {2, 1000 + interval + 200}},
+         false,
+         {"cmd-sub2"},
+         "sub.qmf",
+         false},
+        {"a later click on the close box closes", {{1, 1000}, {kCloseBox, 1000 + interval + 10}}, false, {}, "sub.qmf", true},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.label);
@@ -604,7 +653,7 @@ TEST_F(Input, ATapRunsOnlyWhatTheUserSaw) {
         start({{"main.qmf", MenuBytes(main)}, {"sub.qmf", MenuBytes(sub)}});
         shell.requests.clear();
         auto timed = [&](QEvent::Type type, int n, qulonglong at) {
-            QMouseEvent* e = mouseEvent(type, n, {20, 10});
+            QMouseEvent* e = n == kCloseBox ? mouseEventIn(win->imgMinEx, type, {12, 5}) : mouseEvent(type, n, {20, 10});
             e->setTimestamp(at);
             return e;
         };
@@ -619,11 +668,13 @@ TEST_F(Input, ATapRunsOnlyWhatTheUserSaw) {
         });
         win->installEventFilter(&spy);
         for (const Click& c : r.clicks) {
-            moveTo(onButton(c.button));
+            QWidget* target = c.button == kCloseBox ? static_cast<QWidget*>(win->imgMinEx)
+                                                    : static_cast<QWidget*>(win->ImageControl(c.button));
+            moveTo(c.button == kCloseBox ? onBox(12, 5) : onButton(c.button));
             for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
                 std::unique_ptr<QMouseEvent> e(
                     timed(t, c.button, c.at + (t == QEvent::MouseButtonRelease ? 10 : 0)));
-                QApplication::sendEvent(win->ImageControl(c.button), e.get());
+                QApplication::sendEvent(target, e.get());
             }
         }
         if (r.pressDuringTheSwitch) {
@@ -633,6 +684,7 @@ TEST_F(Input, ATapRunsOnlyWhatTheUserSaw) {
         win->removeEventFilter(&spy);
         EXPECT_EQ(launched(), r.launched);
         EXPECT_EQ(win->CurrentMenuName, r.menu);
+        EXPECT_EQ(win->ExitAsked(), r.closes);
     }
 }
 
