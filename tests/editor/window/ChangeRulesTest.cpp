@@ -54,6 +54,17 @@ protected:
         EXPECT_TRUE(f.BinMenuSave(1, false, QStringLiteral("stored.und"), dir(), true, true));
         return ReadFile(path(QStringLiteral("stored.und")));
     }
+    // The stored values of a new menu (its window closed again), and a
+    // photo file at `photoPath`.
+    RecordStream::MenuFileFields NewMenuWithPhotoAt(const QString& photoPath) {
+        MainWindow& f = Start();
+        EXPECT_TRUE(f.BinMenuSave(1, false, QStringLiteral("base.und"), dir(), true, true));
+        form.reset();
+        QImage photo(64, 48, QImage::Format_RGB32);
+        photo.fill(qRgb(10, 140, 70));
+        EXPECT_TRUE(photo.save(photoPath, "BMP"));
+        return Fields(path("base.und"));
+    }
     static void Type(QWidget* field, const QString& text) {
         field->setFocus();
         QTest::keyClicks(field, text);
@@ -514,14 +525,7 @@ TEST_F(ChangeRulesTest, ReplacingThePhotoWhoseFileIsGoneKeepsIt) {
 // button style or photo is missing: the same messages and the same
 // "differs from its file" state, and closing asks exactly when it differs.
 TEST_F(ChangeRulesTest, EveryWayOfOpeningAMenuGivesTheSameMessagesAndState) {
-    {
-        MainWindow& f = Start();
-        ASSERT_TRUE(f.BinMenuSave(1, false, QStringLiteral("base.und"), dir(), true, true));
-        form.reset();
-    }
-    QImage photo(64, 48, QImage::Format_RGB32);
-    photo.fill(qRgb(10, 140, 70));
-    ASSERT_TRUE(photo.save(path("here.bmp"), "BMP"));
+    const RecordStream::MenuFileFields base = NewMenuWithPhotoAt(path("here.bmp"));
     const int photoId = 10; // "MyPhoto Sharp"
     const struct {
         const char* label;
@@ -565,7 +569,7 @@ TEST_F(ChangeRulesTest, EveryWayOfOpeningAMenuGivesTheSameMessagesAndState) {
          }},
     };
     for (const auto& c : cases) {
-        RecordStream::MenuFileFields fields = Fields(path("base.und"));
+        RecordStream::MenuFileFields fields = base;
         fields.StyleId = c.styleId;
         fields.ButtonStyle = c.buttonStyle;
         fields.PhotoPath = c.photo;
@@ -600,15 +604,8 @@ TEST_F(ChangeRulesTest, EveryWayOfOpeningAMenuGivesTheSameMessagesAndState) {
 // opens, is the menu's photo from then on: the menu differs from its file,
 // and the save stores the new place.
 TEST_F(ChangeRulesTest, APhotoPickedAgainAtItsNewPlaceIsStored) {
-    {
-        MainWindow& f = Start();
-        ASSERT_TRUE(f.BinMenuSave(1, false, QStringLiteral("base.und"), dir(), true, true));
-        form.reset();
-    }
-    QImage photo(64, 48, QImage::Format_RGB32);
-    photo.fill(qRgb(10, 140, 70));
-    ASSERT_TRUE(photo.save(path("new place.bmp"), "BMP"));
-    RecordStream::MenuFileFields fields = Fields(path("base.und"));
+    const RecordStream::MenuFileFields base = NewMenuWithPhotoAt(path("new place.bmp"));
+    RecordStream::MenuFileFields fields = base;
     fields.StyleId = 10;
     fields.PhotoPath = path("old place.bmp");
     ASSERT_TRUE(RecordStream::SaveMenuFile(path("menu.qmf"), fields, true));
