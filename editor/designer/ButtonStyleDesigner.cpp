@@ -11,14 +11,15 @@
 #include "editor/window/WidgetMakers.h"
 #include "menudoc/ButtonAnimation.h"
 
-#include "editor/files/ButtonStyleFile.h"
 #include "editor/dialogs/ColorPicker.h"
-#include "editor/render/CoreGraphics.h"
 #include "editor/dialogs/FontList.h"
-#include "editor/window/MainWindow.h"
+#include "editor/dialogs/PictureChoice.h"
+#include "editor/dialogs/SaveFlow.h"
 #include "editor/dialogs/ShadowDepthPicker.h"
 #include "editor/dialogs/StatusToast.h"
-#include "editor/dialogs/SaveFlow.h"
+#include "editor/files/ButtonStyleFile.h"
+#include "editor/render/CoreGraphics.h"
+#include "editor/window/MainWindow.h"
 #include "menudoc/AnsiCodePage.h"
 #include "menudoc/FlagGuard.h"
 #include "menudoc/JpegDecode.h"
@@ -896,30 +897,29 @@ void ButtonStyleDesigner::LoadButtonImage(bool IsMask) {
     request.filter = QStringLiteral("All Images (*.bmp;*.jpg;*.jpeg)|*.bmp;*.jpg;*.jpeg");
     request.initialDir = LastImageDir;
     request.pathMustExist = true;
-    const std::optional<QString> chosen = Platform::fileDialog().show(this, request);
-    if (chosen && !chosen->isEmpty()) {
-        const QFileInfo info(*chosen);
-        if (!info.exists()) {
-            ShowMessageDlg(QStringLiteral("The image \"") + *chosen + QStringLiteral("\" could no be found."),
-                           Utils::mtInformation, Utils::mbOK, AppTitle);
-        } else {
+    // Cancelled, not found or refused: the cell keeps its picture and the
+    // style is not marked.
+    const std::optional<PictureChoice::Picture> chosen = PictureChoice::Choose(
+        this, request,
+        [this](const QString& path, QImage& picture, QString& why) {
+            const QFileInfo info(path);
+            if (!info.exists()) return false;
             LastImageDir = QDir::toNativeSeparators(info.absolutePath());
-            QImage picture;
-            QString why;
-            if (!ReadPicture(*chosen, picture, why)) {
-                // Refused: the cell keeps its picture and nothing is marked.
-                ShowMessageDlg(QStringLiteral("The image \"") + *chosen +
-                                   QStringLiteral("\" was not loaded: ") + why + QStringLiteral("."),
+            return ReadPicture(path, picture, why);
+        },
+        [](const QString& path, const QString& why) {
+            if (!QFileInfo::exists(path))
+                ShowMessageDlg(QStringLiteral("The image \"") + path +
+                                   QStringLiteral("\" could no be found."),
+                               Utils::mtInformation, Utils::mbOK, AppTitle);
+            else
+                ShowMessageDlg(QStringLiteral("The image \"") + path + QStringLiteral("\" was not loaded: ") +
+                                   why + QStringLiteral("."),
                                Utils::mtWarning, Utils::mbOK, AppTitle);
-                return;
-            }
-            Image2->SetPicture(picture);
-            PutPicture(picture, IsMask);
-            return;
-        }
-    }
-    Restart();
-    Modified = 1;
+        });
+    if (!chosen) return;
+    Image2->SetPicture(chosen->picture);
+    PutPicture(chosen->picture, IsMask);
 }
 
 void ButtonStyleDesigner::PasteImage(bool IsMask) {

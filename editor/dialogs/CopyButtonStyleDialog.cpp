@@ -73,7 +73,11 @@ void CopyButtonStyleDialog::FormCreate() {
 
 void CopyButtonStyleDialog::Command3000Click() {
     const int index = ComboBox1->currentIndex();
-    owner_.CopyButtonStyleToMyBackground(index);
+    // The photo "My Background" needed was not chosen: nothing was copied.
+    if (!owner_.CopyButtonStyleToMyBackground(index)) {
+        reject();
+        return;
+    }
     Editor::CopyStyleIndex = index;
     accept();
 }

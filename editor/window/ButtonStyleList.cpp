@@ -234,21 +234,31 @@ void MainWindow::CopyButtonStyle1Click() {
     ComboBox1Select();
 }
 
-void MainWindow::CopyButtonStyleToMyBackground(int builtInId) {
+bool MainWindow::CopyButtonStyleToMyBackground(int builtInId) {
+    // "My Background" as a photo style needs a photo: one is chosen before
+    // anything changes, and none chosen ends the command with the menu as
+    // it was.
+    const int M = Styles::MyBackgroundPosition(StyleIdToIndex);
+    std::optional<PictureChoice::Picture> chosenPhoto;
+    if (M >= 0 && M < Styles::kMaxStyles && ComboBox1->currentIndex() != M && PhotoBitmap.isNull() &&
+        StyleTemplate::IsPhotoStyle(StyleImages[size_t(M)])) {
+        chosenPhoto = ChoosePhoto();
+        if (!chosenPhoto) return false;
+    }
     // One undo step for the whole copy, taken while the menu is as it was.
     UndoMake();
     FlagGuard<quint8> oneStep(StepTaken, 1);
+    if (chosenPhoto) SetPhoto(chosenPhoto->path, chosenPhoto->picture);
     // 1.
-    const int M = Styles::MyBackgroundPosition(StyleIdToIndex);
-    if (M < 0 || M >= Styles::kMaxStyles) return;
+    if (M < 0 || M >= Styles::kMaxStyles) return true;
     if (ComboBox1->currentIndex() != M) {
         ComboBox1->setCurrentIndex(M);
         ComboBox1Select();
     }
     // 2.
-    if (builtInId < 0 || builtInId >= Styles::kStyleIdCount) return;
+    if (builtInId < 0 || builtInId >= Styles::kStyleIdCount) return true;
     const int q = StyleIdToIndex[size_t(builtInId)];
-    if (q < 0 || q >= Styles::kMaxStyles) return;
+    if (q < 0 || q >= Styles::kMaxStyles) return true;
     // 3.-5. A photo source brings its mask band; any other covers the photo
     // completely (a white mask band).
     const bool photo = StyleTemplate::IsPhotoStyle(StyleImages[size_t(q)]);
@@ -261,4 +271,5 @@ void MainWindow::CopyButtonStyleToMyBackground(int builtInId) {
     } else {
         CopyStripToBand(mask, QImage(), qRgb(255, 255, 255));
     }
+    return true;
 }

@@ -146,54 +146,56 @@ bool MainWindow::LoadPhotoPicture(const QString& path, QImage& picture) {
            PictureReader::ReadWhole(file, picture, QByteArrayLiteral("bmp")) == PictureReader::Status::Ok;
 }
 
-void MainWindow::Button1Click() {
-    // 1.
-    ProcessMessages();
-
-    // 2.-3. A picture that cannot be decoded, or not whole, is reported and
-    // changes nothing.
+std::optional<PictureChoice::Picture> MainWindow::ChoosePhoto() {
     Platform::FileDialogRequest request;
     request.kind = Platform::FileDialogRequest::Open;
     request.title = QStringLiteral("Open Photo...");
     request.filter = QStringLiteral("Photo or Image (*.jpg;*.jpeg;*.bmp)|*.JPG;*.JPEG;*.BMP");
-    const std::optional<QString> chosen = Platform::fileDialog().show(this, request);
-    // Cancelled: nothing of the menu changes, its style included (a style
-    // application that asked for the photo falls back by itself).
-    if (!chosen || chosen->isEmpty()) return;
-    // The photo in use is let go before the new one is decoded, so a
-    // replacement never holds two large photos at once; where the new one
-    // cannot be read, the one in use is read again from its file.
-    const bool hadPhoto = !PhotoBitmap.isNull();
-    const bool fittedHadIt = hadPhoto && fitted_.photo.cacheKey() == PhotoBitmap.cacheKey();
-    PhotoBitmap = QImage();
-    Image1->SetPicture(QImage());
-    if (fittedHadIt) {
-        fitted_.photo = QImage();
-        fitted_.photoLetGo = true;
-    }
-    QImage photo;
-    if (!LoadPhotoPicture(*chosen, photo)) {
-        if (hadPhoto && LoadPhotoPicture(Doc.PhotoPath, photo)) {
-            Image1->SetPicture(photo);
-            PhotoBitmap = photo;
-            if (fittedHadIt) {
-                fitted_.photo = PhotoBitmap;
-                fitted_.photoLetGo = false;
-            }
-            CoreGraphics::ResizeCacheDirty = 1;
-        }
-        Utils::ShowMessageDlg(QStringLiteral("The picture \"") + *chosen +
-                                  QStringLiteral("\" could not be loaded."),
-                              Utils::mtError, Utils::mbOK, AppTitle);
-        return; // Open Photo ends here: neither the style nor the menu changes
-    }
+    return PictureChoice::Choose(
+        this, request,
+        [this](const QString& path, QImage& picture, QString&) { return LoadPhotoPicture(path, picture); },
+        [](const QString& path, const QString&) {
+            Utils::ShowMessageDlg(QStringLiteral("The picture \"") + path +
+                                      QStringLiteral("\" could not be loaded."),
+                                  Utils::mtError, Utils::mbOK, AppTitle);
+        });
+}
+
+void MainWindow::SetPhoto(const QString& path, const QImage& photo) {
+    Doc.PhotoPath = path;
+    Image1->SetPicture(photo);
+    PhotoBitmap = photo;
+    KeptPhotos.insert(path, photo);
+    CoreGraphics::ResizeCacheDirty = 1;
+}
+
+bool MainWindow::KeptPhoto(const QString& path, QImage& photo) const {
+    const auto kept = KeptPhotos.constFind(path);
+    if (kept == KeptPhotos.cend() || kept->isNull()) return false;
+    photo = *kept;
+    return true;
+}
+
+void MainWindow::KeepOnlyPhotoInUse() {
+    KeptPhotos.clear();
+    if (!PhotoBitmap.isNull() && !Doc.PhotoPath.isEmpty()) KeptPhotos.insert(Doc.PhotoPath, PhotoBitmap);
+}
+
+void MainWindow::Button1Click() {
+    // 1.
+    ProcessMessages();
+
+    // 2.-3. Cancelled, or a picture that cannot be decoded, or not whole
+    // (reported): nothing of the menu changes, its style and the photo in
+    // use included (a style application that asked for the photo falls back
+    // by itself). The photo in use is held until the new one is decoded:
+    // its file may no longer be where the menu names it.
+    const std::optional<PictureChoice::Picture> chosen = ChoosePhoto();
+    if (!chosen) return;
     // A photo and the style it brings are one change: one undo step.
     UndoMake();
     FlagGuard<quint8> oneStep(StepTaken, 1);
-    Doc.PhotoPath = *chosen;
-    Image1->SetPicture(photo);
-    PhotoBitmap = photo;
-    CoreGraphics::ResizeCacheDirty = 1;
+    SetPhoto(chosen->path, chosen->picture);
 
     // 4. A built-in style without photo gives way to "MyPhoto Sharp".
     if (ComboBox1->currentIndex() < kFirstPhotoPosition) {

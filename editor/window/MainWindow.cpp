@@ -982,7 +982,7 @@ void MainWindow::Timer3Timer() {
         MenuFileName = info.fileName();
         LastMenuDir = QDir::toNativeSeparators(info.absolutePath());
         if (!LastMenuDir.endsWith(QDir::separator())) LastMenuDir += QDir::separator();
-        opened = BinMenuOpen(MenuFileName, LastMenuDir, false);
+        opened = OpenMenu(MenuFileName, LastMenuDir);
         EditorBusy = 0;
     } else {
         SetSplashInterval(1400);
@@ -1003,12 +1003,16 @@ void MainWindow::Timer3Timer() {
     RedrawCountdown = -1;
     Timer1->start(100);
 
-    // 9. What start-up did is not an edit of the author's: the menu as it
-    // stands now counts as the saved one.
-    Modified = 0;
-    Doc.RedoDepth = 0;
-    Doc.UndoDepth = 0;
-    MarkSaved();
+    // 9. What start-up did is not an edit of the author's: the new menu as it
+    // stands now counts as the saved one. A menu opened has its state from
+    // the open, as by every other way of opening it (one missing a part
+    // differs from its file).
+    if (!opened) {
+        Modified = 0;
+        Doc.RedoDepth = 0;
+        Doc.UndoDepth = 0;
+        MarkSaved();
+    }
 
     // 10. First-use tip after the splash, only for a start without a file.
     // The wait ends as well when the splash goes away by any other way than

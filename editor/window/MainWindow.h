@@ -22,15 +22,17 @@
 // sets a list's item index calls the handler itself when it should run.
 #pragma once
 
-#include "editor/dialogs/SaveFlow.h"
 #include "editor/dialogs/FontBoxes.h"
-#include "editor/window/MainWindowControls.h"
+#include "editor/dialogs/PictureChoice.h"
+#include "editor/dialogs/SaveFlow.h"
 #include "editor/render/SkinText.h"
 #include "editor/render/Styles.h"
+#include "editor/window/MainWindowControls.h"
 #include "menudoc/BmpArray.h"
 #include "menudoc/MenuModel.h"
 #include "menudoc/SafeFile.h"
 
+#include <QHash>
 #include <QImage>
 #include <QMainWindow>
 #include <QPointer>
@@ -213,6 +215,10 @@ public:
     MenuDocument Doc;                                // the open document
     std::array<CustomButtonStyle, 31> CustomButtons; // [1..30] loaded custom button styles
     QImage PhotoBitmap;                              // the background photo of a photo style, 32-bit
+    // The photos this menu has shown, by path, since it was opened: an undo
+    // step or a failed open puts a photo back from here rather than from its
+    // file, which may have moved or changed meanwhile (SetPhoto, KeptPhoto).
+    QHash<QString, QImage> KeptPhotos;
     quint8 PhotoStyle = 0;                           // the current style is a photo style
     BmpArrays::BmpArray TemplateArray;               // current style template, recoloured
     BmpArrays::BmpArray MaskArray;                   // current style mask after FadeMask
@@ -498,6 +504,15 @@ public:
     // Decodes a photo file into a 32-bit picture; false (picture untouched)
     // when the file cannot be read or decoded.
     bool LoadPhotoPicture(const QString& path, QImage& picture);
+    // The Open Photo dialog and decoder (PictureChoice::Choose): nothing when
+    // cancelled or refused (said), and nothing of the menu changes here.
+    std::optional<PictureChoice::Picture> ChoosePhoto();
+    // The menu's photo becomes `photo` from `path`, kept for undo.
+    void SetPhoto(const QString& path, const QImage& photo);
+    // The photo this menu has shown from `path`, if it is kept.
+    bool KeptPhoto(const QString& path, QImage& photo) const;
+    // Only the photo in use stays kept (a menu opened: no history before it).
+    void KeepOnlyPhotoInUse();
     // Title edit: restarts the redraw countdown.
     void Edit1Change();
     // Default text edit: the accessory text labels follow it; restarts the
@@ -672,6 +687,12 @@ public:
     // Every way out, an exception included, leaves Loading, Updating,
     // AspectSync and EditorBusy clear and the design surface shown.
     bool BinMenuOpen(const QString& fileName, const QString& folder, bool fromUndo);
+    // The one way a menu file is opened (command line, Open, the menu list):
+    // BinMenuOpen, and a failure part way through (out of memory included)
+    // puts back the menu the author had, its name, marks and undo history
+    // too, and says which file could not be opened and why. Returns whether
+    // the file was opened.
+    bool OpenMenu(const QString& fileName, const QString& folder);
     // Writes the document as a menu file folder + fileName (folder ends with
     // a separator). mode is always 1 (write); askOverwrite false everywhere.
     // quiet: no toast, no caption/HasFile/Modified change, no exit-button
@@ -737,8 +758,9 @@ public:
     // The copy dialog's OK: switches to "My Background" unless it is applied,
     // then copies the button band of the built-in style with that id (0..14)
     // into its picture, with the source's mask band for a photo style and a
-    // white one otherwise.
-    void CopyButtonStyleToMyBackground(int builtInId);
+    // white one otherwise. Where "My Background" needs a photo and the menu
+    // has none, the photo is chosen first; false (nothing changed) when none is.
+    bool CopyButtonStyleToMyBackground(int builtInId);
 
     // The splash window while it is up (null once it is gone or when none was
     // made); the start-up stops waiting for SplashDone when it disappears.
@@ -787,9 +809,6 @@ private:
         quint32 buttonShadowColour = 0;
         int animation = 0; // the Button Animation list's position
         QImage photo;      // PhotoBitmap then
-        // Open Photo let that photo go before decoding its replacement; the
-        // undo step of the replacement reads it again from its file.
-        bool photoLetGo = false;
     } fitted_;
     // Whether the last render fitted what the player shows (FitsPlayer).
     bool lastRenderFits_ = true;

@@ -43,6 +43,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <exception>
+#include <new>
 
 using namespace Editor;
 using namespace RecordStream;
@@ -387,6 +388,70 @@ bool MainWindow::BinMenuSave(quint8 mode, bool askOverwrite, const QString& file
 }
 
 // ============================================================================
+// Opening a menu
+
+bool MainWindow::OpenMenu(const QString& fileName, const QString& folder) {
+    // What the author has now, put back whole when the open fails part way
+    // (a photo too large for the memory left, say): the stored values as a
+    // snapshot, the photos from memory (KeptPhotos), and what names and
+    // marks the document. The snapshot's name is one UndoKill removes.
+    const QString snapshotFolder = UndoFolder();
+    const QString snapshot = QStringLiteral("OD000.und");
+    const bool snapshotWritten =
+        !snapshotFolder.isEmpty() && BinMenuSave(1, false, snapshot, snapshotFolder, true, true);
+    const quint8 hasFileBefore = Doc.HasFile;
+    const QString folderBefore = Doc.Folder, fileNameBefore = Doc.FileName;
+    const qint32 undoDepthBefore = Doc.UndoDepth, redoDepthBefore = Doc.RedoDepth;
+    const quint8 modifiedBefore = Modified;
+    const QByteArray savedBefore = SavedState;
+    const QString titleBefore = windowTitle();
+    const QString photoPathBefore = Doc.PhotoPath;
+    const QImage photoBefore = PhotoBitmap;
+    const QHash<QString, QImage> keptBefore = KeptPhotos;
+    auto dropSnapshot = qScopeGuard([&] {
+        if (snapshotWritten) QFile::remove(snapshotFolder + snapshot);
+    });
+
+    QString why;
+    try {
+        const bool opened = BinMenuOpen(fileName, folder, false);
+        if (opened) KeepOnlyPhotoInUse();
+        return opened;
+    } catch (const std::bad_alloc&) {
+        why = QStringLiteral("there is not enough memory left to open it");
+    } catch (const std::exception& e) {
+        why = QString::fromLocal8Bit(e.what());
+    }
+
+    // The menu as it was: its values from the snapshot, read with the
+    // photos it showed, then its name, marks and history.
+    KeptPhotos = keptBefore;
+    if (!photoBefore.isNull()) KeptPhotos.insert(photoPathBefore, photoBefore);
+    if (snapshotWritten) {
+        try {
+            BinMenuOpen(snapshot, snapshotFolder, true);
+        } catch (const std::exception&) {
+            // Whatever could be put back stays; the message below still says
+            // that the open failed.
+        }
+    }
+    Doc.HasFile = hasFileBefore;
+    Doc.Folder = folderBefore;
+    Doc.FileName = fileNameBefore;
+    Doc.UndoDepth = undoDepthBefore;
+    Doc.RedoDepth = redoDepthBefore;
+    Doc.Selection = -1;
+    Modified = modifiedBefore;
+    SavedState = savedBefore;
+    setWindowTitle(titleBefore);
+    ShowMessageDlg(QStringLiteral("The menu \"") + QDir::toNativeSeparators(QDir(folder).filePath(fileName)) +
+                       QStringLiteral("\" could not be opened: ") + why +
+                       QStringLiteral(".\r\rThe menu you had stays as it was."),
+                   Utils::mtError, Utils::mbOK, AppTitle);
+    return false;
+}
+
+// ============================================================================
 // BinMenuOpen
 
 bool MainWindow::BinMenuOpen(const QString& fileName, const QString& folder, bool fromUndo) {
@@ -418,7 +483,11 @@ bool MainWindow::BinMenuOpen(const QString& fileName, const QString& folder, boo
 
     // 3.
     if (!QFileInfo(folder + fileName).isFile()) {
-        ShowMessageDlg(QStringLiteral("Menu not found."), Utils::mtInformation, Utils::mbOK, AppTitle);
+        // A menu file is named; an undo snapshot's name would say nothing.
+        ShowMessageDlg(fromUndo ? QStringLiteral("Menu not found.")
+                                : QStringLiteral("Menu not found.\r\r") +
+                                      QDir::toNativeSeparators(QDir(folder).filePath(fileName)),
+                       Utils::mtInformation, Utils::mbOK, AppTitle);
         return false;
     }
 
@@ -567,6 +636,12 @@ bool MainWindow::BinMenuOpen(const QString& fileName, const QString& folder, boo
     // 15.-16. The photo of a photo style; without one, the photo command, and
     // finally the first style of the list.
     bool missingParts = !notFound.isEmpty();
+    // A menu opened shows its own photo or none, never the one of the menu
+    // before it.
+    if (!fromUndo) {
+        PhotoBitmap = QImage();
+        Image1->SetPicture(QImage());
+    }
     for (;;) {
         const int p = std::clamp(ComboBox1->currentIndex(), 0, Styles::kMaxStyles - 1);
         const std::optional<StyleTemplate::KeyValues> keys = StyleTemplate::ReadKeys(StyleImages[size_t(p)]);
@@ -581,10 +656,9 @@ bool MainWindow::BinMenuOpen(const QString& fileName, const QString& folder, boo
 
         CheckBox2->setEnabled(true);
         QImage photo;
-        if (QFileInfo(Doc.PhotoPath).isFile() && LoadPhotoPicture(Doc.PhotoPath, photo)) {
-            Image1->SetPicture(photo);
-            PhotoBitmap = photo.convertToFormat(QImage::Format_RGB32);
-            CoreGraphics::ResizeCacheDirty = 1;
+        // A step of the history brings back the photo as the menu showed it.
+        if ((fromUndo && KeptPhoto(Doc.PhotoPath, photo)) || LoadPhotoPicture(Doc.PhotoPath, photo)) {
+            SetPhoto(Doc.PhotoPath, photo.convertToFormat(QImage::Format_RGB32));
             break;
         }
         // The one message names the photo with whatever else is missing.
@@ -797,7 +871,7 @@ void MainWindow::ToolButton2Click() {
         const QString path = QDir::toNativeSeparators(info.absoluteFilePath());
         const qsizetype sep = LastSeparator(path);
         LastMenuDir = path.left(sep + 1);
-        const bool opened = BinMenuOpen(path.mid(sep + 1), LastMenuDir, false);
+        const bool opened = OpenMenu(path.mid(sep + 1), LastMenuDir);
         GetMenus();
         if (toast) {
             if (opened) {
@@ -943,7 +1017,7 @@ void MainWindow::mnuMenuName000Click(QAction* item) {
         // undo history as they are.
         if (!AskToSaveChanges()) return;
         MenuFileName = path.mid(sep + 1);
-        BinMenuOpen(MenuFileName, path.left(sep + 1), false);
+        OpenMenu(MenuFileName, path.left(sep + 1));
     } else {
         MenuFileName = path.mid(sep + 1);
         ShowMessageDlg(QStringLiteral("The following menu could no be found:\r\r") + path,

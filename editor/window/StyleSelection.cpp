@@ -269,7 +269,6 @@ void MainWindow::CreateSkin() {
             fitted_.buttonShadowColour = in.ButtonShadowColor;
             fitted_.animation = ComboBox3->currentIndex();
             fitted_.photo = in.Photo;
-            fitted_.photoLetGo = false;
         }
 
         SkinRenderer::SkinOutputs out;
@@ -381,7 +380,7 @@ bool MainWindow::RefuseOversizedChange(bool tell) {
     }
     // A photo refused with its style switch is dropped: a snapshot of a
     // style without photo does not read one.
-    if (!fitted_.photoLetGo && PhotoBitmap.cacheKey() != fitted_.photo.cacheKey()) {
+    if (PhotoBitmap.cacheKey() != fitted_.photo.cacheKey()) {
         PhotoBitmap = fitted_.photo;
         Image1->SetPicture(fitted_.photo);
         CoreGraphics::ResizeCacheDirty = 1;

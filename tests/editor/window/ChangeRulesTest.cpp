@@ -54,6 +54,17 @@ protected:
         EXPECT_TRUE(f.BinMenuSave(1, false, QStringLiteral("stored.und"), dir(), true, true));
         return ReadFile(path(QStringLiteral("stored.und")));
     }
+    // The stored values of a new menu (its window closed again), and a
+    // photo file at `photoPath`.
+    RecordStream::MenuFileFields NewMenuWithPhotoAt(const QString& photoPath) {
+        MainWindow& f = Start();
+        EXPECT_TRUE(f.BinMenuSave(1, false, QStringLiteral("base.und"), dir(), true, true));
+        form.reset();
+        QImage photo(64, 48, QImage::Format_RGB32);
+        photo.fill(qRgb(10, 140, 70));
+        EXPECT_TRUE(photo.save(photoPath, "BMP"));
+        return Fields(path("base.und"));
+    }
     static void Type(QWidget* field, const QString& text) {
         field->setFocus();
         QTest::keyClicks(field, text);
@@ -399,6 +410,13 @@ TEST_F(ChangeRulesTest, DialogsClosedWithoutAChangeChangeNothing) {
              dialogs.answer(path("cut.bmp"));
              QTest::mouseClick(f.Button1, Qt::LeftButton);
          }},
+        {"Copy Button Style, OK, then the photo it needs cancelled",
+         [&] {
+             EditorTest::WhileCopyDialogShows(
+                 [](CopyButtonStyleDialog& d) { QTest::mouseClick(d.Command3000, Qt::LeftButton); });
+             dialogs.answer(std::nullopt);
+             f.CopyButtonStyle1->trigger();
+         }},
         {"Open, cancelled", [&] { f.Open1->trigger(); }},
         {"Save As, cancelled", [&] { f.SaveAs1->trigger(); }},
     };
@@ -462,6 +480,238 @@ TEST_F(ChangeRulesTest, OpeningAMenuWithMissingPartsNamesThemAndCountsAsChanged)
         EXPECT_TRUE(box.asked[0].text.startsWith(QStringLiteral("Do you want to save the changes")));
     }
     f.Modified = 0;
+}
+
+// Every replace of the photo whose file has moved since it was read: the
+// new one refused (cut, not found) or taken and then undone. The menu keeps
+// the photo it showed: after a change and a render, the saved file is the
+// one saved before the attempt, pixels included.
+TEST_F(ChangeRulesTest, ReplacingThePhotoWhoseFileIsGoneKeepsIt) {
+    const struct {
+        const char* label;
+        QString chosen;
+        bool undo; // the replacement is taken, then undone
+    } rows[] = {
+        {"cut JPEG", path("cut.jpg"), false},
+        {"cut BMP", path("cut.bmp"), false},
+        {"not found", path("nowhere.bmp"), false},
+        {"taken, then undone", path("other.bmp"), true},
+    };
+    TestSupport::WriteFile(path("cut.jpg"), EditorTest::CutPictureFile("JPG"));
+    TestSupport::WriteFile(path("cut.bmp"), EditorTest::CutPictureFile("BMP"));
+    QImage other(40, 30, QImage::Format_RGB32);
+    other.fill(qRgb(200, 20, 20));
+    ASSERT_TRUE(other.save(path("other.bmp"), "BMP"));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        MainWindow& f = Start();
+        QImage photo(64, 48, QImage::Format_RGB32);
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x) photo.setPixel(x, y, qRgb(x * 4, y * 5, 90));
+        ASSERT_TRUE(photo.save(path("photo.bmp"), "BMP"));
+        dialogs.answer(path("photo.bmp"));
+        QTest::mouseClick(f.Button1, Qt::LeftButton);
+        ASSERT_EQ(f.Doc.PhotoPath, path("photo.bmp"));
+        f.Edit1->setText(QStringLiteral("Photo Menu"));
+        f.FlushRedraw();
+        ASSERT_TRUE(f.BinMenuSave(1, false, QStringLiteral("before.qmf"), dir(), false, false));
+        const QByteArray before = ReadFile(path("before.qmf"));
+        ASSERT_TRUE(QFile::rename(path("photo.bmp"), path("moved.bmp")));
+
+        box.asked.clear();
+        dialogs.answer(row.chosen);
+        QTest::mouseClick(f.Button1, Qt::LeftButton);
+        if (row.undo) {
+            ASSERT_EQ(f.Doc.PhotoPath, row.chosen);
+            f.Undo1->trigger();
+        } else {
+            ASSERT_EQ(box.asked.size(), 1u);
+            EXPECT_TRUE(box.asked[0].text.contains(row.chosen)) << box.asked[0].text.toStdString();
+        }
+        // The next change renders the menu again; taken back, it is as before.
+        Type(f.Edit1, QStringLiteral("x"));
+        f.FlushRedraw();
+        Type(f.Edit1, QStringLiteral("\b"));
+        f.FlushRedraw();
+        EXPECT_FALSE(f.PhotoBitmap.isNull());
+        ASSERT_TRUE(f.BinMenuSave(1, false, QStringLiteral("after.qmf"), dir(), false, false));
+        EXPECT_TRUE(ReadFile(path("after.qmf")) == before);
+        f.Modified = 0;
+        form.reset();
+        QFile::remove(path("moved.bmp"));
+    }
+}
+
+// Every way of opening a menu, for a menu whole and for one whose style,
+// button style or photo is missing: the same messages and the same
+// "differs from its file" state, and closing asks exactly when it differs.
+TEST_F(ChangeRulesTest, EveryWayOfOpeningAMenuGivesTheSameMessagesAndState) {
+    const RecordStream::MenuFileFields base = NewMenuWithPhotoAt(path("here.bmp"));
+    const int photoId = 10; // "MyPhoto Sharp"
+    const struct {
+        const char* label;
+        int styleId;
+        QString buttonStyle, photo;
+        bool whole;
+    } cases[] = {
+        {"whole", 5, RecordStream::DefaultButtonStyle, QString(), true},
+        {"whole photo menu", photoId, RecordStream::DefaultButtonStyle, path("here.bmp"), true},
+        {"style missing", 19, RecordStream::DefaultButtonStyle, QString(), false},
+        {"button style missing", 5, path("gone.qstbtn"), QString(), false},
+        {"photo missing", photoId, RecordStream::DefaultButtonStyle, path("moved away.bmp"), false},
+    };
+    const QString file = path("menu.qmf");
+    const struct {
+        const char* label;
+        std::function<MainWindow&()> open;
+    } ways[] = {
+        {"command line",
+         [&]() -> MainWindow& {
+             form = std::make_unique<MainWindow>(file);
+             EXPECT_TRUE(EditorTest::StartUp(*form));
+             return *form;
+         }},
+        {"File > Open",
+         [&]() -> MainWindow& {
+             MainWindow& f = Start();
+             dialogs.script.push_front(file); // before the photo's answer
+             f.Open1->trigger();
+             return f;
+         }},
+        {"the File list",
+         [&]() -> MainWindow& {
+             MainWindow& f = Start();
+             Editor::LastMenuDir = dir();
+             f.GetMenus();
+             QAction* item = f.MenuNameItems[0];
+             EXPECT_EQ(item->text(), QStringLiteral("menu.qmf"));
+             item->trigger();
+             return f;
+         }},
+    };
+    for (const auto& c : cases) {
+        RecordStream::MenuFileFields fields = base;
+        fields.StyleId = c.styleId;
+        fields.ButtonStyle = c.buttonStyle;
+        fields.PhotoPath = c.photo;
+        ASSERT_TRUE(RecordStream::SaveMenuFile(file, fields, true));
+        QStringList firstMessages;
+        for (const auto& way : ways) {
+            SCOPED_TRACE(std::string(c.label) + ", " + way.label);
+            box.asked.clear();
+            dialogs.answer(std::nullopt); // a photo asked for again: cancelled
+            MainWindow& f = way.open();
+            dialogs.script.clear();
+            QStringList messages = Messages();
+            messages.removeAll(QStringLiteral("Menu Loaded."));
+            if (&way == &ways[0])
+                firstMessages = messages;
+            else
+                EXPECT_EQ(messages, firstMessages);
+            EXPECT_EQ(messages.isEmpty(), c.whole) << messages.join('\n').toStdString();
+            EXPECT_EQ(f.Doc.FileName, QStringLiteral("menu.qmf"));
+            EXPECT_EQ(f.Modified, c.whole ? 0 : 1);
+            box.asked.clear();
+            box.answer(Platform::mrCancel);
+            EXPECT_EQ(f.close(), c.whole);
+            EXPECT_EQ(box.asked.size(), c.whole ? 0u : 1u);
+            f.Modified = 0;
+            form.reset();
+        }
+    }
+}
+
+// A photo that has moved, picked again at its new place while the menu
+// opens, is the menu's photo from then on: the menu differs from its file,
+// and the save stores the new place.
+TEST_F(ChangeRulesTest, APhotoPickedAgainAtItsNewPlaceIsStored) {
+    const RecordStream::MenuFileFields base = NewMenuWithPhotoAt(path("new place.bmp"));
+    RecordStream::MenuFileFields fields = base;
+    fields.StyleId = 10;
+    fields.PhotoPath = path("old place.bmp");
+    ASSERT_TRUE(RecordStream::SaveMenuFile(path("menu.qmf"), fields, true));
+    dialogs.answer(path("new place.bmp"));
+    form = std::make_unique<MainWindow>(path("menu.qmf"));
+    ASSERT_TRUE(EditorTest::StartUp(*form));
+    MainWindow& f = *form;
+    EXPECT_EQ(f.Doc.PhotoPath, path("new place.bmp"));
+    EXPECT_EQ(f.Modified, 1);
+    f.SaveMenu();
+    EXPECT_EQ(Fields(path("menu.qmf")).PhotoPath, path("new place.bmp"));
+    EXPECT_EQ(f.Modified, 0);
+}
+
+// An open that fails part way (here the memory runs out while the photo is
+// asked for again) leaves the menu the author had, its name, marks, photo
+// and undo history, and says which file failed and why; by every way of
+// opening that has a menu before it.
+TEST_F(ChangeRulesTest, AFailedOpenLeavesTheMenuAsItWas) {
+    // Installed for the open only; the scripted dialog is put back after it.
+    struct OutOfMemory : Platform::FileDialog {
+        explicit OutOfMemory(Platform::FileDialog& after) : after_(after) { Platform::setFileDialog(this); }
+        ~OutOfMemory() override { Platform::setFileDialog(&after_); }
+        Platform::FileDialog& after_;
+        std::optional<QString> show(QWidget*, const Platform::FileDialogRequest& request) override {
+            if (request.title == QStringLiteral("Open Photo...")) throw std::bad_alloc();
+            return path;
+        }
+        QString path;
+    };
+    const struct {
+        const char* label;
+        std::function<void(MainWindow&)> open;
+    } ways[] = {
+        {"File > Open", [](MainWindow& f) { f.Open1->trigger(); }},
+        {"the File list",
+         [](MainWindow& f) {
+             f.GetMenus();
+             f.MenuNameItems[0]->trigger();
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.label);
+        MainWindow& f = Start();
+        QImage photo(64, 48, QImage::Format_RGB32);
+        photo.fill(qRgb(200, 100, 30));
+        ASSERT_TRUE(photo.save(path("mine.bmp"), "BMP"));
+        dialogs.answer(path("mine.bmp"));
+        QTest::mouseClick(f.Button1, Qt::LeftButton);
+        dialogs.answer(path("a mine.qmf"));
+        ASSERT_EQ(f.SaveMenuAs(), MainWindow::SaveResult::Saved);
+        QFile::remove(path("mine.bmp")); // the photo is in memory only
+        Type(f.Edit1, QStringLiteral(" typed"));
+        f.FlushRedraw();
+        const QByteArray stored = Stored(f);
+        const qint32 depth = f.Doc.UndoDepth;
+        const QString title = f.windowTitle();
+
+        RecordStream::MenuFileFields other = Fields(path("a mine.qmf"));
+        other.PhotoPath = path("gone.bmp");
+        ASSERT_TRUE(RecordStream::SaveMenuFile(path("b other.qmf"), other, true));
+        box.asked.clear();
+        box.answer(Platform::mrNo); // the unsaved typing: not saved
+        {
+            OutOfMemory dialog(dialogs);
+            dialog.path = path("b other.qmf");
+            Editor::LastMenuDir = dir();
+            // The File list offers "b other.qmf" first once "a mine.qmf" is gone from it.
+            QFile::rename(path("a mine.qmf"), path("z mine.qmf"));
+            way.open(f);
+            QFile::rename(path("z mine.qmf"), path("a mine.qmf"));
+        }
+        ASSERT_FALSE(box.asked.empty());
+        const QString last = box.asked.back().text;
+        EXPECT_TRUE(last.contains(QDir::toNativeSeparators(path("b other.qmf")))) << last.toStdString();
+        EXPECT_TRUE(last.contains(QStringLiteral("not enough memory"))) << last.toStdString();
+        EXPECT_TRUE(Stored(f) == stored);
+        EXPECT_EQ(f.Doc.FileName, QStringLiteral("a mine.qmf"));
+        EXPECT_EQ(f.windowTitle(), title);
+        EXPECT_EQ(f.Modified, 1);
+        EXPECT_EQ(f.Doc.UndoDepth, depth);
+        EXPECT_EQ(f.PhotoBitmap.pixel(0, 0), qRgb(200, 100, 30));
+        f.Modified = 0;
+        form.reset();
+    }
 }
 
 // Keys that edit text act on the focused text field, not on the window's
@@ -644,3 +894,36 @@ TEST_F(DesignerRulesTest, SavingWritesWhatTheAuthorSees) {
 }
 
 } // namespace
+
+// The designer's Open Image for a frame and for a mask, cancelled or given a
+// picture it refuses (cut, not found): the style saves byte for byte as
+// before and is not marked as changed.
+TEST_F(DesignerRulesTest, OpenImageCancelledOrRefusedChangesNothing) {
+    TestSupport::WriteFile(path("cut.jpg"), EditorTest::CutPictureFile("JPG"));
+    const struct {
+        const char* label;
+        std::optional<QString> chosen;
+    } rows[] = {
+        {"cancelled", std::nullopt},
+        {"cut JPEG", path("cut.jpg")},
+        {"not found", path("nowhere.bmp")},
+    };
+    ButtonStyleDesigner d;
+    d.Timer1->stop();
+    d.show();
+    const QString file = Buttons() + "mine.qstbtn";
+    dialogs.answer(file);
+    ASSERT_EQ(d.SaveAs1Click(), SaveFlow::Result::Saved);
+    const QByteArray before = ReadFile(file);
+    for (QToolButton* command : {d.ToolButton29, d.ToolButton9}) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(row.label) + ", " + command->objectName().toStdString());
+            dialogs.answer(row.chosen);
+            command->click();
+            EXPECT_EQ(d.Modified, 0);
+            ASSERT_EQ(d.SaveButtonFile(d.FileName, d.Folder), SaveFlow::Result::Saved);
+            EXPECT_TRUE(ReadFile(file) == before);
+            dialogs.script.clear();
+        }
+    }
+}

@@ -1017,7 +1017,8 @@ TEST_F(EditorFiles, AMenuLargerThanThePlayerShowsSaysSoAtOpen) {
 TEST_F(EditorFiles, FailedOpensLeaveTheWindowUsable) {
     MainWindow& f = Start();
     EXPECT_FALSE(f.BinMenuOpen(QStringLiteral("gone.qmf"), dir(), false));
-    EXPECT_EQ(Messages(), QStringList({QStringLiteral("Menu not found.")}));
+    EXPECT_EQ(Messages(), QStringList({QStringLiteral("Menu not found.\r\r") +
+                                       QDir::toNativeSeparators(path("gone.qmf"))}));
     ExpectIdle(f);
 
     box.asked.clear();
