@@ -214,7 +214,7 @@ QString GetAssociatedExe(const QString& file) {
 }
 
 void LaunchButton(int n, MenuWindow& form) {
-    // 1. One command at a time.
+    // One command at a time.
     pumpMessages();
     if (LaunchBusy) return;
     if (n < 1 || n > form.Menu.ButtonCount || n > kMaxButtons) return;
@@ -232,7 +232,7 @@ void LaunchButton(int n, MenuWindow& form) {
     bool argumentOnDisc = false;
 
     if (C.startsWith(QLatin1String("%NOPROC%"))) {
-        // 2. Form 1: the rest is the target, started without a window. A
+        // Form 1: the rest is the target, started without a window. A
         // leading "\" (or "/") is on the player's drive, as in form 6.
         // The command's separators are converted before the mount point goes
         // in; a target named without a folder is beside the player, and it
@@ -246,18 +246,18 @@ void LaunchButton(int n, MenuWindow& form) {
         fileTarget = true;
         discTarget = req.file;
     } else if (C == QLatin1String("*")) {
-        // 3. Form 2: no action but the no-action sound; no menu flags.
+        // Form 2: no action but the no-action sound; no menu flags.
         Sounds::PlayNoActionSound(AppPath);
         return;
     } else if (C.startsWith(u'$')) {
-        // 4. Form 3: a message.
+        // Form 3: a message.
         const QString text = DecodeMessageBreaks(C).mid(1);
         PlayClickSound(menuName, n, true);
         ShowMessageDlg(text, Utils::mtInformation, Utils::mbOK, AppTitle, -1, 0);
         applyMenuFlags(b, form);
         return;
     } else if (!RecordStream::CommandMenuKey(C).isEmpty()) {
-        // 5. Form 4: another packaged menu; no menu flags.
+        // Form 4: another packaged menu; no menu flags.
         PlayClickSound(menuName, n, true);
         QString name = C;
         if (RecordStream::PackageHasFile(name)) {
@@ -271,28 +271,28 @@ void LaunchButton(int n, MenuWindow& form) {
         }
         return;
     } else if (C.isEmpty()) {
-        // 6. Form 5: nothing but the click sound and the menu flags.
+        // Form 5: nothing but the click sound and the menu flags.
         PlayClickSound(menuName, n, false);
         applyMenuFlags(b, form);
         return;
     } else {
-        // 7. Form 6: a target for the shell.
+        // Form 6: a target for the shell.
         QString P = b.Argument;
         QString T = C;
         QString F;
         bool targetAsParameter = false; // P is a target path or address, not the author's argument
         // A leading "\" (or "/", which stands for it) is on the player's drive.
         const bool onPlayerDrive = C.startsWith(u'\\') || C.startsWith(u'/');
-        // 8. "%" + path: beside the player (the player's folder is not converted).
+        // "%" + path: beside the player (the player's folder is not converted).
         const bool besidePlayer = T.startsWith(u'%');
         if (besidePlayer) T = AppPath + SlashesToBackslashes(T.mid(1));
-        // 9. Anything but an address is a file target.
+        // Anything but an address is a file target.
         fileTarget = besidePlayer || !(startsWithCi(T, "http") || startsWithCi(T, "www") ||
                                        startsWithCi(T, "mailto") || startsWithCi(T, "ftp"));
         if (fileTarget && !besidePlayer) T = SlashesToBackslashes(T);
-        // 10.
+        // A target on the player's drive gets that drive in front.
         if (fileTarget && onPlayerDrive) T = PlayerDrive() + T;
-        // 11. A missing file is searched for (folders never are).
+        // A missing file is searched for (folders never are).
         // A target on the disc, with or without a folder, starts in its own
         // folder there; "." and ".." never lead off the disc.
         // A disc that is gone is neither looked at nor searched.
@@ -310,7 +310,7 @@ void LaunchButton(int n, MenuWindow& form) {
             F = folderOf(T);
             discTarget = T;
         }
-        // 12. A web address goes to the browser when one is registered.
+        // A web address goes to the browser when one is registered.
         if (startsWithCi(T, "http") || startsWithCi(T, "www") || startsWithCi(T, "ftp")) {
             const QString B = GetBrowserExe();
             if (!B.isEmpty()) {
@@ -322,7 +322,7 @@ void LaunchButton(int n, MenuWindow& form) {
                 P.clear();
             }
         }
-        // 13.
+        // A ".pdx" document goes to the program associated with it.
         if (T.right(3).compare(QLatin1String("pdx"), Qt::CaseInsensitive) == 0) {
             const QString A = GetAssociatedExe(T);
             if (!A.isEmpty()) {
@@ -334,7 +334,7 @@ void LaunchButton(int n, MenuWindow& form) {
                 P.clear();
             }
         }
-        // 14. Arguments go to the program as a list, never as a command line
+        // Arguments go to the program as a list, never as a command line
         // to be split again. A target handed on (an address, a file for its
         // viewer) is one argument as it stands; the author's text is one
         // argument unless it holds switches (ArgumentList). Whether it does
@@ -355,7 +355,7 @@ void LaunchButton(int n, MenuWindow& form) {
                                                                        : Platform::shHide;
     }
 
-    // 15. Start it, unless the menu was closed while the command ran. A close
+    // Start it, unless the menu was closed while the command ran. A close
     // that the window system has delivered but that has not been handled yet
     // (it came while the search listed a folder) runs first, so it wins.
     pumpMessages();
@@ -368,7 +368,7 @@ void LaunchButton(int n, MenuWindow& form) {
     pumpMessages();
     PlayClickSound(menuName, n, true);
 
-    // 16. Failures that the user is told about; no menu flags after them.
+    // Failures that the user is told about; no menu flags after them.
     if (rc == Platform::seFileNotFound) {
         if (ShowNotFoundMessage)
             ShowMessageDlg(AppTitle + QStringLiteral(" cannot find the specified file:\r\r") + C,
@@ -396,7 +396,7 @@ void LaunchButton(int n, MenuWindow& form) {
         }
         return;
     }
-    // 17.
+    // The menu flags of the button (minimise, exit).
     applyMenuFlags(b, form);
 }
 

@@ -361,14 +361,14 @@ bool MenuWindow::LoadMenu(const QString& name) {
     // screen again; see SwitchingMenu.
     FlagGuard<quint8> switching(SwitchingMenu, 1);
 
-    // 1.
+    // A new menu load: nothing highlighted, the pending timer stopped.
     ++MenuLoads;
     HighlightedButton = 0;
     CurrentMenuName = name;
     Timer4->stop();
     Timer4->setInterval(0);
 
-    // 2-4. The program file, at the packaged menu.
+    // The program file, at the packaged menu.
     BinError = 0;
     // The program file is on the disc: once the disc is gone, a file of its
     // name elsewhere is not read in its place.
@@ -382,10 +382,10 @@ bool MenuWindow::LoadMenu(const QString& name) {
     bool readable = opened && !BinError;
     MenuReadResult result;
     if (readable) {
-        result = ReadMenuFile(f, false); // 5-7
+        result = ReadMenuFile(f, false);
         readable = result.Status != MenuReadStatus::Refused;
     }
-    // 8. The pictures of the menu shown go before the new ones are read (the
+    // The pictures of the menu shown go before the new ones are read (the
     // window is hidden): the old menu, its pictures on screen and the new
     // menu side by side would hold twice the memory of a large menu. The
     // readers' work memory goes once the pictures are read.
@@ -424,11 +424,11 @@ bool MenuWindow::LoadMenu(const QString& name) {
         }
         return false;
     }
-    // 9.
+    // Whether the read found damage (reported once the pictures are shown).
     const bool damaged = BinError || result.Status == MenuReadStatus::Damaged;
     BinFileClose();
 
-    // 6. Button controls out of sight; slots above the new count emptied.
+    // Button controls out of sight; slots above the new count emptied.
     Menu.ButtonCount = f.ButtonCount;
     for (int n = 1; n <= kMaxButtons; ++n) {
         QLabel* img = ImageControl(n);
@@ -437,7 +437,7 @@ bool MenuWindow::LoadMenu(const QString& name) {
         if (n > Menu.ButtonCount) ResetSlot(n);
     }
 
-    // 7. What the player keeps of the fixed records.
+    // What the player keeps of the fixed records.
     Menu.Title = f.Title;
     // The caption is the application title as well: on this platform the
     // task bar shows the window's caption. Qt's display name stays untouched,
@@ -482,7 +482,7 @@ bool MenuWindow::LoadMenu(const QString& name) {
     for (int n = 1; n <= kBoxSlot; ++n)
         KeyControl(n)->setFocusPolicy(n <= Menu.ButtonCount ? Qt::StrongFocus : Qt::NoFocus);
 
-    // 10-11.
+    // Background and box pictures.
     const QImage& back = Menu.Buttons[0].Pics[0];
     showPicture(imgMenuBack, back);
     if (!photoStyle) {
@@ -494,12 +494,11 @@ bool MenuWindow::LoadMenu(const QString& name) {
         imgMinEx->hide();
     }
 
-    // 12.
     if (damaged)
         ShowMessageDlg(QStringLiteral("Error loading binary menu data."), Utils::mtWarning, Utils::mbOK,
                        QString(), -1, 0);
 
-    // 13-14.
+    // The window placed and each button showing its normal picture.
     PositionWindow(Menu.Placement);
     for (int n = 1; n <= Menu.ButtonCount; ++n) {
         QLabel* img = ImageControl(n);
@@ -508,7 +507,7 @@ bool MenuWindow::LoadMenu(const QString& name) {
         img->show();
     }
 
-    // 15-16. What arrived before the window came back is let through these
+    // What arrived before the window came back is let through these
     // two rounds of messages and dropped; from the animation on, the new
     // menu takes input.
     showRestored();

@@ -58,18 +58,18 @@ void OpenPackage(const QString& fileName) {
     MenuStream = std::move(file);
     const qint64 size = MenuStream->size();
 
-    // 1. Trailer: the 1-based offset of the package.
+    // Trailer: the 1-based offset of the package.
     if (size < 4 || !MenuStream->seek(size - 4)) return failPackage(QStringLiteral("Invalid menu address."));
     const qint64 start = qint64(ReadLE32()) - 1;
     if (BinError || start == 0 || start > size - 4)
         return failPackage(QStringLiteral("Invalid menu address."));
 
-    // 2. Magic, exactly.
+    // Magic, exactly.
     char magic[4] = {};
     if (start < 0 || !MenuStream->seek(start) || !ReadRaw(magic, 4) || QByteArray(magic, 4) != "FPAK")
         return failPackage(QStringLiteral("Could not retrieve packed files"));
 
-    // 3-5. Version bytes, the two reserved records (values unused), the count.
+    // Version bytes, the two reserved records (values unused), the count.
     char version[3];
     ReadRaw(version, 3);
     BinReadString();
@@ -79,7 +79,7 @@ void OpenPackage(const QString& fileName) {
     if (BinError || count > kPackageEntries || qint64(count) * kEntryBytes > BytesLeft())
         return failPackage(QStringLiteral("Could not retrieve packed files"));
 
-    // 6. The directory, in file order.
+    // The directory, in file order.
     for (int i = 0; i < count; ++i) {
         char name[kNameBytes];
         ReadRaw(name, kNameBytes);

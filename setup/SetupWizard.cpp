@@ -531,15 +531,15 @@ void SetupWizard::setDirectoryListFolder(const QString& folder) {
 }
 
 void SetupWizard::InitInstallDefaults() {
-    // 1. The programs folder where there is one, else the setup program's own file system.
+    // The programs folder where there is one, else the setup program's own file system.
     const QString programs = GetSpecialFolder(sfProgramFiles);
     setDirectoryListFolder(programs.isEmpty() ? mountOf(SetupFolder) : programs);
-    // 2.
+    // Pending events run, so the folder list paints.
     ProcessMessages();
-    // 3.
+    // The install folder is named after the program and its version.
     Text1->setText(Text1->text() + QDir::separator() + QStringLiteral("Quorlin Studio ") +
                    GetFileVersionText(programFile_));
-    // 4. Existing groups, in the order the system lists them.
+    // Existing groups, in the order the system lists them.
     labGen003->setText(
         labGen003->text() +
         QStringLiteral(" You can enter a new group name or select one from the Existing Groups list."));
@@ -547,7 +547,7 @@ void SetupWizard::InitInstallDefaults() {
     const QStringList names =
         QDir(groups).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted);
     List1->addItems(names);
-    // 5.
+    // The default group name.
     Text2->setText(QStringLiteral("Quorlin Studio"));
     // The room the install takes, checked when stage 1 is left.
     // A damaged file: the install says what is wrong with it.
@@ -613,24 +613,24 @@ void SetupWizard::Command2_Click() {
         runUninstall();
         return;
     }
-    // 1. Leaving stages 1 and 2 needs valid input, in either direction.
+    // Leaving stages 1 and 2 needs valid input, in either direction.
     if (CurrentStage == 1 && !ValidateInstallPath(Text1->text())) return;
     if (CurrentStage == 1 && !back && !CheckInstallFolder(Text1->text(), SetupFolder, payloadBytes_)) return;
     if (CurrentStage == 2 && !ValidateGroupName(Text2->text())) return;
     if (CurrentStage == 4 && !back && !askAboutOthersFiles()) return;
-    // 2.-4.
+    // One stage on or back.
     const int next = std::clamp(CurrentStage + (back ? -1 : 1), 0, 6);
     showStage(next);
     Command2001->setEnabled(next != 0);
-    // 5.
+    // Next is off on the last stage.
     Command2000->setEnabled(next != 6);
     if (next == 6) Command3->setFocus();
-    // 6.
+    // No way back or on while installing and after it.
     if (next >= 5) {
         Command2001->setEnabled(false);
         Command2000->setEnabled(false);
     }
-    // 7.
+    // Stage 5 installs.
     if (next == 5) runInstall();
 }
 

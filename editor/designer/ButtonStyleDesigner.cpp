@@ -172,7 +172,7 @@ ButtonStyleDesigner::ButtonStyleDesigner(MainWindow* owner) : QDialog(owner), ow
     adjustSize();
     if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
 
-    // 1.
+    // The sample's text place, shadow and colours of a new style.
     NudgeLeft = 14;
     NudgeTop = -1;
     ShadowDepth = 1;
@@ -180,21 +180,21 @@ ButtonStyleDesigner::ButtonStyleDesigner(MainWindow* owner) : QDialog(owner), ow
     lblBtn->SetAlignmentCode(2);
     RedrawDelay = 2;
 
-    // 2.
+    // The frame controls in order; the first frame chosen, its mask shared.
     FrameImages = {nullptr, BtnImg01, BtnImg02, BtnImg03, MskImg01, MskImg02, MskImg03, Image1};
     FrameLabels = {nullptr, lblbtn01, lblbtn02, lblbtn03};
     BtnImg01Click(1);
     MskImg02->SetPicture(MskImg01->Picture());
     MskImg03->SetPicture(MskImg01->Picture());
 
-    // 3.
+    // The pictures a new style starts from.
     for (int i = 1; i <= 7; ++i) DefaultFrames[size_t(i)] = Rgb32(FrameImages[size_t(i)]->Picture());
     PhotoBackground = Rgb32(Image7->Picture());
 
-    // 4.
+    // The mask controls follow their switch.
     ToolButton32Click();
 
-    // 5.-6. Most popular fonts first; sizes 4 to 72 with "9" chosen.
+    // Most popular fonts first; sizes 4 to 72 with "9" chosen.
     {
         const QSignalBlocker b0(cmbTB000), b1(cmbTB001);
         FontList::FillFontNameBox(cmbTB000);
@@ -205,10 +205,10 @@ ButtonStyleDesigner::ButtonStyleDesigner(MainWindow* owner) : QDialog(owner), ow
         cmbTB001->setCurrentIndex(5);
     }
 
-    // 7.
+    // The folder the designer saves into exists from here on.
     (void)ButtonsFolder();
 
-    // 8.
+    // No file yet; the redraw and sample timers start.
     FileName.clear();
     RedrawCountdown = RedrawDelay;
     Timer2->start(2);
@@ -1008,19 +1008,19 @@ void ButtonStyleDesigner::SaveImage(bool IsMask) {
 // New, open, save
 
 void ButtonStyleDesigner::NewButtonStyle() {
-    // 1.
+    // The default frames.
     for (int i = 1; i <= 7; ++i) FrameImages[size_t(i)]->SetPicture(DefaultFrames[size_t(i)]);
-    // 2.
+    // No file.
     HasFile = 0;
     FileName.clear();
     Folder.clear();
-    // 3.
+    // The first font, size 9.
     FontInfo f = lblBtn->StoredFont();
     cmbTB000->setCurrentIndex(0);
     f.Name = cmbTB000->currentText();
     cmbTB001->setCurrentIndex(5);
     f.Size = cmbTB001->currentText().toInt();
-    // 4.-5.
+    // Text place and style of a new style.
     NudgeLeft = 14;
     NudgeTop = -1;
     f.Bold = true;
@@ -1031,13 +1031,12 @@ void ButtonStyleDesigner::NewButtonStyle() {
     ToolButton53->setChecked(true);
     ToolButton54->setChecked(false);
     ToolButton55->setChecked(false);
-    // 6.
+    // Black text, yellow shadow one pixel deep.
     Editor::PickedColor = 0;
     ApplyTextColor(1);
     ShadowDepth = 1;
     Editor::PickedColor = 65535;
     ApplyTextColor(2);
-    // 7.
     Modified = 0;
 }
 
@@ -1063,9 +1062,9 @@ void ButtonStyleDesigner::CloseMenu1Click() {
 }
 
 void ButtonStyleDesigner::ToolButton13Click() {
-    // 1.
+    // Unsaved changes are asked about first.
     if (!AskToSave()) return;
-    // 2.
+    // The open dialog, in the designer's folder.
     Platform::FileDialogRequest request;
     request.kind = Platform::FileDialogRequest::Open;
     request.title = QStringLiteral("Open Button File...");
@@ -1074,12 +1073,12 @@ void ButtonStyleDesigner::ToolButton13Click() {
     request.pathMustExist = true;
     const std::optional<QString> chosen = Platform::fileDialog().show(this, request);
     if (!chosen || chosen->isEmpty()) return;
-    // 3.
+    // The "Loading Button..." note.
     QPointer<StatusToast> toast = new StatusToast(this);
     toast->SetText(QStringLiteral("Loading Button..."));
     toast->show();
     ProcessMessages();
-    // 4.
+    // An existing file is opened.
     const QFileInfo info(*chosen);
     if (info.exists()) {
         OpenButtonFile(info.fileName(), QDir::toNativeSeparators(info.absolutePath()) + QDir::separator());
@@ -1100,7 +1099,7 @@ void ButtonStyleDesigner::ToolButton14Click() {
 
 SaveFlow::Result ButtonStyleDesigner::SaveAs1Click() {
     CommitTypedFormats();
-    // 1.
+    // The save dialog, in the designer's folder.
     Platform::FileDialogRequest request;
     request.kind = Platform::FileDialogRequest::Save;
     request.title = QStringLiteral("Save Button File...");
@@ -1111,20 +1110,20 @@ SaveFlow::Result ButtonStyleDesigner::SaveAs1Click() {
     request.noReadOnly = true;
     const std::optional<QString> chosen = Platform::fileDialog().show(this, request);
     if (!chosen || chosen->isEmpty()) return SaveFlow::Result::Cancelled;
-    // 2.
+    // The name gets the style file's extension.
     DebugMsg(*chosen);
     DebugMsg(chosen->right(7));
     const QString path = WithExtension(*chosen, QStringLiteral(".qstbtn"));
     // The dialog asked about the name it was given, not about this one.
     if (!Editor::MayReplace(*chosen, path)) return SaveFlow::Result::Cancelled;
-    // 3. A save that fails leaves the style named after the file it came from.
+    // A save that fails leaves the style named after the file it came from.
     const QString oldName = FileName, oldFolder = Folder, oldMenuDir = Editor::LastMenuDir;
     const QFileInfo info(path);
     FileName = info.fileName();
     Folder = QDir::toNativeSeparators(info.absolutePath());
     if (!Folder.endsWith(QDir::separator())) Folder += QDir::separator();
     Editor::LastMenuDir = Folder;
-    // 4.
+    // A failed save names the style as before.
     const SaveFlow::Result result = SaveButtonFile(FileName, Folder);
     if (result != SaveFlow::Result::Saved) {
         FileName = oldName;
@@ -1189,11 +1188,11 @@ void ButtonStyleDesigner::OpenButtonFile(const QString& FileName, const QString&
     const ButtonStyleFile::OpenResult result = ButtonStyleFile::OpenButtonFile(FileName, Folder, style);
     if (result == ButtonStyleFile::OpenResult::NotOpened) return;
 
-    // 3.
+    // Name and animation.
     Edit1->setText(style.StyleName);
     ComboBox3->setCurrentIndex(style.Animation >= 0 && style.Animation < ComboBox3->count() ? style.Animation
                                                                                             : -1);
-    // 4.-8.
+    // Font, alignment, shadow and the photo switch.
     TextBoxes->Show(style.Font.Name, style.Font.Size);
     lblBtn->SetFontInfo(style.Font);
     ToolButton53->setChecked(style.Font.Bold);
@@ -1205,7 +1204,7 @@ void ButtonStyleDesigner::OpenButtonFile(const QString& FileName, const QString&
     ShadowDepth = style.ShadowDepth;
     lblButtonShd->SetColor(style.ShadowColor);
     ToolButton32->setChecked(style.PhotoStyle != 0);
-    // 9. The strips cut into the six cells; a strip that could not be read
+    // The strips cut into the six cells; a strip that could not be read
     // leaves its cells as they were.
     auto cut = [](const QImage& strip, PictureControl* cell, int s) {
         if (strip.isNull()) return;
@@ -1221,14 +1220,14 @@ void ButtonStyleDesigner::OpenButtonFile(const QString& FileName, const QString&
         cut(style.SkinPic, FrameImages[size_t(s) + 1], s);
         cut(style.MaskPic, FrameImages[size_t(s) + 4], s);
     }
-    // 10.
+    // An opened file names the style, unchanged.
     if (result == ButtonStyleFile::OpenResult::Opened) {
         this->FileName = FileName;
         this->Folder = Folder;
         HasFile = 1;
         Modified = 0;
     }
-    // 11.
+    // Events queued meanwhile run; the sample starts again.
     ProcessMessages();
     Restart();
 }

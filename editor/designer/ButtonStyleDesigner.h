@@ -10,7 +10,7 @@
 // The window is created anew at every opening (so it always starts from the
 // built-in defaults) and shown modally by OpenButtonStyleDesigner; after it
 // closes, the opener reloads the custom button styles and shows tip 18.
-// Every control carries the object name the design gives it, so code and
+// Every control carries a fixed object name (its field's name), so code and
 // tests find it by name. The pixel work of the sample lives in SampleButton.
 #pragma once
 

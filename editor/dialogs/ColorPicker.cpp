@@ -282,12 +282,12 @@ ColorPicker::ColorPicker(QWidget* parent, const DesignerTarget& designer)
     static_cast<QFrame*>(pnlBack)->setFrameStyle(QFrame::Panel | QFrame::Raised);
     pnlBack->setAutoFillBackground(true);
 
-    // 1.
+    // Starts from the preset colour, no swatch chosen.
     Changing = false;
     WorkingColor = PickedColor & 0x00FFFFFFu;
     SelectedSwatch = -1;
 
-    // 2. Swatches 1..35 column by column, then the custom row 36..42.
+    // Swatches 1..35 column by column, then the custom row 36..42.
     const auto& fixed = FixedSwatchColors();
     for (int c = 0; c < 7; ++c) {
         for (int r = 0; r < 5; ++r) {
@@ -394,17 +394,17 @@ ColorPicker::ColorPicker(QWidget* parent, const DesignerTarget& designer)
     Command3001->setGeometry(108, 212, 89, 25);
     connect(Command3001, &QPushButton::clicked, this, [this] { Command3Click(false); });
 
-    // 3. Collapsed; "Define Custom Colors" in place; the frame parked.
+    // Collapsed; "Define Custom Colors" in place; the frame parked.
     pnlBack->setGeometry(0, 0, kCollapsedWidth, kCollapsedHeight);
     Command1->setGeometry(2, 129, 154, 23);
     SizeToPanel();
     ParkFrame();
 
-    // 4. The preset's blue, green and red parts, each running the RGB handler.
+    // The preset's blue, green and red parts, each running the RGB handler.
     Text1000->setText(QString::number(Blue(WorkingColor)));
     Text1001->setText(QString::number(Green(WorkingColor)));
     Text1002->setText(QString::number(Red(WorkingColor)));
-    // 5. The saturation and luminance handlers once: the markers move, and the
+    // The saturation and luminance handlers once: the markers move, and the
     // preview and RGB edits come back from hue, luminance and saturation.
     HlsEditChange(Edit2);
     HlsEditChange(Edit3);
@@ -414,10 +414,10 @@ ColorPicker::ColorPicker(QWidget* parent, const DesignerTarget& designer)
     // markers stay where the trip put them.
     SetRgbEdits(WorkingColor);
 
-    // 6. The custom colours.
+    // The custom colours.
     for (int i = 0; i < 7; ++i) shpArray[36 + i]->SetColor(CustomColors[i]);
 
-    // 7. Frame the first swatch showing the preset colour (none selected).
+    // Frame the first swatch showing the preset colour (none selected).
     for (int i = 1; i <= 42; ++i) {
         if (shpArray[i]->Color() == WorkingColor) {
             FrameSwatch(i);
@@ -425,7 +425,7 @@ ColorPicker::ColorPicker(QWidget* parent, const DesignerTarget& designer)
         }
     }
 
-    // 8. The colour field, the slider and the first painting.
+    // The colour field, the slider and the first painting.
     BuildColorGradient();
     {
         const QSignalBlocker quiet(HScroll1);

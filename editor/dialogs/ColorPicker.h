@@ -116,7 +116,7 @@ public:
     int BeepCount = 0; // refusals signalled (bad or out-of-range numbers)
     BmpArrays::BmpArray HueArray, GreyArray, MixArray;
 
-    // ---- Controls (object names as the design gives them) ----
+    // ---- Controls (object names are the field names) ----
     QWidget* pnlBack = nullptr;
     std::array<ColorSwatch*, 43> shpArray{}; // [1..42]
     QFrame* Shape1 = nullptr;                // selection frame

@@ -214,12 +214,12 @@ QString TipWindow::TipText(const QString& item) {
 }
 
 void TipWindow::FormCreate() {
-    // 1. The background grade from the window colour to the info colour.
+    // The background grade from the window colour to the info colour.
     const QPalette pal = QApplication::palette();
     const QImage back = BackgroundGrade(Image2->width(), Image2->height(), pal.color(QPalette::Base),
                                         pal.color(QPalette::ToolTipBase));
     Image2->setPixmap(QPixmap::fromImage(back));
-    // 2. The icon over it.
+    // The icon over it.
     const QImage icon(QStringLiteral(":/dialogs/tip-icon.png"));
     if (!icon.isNull()) Image1->setPixmap(QPixmap::fromImage(DrawHiLite(icon, back)));
 }

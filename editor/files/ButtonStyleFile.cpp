@@ -30,15 +30,15 @@ QString RunningVersion() {
 }
 
 void WriteRecords(const ButtonStyle& style, const QString& signature, const QString& path) {
-    BinWriteRecord(rkString, 0, signature);               // 1
-    BinWriteRecord(rkString, 0, style.StyleName);         // 2
-    BinWriteRecord(rkInteger, style.Animation);           // 3
-    BinWriteFont(style.Font);                             // 4-10
-    BinWriteRecord(rkInteger, style.ShadowDepth);         // 11
-    BinWriteRecord(rkLong, qint32(style.ShadowColor));    // 12
-    BinWriteRecord(rkInteger, style.PhotoStyle ? 1 : 0);  // 13
-    SetRecordPic(1, 0, 0, 0, style.SkinPic, path, false); // 14
-    SetRecordPic(1, 1, 0, 0, style.MaskPic, path, false); // 15
+    BinWriteRecord(rkString, 0, signature);               // record 1
+    BinWriteRecord(rkString, 0, style.StyleName);         // record 2
+    BinWriteRecord(rkInteger, style.Animation);           // record 3
+    BinWriteFont(style.Font);                             // record 4-10
+    BinWriteRecord(rkInteger, style.ShadowDepth);         // record 11
+    BinWriteRecord(rkLong, qint32(style.ShadowColor));    // record 12
+    BinWriteRecord(rkInteger, style.PhotoStyle ? 1 : 0);  // record 13
+    SetRecordPic(1, 0, 0, 0, style.SkinPic, path, false); // record 14
+    SetRecordPic(1, 1, 0, 0, style.MaskPic, path, false); // record 15
     BinWriteEnd();
 }
 
@@ -65,12 +65,12 @@ bool WriteButtonStyle(const QString& path, const ButtonStyle& style, const QStri
 
 ReadStatus ReadButtonStyleRecords(ButtonStyle& style, const QString& signature) {
     if (BinReadString() != signature) return ReadStatus::WrongSignature;
-    style.StyleName = BinReadString();                // 2
-    style.Animation = BinReadInteger();               // 3
-    BinReadFont(style.Font);                          // 4-10
-    style.ShadowDepth = BinReadInteger();             // 11
-    style.ShadowColor = quint32(BinReadLong());       // 12
-    style.PhotoStyle = BinReadInteger() != 0 ? 1 : 0; // 13
+    style.StyleName = BinReadString();                // record 2
+    style.Animation = BinReadInteger();               // record 3
+    BinReadFont(style.Font);                          // record 4-10
+    style.ShadowDepth = BinReadInteger();             // record 11
+    style.ShadowColor = quint32(BinReadLong());       // record 12
+    style.PhotoStyle = BinReadInteger() != 0 ? 1 : 0; // record 13
     // Values from elsewhere are held to what the designer offers itself.
     style.Animation = std::clamp(style.Animation, 0, ButtonAnimation::kModeCount - 1);
     style.Font.Size = std::clamp(style.Font.Size, kMinFontSize, kMaxFontSize);

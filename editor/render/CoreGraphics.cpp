@@ -391,7 +391,7 @@ void SmoothResize(const QImage& Source, QImage& Target, int NewWidth, int NewHei
         if (!Target.isNull()) FillBlack(Target);
         return;
     }
-    // 1. Cache hit.
+    // Cache hit.
     if (ResizeCacheDirty == 0 && !Reload && NewWidth == ResizeCacheWidth && NewHeight == ResizeCacheHeight &&
         !ResizeCache.isNull() && CacheSource.Matches(Source)) {
         Target = ResizeCache;
@@ -399,14 +399,14 @@ void SmoothResize(const QImage& Source, QImage& Target, int NewWidth, int NewHei
     }
     const double fx = ScaleFactor(NewWidth, sw);
     const double fy = ScaleFactor(NewHeight, sh);
-    // 2. The copy case: not cached, the flag untouched.
+    // The copy case: not cached, the flag untouched.
     if (fx == 1.0 && fy == 1.0) {
         Target = CopyAsRGB32(src);
         return;
     }
     PrepareTarget(Target, NewWidth, NewHeight);
     if (Target.isNull()) return;
-    // 3. The area average, every intermediate a double.
+    // The area average, every intermediate a double.
     Spans columns, rows;
     columns.Build(NewWidth, sw, fx);
     rows.Build(NewHeight, sh, fy);
@@ -417,7 +417,7 @@ void SmoothResize(const QImage& Source, QImage& Target, int NewWidth, int NewHei
     const qsizetype line = Target.bytesPerLine();
     ForRowBands(NewHeight, samplesPerRow,
                 [&](int y0, int y1) { AverageRows(src, bits, line, NewWidth, columns, rows, y0, y1); });
-    // 4. Remember the result.
+    // Remember the result.
     ResizeCacheDirty = 0;
     ResizeCache = Target;
     ResizeCacheWidth = NewWidth;

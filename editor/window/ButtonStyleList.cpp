@@ -49,12 +49,12 @@ void CopyStripToBand(QImage& canvas, const QImage& strip, QRgb blank) {
 // Loading the slots
 
 void MainWindow::LoadCustomButtons() {
-    // 1.
+    // All custom style slots emptied.
     for (int i = 1; i <= ButtonStyleFile::kSlotCount; ++i) CustomButtons[size_t(i)] = CustomButtonStyle();
-    // 2.
+    // The list starts with the style's own buttons.
     ComboBox2->clear();
     ComboBox2->addItem(QStringLiteral("[Style Default]"));
-    // 3. In the order the file system lists them; nothing sorts them.
+    // In the order the file system lists them; nothing sorts them.
     int k = 0;
     for (const QString& folder : ButtonStyleFile::ReadFolders()) {
         const QStringList names = DataFolders::RegularFiles(folder, ButtonStyleFile::kPattern);
@@ -63,7 +63,7 @@ void MainWindow::LoadCustomButtons() {
             if (OpenButton(name, folder, k + 1)) ++k;
         }
     }
-    // 4.
+    // "Add New..." closes the list; the style's own buttons are chosen.
     ComboBox2->addItem(QStringLiteral("Add New..."));
     ComboBox2->setCurrentIndex(0);
 }
@@ -142,42 +142,41 @@ void MainWindow::ComboBox2Select() {
         return;
     }
     if (k >= 1 && k <= ButtonStyleFile::kSlotCount) {
-        // A custom style. 1.
+        // A custom style: its strips go to the canvas's button band.
         const CustomButtonStyle& c = CustomButtons[size_t(k)];
         UsingCustomButtons = 1;
         CopyStripToBand(StyleImages[Styles::kCanvasSlot], c.Pic, qRgb(0, 0, 0));
         CopyStripToBand(StyleMasks[Styles::kCanvasSlot], c.Mask, qRgb(255, 255, 255));
         if (Loading) return;
-        // 2.
+        // Its shadow, font, colours and animation.
         Doc.ButtonShadowDepth = c.ShadowDepth;
         lblBtn->SetFontInfo(c.FontLabel);
         lblButtonShd->SetColor(c.ShadowLabel.Color);
         // An animation outside the list keeps the current one.
         if (c.Animation >= 0 && c.Animation < ComboBox3->count()) ComboBox3->setCurrentIndex(c.Animation);
     } else {
-        // The style's own buttons. 1.
+        // The style's own buttons.
         UsingCustomButtons = 0;
         if (Loading) return;
-        // 2.
+        // Shadow from the style's switch.
         Doc.ButtonShadowDepth =
             StyleTemplate::SwitchOn(StyleImages[size_t(p)], StyleTemplate::kButtonShadowSwitch) ? 1 : 0;
-        // 3.
+        // Font, alignment and colours from the style's labels and key pixels.
         lblBtn->SetFontFace(StyleButtonLabels[size_t(p)].Font);
         lblBtn->SetAlignmentCode(StyleButtonLabels[size_t(p)].Font.Alignment);
         if (auto c = StyleTemplate::ReadKeyPixel(TemplateArray.Bitmap, StyleTemplate::kButtonColorKey))
             lblBtn->SetColor(StyleTemplate::ColorValueOf(*c));
         if (auto c = StyleTemplate::ReadKeyPixel(TemplateArray.Bitmap, StyleTemplate::kButtonShadowColorKey))
             lblButtonShd->SetColor(StyleTemplate::ColorValueOf(*c));
-        // 4.
+        // The style's animation.
         const int animation = StyleAnimLabels[size_t(p)].Caption.toInt();
         if (animation >= 0 && animation < ComboBox3->count()) ComboBox3->setCurrentIndex(animation);
     }
-    // 5.
+    // The menu text is selected; the menu counts as changed.
     Doc.Selection = 0;
     ShowButtonProps();
     SetToolbarFormats(lblAcc);
     Modified = 1;
-    // 6.
     ColorSkin(false);
 }
 
@@ -249,17 +248,17 @@ bool MainWindow::CopyButtonStyleToMyBackground(int builtInId) {
     UndoMake();
     FlagGuard<quint8> oneStep(StepTaken, 1);
     if (chosenPhoto) SetPhoto(chosenPhoto->path, chosenPhoto->picture);
-    // 1.
+    // Apply "My Background" when it is not the style in use.
     if (M < 0 || M >= Styles::kMaxStyles) return true;
     if (ComboBox1->currentIndex() != M) {
         ComboBox1->setCurrentIndex(M);
         ComboBox1Select();
     }
-    // 2.
+    // The built-in style whose buttons are copied.
     if (builtInId < 0 || builtInId >= Styles::kStyleIdCount) return true;
     const int q = StyleIdToIndex[size_t(builtInId)];
     if (q < 0 || q >= Styles::kMaxStyles) return true;
-    // 3.-5. A photo source brings its mask band; any other covers the photo
+    // A photo source brings its mask band; any other covers the photo
     // completely (a white mask band).
     const bool photo = StyleTemplate::IsPhotoStyle(StyleImages[size_t(q)]);
     const QImage sourceArt = StyleImages[size_t(q)];

@@ -42,16 +42,16 @@ constexpr int kMyPhotoSharpPosition = 12;
 void MainWindow::NewMenu() {
     fitted_.known = false; // the size refusal starts again from this menu
     // One undo step, taken before anything of the old menu is reset (the
-    // style applied in step 8 takes none of its own).
+    // style applied below takes none of its own).
     UndoMake();
     FlagGuard<quint8> oneStep(StepTaken, 1);
-    // 1. Cleared again in step 11.
+    // Cleared again once the template is applied.
     Updating = 1;
     pnlMenuBack->hide();
     pnlMenuShd->hide();
     EditorBusy = 1;
 
-    // 2.
+    // Every button control out of sight.
     for (int i = 1; i <= kMaxButtons; ++i) {
         QWidget* ctl = Doc.Buttons[i].ImageControl;
         if (!ctl) continue;
@@ -59,22 +59,22 @@ void MainWindow::NewMenu() {
         ctl->move(-400, -400);
     }
 
-    // 3. A new menu has no saved state to come back to.
+    // A new menu has no saved state to come back to.
     Doc.HasFile = 0;
     SavedState.clear();
     setWindowTitle(AppTitle);
 
-    // 4.
+    // The default text and title.
     SetMemoText(Memo1, QStringLiteral("Welcome to my menu, here you can access the contents of my disc."));
     Edit1->setText(QStringLiteral("My Disc Menu"));
 
-    // 5.
+    // A new document with no file, placed in the default position.
     Doc.FileName = QStringLiteral("New Menu");
     Doc.Folder.clear();
     Doc.Placement = 0;
     UsingCustomButtons = 0;
 
-    // 6. One exit button.
+    // One exit button.
     MenuButton& b = Doc.Buttons[1];
     b.Caption = QStringLiteral("&Close Menu");
     b.Command.clear();
@@ -86,7 +86,7 @@ void MainWindow::NewMenu() {
     b.ExitMenu = -1;
     Doc.ButtonCount = 1;
 
-    // 7. "XP Style", automatic sizes, photo aspect, middle of the screen, gap 8.
+    // "XP Style", automatic sizes, photo aspect, middle of the screen, gap 8.
     ComboBox1->setCurrentIndex(5);
     CheckBox5->setChecked(true);
     CheckBox6->setChecked(true);
@@ -94,31 +94,31 @@ void MainWindow::NewMenu() {
     PositionOptions[0]->setChecked(true);
     ScrollBar3->setValue(8);
 
-    // 8. The style and its own buttons.
+    // The style and its own buttons.
     Updating = 0;
     ComboBox1Select();
     ComboBox2->setCurrentIndex(0);
     ComboBox2Select();
 
-    // 9.
+    // The menu colour from the preset.
     Panel5->SetColor(Panel6->Color());
 
-    // 10. Button 1 selected; the field handlers run (Updating clear).
+    // Button 1 selected; the field handlers run (Updating clear).
     Doc.Selection = 1;
     ShowButtonProps();
 
-    // 11.
+    // The template is applied: rendering may run again.
     Updating = 0;
     RedrawCountdown = -1;
     EditorBusy = 0;
     Loading = 0;
     AspectSync = 0;
 
-    // 12.
+    // Recolour and render with the template's fonts.
     ColorSkin(true);
     CreateSkin();
 
-    // 13.
+    // The menu and its shadow are shown.
     pnlMenuBack->show();
     pnlMenuShd->show();
     RedrawCountdown = -1;
@@ -182,10 +182,10 @@ void MainWindow::KeepOnlyPhotoInUse() {
 }
 
 void MainWindow::Button1Click() {
-    // 1.
+    // Events already queued run first.
     ProcessMessages();
 
-    // 2.-3. Cancelled, or a picture that cannot be decoded, or not whole
+    // Cancelled, or a picture that cannot be decoded, or not whole
     // (reported): nothing of the menu changes, its style and the photo in
     // use included (a style application that asked for the photo falls back
     // by itself). The photo in use is held until the new one is decoded:
@@ -197,12 +197,11 @@ void MainWindow::Button1Click() {
     FlagGuard<quint8> oneStep(StepTaken, 1);
     SetPhoto(chosen->path, chosen->picture);
 
-    // 4. A built-in style without photo gives way to "MyPhoto Sharp".
+    // A built-in style without photo gives way to "MyPhoto Sharp".
     if (ComboBox1->currentIndex() < kFirstPhotoPosition) {
         ComboBox1->setCurrentIndex(kMyPhotoSharpPosition);
         ComboBox1Select();
     }
 
-    // 5.
     if (!Updating) CreateSkin();
 }

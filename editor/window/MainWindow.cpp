@@ -808,35 +808,35 @@ void MainWindow::BuildSurface() {
 // FormCreate
 
 void MainWindow::FormCreate() {
-    // 1. Nothing renders and no tip shows until the deferred start-up clears it.
+    // Nothing renders and no tip shows until the deferred start-up clears it.
     EditorBusy = 1;
     Form1 = this;
     // Button style designer: what "Add New..." and Tools > "Custom Button Style..." open.
     Editor::ShowButtonDesigner = &Editor::OpenButtonStyleDesigner;
     Editor::ShowHelpTopic = [](QWidget* owner, const QString& topic) { Help::ShowHelpTopic(topic, owner); };
 
-    // 2. Control arrays (MenuNameItems, PositionOptions and the palette arrays
+    // Control arrays (MenuNameItems, PositionOptions and the palette arrays
     // were filled as the controls were made).
 
-    // 3. Program folder and title.
+    // Program folder and title.
     AppPath = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
     if (!AppPath.endsWith(QDir::separator())) AppPath += QDir::separator();
     AppTitle = QStringLiteral("Quorlin Studio Menu Editor");
 
-    // 4.
+    // Redraws wait ten ticks; no change is under way.
     RedrawDelay = 10;
     Updating = 0;
     AspectSync = 0;
 
-    // 5. Help file.
+    // Help file.
     HelpFile = AppPath + QStringLiteral("Quorlin Studio Help.html");
 
-    // 6. Font and size boxes of the text tool bar: the installed fonts with the
+    // Font and size boxes of the text tool bar: the installed fonts with the
     // most common names on top, a separator after the twelfth, "Arial" chosen.
     FontList::FillFontNameBox(cmbTB000);
     FontList::FillFontSizeBox(cmbTB001);
 
-    // 7. Palettes: frame art (the shading strip tinted), heights, all closed
+    // Palettes: frame art (the shading strip tinted), heights, all closed
     // with their glyphs released.
     TintPalettes();
     for (int n = 1; n <= 5; ++n) {
@@ -853,14 +853,13 @@ void MainWindow::FormCreate() {
         CopyPalBtn(n, 0);
     }
 
-    // 8.
     FastScaling = true;
 
-    // 9. The box control starts with a 32-bit copy of the palette glyph sprite.
+    // The box control starts with a 32-bit copy of the palette glyph sprite.
     imgMinEx->SetPicture(Image4->Picture().convertToFormat(QImage::Format_RGB32));
     imgMinEx->resize(17, 9);
 
-    // 10. The 34 slots: a picture control each and three state pictures.
+    // The 34 slots: a picture control each and three state pictures.
     for (int i = 0; i < kSlotCount; ++i) {
         auto* ctl =
             new PictureControl(pnlMenuBack, QStringLiteral("ImgBtn%1").arg(i, 3, 10, QLatin1Char('0')));
@@ -874,7 +873,7 @@ void MainWindow::FormCreate() {
         for (int s = 0; s < 3; ++s) slot.Pics[s] = QImage();
     }
 
-    // 11. The minimise/close box pictures are 21 x 9.
+    // The minimise/close box pictures are 21 x 9.
     for (int s = 0; s < 3; ++s) {
         Doc.Buttons[kBoxSlot].Pics[s] = QImage(21, 9, QImage::Format_RGB32);
         Doc.Buttons[kBoxSlot].Pics[s].fill(0);
@@ -897,7 +896,7 @@ void MainWindow::FormCreate() {
     // Help menu, web links, About, the tips' reset.
     ConnectHelpCommands();
 
-    // 12. Photo, template and mask arrays, background, resize cache.
+    // Photo, template and mask arrays, background, resize cache.
     PhotoBitmap = QImage();
     TemplateArray = BmpArrays::BmpArray();
     BmpArrays::InitBmpArray(TemplateArray);
@@ -907,23 +906,23 @@ void MainWindow::FormCreate() {
     ScaledPhoto = QImage();
     CoreGraphics::ResetResizeCache();
 
-    // 13. The built-in style table.
+    // The built-in style table.
     BuildStyleTable();
 
-    // 14. View items of the open palettes (none is open here).
+    // View items of the open palettes (none is open here).
     for (int n = 1; n <= 5; ++n) ViewItems[n]->setChecked(PalState[n] == 1);
 
-    // 15.
+    // No style copied yet; both boxes fully visible.
     CopyStyleIndex = 0;
     LastTextBoxVisibility = 100;
     LastTitleBoxVisibility = 100;
 
-    // 16-18. Font availability icon, settings file, custom button styles.
+    // Font availability icon, settings file, custom button styles.
     CheckFontBox();
     INILoad();
     LoadCustomButtons();
 
-    // 19. The deferred start-up.
+    // The deferred start-up.
     Timer3->start(10);
 }
 
@@ -951,27 +950,27 @@ void MainWindow::BuildStyleTable() {
 // Deferred start-up
 
 void MainWindow::Timer3Timer() {
-    // 1.
+    // The start-up runs once.
     Timer3->stop();
 
-    // 2. The splash, painted before the long steps.
+    // The splash, painted before the long steps.
     ShowSplash();
     ProcessMessages();
     ProcessMessages();
 
-    // 3. Style files.
+    // Style files.
     GetStyles();
 
-    // 4. Background rearmost, the selection frame directly above it.
+    // Background rearmost, the selection frame directly above it.
     shpSelection->lower();
     imgMenuBack->lower();
 
-    // 5. A first button (renders nothing while EditorBusy is 1).
+    // A first button (renders nothing while EditorBusy is 1).
     ToolButton35Click();
     ProcessMessages();
     ScrollBox2Resize();
 
-    // 6. The menu named on the command line, or a new menu. A file that cannot
+    // The menu named on the command line, or a new menu. A file that cannot
     // be read leaves no usable document, so a new menu is made then as well.
     const QString& arg = MenuArgument;
     const bool fileNamed = !arg.isEmpty() && arg != QStringLiteral("\"\"");
@@ -995,15 +994,15 @@ void MainWindow::Timer3Timer() {
         CreateSkin();
     }
 
-    // 7. The menu list.
+    // The menu list.
     ProcessMessages();
     GetMenus();
 
-    // 8. The redraw countdown runs from here until the program ends.
+    // The redraw countdown runs from here until the program ends.
     RedrawCountdown = -1;
     Timer1->start(100);
 
-    // 9. What start-up did is not an edit of the author's: the new menu as it
+    // What start-up did is not an edit of the author's: the new menu as it
     // stands now counts as the saved one. A menu opened has its state from
     // the open, as by every other way of opening it (one missing a part
     // differs from its file).
@@ -1014,7 +1013,7 @@ void MainWindow::Timer3Timer() {
         MarkSaved();
     }
 
-    // 10. First-use tip after the splash, only for a start without a file.
+    // First-use tip after the splash, only for a start without a file.
     // The wait ends as well when the splash goes away by any other way than
     // its timer (closed, destroyed, never made) or the window is closing.
     if (!fileNamed) {

@@ -8,7 +8,7 @@
 // ComboBox1, the menu colour in Panel5, ...), so the menu file routines, the
 // renderer and the edit handlers read and set those controls directly.
 //
-// Every control carries the object name the design gives it, so code and
+// Every control carries a fixed object name (its field's name), so code and
 // tests find it by name. State fields and controls are public: the window's
 // code is spread over several files (MainWindow.cpp and the files named in its sections) and over the
 // editor's other units, which use them under these names. The window runs on the one user-interface thread;
@@ -159,7 +159,7 @@ public:
     explicit MainWindow(const QString& menuArgument = QString(), QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // ---- Private state of the window (declaration order of the design) ------
+    // ---- Private state of the window ---------------------------------------
     quint8 Loading = 0;             // a menu file is being read; blocks undo snapshots
     quint8 InUndo = 0;              // an undo or redo step reloads a snapshot
     quint64 UndoSnapshotsTaken = 0; // counts UndoMake's snapshots, so a step since a render is seen

@@ -200,46 +200,46 @@ int StyleIdOf(const MainWindow& w) {
 // the last render left (background, state pictures, box pictures).
 MenuFileFields FieldsFromWindow(const MainWindow& w, bool pictures) {
     MenuFileFields f;
-    f.Title = w.StoredTitle;                       // 1
-    f.AnimateTitle = Flag(w.CheckBox7);            // 2
-    f.DefaultText = w.StoredText;                  // 3
-    f.Placement = w.Doc.Placement;                 // 4
-    f.StyleId = StyleIdOf(w);                      // 5
-    f.MenuColor = w.Panel5->Color();               // 6
-    f.AutoAdjust = Flag(w.CheckBox1);              // 7
-    f.Animation = w.ComboBox3->currentIndex();     // 8
-    f.PhotoPath = w.Doc.PhotoPath;                 // 9
-    f.AutoSizeMenu = Flag(w.CheckBox5);            // 10
-    f.MenuWidth = w.ScrollBar1->value();           // 11
-    f.MenuHeight = w.ScrollBar2->value();          // 12
-    f.PhotoAspect = Flag(w.CheckBox2);             // 13
-    f.AutoSizeButtons = Flag(w.CheckBox6);         // 14
-    f.ButtonWidth = w.ScrollBar4->value();         // 15
-    f.ButtonHeight = w.ScrollBar5->value();        // 16
-    f.ButtonGap = w.ScrollBar3->value();           // 17
-    f.TextFont = w.lblMenuText->StoredFont();      // 18-24
-    f.ButtonFont = w.lblBtn->StoredFont();         // 25-31
-    f.TitleFont = w.lblTitle->StoredFont();        // 32-38
-    f.TextShadowDepth = w.Doc.TextShadowDepth;     // 39
-    f.TextShadowColor = w.lblMenuTxtShd->Color();  // 40
-    f.TitleShadowDepth = w.Doc.TitleShadowDepth;   // 41
-    f.TitleShadowColor = w.lblTitleShd->Color();   // 42
-    f.ButtonShadowDepth = w.Doc.ButtonShadowDepth; // 43
-    f.ButtonShadowColor = w.lblButtonShd->Color(); // 44
+    f.Title = w.StoredTitle;                       // record 1
+    f.AnimateTitle = Flag(w.CheckBox7);            // record 2
+    f.DefaultText = w.StoredText;                  // record 3
+    f.Placement = w.Doc.Placement;                 // record 4
+    f.StyleId = StyleIdOf(w);                      // record 5
+    f.MenuColor = w.Panel5->Color();               // record 6
+    f.AutoAdjust = Flag(w.CheckBox1);              // record 7
+    f.Animation = w.ComboBox3->currentIndex();     // record 8
+    f.PhotoPath = w.Doc.PhotoPath;                 // record 9
+    f.AutoSizeMenu = Flag(w.CheckBox5);            // record 10
+    f.MenuWidth = w.ScrollBar1->value();           // record 11
+    f.MenuHeight = w.ScrollBar2->value();          // record 12
+    f.PhotoAspect = Flag(w.CheckBox2);             // record 13
+    f.AutoSizeButtons = Flag(w.CheckBox6);         // record 14
+    f.ButtonWidth = w.ScrollBar4->value();         // record 15
+    f.ButtonHeight = w.ScrollBar5->value();        // record 16
+    f.ButtonGap = w.ScrollBar3->value();           // record 17
+    f.TextFont = w.lblMenuText->StoredFont();      // record 18-24
+    f.ButtonFont = w.lblBtn->StoredFont();         // record 25-31
+    f.TitleFont = w.lblTitle->StoredFont();        // record 32-38
+    f.TextShadowDepth = w.Doc.TextShadowDepth;     // record 39
+    f.TextShadowColor = w.lblMenuTxtShd->Color();  // record 40
+    f.TitleShadowDepth = w.Doc.TitleShadowDepth;   // record 41
+    f.TitleShadowColor = w.lblTitleShd->Color();   // record 42
+    f.ButtonShadowDepth = w.Doc.ButtonShadowDepth; // record 43
+    f.ButtonShadowColor = w.lblButtonShd->Color(); // record 44
     if (const QWidget* first = w.Doc.Buttons[1].ImageControl) {
-        f.FirstButtonLeft = first->x(); // 45
-        f.FirstButtonTop = first->y();  // 46
+        f.FirstButtonLeft = first->x(); // record 45
+        f.FirstButtonTop = first->y();  // record 46
     }
     const QRect text = w.lblMenuText->geometry();
-    f.TextBoundsLeft = text.x();                                     // 47
-    f.TextBoundsTop = text.y();                                      // 48
-    f.TextBoundsWidth = text.width();                                // 49
-    f.TextBoundsHeight = text.height();                              // 50
-    f.PhotoStyleFlag = w.PhotoStyle ? -1 : 0;                        // 51
-    f.DisableSounds = w.DisableBuiltinSounds1->isChecked() ? -1 : 0; // 52
-    f.TitleBoxVisibility = w.ScrollBar7->value();                    // 53
-    f.TextBoxVisibility = w.ScrollBar6->value();                     // 54
-    const int k = w.ComboBox2->currentIndex();                       // 55
+    f.TextBoundsLeft = text.x();                                     // record 47
+    f.TextBoundsTop = text.y();                                      // record 48
+    f.TextBoundsWidth = text.width();                                // record 49
+    f.TextBoundsHeight = text.height();                              // record 50
+    f.PhotoStyleFlag = w.PhotoStyle ? -1 : 0;                        // record 51
+    f.DisableSounds = w.DisableBuiltinSounds1->isChecked() ? -1 : 0; // record 52
+    f.TitleBoxVisibility = w.ScrollBar7->value();                    // record 53
+    f.TextBoxVisibility = w.ScrollBar6->value();                     // record 54
+    const int k = w.ComboBox2->currentIndex();                       // record 55
     f.ButtonStyle = (w.UsingCustomButtons && k >= 1 && k <= kMaxButtons) ? w.CustomButtons[size_t(k)].FilePath
                                                                          : DefaultButtonStyle;
     ButtonsFromMenu(w.Doc, f, pictures);
@@ -315,11 +315,11 @@ bool MainWindow::BinMenuSave(quint8 mode, bool askOverwrite, const QString& file
         return false;
     }
 
-    // 1.
+    // The "Saving..." note, unless the save is quiet.
     QPointer<StatusToast> toast;
     if (!quiet) toast = ShowToast(this, QStringLiteral("Saving..."));
 
-    // 2.
+    // A file that cannot be opened for writing ends the save.
     BinError = 0;
     if (!BinFileOpen(fileName, folder, mode, askOverwrite)) {
         BinFileClose();
@@ -330,7 +330,7 @@ bool MainWindow::BinMenuSave(quint8 mode, bool askOverwrite, const QString& file
         return false;
     }
 
-    // 3.-8. The stream is closed on every way out; what was written of a
+    // The stream is closed on every way out; what was written of a
     // failed save is dropped, so the old file stays whole.
     MenuFileFields f;
     try {
@@ -346,7 +346,7 @@ bool MainWindow::BinMenuSave(quint8 mode, bool askOverwrite, const QString& file
     else
         BinFileClose();
 
-    // 6. The writer recomputed the shortcuts; the document keeps them.
+    // The writer recomputed the shortcuts; the document keeps them.
     bool exitFound = false;
     for (int i = 1; i <= std::min<int>(Doc.ButtonCount, kMaxButtons); ++i) {
         const MenuFileButton& b = f.Buttons[size_t(i)];
@@ -360,14 +360,14 @@ bool MainWindow::BinMenuSave(quint8 mode, bool askOverwrite, const QString& file
         return false;
     }
 
-    // 4. Only a file that was written names the window; a failed save
+    // Only a file that was written names the window; a failed save
     // leaves it named after the file it came from.
     if (!quiet) {
         setWindowTitle(FileCaption(fileName, Edit1->text()));
         Doc.HasFile = 1;
     }
 
-    // 9.
+    // A menu without an exit button is pointed out; the note says "Saved!".
     if (!quiet) {
         if (!exitFound)
             // The check box named as it is labelled in the palette.
@@ -455,13 +455,14 @@ bool MainWindow::OpenMenu(const QString& fileName, const QString& folder) {
 // BinMenuOpen
 
 bool MainWindow::BinMenuOpen(const QString& fileName, const QString& folder, bool fromUndo) {
-    // 1. No nested opening (a menu-list click delivered during a pump).
+    // No nested opening (a menu-list click delivered during a pump).
     if (Loading) return false;
     FlagGuard<quint8> reading(ReadingMenu, 1);
     fitted_.known = false; // the size refusal starts again from this menu
 
-    // 2. Cleared again in step 19 and 23; on any other way out the guard
-    // clears them, closes the file and shows the design surface again.
+    // Cleared again once the values are applied and when loading ends; on any
+    // other way out the guard clears them, closes the file and shows the
+    // design surface again.
     Loading = 1;
     Updating = 1;
     AspectSync = 1;
@@ -481,7 +482,7 @@ bool MainWindow::BinMenuOpen(const QString& fileName, const QString& folder, boo
         }
     });
 
-    // 3.
+    // A file that is not there is reported.
     if (!QFileInfo(folder + fileName).isFile()) {
         // A menu file is named; an undo snapshot's name would say nothing.
         ShowMessageDlg(fromUndo ? QStringLiteral("Menu not found.")
@@ -491,8 +492,8 @@ bool MainWindow::BinMenuOpen(const QString& fileName, const QString& folder, boo
         return false;
     }
 
-    // 4.-5. A style file shares the menu header, but its button count means
-    // nothing: the count is checked only once record 1 (step 10, read here)
+    // A style file shares the menu header, but its button count means
+    // nothing: the count is checked only once record 1 (read here)
     // shows that this is a menu.
     streamOpen = BinFileOpen(fileName, folder, 0, false);
     bool headerOk = streamOpen && BinReadHeader(false);
@@ -513,19 +514,19 @@ bool MainWindow::BinMenuOpen(const QString& fileName, const QString& folder, boo
         return false;
     }
 
-    // 6.
+    // The menu is hidden while it is rebuilt.
     pnlMenuBack->hide();
     pnlMenuShd->hide();
     surfaceHidden = true;
 
-    // 7.
+    // An opened file names the document; an undo snapshot does not.
     if (!fromUndo) {
         Doc.HasFile = 1;
         Doc.Folder = folder;
         Doc.FileName = fileName;
     }
 
-    // 8.
+    // Every button control out of sight.
     for (int i = 1; i <= kMaxButtons; ++i) {
         if (QWidget* ctl = Doc.Buttons[i].ImageControl) {
             ctl->hide();
@@ -533,17 +534,17 @@ bool MainWindow::BinMenuOpen(const QString& fileName, const QString& folder, boo
         }
     }
 
-    // 9. (A style file's count is not taken: it means nothing.)
+    // (A style file's count is not taken: it means nothing.)
     if (!styleFile) Doc.ButtonCount = HeaderButtonCount;
 
-    // 10. A style file opened as a menu is imported instead.
+    // A style file opened as a menu is imported instead.
     if (styleFile) {
         streamOpen = false; // the import closes the file itself
         ImportStyleFile(record1, fileName, folder);
         return true;
     }
 
-    // 11. The button style list shows the style's own buttons until record 55
+    // The button style list shows the style's own buttons until record 55
     // says otherwise; a custom style left from the previous menu is dropped
     // with it (a version 8 file has no record 55).
     Edit1->setText(record1);
@@ -551,7 +552,7 @@ bool MainWindow::BinMenuOpen(const QString& fileName, const QString& folder, boo
     AppliedButtonStyle = 0;
     UsingCustomButtons = 0;
 
-    // 12.-13. Read through the shared description. The font blocks start from
+    // Read through the shared description. The font blocks start from
     // the labels' fonts, since a stored alignment outside 0..2 keeps the one
     // there.
     MenuFileFields f;
@@ -562,18 +563,18 @@ bool MainWindow::BinMenuOpen(const QString& fileName, const QString& folder, boo
     ReadFixedRecords(f, HeaderMajor, 2);
     f.ButtonCount = Doc.ButtonCount;
     for (int i = 1; i <= Doc.ButtonCount; ++i) ReadButtonRecords(f.Buttons[size_t(i)]);
-    // 14. What was read stands, with zeros and empty texts for the rest; a
+    // What was read stands, with zeros and empty texts for the rest; a
     // body that could not be read whole is reported once the menu shows, so
     // that the author knows before saving over the file.
     const bool damaged = BinError != 0;
     BinFileClose();
     streamOpen = false;
 
-    CheckBox7->setChecked(f.AnimateTitle != 0); // 2
-    SetMemoText(Memo1, f.DefaultText);          // 3
-    Doc.Placement = f.Placement;                // 4
+    CheckBox7->setChecked(f.AnimateTitle != 0); // record 2
+    SetMemoText(Memo1, f.DefaultText);          // record 3
+    Doc.Placement = f.Placement;                // record 4
     if (f.Placement >= 0 && f.Placement <= 10) PositionOptions[size_t(f.Placement)]->setChecked(true);
-    const int position = Styles::PositionOfId(StyleIdToIndex, f.StyleId); // 5
+    const int position = Styles::PositionOfId(StyleIdToIndex, f.StyleId); // record 5
     if (position >= 0 && position < ComboBox1->count()) ComboBox1->setCurrentIndex(position);
     // What the menu names and this editor cannot find is said once the
     // menu is read, all in one message.
@@ -583,17 +584,17 @@ bool MainWindow::BinMenuOpen(const QString& fileName, const QString& folder, boo
         notFound << QStringLiteral("the menu style it was made with (style number %1), shown in \"%2\" instead")
                         .arg(f.StyleId)
                         .arg(ComboBox1->currentText());
-    CheckBox1->setChecked(f.AutoAdjust != 0);      // 7
-    Doc.PhotoPath = f.PhotoPath;                   // 9
-    CheckBox5->setChecked(f.AutoSizeMenu != 0);    // 10
-    ScrollBar1->setValue(f.MenuWidth);             // 11
-    ScrollBar2->setValue(f.MenuHeight);            // 12
-    CheckBox2->setChecked(f.PhotoAspect != 0);     // 13
-    CheckBox6->setChecked(f.AutoSizeButtons != 0); // 14
-    ScrollBar4->setValue(f.ButtonWidth);           // 15
-    ScrollBar5->setValue(f.ButtonHeight);          // 16
-    ScrollBar3->setValue(f.ButtonGap);             // 17
-    // 18-24: the text font; its face and alignment go to the accessory text
+    CheckBox1->setChecked(f.AutoAdjust != 0);      // record 7
+    Doc.PhotoPath = f.PhotoPath;                   // record 9
+    CheckBox5->setChecked(f.AutoSizeMenu != 0);    // record 10
+    ScrollBar1->setValue(f.MenuWidth);             // record 11
+    ScrollBar2->setValue(f.MenuHeight);            // record 12
+    CheckBox2->setChecked(f.PhotoAspect != 0);     // record 13
+    CheckBox6->setChecked(f.AutoSizeButtons != 0); // record 14
+    ScrollBar4->setValue(f.ButtonWidth);           // record 15
+    ScrollBar5->setValue(f.ButtonHeight);          // record 16
+    ScrollBar3->setValue(f.ButtonGap);             // record 17
+    // Records 18-24: the text font; its face and alignment go to the accessory text
     // carriers, its colour to lblAcc only.
     lblMenuText->SetFontInfo(f.TextFont);
     lblAcc->SetFontFace(f.TextFont);
@@ -601,25 +602,25 @@ bool MainWindow::BinMenuOpen(const QString& fileName, const QString& folder, boo
     lblAcc->SetAlignmentCode(f.TextFont.Alignment);
     lblMenuTxtShd->SetAlignmentCode(f.TextFont.Alignment);
     lblAcc->SetColor(f.TextFont.Color);
-    lblBtn->SetFontInfo(f.ButtonFont);       // 25-31
-    lblTitle->SetFontInfo(f.TitleFont);      // 32-38
-    Doc.TextShadowDepth = f.TextShadowDepth; // 39
+    lblBtn->SetFontInfo(f.ButtonFont);       // record 25-31
+    lblTitle->SetFontInfo(f.TitleFont);      // record 32-38
+    Doc.TextShadowDepth = f.TextShadowDepth; // record 39
     lblMenuTxtShd->setGeometry(lblMenuText->geometry().translated(f.TextShadowDepth, f.TextShadowDepth));
     lblMenuTxtShd->setVisible(f.TextShadowDepth > 0);
-    lblMenuTxtShd->SetColor(f.TextShadowColor);  // 40
-    Doc.TitleShadowDepth = f.TitleShadowDepth;   // 41
-    lblTitleShd->SetColor(f.TitleShadowColor);   // 42
-    Doc.ButtonShadowDepth = f.ButtonShadowDepth; // 43
-    lblButtonShd->SetColor(f.ButtonShadowColor); // 44
+    lblMenuTxtShd->SetColor(f.TextShadowColor);  // record 40
+    Doc.TitleShadowDepth = f.TitleShadowDepth;   // record 41
+    lblTitleShd->SetColor(f.TitleShadowColor);   // record 42
+    Doc.ButtonShadowDepth = f.ButtonShadowDepth; // record 43
+    lblButtonShd->SetColor(f.ButtonShadowColor); // record 44
     // 45-51 are recomputed by the renderer and the style picture.
     if (extended) {
-        DisableBuiltinSounds1->setChecked(f.DisableSounds != 0); // 52
-        ScrollBar7->setValue(f.TitleBoxVisibility);              // 53
-        ScrollBar6->setValue(f.TextBoxVisibility);               // 54
+        DisableBuiltinSounds1->setChecked(f.DisableSounds != 0); // record 52
+        ScrollBar7->setValue(f.TitleBoxVisibility);              // record 53
+        ScrollBar6->setValue(f.TextBoxVisibility);               // record 54
         // An empty name is a record that could not be read (reported as damage).
         bool buttonStyleFound = f.ButtonStyle == DefaultButtonStyle || f.ButtonStyle.isEmpty();
         for (int k = 1; k <= ComboBox2->count() - 2 && k <= kMaxButtons; ++k) {
-            if (CustomButtons[size_t(k)].FilePath == f.ButtonStyle) { // 55
+            if (CustomButtons[size_t(k)].FilePath == f.ButtonStyle) { // record 55
                 ComboBox2->setCurrentIndex(k);
                 buttonStyleFound = true;
                 break;
@@ -630,10 +631,10 @@ bool MainWindow::BinMenuOpen(const QString& fileName, const QString& folder, boo
                             .arg(f.ButtonStyle);
         ComboBox2Select();
     }
-    // 13. The stored shortcut is kept as it is; the next save recomputes it.
+    // The stored shortcut is kept as it is; the next save recomputes it.
     ButtonsToMenu(f, Doc, false);
 
-    // 15.-16. The photo of a photo style; without one, the photo command, and
+    // The photo of a photo style; without one, the photo command, and
     // finally the first style of the list.
     bool missingParts = !notFound.isEmpty();
     // A menu opened shows its own photo or none, never the one of the menu
@@ -676,31 +677,30 @@ bool MainWindow::BinMenuOpen(const QString& fileName, const QString& folder, boo
         ComboBox1->setCurrentIndex(0);
     }
 
-    // 17.
     if (!fromUndo) setWindowTitle(FileCaption(Doc.FileName, Edit1->text()));
 
-    // 18. With Loading set the style applies only its pictures and switches;
-    // Updating stays set until step 19.
+    // With Loading set the style applies only its pictures and switches;
+    // Updating stays set until the values are applied.
     ComboBox1Select();
     Updating = 1;
     ShowButtonProps();
     SetToolbarFormats(lblAcc);
 
-    // 19.
+    // The values are applied: rendering may run again.
     Updating = 0;
     AspectSync = 0;
     RedrawCountdown = -1;
     EditorBusy = 0;
 
-    // 20.
+    // The animation and the menu colour as the file stores them.
     if (f.Animation >= 0 && f.Animation < ComboBox3->count()) ComboBox3->setCurrentIndex(f.Animation);
     Panel5->SetColor(f.MenuColor);
 
-    // 21.
+    // Recolour and render.
     ColorSkin(false);
     CreateSkin();
 
-    // 22. An undo or redo step compares the state it loaded with the saved
+    // An undo or redo step compares the state it loaded with the saved
     // one afterwards (CompareWithSaved). A menu shown without a part its
     // file names differs from that file: the next save would drop the part,
     // so closing asks first.
@@ -715,7 +715,7 @@ bool MainWindow::BinMenuOpen(const QString& fileName, const QString& folder, boo
         }
     }
 
-    // 23.
+    // Loading ends; the menu is shown, and parts that were not found are named.
     Loading = 0;
     ProcessMessages();
     pnlMenuBack->show();
@@ -755,7 +755,7 @@ void MainWindow::ImportStyleFile(const QString& signature, const QString& fileNa
         NewMenu();
     };
 
-    // 1.
+    // Record 1 tells a style file in this format from any other.
     if (signature != StyleSignature()) {
         ShowMessageDlg(QStringLiteral("The opened file contained a new menu style in an unrecognized format"),
                        Utils::mtWarning, Utils::mbOK, AppTitle);
@@ -763,12 +763,12 @@ void MainWindow::ImportStyleFile(const QString& signature, const QString& fileNa
         return;
     }
 
-    // 2.
+    // The style's name and its note.
     const QString styleName = BinReadString();
     const QString note = BinReadString();
     BinFileClose();
 
-    // 3. Slots exist up to position 30 only.
+    // Slots exist up to position 30 only.
     const QString full = folder + fileName;
     bool added = false;
     if (ComboBox1->count() >= Styles::kMaxStyles) {
@@ -785,7 +785,7 @@ void MainWindow::ImportStyleFile(const QString& signature, const QString& fileNa
     }
 
     if (added) {
-        // 4.
+        // The author decides whether the added style is kept.
         const int answer = ShowMessageDlg(
             QStringLiteral("The opened file contained a new menu style (") + styleName +
                 QStringLiteral("), which has been added to the Menu Style list. Do you wish to "
@@ -808,11 +808,11 @@ void MainWindow::ImportStyleFile(const QString& signature, const QString& fileNa
                                    Utils::mtWarning, Utils::mbOK, AppTitle);
             }
         }
-        // 5.
+        // The style's note, when it has one.
         if (!note.isEmpty()) ShowMessageDlg(note, Utils::mtInformation, Utils::mbOK, AppTitle);
     }
 
-    // 6.
+    // The import ends in a new menu, with the added style chosen.
     endInNewMenu();
     ProcessMessages();
     if (added) {
@@ -847,10 +847,10 @@ void MainWindow::ToolButton1Click() {
 }
 
 void MainWindow::ToolButton2Click() {
-    // 1. A cancelled or failed save keeps the menu: nothing is replaced.
+    // A cancelled or failed save keeps the menu: nothing is replaced.
     if (!AskToSaveChanges()) return;
 
-    // 2.
+    // The open dialog, in the last folder a menu came from.
     Platform::FileDialogRequest request;
     request.kind = Platform::FileDialogRequest::Open;
     request.title = QStringLiteral("Open Menu...");
@@ -862,10 +862,9 @@ void MainWindow::ToolButton2Click() {
     const std::optional<QString> chosen = Platform::fileDialog().show(this, request);
     if (!chosen) return;
 
-    // 3.
     QPointer<StatusToast> toast = ShowToast(this, QStringLiteral("Loading Menu..."));
 
-    // 4.-5.
+    // An existing file is opened and its folder remembered.
     const QFileInfo info(*chosen);
     if (!chosen->isEmpty() && info.isFile()) {
         const QString path = QDir::toNativeSeparators(info.absoluteFilePath());
@@ -901,11 +900,11 @@ MainWindow::SaveResult MainWindow::SaveMenu() {
 
 MainWindow::SaveResult MainWindow::SaveMenuAs() {
     CommitTypedFormats();
-    // 1.
+    // The name is kept so a cancelled dialog can put it back.
     SaveCancelled = 0;
     MenuFileName = Doc.FileName;
 
-    // 2.
+    // The save dialog, in the last folder a menu came from.
     Platform::FileDialogRequest request;
     request.kind = Platform::FileDialogRequest::Save;
     request.title = QStringLiteral("Save Menu As...");
@@ -920,7 +919,7 @@ MainWindow::SaveResult MainWindow::SaveMenuAs() {
         return SaveResult::Cancelled;
     }
 
-    // 3. The dialog asked about the name it was given; a name the rule
+    // The dialog asked about the name it was given; a name the rule
     // changed into that of an existing file is asked about here.
     MenuFileName = SaveAsFileName(*chosen);
     if (!MayReplace(*chosen, MenuFileName)) {
@@ -928,7 +927,7 @@ MainWindow::SaveResult MainWindow::SaveMenuAs() {
         return SaveResult::Cancelled;
     }
 
-    // 4. A save that fails leaves the document named after the file it came
+    // A save that fails leaves the document named after the file it came
     // from, not after the one that was never written.
     const QString oldName = Doc.FileName, oldFolder = Doc.Folder, oldMenuDir = LastMenuDir;
     const qsizetype sep = LastSeparator(MenuFileName);
@@ -936,7 +935,7 @@ MainWindow::SaveResult MainWindow::SaveMenuAs() {
     Doc.Folder = WithSeparator(MenuFileName.left(sep + 1));
     LastMenuDir = Doc.Folder;
 
-    // 5.
+    // A failed save names the document as before.
     SaveResult result = SaveResult::Saved;
     if (!BinMenuSave(1, false, Doc.FileName, Doc.Folder, false, false)) {
         Doc.FileName = oldName;
@@ -951,7 +950,7 @@ MainWindow::SaveResult MainWindow::SaveMenuAs() {
         }
     }
 
-    // 6.
+    // The menu list shows the saved menu.
     ProcessMessages();
     GetMenus();
     return result;
@@ -966,7 +965,7 @@ void MainWindow::SaveAs1Click() {
 }
 
 void MainWindow::GetMenus() {
-    // 1. The menus of the folder, "*.qmf" in any letter case, in name order.
+    // The menus of the folder, "*.qmf" in any letter case, in name order.
     // The list keeps the order given here (names ignoring letter case), the
     // order of the menu items; its own sorting would put capitals first.
     FileListBox1->setSortingEnabled(false);
@@ -977,7 +976,7 @@ void MainWindow::GetMenus() {
                     .entryList({QStringLiteral("*.qmf")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     FileListBox1->addItems(names);
 
-    // 2.-3.
+    // With no menu in the folder the first entry reads "No menus found".
     QAction* first = MenuNameItems[0];
     first->setEnabled(true);
     first->setVisible(true);
@@ -992,7 +991,7 @@ void MainWindow::GetMenus() {
         return;
     }
 
-    // 4. Files after the twentieth are not offered.
+    // Files after the twentieth are not offered.
     for (int i = 0; i < 20; ++i) {
         QAction* item = MenuNameItems[size_t(i)];
         if (i < names.size()) {

@@ -147,11 +147,11 @@ void ClampChannel(double& Value) {
 }
 
 QImage TintPaletteImage(const QImage& art, int Percent, const QColor& face, const QColor& caption) {
-    // 1.-2.
+    // The tint percentage as a fraction, and the face and caption colours.
     const double f = Percent / 100.0;
     const double Face[3] = {double(face.red()), double(face.green()), double(face.blue())};
     const double Cap[3] = {double(caption.red()), double(caption.green()), double(caption.blue())};
-    // 3. The caption colour at a fixed luminance (unchanged when black).
+    // The caption colour at a fixed luminance (unchanged when black).
     const double lum = ColorLuminance(caption.red(), caption.green(), caption.blue());
     double C[3];
     for (int i = 0; i < 3; ++i) {
@@ -159,10 +159,12 @@ QImage TintPaletteImage(const QImage& art, int Percent, const QColor& face, cons
         ClampChannel(C[i]);
         C[i] = RoundEven(C[i]);
     }
-    // 4. Tinted toward white.
+    // Tinted toward white.
     double T[3];
     for (int i = 0; i < 3; ++i) T[i] = RoundEven(C[i] * f + (1 - f) * 255);
-    // 5.
+    // Each pixel of the art picks its colour: red below half is the face colour
+    // shaded by blue (white where green is high); otherwise the tinted caption
+    // colour, lightened by green.
     QImage out = art.convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < out.height(); ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
@@ -183,7 +185,6 @@ QImage TintPaletteImage(const QImage& art, int Percent, const QColor& face, cons
             row[x] = qRgb(int(RoundEven(o[0])), int(RoundEven(o[1])), int(RoundEven(o[2])));
         }
     }
-    // 6.
     return out;
 }
 

@@ -189,14 +189,14 @@ QByteArray SettingsText(quint8 onePaletteAtATime) {
 } // namespace Editor
 
 void MainWindow::INILoad() {
-    // 1.-3. The file, or the defaults of the table when there is none; what
+    // The file, or the defaults of the table when there is none; what
     // FormCreate set stands for the tips, the palettes but 3 and 5, the
     // scaling and the option.
     if (!ReadSettingsFile(SettingsFilePath(), OnePaletteAtATime)) SetSettingsDefaults();
     HighQualityPhotoScaling1->setChecked(!FastScaling);
     OnePaletteVisibleataTime1->setChecked(OnePaletteAtATime != 0);
 
-    // 4. The saved palettes open (with the option on, the first of them stays
+    // The saved palettes open (with the option on, the first of them stays
     // open), the column at its top, the menu list at the menu folder.
     for (int n = 1; n <= 5; ++n) {
         if (PalState[n] != 1) continue;

@@ -35,7 +35,7 @@ bool MainWindow::OpenStyle(const QString& FilePath) {
     const int n = ComboBox1->count();
     if (n < Styles::kFirstFileSlot || n >= Styles::kMaxStyles) return false;
 
-    // 1. The header's button count means nothing in a style file. A file
+    // The header's button count means nothing in a style file. A file
     // whose header or records break off or whose pictures are damaged is
     // refused as a whole rather than filling a slot with empty parts, with
     // one message that names it.
@@ -57,14 +57,13 @@ bool MainWindow::OpenStyle(const QString& FilePath) {
         return false;
     }
 
-    // 2.-3.
+    // The style takes the next place in the list.
     const size_t p = size_t(n);
     StyleIdToIndex[p] = n;
     ComboBox1->addItem(style.StyleName);
-    // 4.
+    // Its animation, fonts and title place.
     StyleAnimLabels[p] = StyleLabel();
     StyleAnimLabels[p].Caption = QString::number(style.DefaultAnimation);
-    // 5.-6.
     StyleTextLabels[p] = StyleLabel();
     StyleTextLabels[p].Font = style.TextFont;
     StyleButtonLabels[p] = StyleLabel();
@@ -73,7 +72,7 @@ bool MainWindow::OpenStyle(const QString& FilePath) {
     StyleTitleLabels[p].Font = style.TitleFont;
     StyleTitleLabels[p].Left = style.TitleLeft;
     StyleTitleLabels[p].Top = style.TitleTop;
-    // 7.-8.
+    // Its template and mask pictures.
     StyleImages[p] = style.TemplatePic;
     StyleMasks[p] = style.MaskPic;
     return true;

@@ -41,7 +41,7 @@ QRect NonNegative(const QRect& r) {
 // Applying a style
 
 void MainWindow::ComboBox1Select() {
-    // 1. The one undo step of the change, taken before any of it is applied.
+    // The one undo step of the change, taken before any of it is applied.
     // The list has already moved to the new style when its handler runs, so
     // the snapshot is taken with the style the document still holds, shown
     // again only for the moment of the save (signals blocked). What the
@@ -64,17 +64,16 @@ void MainWindow::ComboBox1Select() {
         UndoMake();
     }
     FlagGuard<quint8> oneStep(StepTaken, 1);
-    // 2. (Steps 18 and 19 run on every way out.)
+    // On every way out the first-use tips show and ApplyingStyle clears.
     ApplyingStyle = 1;
     int p = ComboBox1->currentIndex();
     auto finish = qScopeGuard([this, &p] {
         AppliedStyle = ComboBox1->currentIndex();
-        // 18.
+        // The first-use tips of the style applied, once it is applied.
         Updating = 0;
         ShowFirstUseTip(2);
         if (PhotoStyle) ShowFirstUseTip(TipDismissed[3] == 0 ? 3 : 4);
         if (p >= 0 && p == Styles::MyBackgroundPosition(StyleIdToIndex)) ShowFirstUseTip(8);
-        // 19.
         ApplyingStyle = 0;
     });
     if (p < 0 || p >= Styles::kMaxStyles) return;
@@ -84,7 +83,7 @@ void MainWindow::ComboBox1Select() {
         const QImage& picture = StyleImages[p];
         const std::optional<StyleTemplate::KeyValues> keys = StyleTemplate::ReadKeys(picture);
 
-        // 3. Presets and the menu colour, from the style's own picture. A
+        // Presets and the menu colour, from the style's own picture. A
         // picture that is not of the template size has no keys to read.
         if (keys) {
             ColorPanel* presets[5] = {Panel6, Panel7, Panel8, Panel9, Panel10};
@@ -92,36 +91,36 @@ void MainWindow::ComboBox1Select() {
             Panel5->SetColor(Panel6->Color());
         }
 
-        // 4.
+        // The photo switch from the style's keys; a photo style fades the mask.
         PhotoStyle = keys && keys->Photo ? 1 : 0;
         if (PhotoStyle) FadeMask();
 
-        // 5. The photo controls follow the photo switch.
+        // The photo controls follow the photo switch.
         for (QWidget* w : std::initializer_list<QWidget*>{CheckBox2, ScrollBar6, Label23, Label24, ScrollBar7,
                                                           Label25, Label26})
             w->setEnabled(PhotoStyle != 0);
 
-        // 6. A menu file being read sets the rest itself.
+        // A menu file being read sets the rest itself.
         if (Loading) {
             ApplyingStyle = 0;
             return;
         }
 
-        // 7. The style's own buttons.
+        // The style's own buttons.
         ComboBox2->setCurrentIndex(0);
         ComboBox2Select();
 
-        // 8. Auto Adjust on; a change of state runs the box's click handler
+        // Auto Adjust on; a change of state runs the box's click handler
         // (connected to toggled), whose recolouring waits for ApplyingStyle.
         CheckBox1->setChecked(true);
 
-        // 9. Shadow depths from the shadow switches.
+        // Shadow depths from the shadow switches.
         const Styles::ShadowDepths depths = Styles::ShadowDepthsOf(picture);
         Doc.TitleShadowDepth = depths.Title;
         Doc.TextShadowDepth = depths.Text;
         Doc.ButtonShadowDepth = depths.Button;
 
-        // 10. Fonts (colours come with step 16).
+        // Fonts (their colours are set by the recolouring below).
         lblTitle->SetFontFace(StyleTitleLabels[p].Font);
         lblTitle->SetAlignmentCode(StyleTitleLabels[p].Font.Alignment);
         lblAcc->SetFontFace(StyleTextLabels[p].Font);
@@ -131,22 +130,22 @@ void MainWindow::ComboBox1Select() {
         lblBtn->SetFontFace(StyleButtonLabels[p].Font);
         lblBtn->SetAlignmentCode(StyleButtonLabels[p].Font.Alignment);
 
-        // 11. Animation.
+        // Animation.
         ComboBox3->setCurrentIndex(StyleAnimLabels[p].Caption.toInt());
 
-        // 12. The menu text is selected.
+        // The menu text is selected.
         Doc.Selection = 0;
         ShowButtonProps();
         SetToolbarFormats(lblAcc);
         Updating = 1;
 
-        // 13. A photo style needs a photo.
+        // A photo style needs a photo.
         if (PhotoStyle && PhotoBitmap.isNull()) Button1Click();
         ProcessMessages();
 
-        // 14. None chosen: the menu goes back to the style it had, as it was,
+        // None chosen: the menu goes back to the style it had, as it was,
         // when this change took its own step; otherwise (a new menu, a copy)
-        // "Professional" instead, from step 2, no further undo step.
+        // "Professional" instead, under the step taken above, no further undo step.
         if (PhotoStyle && PhotoBitmap.isNull() && UndoSnapshotsTaken > stepsBefore && !Loading && !InUndo) {
             ApplyingStyle = 0;
             Updating = 0;
@@ -162,11 +161,11 @@ void MainWindow::ComboBox1Select() {
             continue;
         }
 
-        // 15.-16. Recolour with the text colours reset, which renders.
+        // Recolour with the text colours reset, which renders.
         ApplyingStyle = 0;
         ColorSkin(true);
 
-        // 17.
+        // A photo style with automatic menu size takes the photo's proportions.
         if (PhotoStyle && CheckBox5->isChecked()) CheckBox2Click();
         return;
     }

@@ -100,7 +100,7 @@ QString MainWindow::UndoFolder() {
 }
 
 void MainWindow::UndoMake() {
-    // 1. Loading a file or a snapshot takes no snapshot of its own; nor does
+    // Loading a file or a snapshot takes no snapshot of its own; nor does
     // a part of a command that has taken its one step already.
     if (InUndo || Loading) return;
     if (StepTaken) {
@@ -108,7 +108,7 @@ void MainWindow::UndoMake() {
         return;
     }
 
-    // 2.
+    // A step is taken and the menu counts as changed.
     ++UndoSnapshotsTaken;
     ++UndoHistoryMoves;
     Modified = 1;
@@ -119,7 +119,7 @@ void MainWindow::UndoMake() {
     Doc.UndoDepth += 1;
     const QString folder = UndoFolder();
 
-    // 3. Full: the oldest snapshot drops out and the other 29 move down one
+    // Full: the oldest snapshot drops out and the other 29 move down one
     // place (UD002 becomes UD001, ..., UD030 becomes UD029).
     if (Doc.UndoDepth > kUndoSteps) {
         Doc.UndoDepth = kUndoSteps;
@@ -133,7 +133,7 @@ void MainWindow::UndoMake() {
         }
     }
 
-    // 4. The result is not tested: a snapshot that cannot be written still
+    // The result is not tested: a snapshot that cannot be written still
     // counts as a step, and undoing it reports the missing file. Without a
     // folder nothing is written at all (never beside the current folder).
     if (!folder.isEmpty()) BinMenuSave(1, false, SnapshotName("UD", Doc.UndoDepth), folder, true, true);
@@ -141,7 +141,7 @@ void MainWindow::UndoMake() {
     NewestStepState = StoredState();
     NewestStepAt = UndoHistoryMoves;
 
-    // 5.
+    // Events queued meanwhile run.
     ProcessMessages();
 }
 
@@ -178,13 +178,13 @@ void MainWindow::StepUnlessEntered(const QObject* control) {
 // "Menu not found." and changes nothing; the depths still move by one.
 static void StepBetweenStacks(MainWindow& f, qint32& fromDepth, const char* fromPrefix, qint32& toDepth,
                               const char* toPrefix) {
-    // 1.
+    // Nothing to step back to, or a file or step being loaded.
     if (fromDepth < 1 || f.Loading || f.InUndo) return;
     // Without a snapshot folder no snapshot was ever written.
     const QString folder = f.UndoFolder();
     if (folder.isEmpty()) return;
 
-    // 2. Cleared on every way out.
+    // Cleared on every way out.
     FlagGuard<quint8> stepping(f.InUndo, 1);
     MainWindow::ProcessMessages();
     f.Doc.Selection = -1;
@@ -192,14 +192,14 @@ static void StepBetweenStacks(MainWindow& f, qint32& fromDepth, const char* from
     f.RedoClearedBy.fill(0);
     ++f.UndoHistoryMoves;
 
-    // 3.
+    // The current menu is saved onto the other stack.
     toDepth += 1;
     f.BinMenuSave(1, false, SnapshotName(toPrefix, toDepth), folder, true, false);
 
-    // 4.
+    // The step's snapshot is loaded.
     f.BinMenuOpen(SnapshotName(fromPrefix, fromDepth), folder, true);
 
-    // 5. The title is selected, and the text bar shows it.
+    // The title is selected, and the text bar shows it.
     fromDepth -= 1;
     f.Doc.Selection = -1;
     f.SetToolbarFormats(f.lblTitle);

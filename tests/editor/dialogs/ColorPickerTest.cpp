@@ -190,12 +190,11 @@ TEST_F(ColorPickerTest, SwatchClickInCollapsedPickerAppliesAndCloses) {
     EXPECT_EQ(f.Doc.UndoDepth, depth + 1);
 }
 
-// Regression: OK without a change applied the colour after a trip through
-// hue, luminance and saturation, so 11 of the 35 swatches drifted ((0, 131,
-// 215) became (0, 129, 215)) and an undo step was taken. OK on an unchanged
-// colour now keeps it exactly and changes nothing: no undo step, no render,
-// no modification, for the text, shadow and menu colours alike (the menu
-// colour would also have reset the text colours). A shadow that is off still
+// OK without a change keeps the colour exactly, without a trip through hue,
+// luminance and saturation (which would turn (0, 131, 215) into (0, 129, 215)
+// and move 11 of the 35 swatches), and changes nothing: no undo step, no
+// render, no modification, for the text, shadow and menu colours alike (the
+// menu colour would also reset the text colours). A shadow that is off still
 // comes on, with its step: that is a change.
 TEST_F(ColorPickerTest, OkOnAnUnchangedColourKeepsItExactly) {
     MainWindow& f = Start();

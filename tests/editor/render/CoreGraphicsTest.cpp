@@ -604,7 +604,7 @@ TEST_F(CoreGraphicsTest, StretchCopyFarOutsideRectanglesStayInBounds) {
     QImage dest = Picture(5, 1, 7);
     StretchCopy(dest, Rect{-2000000000, 0, 2000000000, 1}, src, Rect{0, 0, 3, 1});
     ExpectSameWords(dest, RowPicture({2, 2, 2, 2, 2}), "huge destination");
-    // A huge reversed source: only step 2 of 5 reads inside (column 0).
+    // A huge reversed source: only the second of the five pixels reads inside (column 0).
     dest = Picture(5, 1, 7);
     StretchCopy(dest, Rect{0, 0, 5, 1}, src, Rect{2147483000, 0, -2147483000, 1});
     ExpectSameWords(dest, RowPicture({7, 7, 1, 7, 7}), "huge reversed source");

@@ -182,8 +182,8 @@ TEST_F(LayoutTest, EnteringABarTakesAnUndoStepOfTheValueBeforeItMoves) {
     EXPECT_EQ(f.ScrollBar3->value(), 8);
 }
 
-// Regression: Right lowered a size bar and moved its thumb left. Each arrow
-// key moves the value and the thumb the way it points, on every size, gap and
+// Each arrow key moves the value and the thumb the way it points (Right
+// raises the value and moves the thumb right), on every size, gap and
 // visibility bar.
 TEST_F(LayoutTest, ArrowKeysMoveABarTheWayTheyPoint) {
     MainWindow& f = Start();

@@ -36,7 +36,7 @@ namespace {
 class MainWindowTest : public EditorTest::EditorWindowTest {
 protected:
     // Creates the window with a command-line argument, shows it and lets the
-    // deferred start-up run to its end (Timer1 running is its step 8; the rest
+    // deferred start-up run to its end (Timer1 running starts its redraw countdown; the rest
     // follows in the same handler).
     MainWindow& Start(const QString& argument = QString()) {
         form = std::make_unique<MainWindow>(argument);
@@ -149,7 +149,7 @@ TEST_F(MainWindowTest, SplashClosedWithoutItsTimerDoesNotHoldStartup) {
     while (!form->Timer1->isActive() && t.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_TRUE(form->Timer1->isActive());
-    // Step 10 finished: processEvents returned out of the start-up handler.
+    // The start-up handler has run to its end: processEvents returned out of it.
     EXPECT_FALSE(SplashDone);
     EXPECT_EQ(modals.shown, std::vector<QString>{QStringLiteral("frmFUTipCls")})
         << "the start-up went on past its wait to the first-use tip";
@@ -515,7 +515,7 @@ INSTANTIATE_TEST_SUITE_P(Table, TitleClickTest,
 
 // The window asks to be maximised and, before it is shown, already nearly
 // covers the work area of its screen: without a window manager that honours
-// the maximised state it used to open at its 600 x 400 minimum. Its normal
+// the maximised state it does not open at its 600 x 400 minimum. Its normal
 // size leaves room for a window manager's frame and title bar, so restored it
 // does not put its title bar above the screen.
 TEST_F(MainWindowTest, MainWindowCoversScreenWithoutWindowManager) {

@@ -412,7 +412,7 @@ TEST_F(EditorFiles, SaveNamesTextsTheCodePageCannotHold) {
 }
 
 // The "Saving..." toast is gone before a message that follows the save opens;
-// both are centred, and the toast used to cover the box.
+// both are centred, so a toast left open would cover the box.
 TEST_F(EditorFiles, ToastClosesBeforeTheMessageThatFollowsASave) {
     MainWindow& f = Start();
     f.Doc.Buttons[1].Command = QStringLiteral("setup.exe");
@@ -676,7 +676,7 @@ TEST_F(EditorFiles, KeptStyleReplacesAKeptFileOnlyAfterTheQuestion) {
 // picture the designer saves, the settings file) with a link at its name (the
 // file it points at stays as it was), a pipe at its name (replaced without
 // waiting) and on a full disc (the old file stays and a message names it).
-// A style kept on a full disc no longer costs the style kept before.
+// A style kept on a full disc leaves the style kept before it in place.
 TEST_F(EditorFiles, EveryFileItWritesIsReplacedAsANameAndKeptOnAFullDisc) {
     MainWindow& f = Start();
     const QString styles = dir() + "styles" + QDir::separator();

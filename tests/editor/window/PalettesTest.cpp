@@ -205,11 +205,11 @@ TEST_F(PalettesTest, WheelMovesTheColumnThirtyPixels) {
     EXPECT_EQ(bar->value(), 0) << "held at the start";
 }
 
-// Regression: a notch over "Menu Style" changed the style and three over
-// "Button Gap" set the gap to 0, while the column stayed. The window system
-// gives the wheel to the control under the pointer; over the column each
-// kind of control lets the column move 30 pixels and keeps its value, and
-// the menu is neither changed nor marked modified.
+// A notch over "Menu Style" or "Button Gap" moves the column, not the
+// control's value. The window system gives the wheel to the control under
+// the pointer; over the column each kind of control lets the column move 30
+// pixels and keeps its value, and the menu is neither changed nor marked
+// modified.
 TEST_F(PalettesTest, WheelOverAControlInTheColumnMovesTheColumn) {
     MainWindow& f = Start();
     SetStates({0, 1, 1, 1, 1, 1});

@@ -46,8 +46,8 @@ protected:
     Platform::ScriptedFileDialog dialogs;
 };
 
-// A Ctrl+S queued behind an opening used to run inside it and write the
-// newly read texts with the previous menu's pictures over the new file.
+// A Ctrl+S queued behind an opening runs after it, so the saved file holds
+// the opened menu's texts with its own pictures, not the previous menu's.
 TEST_F(QueuedInputTest, SaveQueuedBehindAnOpeningRunsAfterIt) {
     MainWindow& f = Start();
     f.Edit1->setText(QStringLiteral("First"));
@@ -91,7 +91,7 @@ TEST_F(QueuedInputTest, SaveRefusedWhileAMenuIsRead) {
 
 // One quick click on a size bar's arrow moves it one step. The bar's undo
 // step lets messages run during the press; the release queued behind the
-// press used to reach the bar first, and the bar then repeated to its end.
+// press must not reach the bar first, or the bar repeats to its end.
 TEST_F(QueuedInputTest, QuickClickOnASizeBarArrowMovesOneStep) {
     MainWindow& f = Start();
     QScrollBar* bar = f.ScrollBar3; // the button gap

@@ -334,11 +334,11 @@ TEST_F(TextToolbarTest, ATypedValueIsAppliedBeforeSaveAndClose) {
     EXPECT_EQ(f.lblTitle->StoredFont().Size, 30);
 }
 
-// Regression: each keystroke in the font and size boxes took an undo step and
-// a render, and the box's completion replaced what was typed ("Courier"
-// became "Courier New"; "DejaVu Sans" took 21 steps). A typed name or size is
-// applied as typed, once, when the author commits it: Enter, leaving the box,
-// choosing from the list, a wheel step on the focused box.
+// A keystroke in the font and size boxes takes no undo step and no render,
+// and the box's completion does not replace what was typed ("Courier" stays
+// "Courier", "DejaVu Sans" is one step). A typed name or size is applied as
+// typed, once, when the author commits it: Enter, leaving the box, choosing
+// from the list, a wheel step on the focused box.
 TEST_F(TextToolbarTest, TypedFontAndSizeApplyOnceWhenCommitted) {
     MainWindow& f = Start();
     enum class How { TypeEnter, TypeLeave, Wheel };
