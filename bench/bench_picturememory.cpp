@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
             const bool small = in.bytes.size() <= 1024 * 1024;
             const bool met = measured && peak <= kGoalMb;
             if (small && !met) allWithin = false;
-            std::printf("%-22s %5.2f MiB  %-9s start %4.0f MB  peak %5.0f MB  %-30s %s\n", in.name,
+            std::printf("%-22s %6.3f MiB  %-9s start %4.0f MB  peak %5.0f MB  %-30s %s\n", in.name,
                         double(in.bytes.size()) / (1024 * 1024), how, words.value(0).toDouble() * 1.048576, peak,
                         measured ? words.mid(2).join(' ').constData() : "child failed",
                         !small ? "no goal (over 1 MiB)" : met ? "met" : "NOT MET");
