@@ -3,6 +3,7 @@
 // computed, then answered from its cache), the full-menu blend through a mask
 // with grey fades, and the piece copies of one composition pass. Prints the
 // median of several runs in milliseconds; seeded inputs, so runs compare.
+// No goal: figures only.
 #include "editor/render/CoreGraphics.h"
 
 #include <QImage>
@@ -53,6 +54,7 @@ int main() {
     const QImage templ = Seeded(136, 194, 4, false);
     QImage scaled, target(1024, 768, QImage::Format_RGB32);
 
+    std::printf("no goal: figures only (median of several runs)\n");
     std::printf("ResizeBitmap 3000x2000 -> 1024x768:        %8.2f ms\n",
                 MedianMs(5, [&] { ResizeBitmap(photo, scaled, 1024, 768, true); }));
     std::printf("SmoothResize 3000x2000 -> 1024x768 (load): %8.2f ms\n",

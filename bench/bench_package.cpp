@@ -1,8 +1,10 @@
 // Speed of the autorun program builder: 100 MB of listed files behind a 10 MB
 // player, against a plain copy of the same bytes into one file (a read/write
-// loop without and with a final sync, since the builder's temporary file is
-// synced before it is put in place). Files are read once first so every run
-// reads from the page cache. Goal: the builder at least half the copy speed.
+// loop ended by a sync, since the builder's temporary file is synced before it
+// is put in place). Files are read once first so every run reads from the
+// page cache. Goal: the builder at least half the speed of the copy with its
+// sync. The copy without a sync is printed beside the builder's time before
+// its sync and rename, as figures only.
 //
 // Usage: bench_package [scratch folder] (default: the system's temporary folder)
 #include "bench/BenchSupport.h"
@@ -119,8 +121,9 @@ int main(int argc, char** argv) {
     std::printf("  of which sync and rename:     %7.3f s\n", Bench::Median(close));
     std::printf("plain copy:                     %7.3f s  %8.1f MB/s\n", c, mb / c);
     std::printf("plain copy + sync:              %7.3f s  %8.1f MB/s\n", cs, mb / cs);
-    std::printf(
-        "builder / plain copy speed: %.2f (goal >= 0.50); against copy + sync: %.2f; before its sync: %.2f\n",
-        c / b, cs / b, c / (b - Bench::Median(close)));
-    return 0;
+    std::printf("builder / plain copy + sync speed: %.2f (goal >= 0.50) %s\n", cs / b,
+                cs / b >= 0.5 ? "met" : "NOT MET");
+    std::printf("builder before its sync / plain copy speed: %.2f (figures only, no goal)\n",
+                c / (b - Bench::Median(close)));
+    return cs / b >= 0.5 ? 0 : 2;
 }

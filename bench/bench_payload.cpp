@@ -1,8 +1,11 @@
-// Speed of the setup's payload extraction (each block inflated in pieces
-// straight into its file, under a temporary name renamed into place) against
-// a plain extraction of the same payload: the whole file read into memory,
-// each block inflated whole by zlib's uncompress and written in one go.
-// Goal: the extraction at least 0.7 of the plain speed.
+// Speed of the setup's payload extraction (the setup's installed copy and
+// each block inflated in pieces straight into its file, every file synced
+// under a temporary name and renamed into place) against a plain extraction
+// that writes the same files and syncs each one: the whole setup file read
+// into memory, the installed copy written in one go, each block inflated
+// whole by zlib's uncompress and written in one go. What the extraction does
+// beyond that (temporary names, renames, the folder's sync) is what the
+// ratio shows. Goal: the extraction at least 0.7 of the plain speed.
 //
 // Usage: bench_payload [setup file] [scratch folder]
 // Without a setup file, a payload of 96 MB (programs-like bytes, text and
@@ -19,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+#include <unistd.h>
 #include <zlib.h>
 
 namespace {
@@ -55,11 +59,20 @@ quint32 le32(const QByteArray& b, qint64 at) {
     return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
 }
 
+// Writes bytes as the file `name` in folder and syncs it to disc.
+void writeSynced(const QString& folder, const QString& name, const QByteArray& bytes) {
+    QFile f(folder + '/' + name);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush() ||
+        ::fsync(f.handle()) != 0)
+        die("plain write failed");
+}
+
 void plainExtract(const QString& setupFile, const QString& folder) {
     QFile in(setupFile);
     if (!in.open(QIODevice::ReadOnly)) die("cannot read the setup file");
     const QByteArray file = in.readAll();
     const Payload::Directory dir = Payload::ReadDirectory(file);
+    writeSynced(folder, dir.name0, file.left(dir.programSize) + QByteArray(Payload::InstalledMarker));
     for (const Payload::Entry& e : dir.entries) {
         const quint32 size = le32(file, e.blockOffset);
         QByteArray out(qsizetype(size), Qt::Uninitialized);
@@ -69,8 +82,7 @@ void plainExtract(const QString& setupFile, const QString& folder) {
                        uLong(e.blockSize - 4)) != Z_OK ||
             n != size)
             die("plain inflate failed");
-        QFile f(folder + '/' + e.name);
-        if (!f.open(QIODevice::WriteOnly) || f.write(out) != out.size()) die("plain write failed");
+        writeSynced(folder, e.name, out);
     }
 }
 
@@ -120,8 +132,9 @@ int main(int argc, char** argv) {
     }
     const double p = Bench::Median(plain), e = Bench::Median(extract);
     std::printf("payload: %.1f MB unpacked\n", unpacked / 1e6);
-    std::printf("plain inflate + write: %.1f ms (median of %d)\n", p, kRuns);
-    std::printf("extraction:            %.1f ms (median of %d)\n", e, kRuns);
-    std::printf("extraction speed / plain speed: %.2f (goal >= 0.70)\n", p / e);
+    std::printf("plain inflate + write + sync: %.1f ms (median of %d)\n", p, kRuns);
+    std::printf("extraction:                   %.1f ms (median of %d)\n", e, kRuns);
+    std::printf("extraction speed / plain speed: %.2f (goal >= 0.70) %s\n", p / e,
+                p / e >= 0.7 ? "met" : "NOT MET");
     return p / e >= 0.7 ? 0 : 2;
 }

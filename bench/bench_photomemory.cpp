@@ -8,7 +8,8 @@
 // resize takes. Last it replaces the photo by another of the same size
 // through the same button and prints the peak of the replacement alone.
 // Goals: memory, also at the peak of a replacement, at most the pixel bytes +
-// 100 MB, no switch longer than 200 ms.
+// 100 MiB, no switch longer than 200 ms; the renders after a size change are
+// figures only.
 //
 //   bench_photomemory [side] [switches]
 #include "bench/BenchSupport.h"
@@ -136,8 +137,15 @@ int main(int argc, char** argv) {
                 Bench::Median(resizeMs), *std::max_element(resizeMs.begin(), resizeMs.end()));
     std::printf(
         "replacement by another %d x %d photo (%s, %.0f ms): peak %.0f MiB (%+.0f MiB over one photo's "
-        "pixels; goal <= +100)%s\n",
+        "pixels)%s\n",
         side, side, replaced ? "done" : "NOT DONE", replaceMs, replacePeakMb, replacePeakMb - pixelMb,
         peakReset ? "" : " [peak not reset: figure is the run's]");
-    return replaced ? 0 : 1;
+    const double overMb = std::max(peakMb, replacePeakMb) - pixelMb;
+    const double longestMs = std::max(*std::max_element(onMs.begin(), onMs.end()),
+                                      *std::max_element(offMs.begin(), offMs.end()));
+    const bool memoryMet = replaced && overMb <= 100, switchMet = longestMs <= 200;
+    std::printf("memory: highest peak %+.0f MiB over the pixels (goal <= +100) %s\n", overMb,
+                memoryMet ? "met" : "NOT MET");
+    std::printf("longest switch: %.0f ms (goal <= 200 ms) %s\n", longestMs, switchMet ? "met" : "NOT MET");
+    return !replaced ? 1 : memoryMet && switchMet ? 0 : 2;
 }

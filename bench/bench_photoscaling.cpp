@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
         const char* Name;
         int W, H;
     } photos[] = {{"12 MP", 4000, 3000}, {"24 MP", 6000, 4000}};
+    double area24 = -1;
     // Menu sizes an author drags through.
     const QSize sizes[] = {{1024, 768}, {800, 600}, {640, 480}, {1017, 713}};
     for (const auto& p : photos) {
@@ -76,9 +77,12 @@ int main(int argc, char** argv) {
             nearestMs.push_back(Ms(t0));
         }
         const double a = Bench::Median(areaMs), n = Bench::Median(nearestMs);
+        if (p.W == 6000) area24 = a;
         std::printf(
             "%s %dx%d: photo set %8.1f ms; resized: area average %8.1f ms, nearest %6.1f ms, ratio %.1f\n",
             p.Name, p.W, p.H, firstMs, a, n, a / n);
     }
-    return 0;
+    std::printf("24 MP area average after a size change: %.1f ms (goal <= 100 ms) %s\n", area24,
+                area24 <= 100 ? "met" : "NOT MET");
+    return area24 <= 100 ? 0 : 2;
 }

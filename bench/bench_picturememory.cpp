@@ -1,11 +1,12 @@
 // Peak memory of the editor reading small picture files that describe large
-// pictures: each input is at most 1 MB. Every input is read through each way
+// pictures (the baseline JPEGs come out larger than 1 MiB; their figures are
+// printed without a goal). Every input is read through each way
 // an author brings a picture in (the button style designer's "Load Button
 // Image" for a 32 x 32 cell, the designer's paste, Open Photo for the menu
 // background), each in a fresh child process that starts the main window as
 // the program does (offscreen unless a platform is set). Prints the file
 // size, the outcome and the peak resident memory. Goal: at most 400 MB for
-// every input of 1 MB or less.
+// every input of 1 MiB or less.
 //
 //   bench_picturememory [side]          (default 8192)
 #include "bench/BenchSupport.h"
@@ -169,7 +170,7 @@ int main(int argc, char** argv) {
         {"flat.png", Png(side)},
     };
     bool allWithin = true;
-    std::printf("%d x %d pictures; goal: peak at most %.0f MB for inputs of 1 MB or less\n", side, side,
+    std::printf("%d x %d pictures; goal: peak at most %.0f MB for inputs of 1 MiB or less\n", side, side,
                 kGoalMb);
     for (const auto& in : inputs) {
         const QString file = tmp.filePath(QString::fromLatin1(in.name));
@@ -183,14 +184,18 @@ int main(int argc, char** argv) {
                         {QStringLiteral("--child"), QString::fromLatin1(how), file});
             child.waitForFinished(-1);
             const QList<QByteArray> words = child.readAllStandardOutput().trimmed().split(' ');
-            const double peak = words.value(1).toDouble();
+            // The child's figures are in MiB; the goal is in MB.
+            const bool measured = child.exitCode() == 0 && words.size() >= 2;
+            const double peak = words.value(1).toDouble() * 1.048576;
             const bool small = in.bytes.size() <= 1024 * 1024;
-            if (small && peak > kGoalMb) allWithin = false;
-            std::printf("%-22s %7.2f MB  %-9s start %4.0f MB  peak %5.0f MB  %s\n", in.name,
-                        double(in.bytes.size()) / (1024 * 1024), how, words.value(0).toDouble(), peak,
-                        words.mid(2).join(' ').constData());
+            const bool met = measured && peak <= kGoalMb;
+            if (small && !met) allWithin = false;
+            std::printf("%-22s %6.3f MiB  %-9s start %4.0f MB  peak %5.0f MB  %-30s %s\n", in.name,
+                        double(in.bytes.size()) / (1024 * 1024), how, words.value(0).toDouble() * 1.048576, peak,
+                        measured ? words.mid(2).join(' ').constData() : "child failed",
+                        !small ? "no goal (over 1 MiB)" : met ? "met" : "NOT MET");
         }
     }
-    std::printf("%s\n", allWithin ? "every input of 1 MB or less within the goal" : "GOAL MISSED");
+    std::printf("%s\n", allWithin ? "every input of 1 MiB or less within the goal: met" : "goal NOT MET");
     return allWithin ? 0 : 2;
 }

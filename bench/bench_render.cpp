@@ -6,8 +6,9 @@
 // with a straightforward version of the same steps written here: every piece
 // copied pixel by pixel with a bounds check per pixel, and every blend
 // filling its planes from the whole background, as the steps are written.
-// Both must leave identical pixels; the program says so and prints the
-// median times. The photo scaling is the same call in both (the scaler's own
+// Goal: both leave identical pixels; the times are figures only (no speed
+// goal). The program says whether the goal is met and prints the median
+// times. The photo scaling is the same call in both (the scaler's own
 // speed is not the renderer's).
 //
 //   bench_render [--runs N] [--contact-sheet OUT.png]
@@ -385,20 +386,25 @@ SkinInputs Largest(SkinInputs in, bool manual) {
     return in;
 }
 
-void Measure(const char* label, const SkinInputs& in, int runs, bool compare) {
+// Returns whether the renderer left the straightforward version's pixels
+// (true when not compared).
+bool Measure(const char* label, const SkinInputs& in, int runs, bool compare) {
     SkinText::QtTextEngine text;
     SkinOutputs fast, plain;
     CoreGraphics::ResizeCacheDirty = 1;
     SkinRenderer::RenderSkin(in, text, fast); // warm up fonts and planes
     const double tFast = Median(runs, [&] { SkinRenderer::RenderSkin(in, text, fast); });
     std::printf("%-44s %4d x %-4d  RenderSkin %8.2f ms", label, fast.Layout.Width, fast.Layout.Height, tFast);
+    bool same = true;
     if (compare) {
         Plain::Render(in, text, plain);
         const double tPlain = Median(runs, [&] { Plain::Render(in, text, plain); });
+        same = Same(fast, plain);
         std::printf("   straightforward %8.2f ms   ratio %.2f   pixels %s", tPlain, tFast / tPlain,
-                    Same(fast, plain) ? "identical" : "DIFFER");
+                    same ? "identical" : "DIFFER");
     }
     std::printf("\n");
+    return same;
 }
 
 void ContactSheet(const QString& path) {
@@ -490,12 +496,14 @@ int main(int argc, char** argv) {
     const QImage bigPhoto = Landscape(3264, 2448);
     const SkinInputs photo = StyleInputs(11, bigPhoto); // "MyPhoto Smooth"
     const SkinInputs plain = StyleInputs(5, QImage());  // "XP Style"
-    std::printf("median of %d runs\n", runs);
-    Measure("photo style, 30 buttons, 1024 x 768", Largest(photo, true), runs, true);
-    Measure("photo style, 30 buttons, automatic size", Largest(photo, false), runs, true);
-    Measure("no photo, 30 buttons, 1024 x 768", Largest(plain, true), runs, true);
-    Measure("no photo, 30 buttons, automatic size", Largest(plain, false), runs, true);
+    std::printf("median of %d runs; times are figures only (no speed goal)\n", runs);
+    bool same = Measure("photo style, 30 buttons, 1024 x 768", Largest(photo, true), runs, true);
+    same = Measure("photo style, 30 buttons, automatic size", Largest(photo, false), runs, true) && same;
+    same = Measure("no photo, 30 buttons, 1024 x 768", Largest(plain, true), runs, true) && same;
+    same = Measure("no photo, 30 buttons, automatic size", Largest(plain, false), runs, true) && same;
     Measure("no photo, new menu (1 button)", plain, runs, false);
+    std::printf("goal: the renderer's pixels identical to the straightforward version's: %s\n",
+                same ? "met" : "NOT MET");
     if (!sheet.isEmpty()) ContactSheet(sheet);
-    return 0;
+    return same ? 0 : 2;
 }

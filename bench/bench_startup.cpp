@@ -88,6 +88,13 @@ xcb_window_t ShowsClient(xcb_connection_t* c, xcb_window_t top, const QByteArray
     return 0;
 }
 
+// Whether a window manager runs that names itself on the root window, as
+// managers that list their clients (_NET_CLIENT_LIST) do.
+bool ManagerRuns(xcb_connection_t* c) {
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    return !Property(c, root, Atom(c, "_NET_SUPPORTING_WM_CHECK")).isEmpty();
+}
+
 // Whether the window manager (if any) lists window w among its clients.
 bool Listed(xcb_connection_t* c, xcb_window_t w) {
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
@@ -154,8 +161,10 @@ double MapMs(xcb_connection_t* c, const QString& program, const QStringList& arg
     // Under a window manager the program ends once the manager lists its
     // window, and the next round starts once the manager has let it go: a
     // program ended while the manager still took its window in could leave
-    // the manager without the next round's window.
-    const bool managed = client && (WaitUntil([&] { return Listed(c, client); }), Listed(c, client));
+    // the manager without the next round's window. Without one nothing lists
+    // the window, so nothing is waited for.
+    const bool managed =
+        client && ManagerRuns(c) && (WaitUntil([&] { return Listed(c, client); }), Listed(c, client));
     p.kill();
     p.waitForFinished(5000);
     if (managed) WaitUntil([&] { return !Listed(c, client); });
@@ -227,10 +236,15 @@ int main(int argc, char** argv) {
         editorRatio.push_back(e / m);
         playerRatio.push_back(p / m);
     }
-    std::printf("%zu paired rounds, medians: minimal window %.0f ms; editor main window %.0f ms, ratio %.2f "
-                "(goal <= 3); player menu %.0f ms, ratio %.2f (goal <= 2)\n",
-                minimal.size(), Bench::Median(minimal), Bench::Median(editorMs), Bench::Median(editorRatio),
-                Bench::Median(playerMs), Bench::Median(playerRatio));
+    const double er = Bench::Median(editorRatio), pr = Bench::Median(playerRatio);
+    const bool measured = !minimal.empty();
+    const auto verdict = [&](bool met) { return !measured ? "not measured" : met ? "met" : "NOT MET"; };
+    std::printf("%zu paired rounds (%s), medians: minimal window %.0f ms\n", minimal.size(),
+                ManagerRuns(c) ? "under a window manager" : "without a window manager", Bench::Median(minimal));
+    std::printf("editor main window %.0f ms, ratio %.2f (goal <= 3) %s\n", Bench::Median(editorMs), er,
+                verdict(er <= 3));
+    std::printf("player menu %.0f ms, ratio %.2f (goal <= 2) %s\n", Bench::Median(playerMs), pr,
+                verdict(pr <= 2));
     xcb_disconnect(c);
-    return minimal.empty() ? 1 : 0;
+    return !measured ? 1 : er <= 3 && pr <= 2 ? 0 : 2;
 }
