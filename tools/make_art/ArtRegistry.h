@@ -22,9 +22,18 @@ struct ArtRegistrar {
     ArtRegistrar(const QString& name, DrawFamily draw) { Families()[name] = std::move(draw); }
 };
 
+// A transparent picture to draw on, premultiplied. Every picture with
+// transparency starts here: Qt stores a drawing on a straight-alpha picture
+// (and converts one to straight alpha) through the processor's approximate
+// reciprocal, whose last bits differ between processor models, so the same
+// drawing would give other bytes on another machine.
+QImage Canvas(int width, int height);
+
 // Writes a PNG at the highest compression with no time stamp, so that a run
 // over an unchanged generator leaves the committed file byte for byte; makes
-// the folder first. Reports a failure on stderr.
+// the folder first. Takes an opaque picture (RGB32) or a Canvas, whose colours
+// it makes straight with integer arithmetic; refuses any other format. Reports
+// a failure on stderr.
 bool SavePng(const QImage& image, const QString& path);
 
 } // namespace MakeArt

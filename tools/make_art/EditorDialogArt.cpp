@@ -140,8 +140,7 @@ QImage TipIcon() {
 }
 
 QImage ToastIcon() {
-    QImage img(32, 32, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
+    QImage img = MakeArt::Canvas(32, 32);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     DrawDisc(p, QPointF(14, 16), 12.5);

@@ -277,17 +277,15 @@ bool DrawGlyphs(const QDir& root) {
     bool ok = true;
     for (const auto& [name, draw] : Glyphs()) {
         for (int size : {16, 32}) {
-            QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::transparent);
+            QImage image = MakeArt::Canvas(size, size);
             QPainter p(&image);
             p.setRenderHint(QPainter::Antialiasing);
             p.setRenderHint(QPainter::TextAntialiasing);
             p.scale(size / 16.0, size / 16.0);
             draw(p);
             p.end();
-            ok &= MakeArt::SavePng(
-                image.convertToFormat(QImage::Format_ARGB32),
-                root.filePath(QStringLiteral("resources/glyphs/%1/%2.png").arg(size).arg(name)));
+            ok &= MakeArt::SavePng(image,
+                                   root.filePath(QStringLiteral("resources/glyphs/%1/%2.png").arg(size).arg(name)));
         }
     }
     return ok;

@@ -54,14 +54,8 @@ void drawMenuBars(QPainter& p, const QRectF& r, int alpha) {
     }
 }
 
-QImage canvas(int w, int h) {
-    QImage img(w, h, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    return img;
-}
-
 QImage smallLogo() {
-    QImage img = canvas(50, 50);
+    QImage img = MakeArt::Canvas(50, 50);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     drawDisc(p, QRectF(1, 1, 40, 40), 255, true);
@@ -70,7 +64,7 @@ QImage smallLogo() {
 }
 
 QImage largeLogo() {
-    QImage img = canvas(256, 256);
+    QImage img = MakeArt::Canvas(256, 256);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     drawDisc(p, QRectF(8, 8, 240, 240), 40, false);
@@ -78,7 +72,7 @@ QImage largeLogo() {
 }
 
 QImage programIcon(int kind) {
-    QImage img = canvas(64, 64);
+    QImage img = MakeArt::Canvas(64, 64);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     if (kind == 2) {

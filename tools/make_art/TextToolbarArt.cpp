@@ -29,8 +29,7 @@ const std::map<char, QRgb>& Inks() {
 }
 
 QImage Draw(const Map& rows) {
-    QImage img(16, 16, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
+    QImage img = MakeArt::Canvas(16, 16);
     for (int y = 0; y < 16 && y < int(rows.size()); ++y) {
         for (int x = 0; x < 16 && rows[y][x]; ++x) {
             const auto it = Inks().find(rows[y][x]);

@@ -18,9 +18,35 @@ std::map<QString, DrawFamily>& Families() {
     return families;
 }
 
+QImage Canvas(int width, int height) {
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+namespace {
+
+// The canvas with straight alpha, pixel by pixel with qUnpremultiply (integer
+// arithmetic, the same on every processor).
+QImage Straight(const QImage& canvas) {
+    QImage out(canvas.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < canvas.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
+        auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < canvas.width(); ++x) to[x] = qUnpremultiply(from[x]);
+    }
+    return out;
+}
+
+} // namespace
+
 bool SavePng(const QImage& image, const QString& path) {
+    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32_Premultiplied) {
+        std::fprintf(stderr, "%s: not drawn on an opaque picture or a canvas\n", qPrintable(path));
+        return false;
+    }
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QImage out = image;
+    QImage out = image.format() == QImage::Format_RGB32 ? image : Straight(image);
     out.setText(QString(), QString());
     if (!out.save(path, "PNG", 0)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
