@@ -7,8 +7,8 @@
 // ButtonStyleFile.
 #include "editor/designer/ButtonStyleDesigner.h"
 
-#include "editor/shared/Icons.h"
 #include "editor/shared/EditorState.h"
+#include "editor/shared/Icons.h"
 #include "editor/shared/WidgetMakers.h"
 #include "menudoc/ButtonAnimation.h"
 

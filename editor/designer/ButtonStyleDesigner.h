@@ -239,7 +239,8 @@ namespace Editor {
 // when given) and returns when it closes; what Editor::ShowButtonDesigner
 // holds, through which "Add New..." and Tools > "Custom Button Style..." open
 // it (their callers reload the custom button styles and show tip 18).
-void OpenButtonStyleDesigner(QWidget& owner, const DesignerHooks& hooks, const QString& fileToOpen = QString());
+void OpenButtonStyleDesigner(QWidget& owner, const DesignerHooks& hooks,
+                             const QString& fileToOpen = QString());
 
 // Opens a topic of the editor's help by its page name ("cstbtn" for creating
 // buttons, "sorv6vxq" for the contents); installed by the help viewer's unit.

@@ -808,8 +808,7 @@ bool ColorPicker::event(QEvent* event) {
 // ============================================================================
 // Openers
 
-ColorPicker* OpenColorPicker(QWidget* asking, qint32 target, quint32 colorValue,
-                             const PickerTarget& hooks) {
+ColorPicker* OpenColorPicker(QWidget* asking, qint32 target, quint32 colorValue, const PickerTarget& hooks) {
     ColorTarget = target;
     PickedColor = colorValue;
     return ShowColorPickerAt(asking->window(), PointUnder(asking), hooks);

@@ -269,7 +269,8 @@ int numberOf(const QObject* control) {
 
 } // namespace
 
-CommandWizard::CommandWizard(QWidget& editor, const CommandFields& fields) : QDialog(&editor), fields_(fields) {
+CommandWizard::CommandWizard(QWidget& editor, const CommandFields& fields)
+    : QDialog(&editor), fields_(fields) {
     setObjectName(QStringLiteral("CommandWizard"));
     setWindowTitle(QStringLiteral("Button Command Wizard"));
     setFont(FontMap::MakeFont(QStringLiteral("Tahoma"), 8, false, false, false));

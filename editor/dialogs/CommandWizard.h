@@ -114,11 +114,11 @@ inline QString ChosenDiscFolder;
 // handlers store what it puts there.
 struct CommandFields {
     QString MenuFolder;
-    QLineEdit* Command = nullptr;    // Edit4
-    QLineEdit* Argument = nullptr;   // Edit3
-    QCheckBox* Exit = nullptr;       // CheckBox3, exit the menu
-    QCheckBox* Minimise = nullptr;   // CheckBox4, minimise the menu
-    QCheckBox* Maximise = nullptr;   // CheckBox8, maximise the opened window
+    QLineEdit* Command = nullptr;  // Edit4
+    QLineEdit* Argument = nullptr; // Edit3
+    QCheckBox* Exit = nullptr;     // CheckBox3, exit the menu
+    QCheckBox* Minimise = nullptr; // CheckBox4, minimise the menu
+    QCheckBox* Maximise = nullptr; // CheckBox8, maximise the opened window
 };
 
 class CommandWizard : public QDialog {

@@ -34,7 +34,8 @@ bool MaySaveLossy(const QStringList& textsOutsideCodePage) {
 bool MayReplace(const QString& chosen, const QString& final) {
     if (final == chosen || !QFileInfo::exists(final)) return true;
     return Utils::ShowMessageDlg(QStringLiteral("File exists, do you wish to overwrite it?"),
-                                 Utils::mtConfirmation, Utils::mbYesNoCancel, Utils::AppTitle) == Utils::mrYes;
+                                 Utils::mtConfirmation, Utils::mbYesNoCancel,
+                                 Utils::AppTitle) == Utils::mrYes;
 }
 
 bool ParseFontSize(const QString& typed, qint32& size) {
