@@ -7,8 +7,9 @@
 // ButtonStyleFile.
 #include "editor/designer/ButtonStyleDesigner.h"
 
-#include "editor/window/Icons.h"
-#include "editor/window/WidgetMakers.h"
+#include "editor/shared/EditorState.h"
+#include "editor/shared/Icons.h"
+#include "editor/shared/WidgetMakers.h"
 #include "menudoc/ButtonAnimation.h"
 
 #include "editor/dialogs/ColorPicker.h"
@@ -19,7 +20,6 @@
 #include "editor/dialogs/StatusToast.h"
 #include "editor/files/ButtonStyleFile.h"
 #include "editor/render/CoreGraphics.h"
-#include "editor/window/MainWindow.h"
 #include "menudoc/AnsiCodePage.h"
 #include "menudoc/FlagGuard.h"
 #include "menudoc/JpegDecode.h"
@@ -143,7 +143,8 @@ bool ReadPicture(const QString& path, QImage& picture, QString& why) {
 // ============================================================================
 // Creation
 
-ButtonStyleDesigner::ButtonStyleDesigner(MainWindow* owner) : QDialog(owner), owner_(owner) {
+ButtonStyleDesigner::ButtonStyleDesigner(QWidget* owner, const Editor::DesignerHooks& hooks)
+    : QDialog(owner), owner_(owner), hooks_(hooks) {
     setObjectName(QStringLiteral("ButtonStyleDesigner"));
     setWindowTitle(QStringLiteral("Custom Button Style"));
     setModal(true);
@@ -351,14 +352,15 @@ void ButtonStyleDesigner::BuildToolBars() {
     ToolButton15 = MakeToolButton(ToolBar3, "ToolButton15", QStringLiteral("Copy Image Map (See Help)"),
                                   QIcon(), QStringLiteral("Map"));
     // The main window's glyphs where it has them (the letters stay otherwise).
-    if (owner_) {
+    if (hooks_.Glyph) {
         const std::pair<QToolButton*, int> glyphs[] = {
             {ToolButton51, 43}, {ToolButton53, 11}, {ToolButton54, 12},
             {ToolButton55, 13}, {ToolButton57, 14}, {ToolButton58, 15},
             {ToolButton59, 16}, {ToolButton61, 44}, {ToolButton62, 36}};
         for (const auto& [button, index] : glyphs) {
-            if (owner_->ImageList1[size_t(index)].isNull()) continue;
-            button->setIcon(QPixmap::fromImage(owner_->ImageList1[size_t(index)]));
+            const QImage glyph = hooks_.Glyph(index);
+            if (glyph.isNull()) continue;
+            button->setIcon(QPixmap::fromImage(glyph));
             button->setToolButtonStyle(Qt::ToolButtonIconOnly);
         }
     }
@@ -764,16 +766,16 @@ void ButtonStyleDesigner::SetTextAlignment(qint32 Align) {
 void ButtonStyleDesigner::ApplyTextColor(qint32 Which) {
     if (Which == 1) {
         lblBtn->SetColor(Editor::PickedColor);
-        if (owner_) {
-            owner_->SetBoxColor(Editor::PickedColor, 3);
-            ToolButton51->setIcon(QPixmap::fromImage(owner_->ImageList1[43]));
+        if (hooks_.SetBoxColor && hooks_.Glyph) {
+            hooks_.SetBoxColor(Editor::PickedColor, 3);
+            ToolButton51->setIcon(QPixmap::fromImage(hooks_.Glyph(43)));
         }
     } else if (Which == 2) {
         if (ShadowDepth == 0) ShadowDepth = 1;
         lblButtonShd->SetColor(Editor::PickedColor);
-        if (owner_) {
-            owner_->SetBoxColor(Editor::PickedColor, 4);
-            ToolButton61->setIcon(QPixmap::fromImage(owner_->ImageList1[44]));
+        if (hooks_.SetBoxColor && hooks_.Glyph) {
+            hooks_.SetBoxColor(Editor::PickedColor, 4);
+            ToolButton61->setIcon(QPixmap::fromImage(hooks_.Glyph(44)));
         }
     }
     Restart();
@@ -831,7 +833,7 @@ void ButtonStyleDesigner::N81Click(QAction* item) {
 // Colours and shadow depth
 
 void ButtonStyleDesigner::ToolButton51Click() {
-    Editor::DesignerTarget target;
+    Editor::PickerTarget target;
     target.GuardWith(this);
     target.SetTextColor = [this](quint32 c) {
         if (lblBtn->Color() != c) Modified = 1;
@@ -842,7 +844,7 @@ void ButtonStyleDesigner::ToolButton51Click() {
 }
 
 void ButtonStyleDesigner::ToolButton61Click() {
-    Editor::DesignerTarget target;
+    Editor::PickerTarget target;
     target.GuardWith(this);
     target.SetShadowColor = [this](quint32 c) {
         if (lblButtonShd->Color() != c) Modified = 1;
@@ -853,7 +855,7 @@ void ButtonStyleDesigner::ToolButton61Click() {
 }
 
 void ButtonStyleDesigner::ToolButton62Click() {
-    Editor::DesignerTarget target;
+    Editor::PickerTarget target;
     target.GuardWith(this);
     target.ShadowDepth = [this] { return ShadowDepth; };
     target.SetShadowDepth = [this](qint32 depth) {
@@ -1115,7 +1117,7 @@ SaveFlow::Result ButtonStyleDesigner::SaveAs1Click() {
     DebugMsg(chosen->right(7));
     const QString path = WithExtension(*chosen, QStringLiteral(".qstbtn"));
     // The dialog asked about the name it was given, not about this one.
-    if (!Editor::MayReplace(*chosen, path)) return SaveFlow::Result::Cancelled;
+    if (!SaveFlow::MayReplace(*chosen, path)) return SaveFlow::Result::Cancelled;
     // A save that fails leaves the style named after the file it came from.
     const QString oldName = FileName, oldFolder = Folder, oldMenuDir = Editor::LastMenuDir;
     const QFileInfo info(path);
@@ -1139,7 +1141,7 @@ SaveFlow::Result ButtonStyleDesigner::SaveButtonFile(const QString& FileName, co
     if (!AnsiCodePage::CanHold(Edit1->text()) &&
         !SaveFlow::MaySaveLossy({QStringLiteral("the button style's name")}))
         return SaveFlow::Result::Cancelled;
-    if (!ButtonStyleFile::IsSaveFolder(Folder) && owner_) owner_->ShowFirstUseTip(17);
+    if (!ButtonStyleFile::IsSaveFolder(Folder) && owner_ && Editor::ShowTip) Editor::ShowTip(17);
     // The sample's strips match the cells after a redraw; build them now so
     // that what is saved is what the cells hold.
     CompileBtnSkn();
@@ -1247,8 +1249,8 @@ void ButtonStyleDesigner::reject() {
     QDialog::reject();
 }
 
-void Editor::OpenButtonStyleDesigner(MainWindow& owner, const QString& fileToOpen) {
-    ButtonStyleDesigner designer(&owner);
+void Editor::OpenButtonStyleDesigner(QWidget& owner, const DesignerHooks& hooks, const QString& fileToOpen) {
+    ButtonStyleDesigner designer(&owner, hooks);
     if (!fileToOpen.isEmpty()) {
         const QFileInfo info(fileToOpen);
         designer.OpenButtonFile(info.fileName(),

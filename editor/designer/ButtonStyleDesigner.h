@@ -16,9 +16,9 @@
 
 #include "editor/dialogs/FontBoxes.h"
 #include "editor/dialogs/SaveFlow.h"
-#include "editor/window/MainWindowControls.h"
 #include "editor/render/SampleButton.h"
 #include "editor/render/SkinText.h"
+#include "editor/shared/Controls.h"
 
 #include <QDialog>
 #include <QImage>
@@ -27,7 +27,6 @@
 #include <functional>
 #include <memory>
 
-class MainWindow;
 class QAction;
 class QComboBox;
 class QFrame;
@@ -40,14 +39,26 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 
+namespace Editor {
+
+// What the designer takes from the main window that opens it: the window's
+// tool bar glyphs by index, and the colour bar painted on its colour glyphs
+// (Which 3 glyph 43, 4 glyph 44) for the colour chosen.
+struct DesignerHooks {
+    std::function<QImage(int index)> Glyph;
+    std::function<void(quint32 colour, qint32 which)> SetBoxColor;
+};
+
+} // namespace Editor
+
 class ButtonStyleDesigner : public QDialog {
     Q_OBJECT
 public:
     // FormCreate: builds the window, takes the built-in defaults, fills the
     // font and size lists and creates the "buttons" folder when missing.
-    // `owner` is the main window (its font popularity list, glyphs, tips and
-    // LastMenuDir); it may be null (tests).
-    explicit ButtonStyleDesigner(MainWindow* owner = nullptr);
+    // `owner` is the main window (the designer stands above it and shows its
+    // first-use tips), `hooks` its glyphs; both may be empty (tests).
+    explicit ButtonStyleDesigner(QWidget* owner = nullptr, const Editor::DesignerHooks& hooks = {});
     ~ButtonStyleDesigner() override;
 
     // ---- Fields of the designer ---------------------------------------------
@@ -218,7 +229,8 @@ private:
     void ProcessMessages();
     Editor::PictureControl* SelectedCell(bool IsMask) const;
 
-    MainWindow* owner_ = nullptr;
+    QWidget* owner_ = nullptr;
+    Editor::DesignerHooks hooks_;
 };
 
 namespace Editor {
@@ -227,7 +239,8 @@ namespace Editor {
 // when given) and returns when it closes; what Editor::ShowButtonDesigner
 // holds, through which "Add New..." and Tools > "Custom Button Style..." open
 // it (their callers reload the custom button styles and show tip 18).
-void OpenButtonStyleDesigner(MainWindow& owner, const QString& fileToOpen = QString());
+void OpenButtonStyleDesigner(QWidget& owner, const DesignerHooks& hooks,
+                             const QString& fileToOpen = QString());
 
 // Opens a topic of the editor's help by its page name ("cstbtn" for creating
 // buttons, "sorv6vxq" for the contents); installed by the help viewer's unit.

@@ -3,8 +3,8 @@
 // expanded (the colour lab) 410 x 245.
 #include "editor/dialogs/ColorPicker.h"
 
-#include "editor/window/MainWindow.h"
-#include "editor/window/MainWindowControls.h"
+#include "editor/shared/Controls.h"
+#include "editor/shared/EditorState.h"
 #include "menudoc/FlagGuard.h"
 #include "menudoc/FontMap.h"
 #include "menudoc/Utils.h"
@@ -270,8 +270,8 @@ QPoint KeepOnScreen(const QPoint& wanted, const QSize& size, const QRect& screen
 // ============================================================================
 // Creation (Form_Load)
 
-ColorPicker::ColorPicker(QWidget* parent, const DesignerTarget& designer)
-    : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint), designer_(designer) {
+ColorPicker::ColorPicker(QWidget* parent, const PickerTarget& hooks)
+    : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint), hooks_(hooks) {
     setObjectName(QStringLiteral("ColorPicker"));
     setWindowTitle(QStringLiteral("Colors"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -715,7 +715,7 @@ void ColorPicker::Command1Click() {
         // The lab is larger: keep it on the screen.
         const QScreen* screen = this->screen();
         if (screen) move(KeepOnScreen(pos(), size(), screen->availableGeometry()));
-        if (Form1) Form1->ShowFirstUseTip(16);
+        if (ShowTip) ShowTip(16);
     } else {
         pnlBack->resize(kCollapsedWidth, kCollapsedHeight);
         Expanded = false;
@@ -761,13 +761,13 @@ void ColorPicker::ApplyPickedColor() {
     // Everything of this window is read first: what the target does (a
     // render, a first-use tip) may close and free the picker meanwhile.
     GradientSaturation = HScroll1->value();
-    const DesignerTarget designer = designer_;
+    const PickerTarget hooks = hooks_;
     if (ColorTarget >= 0) {
-        if (Form1) Form1->ApplyPickedColorToMenu(ColorTarget, true);
+        if (hooks.ApplyColor && hooks.Alive()) hooks.ApplyColor(ColorTarget);
     } else if (ColorTarget == -2) {
-        if (designer.SetTextColor && designer.Alive()) designer.SetTextColor(PickedColor);
+        if (hooks.SetTextColor && hooks.Alive()) hooks.SetTextColor(PickedColor);
     } else if (ColorTarget == -3) {
-        if (designer.SetShadowColor && designer.Alive()) designer.SetShadowColor(PickedColor);
+        if (hooks.SetShadowColor && hooks.Alive()) hooks.SetShadowColor(PickedColor);
     }
 }
 
@@ -808,15 +808,14 @@ bool ColorPicker::event(QEvent* event) {
 // ============================================================================
 // Openers
 
-ColorPicker* OpenColorPicker(QWidget* asking, qint32 target, quint32 colorValue,
-                             const DesignerTarget& designer) {
+ColorPicker* OpenColorPicker(QWidget* asking, qint32 target, quint32 colorValue, const PickerTarget& hooks) {
     ColorTarget = target;
     PickedColor = colorValue;
-    return ShowColorPickerAt(asking->window(), PointUnder(asking), designer);
+    return ShowColorPickerAt(asking->window(), PointUnder(asking), hooks);
 }
 
-ColorPicker* ShowColorPickerAt(QWidget* owner, const QPoint& topLeft, const DesignerTarget& designer) {
-    auto* picker = new ColorPicker(owner, designer);
+ColorPicker* ShowColorPickerAt(QWidget* owner, const QPoint& topLeft, const PickerTarget& hooks) {
+    auto* picker = new ColorPicker(owner, hooks);
     picker->ShowAt(topLeft);
     return picker;
 }

@@ -9,9 +9,9 @@
 // Protocol: the opener sets Editor::ColorTarget (what the colour is for) and
 // Editor::PickedColor (the colour to start with) and shows a new picker; the
 // picker returns nothing. When the author confirms, it writes PickedColor and
-// applies it itself: ColorTarget 0 and up through the main window's
-// ApplyPickedColorToMenu (1 text colour, 2 shadow colour, 3 menu colour),
-// -2 and -3 through the designer's hooks (PickerTarget.h); other negative
+// applies it itself through the hooks its opener hands it (PickerTarget.h):
+// ColorTarget 0 and up the main window's (1 text colour, 2 shadow colour,
+// 3 menu colour), -2 and -3 the designer's; other negative
 // targets change nothing. The picker closes and frees itself after a choice,
 // OK, Cancel, or when it loses the focus (then nothing is applied).
 #pragma once
@@ -89,7 +89,7 @@ public:
     // Builds the picker (Form_Load) from PickedColor, CustomColors and
     // GradientSaturation; `parent` is the window it belongs to (the main
     // window or the designer). Not shown yet.
-    explicit ColorPicker(QWidget* parent, const DesignerTarget& designer = {});
+    explicit ColorPicker(QWidget* parent, const PickerTarget& hooks = {});
     ~ColorPicker() override;
 
     // Places the top-left corner at the screen point (kept on the screen)
@@ -165,7 +165,7 @@ private:
     void SizeToPanel();
     void ProcessMessages();
 
-    DesignerTarget designer_;
+    PickerTarget hooks_;
     quint32 previewColor_ = 0;
     bool closing_ = false;
     bool applied_ = false;
@@ -175,10 +175,10 @@ private:
 // ColorTarget and PickedColor, creates the picker as a pop-up of asking's
 // window and shows it at PointUnder(asking). Returns it (it frees itself).
 ColorPicker* OpenColorPicker(QWidget* asking, qint32 target, quint32 colorValue,
-                             const DesignerTarget& designer = {});
+                             const PickerTarget& hooks = {});
 // Shows a new picker for the ColorTarget and PickedColor already set, its
 // top-left corner at the screen point topLeft; what Editor::ShowColorPicker
 // holds in a running editor.
-ColorPicker* ShowColorPickerAt(QWidget* owner, const QPoint& topLeft, const DesignerTarget& designer = {});
+ColorPicker* ShowColorPickerAt(QWidget* owner, const QPoint& topLeft, const PickerTarget& hooks = {});
 
 } // namespace Editor

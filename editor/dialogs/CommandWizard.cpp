@@ -6,7 +6,8 @@
 #include "editor/dialogs/HelpViewer.h"
 
 #include "editor/dialogs/AutorunWizard.h"
-#include "editor/window/MainWindow.h"
+#include "editor/shared/Controls.h"
+#include "editor/shared/EditorState.h"
 #include "menudoc/FontMap.h"
 #include "menudoc/Utils.h"
 #include "platform/FileDialog.h"
@@ -268,7 +269,8 @@ int numberOf(const QObject* control) {
 
 } // namespace
 
-CommandWizard::CommandWizard(MainWindow& editor) : QDialog(&editor), editor_(editor) {
+CommandWizard::CommandWizard(QWidget& editor, const CommandFields& fields)
+    : QDialog(&editor), fields_(fields) {
     setObjectName(QStringLiteral("CommandWizard"));
     setWindowTitle(QStringLiteral("Button Command Wizard"));
     setFont(FontMap::MakeFont(QStringLiteral("Tahoma"), 8, false, false, false));
@@ -379,7 +381,7 @@ CommandWizard::CommandWizard(MainWindow& editor) : QDialog(&editor), editor_(edi
     // The disc folder: an earlier choice of this run, else where the menu and
     // its autorun program live.
     DiscFolder = !ChosenDiscFolder.isEmpty()    ? ChosenDiscFolder
-                 : !editor.Doc.Folder.isEmpty() ? editor.Doc.Folder
+                 : !fields.MenuFolder.isEmpty() ? fields.MenuFolder
                                                 : Editor::LastMenuDir;
     while (DiscFolder.size() > 1 && (DiscFolder.endsWith(u'/') || DiscFolder.endsWith(QDir::separator())))
         DiscFolder.chop(1);
@@ -460,10 +462,10 @@ void CommandWizard::Command2_Click(QObject* Sender) {
 
     // The exit button needs nothing more.
     if (WizardAction == ExitButton) {
-        editor_.Edit4->setText(QString());
-        editor_.Edit3->setText(QString());
-        editor_.CheckBox4->setChecked(false);
-        editor_.CheckBox3->setChecked(true);
+        fields_.Command->setText(QString());
+        fields_.Argument->setText(QString());
+        fields_.Minimise->setChecked(false);
+        fields_.Exit->setChecked(true);
         accept();
         return;
     }
@@ -527,11 +529,11 @@ void CommandWizard::ShowStep() {
 }
 
 void CommandWizard::Finish() {
-    editor_.Edit4->setText(CommandString(CurrentChoices()));
+    fields_.Command->setText(CommandString(CurrentChoices()));
     // The menu action; the editor's handlers store each change.
-    editor_.CheckBox4->setChecked(Option2001->isChecked());
-    editor_.CheckBox3->setChecked(Option2002->isChecked());
-    editor_.CheckBox8->setChecked(Check1->isChecked());
+    fields_.Minimise->setChecked(Option2001->isChecked());
+    fields_.Exit->setChecked(Option2002->isChecked());
+    fields_.Maximise->setChecked(Check1->isChecked());
     // Let the editor show its fields before the note.
     QPointer<CommandWizard> self(this);
     for (int i = 0; i < 2; ++i) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -584,7 +586,7 @@ void CommandWizard::Button1Click() {
     if (WizardAction == GoToMenu) {
         request.filter = QStringLiteral("Quorlin Studio Menu (*.qmf)|*.QMF");
         request.title = QStringLiteral("Open Target Menu");
-        request.initialDir = editor_.Doc.Folder.isEmpty() ? Editor::LastMenuDir : editor_.Doc.Folder;
+        request.initialDir = fields_.MenuFolder.isEmpty() ? Editor::LastMenuDir : fields_.MenuFolder;
     } else if (WizardAction == StartApplication) {
         // Programs here carry no suffix of their own.
         request.filter = Autorun::ExeSuffix.isEmpty() ? QStringLiteral("Applications (*)|*")
@@ -607,7 +609,7 @@ void CommandWizard::Button1Click() {
         // the autorun program packs the menus of the open menu's folder.
         const QFileInfo info(*chosen);
         Text1->setText(info.fileName());
-        const QString menuFolder = editor_.Doc.Folder;
+        const QString menuFolder = fields_.MenuFolder;
         const auto real = [](const QString& f) {
             const QString c = QFileInfo(f).canonicalFilePath();
             return QDir::cleanPath(c.isEmpty() ? f : c);

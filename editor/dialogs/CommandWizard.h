@@ -21,7 +21,6 @@
 #include <QString>
 #include <array>
 
-class MainWindow;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -110,11 +109,23 @@ inline QString ChosenDiscFolder;
 
 } // namespace WizardCommand
 
+// What the wizard fills in: the open menu's folder (empty for a menu never
+// saved) and the Button Properties fields of the main window, whose change
+// handlers store what it puts there.
+struct CommandFields {
+    QString MenuFolder;
+    QLineEdit* Command = nullptr;  // Edit4
+    QLineEdit* Argument = nullptr; // Edit3
+    QCheckBox* Exit = nullptr;     // CheckBox3, exit the menu
+    QCheckBox* Minimise = nullptr; // CheckBox4, minimise the menu
+    QCheckBox* Maximise = nullptr; // CheckBox8, maximise the opened window
+};
+
 class CommandWizard : public QDialog {
     Q_OBJECT
 public:
     // Builds the wizard over the editor window on page 0 with action 0.
-    explicit CommandWizard(MainWindow& editor);
+    CommandWizard(QWidget& editor, const CommandFields& fields);
 
     // ---- State --------------------------------------------------------------
     qint32 WizardAction = 0; // 0..9, the chosen action
@@ -160,5 +171,5 @@ private:
     void ShowDiscFolder();
     void SetTarget(const QString& chosen);
 
-    MainWindow& editor_;
+    CommandFields fields_;
 };

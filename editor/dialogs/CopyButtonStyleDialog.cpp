@@ -1,7 +1,6 @@
 #include "editor/dialogs/CopyButtonStyleDialog.h"
 #include "editor/dialogs/HelpViewer.h"
-
-#include "editor/window/MainWindow.h"
+#include "editor/shared/EditorState.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -18,7 +17,8 @@ const char* const kStyleNames[] = {"Professional",    "Classic Gamer",    "Neo-T
 
 } // namespace
 
-CopyButtonStyleDialog::CopyButtonStyleDialog(MainWindow& owner) : QDialog(&owner), owner_(owner) {
+CopyButtonStyleDialog::CopyButtonStyleDialog(QWidget& owner, std::function<bool(int builtInId)> copy)
+    : QDialog(&owner), copy_(std::move(copy)) {
     setObjectName(QStringLiteral("frmCopyCustom"));
     setWindowTitle(QStringLiteral("Custom Button Style"));
     setModal(true);
@@ -74,7 +74,7 @@ void CopyButtonStyleDialog::FormCreate() {
 void CopyButtonStyleDialog::Command3000Click() {
     const int index = ComboBox1->currentIndex();
     // The photo "My Background" needed was not chosen: nothing was copied.
-    if (!owner_.CopyButtonStyleToMyBackground(index)) {
+    if (!copy_ || !copy_(index)) {
         reject();
         return;
     }

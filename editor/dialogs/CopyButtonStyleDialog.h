@@ -4,8 +4,8 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
-class MainWindow;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -13,8 +13,10 @@ class QPushButton;
 class CopyButtonStyleDialog : public QDialog {
     Q_OBJECT
 public:
-    // Modal, centred on the main window; the list opens on CopyStyleIndex.
-    explicit CopyButtonStyleDialog(MainWindow& owner);
+    // Modal, centred on the main window `owner`; the list opens on
+    // CopyStyleIndex. `copy` copies the buttons of the built-in style with
+    // the id given into "My Background"; false when nothing was copied.
+    CopyButtonStyleDialog(QWidget& owner, std::function<bool(int builtInId)> copy);
 
     // OK: copies the chosen style's buttons into "My Background" (switching
     // the main window to it first), remembers the choice and closes.
@@ -26,5 +28,5 @@ public:
 
 private:
     void FormCreate();
-    MainWindow& owner_;
+    std::function<bool(int builtInId)> copy_;
 };

@@ -4,6 +4,8 @@
 #include "menudoc/MenuModel.h"
 #include "menudoc/Utils.h"
 
+#include <QFileInfo>
+
 namespace SaveFlow {
 
 bool MayDiscardChanges(bool modified, const QString& name, const std::function<Result()>& save) {
@@ -27,6 +29,13 @@ bool MaySaveLossy(const QStringList& textsOutsideCodePage) {
             QStringLiteral("\r\rSave anyway? Choose Cancel to change them first."),
         Utils::mtWarning, Utils::mbYes | Utils::mbCancel, Utils::AppTitle);
     return answer == Utils::mrYes;
+}
+
+bool MayReplace(const QString& chosen, const QString& final) {
+    if (final == chosen || !QFileInfo::exists(final)) return true;
+    return Utils::ShowMessageDlg(QStringLiteral("File exists, do you wish to overwrite it?"),
+                                 Utils::mtConfirmation, Utils::mbYesNoCancel,
+                                 Utils::AppTitle) == Utils::mrYes;
 }
 
 bool ParseFontSize(const QString& typed, qint32& size) {

@@ -28,6 +28,12 @@ bool MayDiscardChanges(bool modified, const QString& name, const std::function<R
 // write; true at once when the list is empty.
 bool MaySaveLossy(const QStringList& textsOutsideCodePage);
 
+// The overwrite question for a name the editor derived from the one chosen
+// in a save dialog (an extension added): the dialog asked about `chosen`
+// only. When `final` differs and names an existing file, asks "File exists,
+// do you wish to overwrite it?"; true to go on (Yes, or nothing to ask).
+bool MayReplace(const QString& chosen, const QString& final);
+
 // A font size the author typed in a text bar's size box: a whole number of
 // points from kMinFontSize to kMaxFontSize (surrounding blanks allowed).
 bool ParseFontSize(const QString& typed, qint32& size);

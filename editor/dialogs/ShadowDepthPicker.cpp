@@ -2,7 +2,7 @@
 #include "editor/dialogs/ShadowDepthPicker.h"
 
 #include "editor/dialogs/ColorPicker.h"
-#include "editor/window/MainWindow.h"
+#include "editor/shared/EditorState.h"
 #include "menudoc/FontMap.h"
 
 #include <QApplication>
@@ -32,8 +32,8 @@ QFrame* MakeShape(QWidget* parent, const QString& name, const QRect& bounds, QPa
 
 } // namespace
 
-ShadowDepthPicker::ShadowDepthPicker(QWidget* parent, const DesignerTarget& designer)
-    : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint), designer_(designer) {
+ShadowDepthPicker::ShadowDepthPicker(QWidget* parent, const PickerTarget& hooks)
+    : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint), hooks_(hooks) {
     setObjectName(QStringLiteral("ShadowDepthPicker"));
     setWindowTitle(QStringLiteral("Shadow Depth"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -91,13 +91,7 @@ ShadowDepthPicker::ShadowDepthPicker(QWidget* parent, const DesignerTarget& desi
 
     // FormCreate: frame the current depth.
     qint32 d = -1;
-    if (ColorTarget == -4) {
-        if (designer_.ShadowDepth && designer_.Alive()) d = designer_.ShadowDepth();
-    } else if (Form1) {
-        const qint32 sel = Form1->Doc.Selection;
-        d = sel == -1 ? Form1->Doc.TitleShadowDepth
-                      : (sel == 0 ? Form1->Doc.TextShadowDepth : Form1->Doc.ButtonShadowDepth);
-    }
+    if (hooks_.ShadowDepth && hooks_.Alive()) d = hooks_.ShadowDepth();
     if (d == 0)
         SetSelBox(Labels[6]);
     else if (d >= 1 && d <= 5)
@@ -137,40 +131,8 @@ void ShadowDepthPicker::ApplyDepth(QLabel* label) {
     // the picker: nothing of it is used after the apply unless it lives.
     QPointer<ShadowDepthPicker> self(this);
     const int D = DepthOfLabel(label);
-    const DesignerTarget designer = designer_;
-    if (ColorTarget == -4) {
-        if (designer.SetShadowDepth && designer.Alive()) designer.SetShadowDepth(D);
-    } else if (MainWindow* w = Form1) {
-        const qint32 sel = w->Doc.Selection;
-        qint32& depth = sel == -1  ? w->Doc.TitleShadowDepth
-                        : sel == 0 ? w->Doc.TextShadowDepth
-                                   : w->Doc.ButtonShadowDepth;
-        // A new depth is a change of the menu like any other of the text bar:
-        // one undo step before it, which marks the menu modified. The depth
-        // it had is chosen again without either.
-        if (depth == D) {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            if (self) CloseAndFree();
-            return;
-        }
-        w->UndoMake();
-        if (sel == -1) {
-            w->Doc.TitleShadowDepth = D;
-        } else if (sel == 0) {
-            w->Doc.TextShadowDepth = D;
-            if (D == 0) {
-                w->lblMenuTxtShd->hide();
-            } else {
-                w->lblMenuTxtShd->setGeometry(w->lblMenuText->geometry().translated(D, D));
-                w->lblMenuTxtShd->show();
-                w->lblMenuTxtShd->stackUnder(w->lblMenuText);
-            }
-        } else {
-            w->Doc.ButtonShadowDepth = D;
-        }
-        // The accessory text's shadow is a live label: no render for it.
-        if (sel != 0) w->CreateSkin();
-    }
+    const PickerTarget hooks = hooks_;
+    if (hooks.SetShadowDepth && hooks.Alive()) hooks.SetShadowDepth(D);
     if (!self) return;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (self) CloseAndFree();
@@ -211,9 +173,9 @@ void ShadowDepthPicker::CloseAndFree() {
     close();
 }
 
-ShadowDepthPicker* OpenShadowDepthPicker(QWidget* asking, qint32 target, const DesignerTarget& designer) {
+ShadowDepthPicker* OpenShadowDepthPicker(QWidget* asking, qint32 target, const PickerTarget& hooks) {
     ColorTarget = target;
-    auto* picker = new ShadowDepthPicker(asking->window(), designer);
+    auto* picker = new ShadowDepthPicker(asking->window(), hooks);
     picker->ShowAt(PointUnder(asking));
     return picker;
 }

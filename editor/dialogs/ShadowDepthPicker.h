@@ -4,10 +4,11 @@
 // depth, applies the depth the author clicks and closes itself; it also
 // closes, changing nothing, when it loses the focus.
 //
-// Target: Editor::ColorTarget as its opener set it: -4 the button style
-// designer (through its DesignerTarget hooks); any other value the main
-// window's selected element (title, accessory text or the button captions).
-// The picker takes no undo step and does not mark anything modified.
+// Target: the hooks its opener hands it (PickerTarget.h) give the depth it
+// marks and take the depth chosen: the button style designer's (ColorTarget
+// -4) or the main window's selected element (title, accessory text or the
+// button captions). The picker itself takes no undo step and does not mark
+// anything modified.
 #pragma once
 
 #include "editor/dialogs/PickerTarget.h"
@@ -24,7 +25,7 @@ class ShadowDepthPicker : public QWidget {
 public:
     // FormCreate: builds the window and frames the current depth. `parent`
     // is the window it belongs to. Not shown yet.
-    explicit ShadowDepthPicker(QWidget* parent, const DesignerTarget& designer = {});
+    explicit ShadowDepthPicker(QWidget* parent, const PickerTarget& hooks = {});
     ~ShadowDepthPicker() override;
 
     // Places the top-left corner at the screen point (kept on the screen)
@@ -49,7 +50,7 @@ protected:
 
 private:
     void CloseAndFree();
-    DesignerTarget designer_;
+    PickerTarget hooks_;
     QLabel* pressed_ = nullptr;
     bool closing_ = false;
 };
@@ -58,6 +59,6 @@ private:
 // window): sets ColorTarget, creates the picker as a pop-up of asking's
 // window and shows it at PointUnder(asking) (ColorPicker.h). Returns it (it
 // frees itself).
-ShadowDepthPicker* OpenShadowDepthPicker(QWidget* asking, qint32 target, const DesignerTarget& designer = {});
+ShadowDepthPicker* OpenShadowDepthPicker(QWidget* asking, qint32 target, const PickerTarget& hooks = {});
 
 } // namespace Editor

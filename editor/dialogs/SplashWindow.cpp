@@ -1,9 +1,9 @@
-// The splash and About box of the editor (see SplashWindow.h), and the main
-// window's routines that show them.
+// The splash and About box of the editor (see SplashWindow.h); the main
+// window shows them (DialogCommands.cpp).
 #include "editor/dialogs/SplashWindow.h"
 #include "editor/dialogs/HelpViewer.h"
 
-#include "editor/window/MainWindow.h"
+#include "editor/shared/EditorState.h"
 #include "menudoc/RecordStream.h"
 #include "platform/ModalDialog.h"
 

@@ -1,9 +1,9 @@
-// The first-use tip window (see TipWindow.h) and the main window's part of the
-// tips: ShowFirstUseTip and "Reset First Use Tips".
+// The first-use tip window (see TipWindow.h); the main window shows it
+// (DialogCommands.cpp).
 #include "editor/dialogs/TipWindow.h"
 
 #include "editor/dialogs/HelpViewer.h"
-#include "editor/window/MainWindow.h"
+#include "editor/shared/EditorState.h"
 #include "menudoc/Utils.h"
 #include "platform/ModalDialog.h"
 #include "platform/WindowKinds.h"

@@ -225,7 +225,7 @@ void MainWindow::CopyButtonStyle1Click() {
     // again with it takes none of its own.
     int result = 0;
     {
-        CopyButtonStyleDialog dialog(*this);
+        CopyButtonStyleDialog dialog(*this, [this](int id) { return CopyButtonStyleToMyBackground(id); });
         result = dialog.exec();
     }
     if (result != QDialog::Accepted) return;

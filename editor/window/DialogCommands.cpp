@@ -13,8 +13,12 @@
 
 using namespace Editor;
 
+CommandFields MainWindow::ButtonCommandFields() {
+    return CommandFields{Doc.Folder, Edit4, Edit3, CheckBox3, CheckBox4, CheckBox8};
+}
+
 void MainWindow::ShowCommandWizard() {
-    auto* wizard = new CommandWizard(*this);
+    auto* wizard = new CommandWizard(*this, ButtonCommandFields());
     wizard->setAttribute(Qt::WA_DeleteOnClose); // exec() deletes it on the way out
     wizard->exec();
 }

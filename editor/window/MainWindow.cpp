@@ -13,9 +13,9 @@
 #include "editor/render/CoreGraphics.h"
 #include "editor/dialogs/FontList.h"
 #include "editor/dialogs/HelpViewer.h"
-#include "editor/window/Icons.h"
+#include "editor/shared/Icons.h"
 #include "editor/window/Palettes.h"
-#include "editor/window/WidgetMakers.h"
+#include "editor/shared/WidgetMakers.h"
 #include "menudoc/FontMap.h"
 #include "menudoc/Utils.h"
 
@@ -83,16 +83,7 @@ void ResetEditorGlobals() {
     BoxHeight = 360;
     CurrentTip = 0;
     ShowColorPicker = nullptr;
-}
-
-QString MemoText(const QPlainTextEdit* memo) {
-    return memo->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-}
-
-void SetMemoText(QPlainTextEdit* memo, const QString& text) {
-    QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    memo->setPlainText(t);
+    ShowTip = nullptr;
 }
 
 } // namespace Editor
@@ -812,7 +803,16 @@ void MainWindow::FormCreate() {
     EditorBusy = 1;
     Form1 = this;
     // Button style designer: what "Add New..." and Tools > "Custom Button Style..." open.
-    Editor::ShowButtonDesigner = &Editor::OpenButtonStyleDesigner;
+    Editor::ShowButtonDesigner = [](MainWindow& owner, const QString& fileToOpen) {
+        Editor::DesignerHooks hooks;
+        hooks.Glyph = [&owner](int index) { return owner.ImageList1[size_t(index)]; };
+        hooks.SetBoxColor = [&owner](quint32 colour, qint32 which) { owner.SetBoxColor(colour, which); };
+        Editor::OpenButtonStyleDesigner(owner, hooks, fileToOpen);
+    };
+    // The first-use tips the smaller windows show (the colour lab, the designer).
+    Editor::ShowTip = [](int n) {
+        if (Form1) Form1->ShowFirstUseTip(n);
+    };
     Editor::ShowHelpTopic = [](QWidget* owner, const QString& topic) { Help::ShowHelpTopic(topic, owner); };
 
     // Control arrays (MenuNameItems, PositionOptions and the palette arrays

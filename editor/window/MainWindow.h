@@ -23,11 +23,13 @@
 #pragma once
 
 #include "editor/dialogs/FontBoxes.h"
+#include "editor/dialogs/PickerTarget.h"
 #include "editor/dialogs/PictureChoice.h"
 #include "editor/dialogs/SaveFlow.h"
 #include "editor/render/SkinText.h"
 #include "editor/render/Styles.h"
-#include "editor/window/MainWindowControls.h"
+#include "editor/shared/Controls.h"
+#include "editor/shared/EditorState.h"
 #include "menudoc/BmpArray.h"
 #include "menudoc/MenuModel.h"
 #include "menudoc/SafeFile.h"
@@ -60,38 +62,16 @@ class QToolBar;
 class QToolButton;
 
 class AnimationPreview;
+struct CommandFields;
 class MainWindow;
 
 namespace Editor {
 
-// ---- Editor-wide globals ----------------------------------------------------
-// Set once each where noted; ResetEditorGlobals gives them their start values.
+// ---- The main window's globals (MainWindow.cpp) --------------------------------
+// Set once each where noted; ResetEditorGlobals gives them and the editor-wide
+// state (editor/shared/EditorState.h) their start values.
 
-inline MainWindow* Form1 = nullptr;       // the one main window
-inline std::array<qint32, 6> PalHeight{}; // [1..5] open height of each palette
-inline std::array<qint32, 6> PalState{};  // [1..5] 1 palette open, 0 closed
-inline QString LastMenuDir;               // folder whose menus are listed; Open/Save As go there
-inline std::array<QString, 20> MenuPaths; // full paths behind the menu-list items
-inline bool FastScaling = true;           // low-quality (nearest neighbour) photo scaling
-inline qint32 EditorBusy = 0;             // 1 while starting, resetting or reading a menu
-
-// Shared by the editor's dialogs.
-inline qint32 ColorTarget = 0;                // what the colour/shadow pickers apply to
-inline quint32 PickedColor = 0;               // colour passed to and from the picker (colour value)
-inline std::array<qint32, 21> TipDismissed{}; // [0..20] 1 = first-use tip dismissed
-inline qint32 GradientSaturation = 100;       // colour picker gradient position
-inline std::array<quint32, 7> CustomColors{}; // colour picker custom colours
-inline QString MenuFileName;                  // name of the menu being opened or saved
-inline bool SplashDone = false;               // the start-up splash has closed
-inline qint32 CopyStyleIndex = 0;             // last choice of the button style copy dialog
-inline qint32 DlgResult = 0;                  // result passed back by the editor's dialogs
-inline QString SecondFolder;                  // settings-file values carried but not used
-inline bool StoredFlag = true;
-inline qint32 BoxLeft = 0;
-inline qint32 BoxTop = 0;
-inline qint32 BoxWidth = 640;
-inline qint32 BoxHeight = 360;
-inline qint32 CurrentTip = 0; // the first-use tip being shown
+inline MainWindow* Form1 = nullptr; // the one main window
 // Opens the colour picker window without waiting, its top-left corner at the
 // screen point topLeft, for the ColorTarget and PickedColor already set; the
 // picker applies its choice itself. Installed when the text tool bar is
@@ -99,7 +79,8 @@ inline qint32 CurrentTip = 0; // the first-use tip being shown
 // installed nothing opens.
 inline std::function<void(MainWindow* owner, const QPoint& topLeft)> ShowColorPicker;
 
-// Gives every global above its start value (a fresh editor run; tests).
+// Gives every global above and the editor-wide state their start values (a
+// fresh editor run; tests).
 void ResetEditorGlobals();
 
 // ---- Settings file (SettingsFile.cpp) ----------------------------------------
@@ -121,23 +102,14 @@ bool ReadSettingsFile(const QString& path, quint8& onePaletteAtATime);
 // The file's text: the 43 lines, each ended by CR LF, then one empty line.
 QByteArray SettingsText(quint8 onePaletteAtATime);
 
+// ---- Menu file names (MenuFileIO.cpp) -------------------------------------------
 // The Save As name rule: a chosen path that does not end in exactly ".qmf"
 // loses its file name's first "." and what follows (a dot in a folder name
 // stays), then gets ".qmf": "menu" and "menu.txt" give "menu.qmf", and so does
 // "menu.QMF"; "test.old.qmf" stays. Both "\\" and "/" separate folders.
 QString SaveAsFileName(const QString& chosen);
 
-// The overwrite question for a name the editor derived from the one chosen
-// in a save dialog (an extension added): the dialog asked about `chosen`
-// only. When `final` differs and names an existing file, asks "File exists,
-// do you wish to overwrite it?"; true to go on (Yes, or nothing to ask).
-bool MayReplace(const QString& chosen, const QString& final);
-
-// Text of a memo with its lines joined by CR LF, as the menu keeps it.
-QString MemoText(const QPlainTextEdit* memo);
-// Fills a memo from a text whose lines are separated by CR LF (or LF).
-void SetMemoText(QPlainTextEdit* memo, const QString& text);
-
+// ---- Style list positions ----------------------------------------------------
 // The three fonts, title position and animation of one Menu Style list
 // position (the style's "labels": font name, size, style and alignment; the
 // title label's Left and Top; the animation label's Caption).
@@ -349,7 +321,7 @@ public:
     QTimer* Timer1 = nullptr; // redraw countdown, 100 ms
     QTimer* Timer3 = nullptr; // deferred start-up, 10 ms one-shot
 
-    // ---- Operations of the window ------------------------------------------------
+    // ---- Window creation, start-up and close (MainWindow.cpp) -------------------------------
     // Window creation: control arrays, slot pictures, lists, defaults,
     // settings, custom button styles; arms Timer3. Leaves EditorBusy 1.
     void FormCreate();
@@ -364,13 +336,20 @@ public:
     bool FormCloseQuery();
     // Settings, pictures, undo files.
     void FormClose();
+    // Lets pending paint, timer and posted events run; the author's input
+    // waits until the running handler has returned.
+    static void ProcessMessages();
+    // The command-line menu argument given at creation.
+    QString MenuArgument;
+    // Moves and shrinks the window, when it is in its normal state, so that
+    // it lies with its frame inside the work area of its screen.
+    void FitFrameIntoWorkArea();
 
+    // ---- Style choice and rendering (StyleSelection.cpp) ------------------------------------
     // Applies the style at the Menu Style list's position (nineteen steps).
     void ComboBox1Select();
     // Selects the title unless the style is "My Background".
     void imgTitleSelClick();
-
-    // ---- Renderer side ---------------------------------------------------------------
     // One full render of the menu from the document and the controls; nothing
     // while EditorBusy is set. A render asked for while one runs (from a
     // message pumped inside it) runs once more right after it.
@@ -393,7 +372,7 @@ public:
     // Rebuilds MaskArray from the style's mask with the two box visibilities.
     void FadeMask();
 
-    // ---- Undo and redo (UndoHistory.cpp) ----------------------------------------------
+    // ---- Undo and redo (UndoHistory.cpp) ----------------------------------------------------
     // Snapshots are menu files without pictures named UD001.und.. (undo) and
     // RD001.und.. (redo) in this editor's own private folder (UndoFolder), so
     // two editors running at once keep their histories apart.
@@ -413,15 +392,6 @@ public:
     // snapshot is loaded and dropped, and no redo step is kept. False (nothing
     // done) at depth 0, while a file loads or while an undo step runs.
     bool UndoRevert();
-    // The menu's stored values as one comparable block: every value a save
-    // writes except the pictures and what the renderer derives from the
-    // others (records 45 to 51, the shortcuts, the buttons' places).
-    QByteArray StoredState() const;
-    // Takes the current state as the one last saved or opened.
-    void MarkSaved();
-    // Modified follows the rule "what would be saved differs from what was
-    // last saved or opened" (after an undo or redo step).
-    void CompareWithSaved();
     // One undo step for typing in a text field (title, default text, caption,
     // command, argument, description), taken before the keystroke is
     // applied: the first change after the author entered the field, or after
@@ -442,8 +412,12 @@ public:
     static void RemoveLeftoverUndoFolders();
     SafeFile::Hold UndoHold;                // held while the folder is this editor's
     std::unique_ptr<QTemporaryDir> UndoDir; // the private snapshot folder; removed with the window
+    // Records that entering `control` took its step; before a later change
+    // of the control, takes a step unless that is still the newest.
+    void NoteEntered(const QObject* control);
+    void StepUnlessEntered(const QObject* control);
 
-    // ---- Layout, display position and photo options (LayoutOptions.cpp) --------------
+    // ---- Layout, display position and photo options (LayoutOptions.cpp) ---------------------
     // Connects the size, gap and visibility bars, the four check boxes, the
     // eleven position buttons, the menu colour panels and "High Quality Photo
     // Scaling"; once, from FormCreate.
@@ -458,10 +432,6 @@ public:
     void ScrollBar7Change();
     // One undo step when a bar takes the focus, before it moves (ScrollBar3Enter
     // serves ScrollBar3, ScrollBar6 and ScrollBar7).
-    // Records that entering `control` took its step; before a later change
-    // of the control, takes a step unless that is still the newest.
-    void NoteEntered(const QObject* control);
-    void StepUnlessEntered(const QObject* control);
     void ScrollBar1Enter();
     void ScrollBar2Enter();
     void ScrollBar3Enter();
@@ -490,15 +460,9 @@ public:
     // (it is TickedBox), the snapshot is taken with the earlier tick.
     void UndoMakeBeforeTick(QCheckBox* box);
 
-    // ---- Routines of other parts of the editor used by the above ---------------------
+    // ---- New menu and the photo (DocumentCommands.cpp) --------------------------------------
     // The new-menu template.
     void NewMenu();
-    // Fills the Button Properties fields from the selection.
-    void ShowButtonProps();
-    // Places the selection frame around the selected element and shows it.
-    void SetSelectionBox();
-    // "Add New Button".
-    void ToolButton35Click();
     // "Set Background Image..." (Open Photo).
     void Button1Click();
     // Decodes a photo file into a 32-bit picture; false (picture untouched)
@@ -513,12 +477,19 @@ public:
     bool KeptPhoto(const QString& path, QImage& photo) const;
     // Only the photo in use stays kept (a menu opened: no history before it).
     void KeepOnlyPhotoInUse();
+
+    // ---- Button list editing, selection and property edits (ButtonEditing.cpp) --------------
+    // Fills the Button Properties fields from the selection.
+    void ShowButtonProps();
+    // Places the selection frame around the selected element and shows it.
+    void SetSelectionBox();
+    // "Add New Button".
+    void ToolButton35Click();
     // Title edit: restarts the redraw countdown.
     void Edit1Change();
     // Default text edit: the accessory text labels follow it; restarts the
     // redraw countdown.
     void Memo1Change();
-    // ---- Button list editing, selection and property edits (ButtonEditing.cpp) ----
     // Connects the controls, menu items and tool buttons of the button list,
     // the selection and the property fields to their handlers; once, from
     // the constructor.
@@ -564,7 +535,7 @@ public:
     void Button2Click();
     void Label27Click();
 
-    // ---- Animation preview (AnimationPreview.cpp) -----------------------------------
+    // ---- Animation preview (AnimationCommands.cpp) ------------------------------------------
     // Creates the preview and connects the Button Animation list, "Animate
     // buttons now" and the surface's "Animate Buttons"; once, from FormCreate.
     void ConnectAnimationPreview();
@@ -582,7 +553,7 @@ public:
     void AnimateButtons1Click();
     AnimationPreview* Preview = nullptr;
 
-    // ---- Help menu, web links and About (HelpMenu.cpp, SplashWindow.cpp) -------------
+    // ---- Help menu and web links (HelpMenu.cpp) ---------------------------------------------
     // Connects the Help menu, the Help tool button and its drop-down, and
     // "Reset First Use Tips"; once, from FormCreate.
     void ConnectHelpCommands();
@@ -590,11 +561,22 @@ public:
     void ShowHelpTopic(const QString& page); // the help viewer at a topic
     void OpenWebPage(const char* path);      // a page of the product's site
     void ToolButton28Click();                // the drop-down below the Help button
-    void AboutQuorlinStudio1Click();         // the splash as a modal About box
-    // ---- First-use tips (TipWindow.cpp) ---------------------------------------------
-    void ResetFirstUseTips1Click();
 
-    // ---- Property palettes (Palettes.cpp) -------------------------------------------
+    // ---- The smaller windows: command wizard, splash and About, first-use tips (DialogCommands.cpp) ---
+    void AboutQuorlinStudio1Click(); // the splash as a modal About box
+    void ResetFirstUseTips1Click();
+    void ShowSplash();              // start-up splash, shown without waiting
+    void SetSplashInterval(int ms); // start the splash's closing timer
+    void ShowFirstUseTip(int n);    // first-use tips
+    void ShowCommandWizard();       // button command wizard, modal
+    // The splash window while it is up (null once it is gone or when none was
+    // made); the start-up stops waiting for SplashDone when it disappears.
+    QPointer<QWidget> Splash;
+    // The fields of the Button Properties palette the command wizard fills,
+    // with the open menu's folder.
+    CommandFields ButtonCommandFields();
+
+    // ---- Property palettes (Palettes.cpp) ---------------------------------------------------
     // Opens palette N (1..5) when it is closed.
     void OpenPalette(int N);
     // Connects the palettes' open/close glyphs (imgPalBtn001..005), the View
@@ -614,7 +596,7 @@ public:
     void FormMouseWheelDown();
     void FormMouseWheelUp();
 
-    // ---- Text tool bar and colour application (TextToolbar.cpp) ------------------
+    // ---- Text tool bar and colour application (TextToolbar.cpp) -----------------------------
     // The tool bar glyphs by index (16 x 16, 32-bit): 10 and 35 carry the text
     // and shadow colour bars, 27 the font availability icon, 28/29/39 its
     // templates, 43 and 44 the designer's colour glyphs.
@@ -643,6 +625,13 @@ public:
     void ToolButton51Click(); // text colour picker (also PopupMenu4)
     void ToolButton61Click(); // shadow colour picker (also PopupMenu1)
     void ToolButton62Click(); // shadow depth picker (also PopupMenu2)
+    // The hooks through which the colour and shadow depth pickers apply a
+    // choice to this window (ApplyPickedColorToMenu with an undo step, the
+    // selected element's shadow depth), guarded by the window.
+    Editor::PickerTarget MenuPickerTarget();
+    // The selected element's shadow depth becomes D (0..5): one undo step
+    // first and a render, nothing when it already has that depth.
+    void SetSelectionShadowDepth(qint32 D);
     void ToolButton53Click(); // bold
     void ToolButton54Click(); // italic
     void ToolButton55Click(); // underline
@@ -660,27 +649,29 @@ public:
     // button and the window's close take no focus from the box), so what the
     // box shows is what is asked about and saved.
     void CommitTypedFormats();
-    // Makes TextBoxes on ToolBar3, acting on the selected element (TextToolbar.cpp).
+    // Makes TextBoxes on ToolBar3, acting on the selected element.
     Editor::FontBoxes* MakeTextBoxes();
+    void SetToolbarFormats(Editor::FontLabel* source); // load the text tool bar from a carrier
+    void CheckFontBox();                               // font availability icon
 
-    // Named where the start-up, the style application or the close needs them.
-    void INILoad();                 // settings file: read (SettingsFile.cpp)
-    void INISave();                 // settings file: write (SettingsFile.cpp)
-    void LoadCustomButtons();       // custom button styles of "buttons" (ButtonStyleList.cpp)
-    void GetStyles();               // style files of "styles" (StyleFiles.cpp)
-    void GetMenus();                // the File menu's menu list (MenuFileIO.cpp)
-    void ShowSplash();              // start-up splash, shown without waiting (SplashWindow.cpp)
-    void SetSplashInterval(int ms); // start the splash's closing timer (SplashWindow.cpp)
-    void ShowFirstUseTip(int n);    // first-use tips (TipWindow.cpp)
-    void ComboBox2Select();         // apply the Button Style list's item (ButtonStyleList.cpp)
-    void ButtonStyleChosen();       // the author chose in the Button Style list: one undo step, then ComboBox2Select
-    void
-    SetToolbarFormats(Editor::FontLabel* source); // load the text tool bar from a carrier (TextToolbar.cpp)
-    void CheckFontBox();                          // font availability icon (TextToolbar.cpp)
-    void ToolButton3Click();                      // Save (MenuFileIO.cpp)
-    void SaveAs1Click();                          // Save As (MenuFileIO.cpp)
-    void ShowCommandWizard();                     // button command wizard, modal
-    // Reads a menu file into the window and renders it (MenuFileIO.cpp).
+    // ---- Settings file (SettingsFile.cpp) ---------------------------------------------------
+    void INILoad(); // settings file: read
+    void INISave(); // settings file: write
+
+    // ---- Menu files, document commands and the menu list (MenuFileIO.cpp) -------------------
+    // The menu's stored values as one comparable block: every value a save
+    // writes except the pictures and what the renderer derives from the
+    // others (records 45 to 51, the shortcuts, the buttons' places).
+    QByteArray StoredState() const;
+    // Takes the current state as the one last saved or opened.
+    void MarkSaved();
+    // Modified follows the rule "what would be saved differs from what was
+    // last saved or opened" (after an undo or redo step).
+    void CompareWithSaved();
+    void GetMenus();         // the File menu's menu list
+    void ToolButton3Click(); // Save
+    void SaveAs1Click();     // Save As
+    // Reads a menu file into the window and renders it.
     // Returns false when nothing was read (missing or unreadable file, or
     // another opening under way), leaving the caller to build a new menu
     // instead; true also after a style file was imported (a new menu then).
@@ -701,13 +692,8 @@ public:
     // when the file was written; false when the stream could not be opened
     // (a declined question) or a write failed (the old file stays whole). An
     // exception closes the stream, dropping what was written, and passes on.
-    // Lets pending paint, timer and posted events run; the author's input
-    // waits until the running handler has returned.
-    static void ProcessMessages();
     bool BinMenuSave(quint8 mode, bool askOverwrite, const QString& fileName, const QString& folder,
                      bool quiet, bool noPictures);
-
-    // ---- Document commands and menu list (MenuFileIO.cpp) -----------------------
     // Connects New, Open, Save, Save As, Create Autorun Program, the menu list and
     // Exit (menu items, tool buttons, pop-up items); once, from FormCreate.
     void ConnectFileCommands();
@@ -731,16 +717,22 @@ public:
     // Renders a pending redraw countdown at once, so that what is saved or
     // built shows the texts as typed.
     void FlushRedraw();
-    // Loads one style file into the next free Menu Style list position
-    // (18..30). False when the file cannot be read ("Style file could not be
-    // read." shown) or the list is full (nothing shown; no position beyond 30).
-    bool OpenStyle(const QString& FilePath);
     // BinMenuOpen's import of a style file (record 1 read as `signature`,
     // the stream still open): adds it to the Menu Style list, offers to keep
     // it in "styles", shows its note, and always ends in a new menu.
     void ImportStyleFile(const QString& signature, const QString& fileName, const QString& folder);
 
-    // ---- Button Style list and custom button styles (ButtonStyleList.cpp) ---------
+    // ---- Style files (StyleFiles.cpp) -------------------------------------------------------
+    void GetStyles(); // style files of "styles"
+    // Loads one style file into the next free Menu Style list position
+    // (18..30). False when the file cannot be read ("Style file could not be
+    // read." shown) or the list is full (nothing shown; no position beyond 30).
+    bool OpenStyle(const QString& FilePath);
+
+    // ---- Button Style list and custom button styles (ButtonStyleList.cpp) -------------------
+    void LoadCustomButtons(); // custom button styles of "buttons"
+    void ComboBox2Select();   // apply the Button Style list's item
+    void ButtonStyleChosen(); // the author chose in the Button Style list: one undo step, then ComboBox2Select
     // Connects the Button Style list and Tools > "Custom Button Style..." and
     // "Copy Button Style..."; once, from FormCreate.
     void ConnectButtonStyleCommands();
@@ -762,21 +754,13 @@ public:
     // has none, the photo is chosen first; false (nothing changed) when none is.
     bool CopyButtonStyleToMyBackground(int builtInId);
 
-    // The splash window while it is up (null once it is gone or when none was
-    // made); the start-up stops waiting for SplashDone when it disappears.
-    QPointer<QWidget> Splash;
-    // The command-line menu argument given at creation.
-    QString MenuArgument;
-
-    // Moves and shrinks the window, when it is in its normal state, so that
-    // it lies with its frame inside the work area of its screen.
-    void FitFrameIntoWorkArea();
-
 protected:
+    // ---- Window events (MainWindow.cpp) -----------------------------------------------------
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
+    // ---- Building the controls (MainWindow.cpp) ---------------------------------------------
     void BuildMenus();
     void BuildToolBars();
     void BuildPalettes();
@@ -788,7 +772,8 @@ private:
     void FitPalettesToTheirCaptions();
     void BuildSurface();
     void BuildStyleTable();
-    void ApplyStyleToDocument(int p);
+
+    // ---- Style application and rendering (StyleSelection.cpp) -------------------------------
     void ResetFontColours();
     void PrepareTemplate();
 

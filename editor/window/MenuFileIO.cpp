@@ -176,12 +176,6 @@ QString SaveAsFileName(const QString& chosen) {
     return name + QStringLiteral(".qmf");
 }
 
-bool MayReplace(const QString& chosen, const QString& final) {
-    if (final == chosen || !QFileInfo::exists(final)) return true;
-    return ShowMessageDlg(QStringLiteral("File exists, do you wish to overwrite it?"), Utils::mtConfirmation,
-                          Utils::mbYesNoCancel, AppTitle) == Utils::mrYes;
-}
-
 } // namespace Editor
 
 // ============================================================================
@@ -798,7 +792,7 @@ void MainWindow::ImportStyleFile(const QString& signature, const QString& fileNa
             // A style file of that name already there is replaced only when
             // the author says so.
             if (QFileInfo(target).absoluteFilePath() != QFileInfo(full).absoluteFilePath() &&
-                MayReplace(full, target)) {
+                SaveFlow::MayReplace(full, target)) {
                 // Written beside the kept one and put in its place only when
                 // whole: a full disc keeps the style already there.
                 QString why;
@@ -922,7 +916,7 @@ MainWindow::SaveResult MainWindow::SaveMenuAs() {
     // The dialog asked about the name it was given; a name the rule
     // changed into that of an existing file is asked about here.
     MenuFileName = SaveAsFileName(*chosen);
-    if (!MayReplace(*chosen, MenuFileName)) {
+    if (!SaveFlow::MayReplace(*chosen, MenuFileName)) {
         SaveCancelled = 1;
         return SaveResult::Cancelled;
     }

@@ -81,7 +81,9 @@ void MainWindow::ConnectTextToolbar() {
 
     FontList::FillPopularityList(ListBox1);
     // The colour picker that the tool bar and the menu colour controls open.
-    ShowColorPicker = [](MainWindow* owner, const QPoint& topLeft) { ShowColorPickerAt(owner, topLeft); };
+    ShowColorPicker = [](MainWindow* owner, const QPoint& topLeft) {
+        ShowColorPickerAt(owner, topLeft, owner->MenuPickerTarget());
+    };
 
     connect(ToolButton37, &QToolButton::clicked, this, [this] { ToolButton37Click(); });
     connect(ToolButton53, &QToolButton::clicked, this, [this] { ToolButton53Click(); });
@@ -328,7 +330,45 @@ void MainWindow::ToolButton61Click() {
 }
 
 void MainWindow::ToolButton62Click() {
-    OpenShadowDepthPicker(ToolButton62, 2);
+    OpenShadowDepthPicker(ToolButton62, 2, MenuPickerTarget());
+}
+
+Editor::PickerTarget MainWindow::MenuPickerTarget() {
+    Editor::PickerTarget target;
+    target.ApplyColor = [this](qint32 which) { ApplyPickedColorToMenu(which, true); };
+    target.ShadowDepth = [this] {
+        const qint32 sel = Doc.Selection;
+        return sel == -1 ? Doc.TitleShadowDepth : (sel == 0 ? Doc.TextShadowDepth : Doc.ButtonShadowDepth);
+    };
+    target.SetShadowDepth = [this](qint32 depth) { SetSelectionShadowDepth(depth); };
+    target.GuardWith(this);
+    return target;
+}
+
+void MainWindow::SetSelectionShadowDepth(qint32 D) {
+    const qint32 sel = Doc.Selection;
+    qint32& depth = sel == -1 ? Doc.TitleShadowDepth : sel == 0 ? Doc.TextShadowDepth : Doc.ButtonShadowDepth;
+    // A new depth is a change of the menu like any other of the text bar:
+    // one undo step before it, which marks the menu modified. The depth
+    // it had is chosen again without either.
+    if (depth == D) return;
+    UndoMake();
+    if (sel == -1) {
+        Doc.TitleShadowDepth = D;
+    } else if (sel == 0) {
+        Doc.TextShadowDepth = D;
+        if (D == 0) {
+            lblMenuTxtShd->hide();
+        } else {
+            lblMenuTxtShd->setGeometry(lblMenuText->geometry().translated(D, D));
+            lblMenuTxtShd->show();
+            lblMenuTxtShd->stackUnder(lblMenuText);
+        }
+    } else {
+        Doc.ButtonShadowDepth = D;
+    }
+    // The accessory text's shadow is a live label: no render for it.
+    if (sel != 0) CreateSkin();
 }
 
 void MainWindow::ApplyPickedColorToMenu(qint32 Target, bool MakeUndo) {

@@ -113,10 +113,10 @@ TEST_F(WindowManager, HelpStandsAboveTheModalWindowThatAskedForIt) {
              return std::unique_ptr<QDialog>(std::move(tip));
          }},
         {"button style designer", [&f] { return std::unique_ptr<QDialog>(new ButtonStyleDesigner(&f)); }},
-        {"command wizard", [&f] { return std::unique_ptr<QDialog>(new CommandWizard(f)); }},
+        {"command wizard", [&f] { return std::unique_ptr<QDialog>(new CommandWizard(f, f.ButtonCommandFields())); }},
         {"autorun wizard",
          [&f, this] { return std::unique_ptr<QDialog>(new AutorunWizard(&f, QStringLiteral("menu.qmf"), dir())); }},
-        {"Copy Button Style", [&f] { return std::unique_ptr<QDialog>(new CopyButtonStyleDialog(f)); }},
+        {"Copy Button Style", [&f] { return std::unique_ptr<QDialog>(new CopyButtonStyleDialog(f, nullptr)); }},
         {"About box",
          [&f] {
              auto about = std::make_unique<SplashWindow>(&f);
@@ -165,7 +165,7 @@ TEST_F(WindowManager, HelpOpenedBeforeAModalWindowStaysUsable) {
         v = Help::OpenViewer();
         return v && v->isVisible() && Managed(v);
     })) << "no help viewer";
-    CommandWizard wizard(f);
+    CommandWizard wizard(f, f.ButtonCommandFields());
     RunModal(wizard, [&] {
         ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &wizard; }));
         ASSERT_TRUE(Xdo({QStringLiteral("windowactivate"), QString::number(v->winId())}));
@@ -230,7 +230,7 @@ TEST_F(WindowManager, FixedWindowsAnnounceTheirKind) {
         std::function<QWidget*()> make;
     } cases[] = {
         {"button style designer", "_NET_WM_WINDOW_TYPE_DIALOG", [&f] { return new ButtonStyleDesigner(&f); }},
-        {"command wizard", "_NET_WM_WINDOW_TYPE_DIALOG", [&f] { return new CommandWizard(f); }},
+        {"command wizard", "_NET_WM_WINDOW_TYPE_DIALOG", [&f] { return new CommandWizard(f, f.ButtonCommandFields()); }},
         {"first-use tip", "_NET_WM_WINDOW_TYPE_TOOLBAR", [&f] { return new TipWindow(&f); }},
         {"player's About box", "_NET_WM_WINDOW_TYPE_DIALOG", [] { return new AboutBox(QPixmap()); }},
         {"player's search window", "_NET_WM_WINDOW_TYPE_TOOLBAR", [] { return new SearchWindow(); }},

@@ -126,7 +126,7 @@ inline void WhileCopyDialogShows(const std::function<void(CopyButtonStyleDialog&
 // picker is gone when this returns.
 inline void PickShadowDepth(MainWindow& f, int selection, int label) {
     f.Doc.Selection = selection;
-    QPointer<Editor::ShadowDepthPicker> p = Editor::OpenShadowDepthPicker(f.ToolButton62, 2);
+    QPointer<Editor::ShadowDepthPicker> p = Editor::OpenShadowDepthPicker(f.ToolButton62, 2, f.MenuPickerTarget());
     QLabel* l = p->Labels[size_t(label)];
     QTest::mouseClick(l, Qt::LeftButton, {}, l->rect().center());
     for (int i = 0; i < 3; ++i) {

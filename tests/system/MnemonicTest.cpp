@@ -117,8 +117,8 @@ TEST_F(Mnemonics, NoTwoControlsOfAWindowShareALetter) {
          nullptr},
         {"help viewer", [] { return std::unique_ptr<QWidget>(new HelpViewer); }, nullptr},
         {"button style designer", [&f] { return std::unique_ptr<QWidget>(new ButtonStyleDesigner(&f)); }, nullptr},
-        {"Copy Button Style", [&f] { return std::unique_ptr<QWidget>(new CopyButtonStyleDialog(f)); }, nullptr},
-        {"command wizard", [&f] { return std::unique_ptr<QWidget>(new CommandWizard(f)); },
+        {"Copy Button Style", [&f] { return std::unique_ptr<QWidget>(new CopyButtonStyleDialog(f, nullptr)); }, nullptr},
+        {"command wizard", [&f] { return std::unique_ptr<QWidget>(new CommandWizard(f, f.ButtonCommandFields())); },
          [](QWidget& w) {
              auto& c = static_cast<CommandWizard&>(w);
              return Pages{c.Frame1, c.Frame2, c.Frame3, c.Frame4, c.Frame5};

@@ -2,7 +2,7 @@
 // for every font of the built-in styles, the editor's text label and the
 // player's, given the same text, font record and bounds, break the text into
 // the same lines and cover the same pixels.
-#include "editor/window/MainWindowControls.h"
+#include "editor/shared/Controls.h"
 #include "editor/render/Styles.h"
 #include "menudoc/FontMap.h"
 #include "player/MenuWindow.h"

@@ -97,7 +97,7 @@ protected:
         MainWindow& f = *form;
         f.Doc.Selection = -1;
         f.lblTitle->SetColor(colour);
-        return OpenColorPicker(f.ToolButton51, 1, colour);
+        return OpenColorPicker(f.ToolButton51, 1, colour, f.MenuPickerTarget());
     }
     static void Settle() {
         for (int i = 0; i < 3; ++i) {
@@ -171,7 +171,7 @@ TEST_F(ColorPickerTest, SwatchClickInCollapsedPickerAppliesAndCloses) {
 
     // For the designer (-2 and -3) the hooks take the colour.
     std::vector<std::pair<char, quint32>> got;
-    DesignerTarget d;
+    PickerTarget d;
     d.SetTextColor = [&](quint32 c) { got.push_back({'t', c}); };
     d.SetShadowColor = [&](quint32 c) { got.push_back({'s', c}); };
     p = OpenColorPicker(f.ToolButton51, -2, 0, d);
@@ -225,7 +225,7 @@ TEST_F(ColorPickerTest, OkOnAnUnchangedColourKeepsItExactly) {
             const int depth = f.Doc.UndoDepth;
             const int renders = f.RenderCount;
             const quint32 title = f.lblTitle->Color();
-            QPointer<ColorPicker> p = OpenColorPicker(t.opener, t.target, colour);
+            QPointer<ColorPicker> p = OpenColorPicker(t.opener, t.target, colour, f.MenuPickerTarget());
             Click(p->Command1);
             EXPECT_EQ(p->EditsColor(), colour) << what;
             Click(p->Command3000);
@@ -253,7 +253,7 @@ TEST_F(ColorPickerTest, OkOnAnUnchangedColourKeepsItExactly) {
     f.lblTitle->SetColor(FixedSwatchColors()[7]);
     f.Modified = 0;
     const int depth = f.Doc.UndoDepth;
-    QPointer<ColorPicker> p = OpenColorPicker(f.ToolButton51, 1, FixedSwatchColors()[7]);
+    QPointer<ColorPicker> p = OpenColorPicker(f.ToolButton51, 1, FixedSwatchColors()[7], f.MenuPickerTarget());
     Click(p->shpArray[8]);
     Settle();
     EXPECT_FALSE(p);
@@ -266,7 +266,7 @@ TEST_F(ColorPickerTest, TargetThatFreesThePickerWhileApplying) {
     GradientSaturation = 100;
     quint32 got = 0;
     QPointer<ColorPicker> p;
-    DesignerTarget d;
+    PickerTarget d;
     // The target opens something that ends the picker before the apply returns.
     d.SetTextColor = [&](quint32 c) {
         got = c;

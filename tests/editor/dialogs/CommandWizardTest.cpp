@@ -61,7 +61,7 @@ protected:
     MainWindow& f() { return *form; }
     // A wizard shown without waiting, as the modal one behaves.
     CommandWizard& Open() {
-        wiz = std::make_unique<CommandWizard>(f());
+        wiz = std::make_unique<CommandWizard>(f(), f().ButtonCommandFields());
         wiz->show();
         return *wiz;
     }
@@ -497,7 +497,9 @@ TEST_F(CommandWizardTest, BrowseStoresPathsOnTheDisc) {
     EXPECT_EQ(dialogs.asked.back().filter, "Quorlin Studio Menu (*.qmf)|*.QMF");
     EXPECT_EQ(wiz->Text1->text(), "Products.qmf");
     EXPECT_FALSE(wiz->Label4008->isVisible());
+    wiz.reset();
     f().Doc.Folder = disc + S;
+    toTarget(GoToMenu);
     dialogs.answer(path("Products.qmf"));
     Click(wiz->Button1);
     EXPECT_TRUE(wiz->Label4008->isVisible());

@@ -53,7 +53,7 @@ TEST_F(ShadowDepthPickerTest, FramesTheCurrentDepth) {
                           Case{1, 7, start}, Case{-1, -1, start}}) {
         f.Doc.Selection = c.selection;
         DepthField(f, c.selection) = c.depth;
-        QPointer<ShadowDepthPicker> p = OpenShadowDepthPicker(f.ToolButton62, 2);
+        QPointer<ShadowDepthPicker> p = OpenShadowDepthPicker(f.ToolButton62, 2, f.MenuPickerTarget());
         EXPECT_EQ(p->Shape1->geometry(), c.box) << c.selection << " " << c.depth;
         EXPECT_EQ(p->Bevel2->geometry(), c.box == start ? QRect(4, 4, 141, 21) : c.box.adjusted(-1, -1, 1, 1))
             << c.selection << " " << c.depth;
@@ -83,7 +83,7 @@ TEST_F(ShadowDepthPickerTest, AppliesTheChosenDepthAsAnUndoableChange) {
         f.Modified = 0;
         const int undo = f.Doc.UndoDepth;
         const int renders = f.RenderCount;
-        QPointer<ShadowDepthPicker> p = OpenShadowDepthPicker(f.ToolButton62, 2);
+        QPointer<ShadowDepthPicker> p = OpenShadowDepthPicker(f.ToolButton62, 2, f.MenuPickerTarget());
         Choose(p, c.label);
         Settle();
         EXPECT_FALSE(p) << "closes itself";
@@ -108,7 +108,7 @@ TEST_F(ShadowDepthPickerTest, AppliesTheChosenDepthAsAnUndoableChange) {
 TEST_F(ShadowDepthPickerTest, ServesTheDesignerThenTheMainWindowAgain) {
     MainWindow& f = Start();
     qint32 designerDepth = 1;
-    DesignerTarget d;
+    PickerTarget d;
     d.ShadowDepth = [&] { return designerDepth; };
     d.SetShadowDepth = [&](qint32 v) { designerDepth = v; };
     f.Doc.Selection = 1;
@@ -147,7 +147,7 @@ TEST_F(ShadowDepthPickerTest, ClickOutsideClosesAndChangesNothing) {
     MainWindow& f = Start();
     f.Doc.Selection = 1;
     f.Doc.ButtonShadowDepth = 3;
-    QPointer<ShadowDepthPicker> p = OpenShadowDepthPicker(f.ToolButton62, 2);
+    QPointer<ShadowDepthPicker> p = OpenShadowDepthPicker(f.ToolButton62, 2, f.MenuPickerTarget());
     QTest::mouseClick(p, Qt::LeftButton, {}, QPoint(300, -20));
     Settle();
     EXPECT_FALSE(p);

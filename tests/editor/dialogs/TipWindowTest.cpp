@@ -123,7 +123,7 @@ TEST_F(TipsTest, TextsNameNoWindowsPlaces) {
         texts += t.Label1->text();
     }
     form = std::make_unique<MainWindow>();
-    CommandWizard wizard(*form);
+    CommandWizard wizard(*form, form->ButtonCommandFields());
     for (QAbstractButton* b : wizard.findChildren<QAbstractButton*>()) texts += b->text();
     EXPECT_TRUE(texts.contains(QStringLiteral("Open a folder in the file manager.")));
     for (const QString& text : texts)

@@ -176,11 +176,11 @@ TEST_F(HelpTest, F1OpensHelpInEveryWindow) {
          },
          "sorv6vxq"},
         {"button style designer", [&f]() -> QWidget* { return new ButtonStyleDesigner(&f); }, "sorv6vxq"},
-        {"command wizard", [&f]() -> QWidget* { return new CommandWizard(f); }, "sorv7c32"},
+        {"command wizard", [&f]() -> QWidget* { return new CommandWizard(f, f.ButtonCommandFields()); }, "sorv7c32"},
         {"autorun wizard",
          [&f, this]() -> QWidget* { return new AutorunWizard(&f, QStringLiteral("menu.qmf"), dir()); },
          "sorv4351"},
-        {"Copy Button Style", [&f]() -> QWidget* { return new CopyButtonStyleDialog(f); }, "sorv4704"},
+        {"Copy Button Style", [&f]() -> QWidget* { return new CopyButtonStyleDialog(f, nullptr); }, "sorv4704"},
         {"About box",
          [&f]() -> QWidget* {
              auto* about = new SplashWindow(&f);

@@ -1,10 +1,11 @@
-// The small control kinds the editor's main window is built from where Qt has
+// The small control kinds the editor's windows are built from where Qt has
 // no direct equal: a picture control that holds a 32-bit picture and reports
 // clicks, presses and moves; a label that carries a menu font (name, size,
 // styles, colour value, alignment) as the renderer and the menu file read it;
-// a colour panel whose colour is a colour value; and the dotted, inverting
-// selection frame. They hold state and draw it; what a click means is left to
-// the window's handlers.
+// a colour panel whose colour is a colour value; the dotted, inverting
+// selection frame; and the text of a multi-line field as the menu keeps it.
+// They hold state and draw it; what a click means is left to the handlers of
+// the window that uses them.
 #pragma once
 
 #include "menudoc/MenuModel.h"
@@ -13,6 +14,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QWidget>
+
+class QPlainTextEdit;
 
 namespace Editor {
 
@@ -128,5 +131,10 @@ protected:
 QColor QColorOfValue(quint32 colorValue);
 // Colour value of a Qt colour.
 quint32 ValueOfQColor(const QColor& color);
+
+// Text of a memo with its lines joined by CR LF, as the menu keeps it.
+QString MemoText(const QPlainTextEdit* memo);
+// Fills a memo from a text whose lines are separated by CR LF (or LF).
+void SetMemoText(QPlainTextEdit* memo, const QString& text);
 
 } // namespace Editor

@@ -1,5 +1,5 @@
 // The editor's glyphs (see Icons.h).
-#include "editor/window/Icons.h"
+#include "editor/shared/Icons.h"
 
 #include <QFile>
 

@@ -1,10 +1,11 @@
-// Control kinds of the editor's main window; see MainWindowControls.h.
-#include "editor/window/MainWindowControls.h"
+// Control kinds of the editor's windows; see Controls.h.
+#include "editor/shared/Controls.h"
 
 #include "editor/render/SkinText.h"
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 
 namespace Editor {
 
@@ -167,6 +168,16 @@ void SelectionShape::paintEvent(QPaintEvent*) {
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
     p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+QString MemoText(const QPlainTextEdit* memo) {
+    return memo->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+}
+
+void SetMemoText(QPlainTextEdit* memo, const QString& text) {
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    memo->setPlainText(t);
 }
 
 } // namespace Editor
