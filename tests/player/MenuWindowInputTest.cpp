@@ -351,7 +351,7 @@ TEST_F(Input, TitleMarqueeScrollsInCaptionAndTaskBar) {
     EXPECT_EQ(win->Timer4->interval(), 160);
 
     // The first tick comes from the window's own timer.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return win->windowTitle() != "Menu"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return win->windowTitle() != "Menu"; }, TestSupport::kHangMs));
     win->Timer4->stop();
     QStringList seen{win->windowTitle()};
     // The caption is the task-bar text here; Qt's display name, which would
@@ -402,7 +402,7 @@ TEST_F(Input, DigitsFocusAndAcceleratorLettersClick) {
         {"Alt and the letter click",
          [&] {
              key(Qt::Key_S, Qt::AltModifier);
-             EXPECT_TRUE(QTest::qWaitFor([&] { return !shell.requests.empty(); }, 5000));
+             EXPECT_TRUE(QTest::qWaitFor([&] { return !shell.requests.empty(); }, TestSupport::kHangMs));
          },
          1,
          3,

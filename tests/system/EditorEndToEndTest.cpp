@@ -171,7 +171,7 @@ TEST_F(EditorToPlayerOnX, AutorunProgramShowsTheEditorsMenu) {
     QRect where;
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 20000 && program.state() == QProcess::Running) {
+    while (t.elapsed() < TestSupport::kHangMs && program.state() == QProcess::Running) {
         if (const xcb_window_t w = findWindow(c, screen->root, "End To End"))
             if (const std::optional<QRect> g = geometry(c, w)) where = *g;
         if (where.size() == expected.size()) {

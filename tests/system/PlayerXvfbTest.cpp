@@ -83,7 +83,7 @@ TEST_F(PlayerOnX, MenuShowsBorderlessAtTheCentreWithItsStoredPictures) {
     int differing = -1;
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 20000 && player.state() == QProcess::Running) {
+    while (t.elapsed() < TestSupport::kHangMs && player.state() == QProcess::Running) {
         const QImage shot = grabScreen(c, screen);
         ASSERT_FALSE(shot.isNull()) << "the screen could not be read";
         differing = differingPixels(shot.copy(at), expected);

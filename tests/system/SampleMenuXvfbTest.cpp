@@ -56,7 +56,7 @@ TEST_F(SampleMenuOnX, TheInstalledSampleMenuShowsItsMenu) {
     int colours = 0;
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 20000 && sample.state() == QProcess::Running) {
+    while (t.elapsed() < TestSupport::kHangMs && sample.state() == QProcess::Running) {
         if (!w) w = findWindow(c, screen->root, "Quorlin Studio Sample Menu");
         if (w) g = geometry(c, w);
         if (g && !g->isEmpty()) {
