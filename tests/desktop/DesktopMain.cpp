@@ -2,7 +2,8 @@
 // (Xvfb, 1280 x 800 at 96 dpi) and a window manager (openbox) are started on a
 // display no other server uses, and the application runs on them through Qt's
 // xcb platform. Where either program or the xcb headers are missing, every
-// test skips and says why. Listing the tests starts nothing.
+// test skips and says why; where one is there but does not come up, every
+// test fails and names it. Listing the tests starts nothing.
 #include "platform/Application.h"
 #include "tests/desktop/DesktopSupport.h"
 #include "tests/system/XvfbSupport.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -24,9 +26,14 @@
 namespace DesktopTest {
 
 QString g_skipReason = QStringLiteral("the desktop was not started");
+QString g_startFailure;
 
 QString SkipReason() {
     return g_skipReason;
+}
+
+QString StartFailure() {
+    return g_startFailure;
 }
 
 } // namespace DesktopTest
@@ -59,6 +66,20 @@ pid_t Spawn(const std::vector<std::string>& args) {
     return pid;
 }
 
+#ifdef QS_HAVE_XCB
+// Whether the program `pid` still runs; once it has ended, says how in
+// `ended` and clears `pid` (the process is gone, its number may be reused).
+bool Running(pid_t& pid, QString& ended) {
+    int status = 0;
+    if (pid <= 0) return false;
+    if (waitpid(pid, &status, WNOHANG) != pid) return true;
+    ended = WIFEXITED(status) ? QStringLiteral("it ended with status %1").arg(WEXITSTATUS(status))
+                              : QStringLiteral("it was ended by signal %1").arg(WTERMSIG(status));
+    pid = 0;
+    return false;
+}
+#endif
+
 void Stop(pid_t pid) {
     if (pid <= 0) return;
     kill(pid, SIGTERM);
@@ -79,8 +100,9 @@ public:
         if (!scratch_.isEmpty()) QDir(scratch_).removeRecursively();
     }
 
-    // Starts both and points the application at them; on failure leaves the
-    // reason for the tests to skip with.
+    // Starts both and points the application at them. Where a program is
+    // missing, leaves the reason for the tests to skip with; where one does
+    // not come up, what did not start for the tests to fail with.
     void Start() {
 #ifndef QS_HAVE_XCB
         DesktopTest::g_skipReason = QString::fromLatin1(XvfbTest::kNoXcb);
@@ -100,16 +122,20 @@ public:
         }
         const int n = XvfbTest::freeDisplay();
         if (n < 0) {
-            DesktopTest::g_skipReason = QStringLiteral("no free X display number");
+            Fail(QStringLiteral("no free X display number for Xvfb"));
             return;
         }
         const std::string display = ":" + std::to_string(n);
         server_ = Spawn({xvfb.toStdString(), display, "-screen", "0", "1280x800x24", "-dpi", "96",
                          "-nolisten", "tcp", "-noreset"});
+        QString ended;
         xcb_connection_t* c =
-            server_ ? XvfbTest::connectWhenUp(QByteArray::fromStdString(display), 60000) : nullptr;
+            server_ ? XvfbTest::connectWhenUp(QByteArray::fromStdString(display), TestSupport::kHangMs,
+                                              [&] { return Running(server_, ended); })
+                    : nullptr;
         if (!c) {
-            DesktopTest::g_skipReason = QStringLiteral("Xvfb did not come up");
+            Fail(QStringLiteral("the X server %1 did not come up on %2%3")
+                     .arg(xvfb, QString::fromStdString(display), ended.isEmpty() ? QString() : ": " + ended));
             return;
         }
         const XvfbTest::Disconnect disconnect{c};
@@ -117,7 +143,7 @@ public:
         // scratch folder of their own.
         char folder[] = "/tmp/qs-desktop-XXXXXX";
         if (!mkdtemp(folder)) {
-            DesktopTest::g_skipReason = QStringLiteral("no scratch folder");
+            Fail(QStringLiteral("no scratch folder for the window manager could be made in /tmp"));
             return;
         }
         scratch_ = QString::fromLocal8Bit(folder);
@@ -131,11 +157,13 @@ public:
         wm_ = Spawn({openbox.toStdString(), "--sm-disable"});
         // The window manager is up once it takes new windows in.
         xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-        const bool up = wm_ && XvfbTest::waitUntilManaging(
-                                   c, screen->root, QString::fromStdString(display),
-                                   QStandardPaths::findExecutable(QStringLiteral("xdotool")), 60000);
+        const bool up =
+            wm_ && XvfbTest::waitUntilManaging(c, screen->root, QString::fromStdString(display),
+                                               QStandardPaths::findExecutable(QStringLiteral("xdotool")),
+                                               TestSupport::kHangMs, [&] { return Running(wm_, ended); });
         if (!up) {
-            DesktopTest::g_skipReason = QStringLiteral("openbox did not come up");
+            Fail(QStringLiteral("the window manager %1 did not come up on %2%3")
+                     .arg(openbox, QString::fromStdString(display), ended.isEmpty() ? QString() : ": " + ended));
             return;
         }
         setenv("QT_QPA_PLATFORM", "xcb", 1);
@@ -144,6 +172,11 @@ public:
     }
 
 private:
+    static void Fail(const QString& what) {
+        DesktopTest::g_startFailure = what;
+        DesktopTest::g_skipReason.clear();
+    }
+
     pid_t server_ = 0;
     pid_t wm_ = 0;
     QString scratch_;
@@ -156,12 +189,18 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) listing = listing || std::strncmp(argv[i], "--gtest_list_tests", 18) == 0;
     Desktop desktop;
     if (!listing) desktop.Start();
-    if (!DesktopTest::SkipReason().isEmpty()) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const bool up = DesktopTest::SkipReason().isEmpty() && DesktopTest::StartFailure().isEmpty();
+    if (!up) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     int rc = 0;
     {
         Platform::Application app(argc, argv);
         ::testing::InitGoogleTest(&argc, argv);
         rc = RUN_ALL_TESTS();
+    }
+    // The tests fail on it too; this holds where none was selected.
+    if (!DesktopTest::StartFailure().isEmpty()) {
+        std::fprintf(stderr, "The desktop did not start: %s\n", qPrintable(DesktopTest::StartFailure()));
+        rc = 1;
     }
     return rc;
 }

@@ -29,12 +29,6 @@ bool Xdo(const QStringList& arguments) {
     return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-bool ClickAt(QPoint at, int button) {
-    return Xdo({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
-                QStringLiteral("sleep"), QStringLiteral("0.2"), QStringLiteral("click"),
-                QString::number(button)});
-}
-
 #ifdef QS_HAVE_XCB
 
 namespace {
@@ -131,8 +125,48 @@ void Unmaximise(QWidget* window) {
     xcb_flush(Conn());
 }
 
+namespace {
+
+// Where the X server has the top-left corner of the window `w` (root coordinates).
+std::optional<QPoint> ServerOrigin(const QWidget* w) {
+    xcb_translate_coordinates_reply_t* t = xcb_translate_coordinates_reply(
+        Conn(), xcb_translate_coordinates(Conn(), xcb_window_t(w->winId()), Root(), 0, 0), nullptr);
+    if (!t) return std::nullopt;
+    const QPoint origin(t->dst_x, t->dst_y);
+    free(t);
+    return origin;
+}
+
+// Where the X server has the pointer (root coordinates).
+std::optional<QPoint> Pointer() {
+    xcb_query_pointer_reply_t* p = xcb_query_pointer_reply(Conn(), xcb_query_pointer(Conn(), Root()), nullptr);
+    if (!p) return std::nullopt;
+    const QPoint at(p->root_x, p->root_y);
+    free(p);
+    return at;
+}
+
+} // namespace
+
+bool ClickOn(const QWidget* widget, int button) {
+    // The window manager places a window after it has taken it in; the
+    // application learns of it a little later.
+    const QWidget* window = widget->window();
+    if (!WaitUntil([&] {
+            return XvfbTest::viewable(Conn(), xcb_window_t(window->winId())) &&
+                   ServerOrigin(window) == window->mapToGlobal(QPoint(0, 0));
+        }))
+        return false;
+    const QPoint at = widget->mapToGlobal(widget->rect().center());
+    if (!Xdo({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())})) return false;
+    return WaitUntil([&] { return Pointer() == at; }) && Xdo({QStringLiteral("click"), QString::number(button)});
+}
+
 #else
 
+bool ClickOn(const QWidget*, int) {
+    return false;
+}
 QStringList AtomNames(QWidget*, const char*) {
     return {};
 }

@@ -6,6 +6,8 @@
 // input that goes through the X server as a user's would (xdotool).
 #pragma once
 
+#include "tests/support/HangDeadline.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QRect>
@@ -17,12 +19,16 @@ class QWidget;
 
 namespace DesktopTest {
 
-// Empty when the X server and the window manager are up; else why not.
+// Empty when the X server and the window manager are up, or when one did
+// not come up; else which program the machine lacks.
 QString SkipReason();
+// Empty unless the X server or the window manager is installed but did not
+// come up: which one, and how it ended.
+QString StartFailure();
 
-// Processes events until `done` holds or `ms` milliseconds have passed;
-// returns whether it held.
-bool WaitUntil(const std::function<bool()>& done, int ms = 8000);
+// Processes events until `done` holds or `ms` milliseconds have passed
+// (by default only a hang reaches them); returns whether it held.
+bool WaitUntil(const std::function<bool()>& done, int ms = TestSupport::kHangMs);
 
 // The names of the atoms in a window's property (window type, state,
 // allowed actions).
@@ -45,7 +51,9 @@ void Unmaximise(QWidget* window);
 // Runs xdotool with these arguments (input through the X server's test
 // extension); returns whether it ran and succeeded.
 bool Xdo(const QStringList& arguments);
-// Moves the pointer to `at` (root coordinates) and clicks `button`.
-bool ClickAt(QPoint at, int button = 1);
+// Clicks `button` on the middle of `widget` through the X server: once its
+// window is on screen where the application has it, the pointer is moved
+// there, and the click follows when the server has the pointer there.
+bool ClickOn(const QWidget* widget, int button = 1);
 
 } // namespace DesktopTest

@@ -56,6 +56,7 @@ class WindowManager : public EditorTest::EditorWindowTest {
 protected:
     void SetUp() override {
         EditorWindowTest::SetUp();
+        ASSERT_TRUE(StartFailure().isEmpty()) << StartFailure().toStdString();
         if (!SkipReason().isEmpty()) GTEST_SKIP() << SkipReason().toStdString();
         if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
             GTEST_SKIP() << "xdotool is not installed (scripts/install-deps.sh installs it)";
@@ -141,9 +142,8 @@ TEST_F(WindowManager, HelpStandsAboveTheModalWindowThatAskedForIt) {
             v->ShowTopic(v->CurrentFile(), QStringLiteral("sorv6vxq"));
             QScrollBar* bar = v->Browser->verticalScrollBar();
             const int before = bar->value();
-            const QWidget* page = v->Browser->viewport();
-            ASSERT_TRUE(ClickAt(page->mapToGlobal(page->rect().center()), 5));
-            EXPECT_TRUE(WaitUntil([&] { return bar->value() > before; }, 4000))
+            ASSERT_TRUE(ClickOn(v->Browser->viewport(), 5));
+            EXPECT_TRUE(WaitUntil([&] { return bar->value() > before; }))
                 << c.window << ": the help viewer took no wheel step";
             v->close();
         });
@@ -177,9 +177,8 @@ TEST_F(WindowManager, HelpOpenedBeforeAModalWindowStaysUsable) {
         v->ShowTopic(v->CurrentFile(), QStringLiteral("sorv6vxq"));
         QScrollBar* bar = v->Browser->verticalScrollBar();
         const int before = bar->value();
-        const QWidget* page = v->Browser->viewport();
-        ASSERT_TRUE(ClickAt(page->mapToGlobal(page->rect().center()), 5));
-        EXPECT_TRUE(WaitUntil([&] { return bar->value() > before; }, 4000)) << "the help viewer took no wheel step";
+        ASSERT_TRUE(ClickOn(v->Browser->viewport(), 5));
+        EXPECT_TRUE(WaitUntil([&] { return bar->value() > before; })) << "the help viewer took no wheel step";
         EXPECT_TRUE(wizard.isVisible());
     });
 }
@@ -198,11 +197,11 @@ TEST_F(WindowManager, MessageStandsAboveTheSplashAndTakesTheMouse) {
     QTimer::singleShot(0, [&] {
         QMessageBox* shown = WaitForMessageBox();
         if (!shown) return;
-        above = WaitUntil([&] { return StackingPlace(shown) > StackingPlace(splash); }, 3000);
+        above = WaitUntil([&] { return StackingPlace(shown) > StackingPlace(splash); });
         QAbstractButton* ok = shown->buttons().value(0);
-        if (ok) clicked = ClickAt(ok->mapToGlobal(ok->rect().center()));
-        // Whatever the click did, the box does not stay open.
-        QTimer::singleShot(4000, shown, [shown] { shown->reject(); });
+        if (ok) clicked = ClickOn(ok);
+        // Whatever the click did, the box does not stay open past a hang.
+        QTimer::singleShot(TestSupport::kHangMs, shown, [shown] { shown->reject(); });
     });
     Platform::MessageRequest r;
     r.text = QStringLiteral("Style file could not be read.");

@@ -10,6 +10,7 @@
 #include "editor/window/MainWindow.h"
 #include "editor/dialogs/ShadowDepthPicker.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/HangDeadline.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -82,7 +83,7 @@ inline QByteArray CutPictureFile(const char* format) {
 
 // Shows the window (and, with `activate`, makes it the active window so keys
 // reach it) and processes events until its deferred start-up has ended:
-// Timer1 running is the start-up's last step, waited for 10 s at most.
+// Timer1 running is the start-up's last step, waited for until a hang.
 // Timer1 is then stopped, so nothing renders unless a test ticks it. Returns
 // whether the start-up ended; the caller states what that failure means.
 inline bool StartUp(MainWindow& f, bool activate = true) {
@@ -93,7 +94,7 @@ inline bool StartUp(MainWindow& f, bool activate = true) {
     }
     QElapsedTimer t;
     t.start();
-    while (!f.Timer1->isActive() && t.elapsed() < 10000)
+    while (!f.Timer1->isActive() && t.elapsed() < TestSupport::kHangMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     const bool started = f.Timer1->isActive();
     f.Timer1->stop(); // ticked by hand from here
@@ -101,8 +102,8 @@ inline bool StartUp(MainWindow& f, bool activate = true) {
 }
 
 // Runs `act` while the copy dialog is shown, once it appears. Another modal
-// window in its place is closed after 5 s (the test then fails on what it
-// expected) rather than left hanging.
+// window in its place is closed once only a hang would keep it (the test
+// then fails on what it expected) rather than left hanging.
 inline void WhileCopyDialogShows(const std::function<void(CopyButtonStyleDialog&)>& act) {
     auto* timer = new QTimer;
     QObject::connect(timer, &QTimer::timeout, [timer, act] {
@@ -112,7 +113,7 @@ inline void WhileCopyDialogShows(const std::function<void(CopyButtonStyleDialog&
             act(*d);
         }
     });
-    QTimer::singleShot(5000, timer, [timer] {
+    QTimer::singleShot(TestSupport::kHangMs, timer, [timer] {
         ADD_FAILURE() << "the copy dialog did not show";
         timer->stop();
         timer->deleteLater();

@@ -17,6 +17,7 @@
 #include "player/Sounds.h"
 #include "tests/player/PlayerTestSupport.h"
 #include "tests/player/PlayerWindowTest.h"
+#include "tests/support/HangDeadline.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -350,7 +351,7 @@ TEST_F(Input, TitleMarqueeScrollsInCaptionAndTaskBar) {
     EXPECT_EQ(win->Timer4->interval(), 160);
 
     // The first tick comes from the window's own timer.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return win->windowTitle() != "Menu"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return win->windowTitle() != "Menu"; }, TestSupport::kHangMs));
     win->Timer4->stop();
     QStringList seen{win->windowTitle()};
     // The caption is the task-bar text here; Qt's display name, which would
@@ -401,7 +402,7 @@ TEST_F(Input, DigitsFocusAndAcceleratorLettersClick) {
         {"Alt and the letter click",
          [&] {
              key(Qt::Key_S, Qt::AltModifier);
-             EXPECT_TRUE(QTest::qWaitFor([&] { return !shell.requests.empty(); }, 5000));
+             EXPECT_TRUE(QTest::qWaitFor([&] { return !shell.requests.empty(); }, TestSupport::kHangMs));
          },
          1,
          3,
@@ -555,7 +556,7 @@ TEST_F(Input, CloseDuringTheSearchEndsItAndStartsNothing) {
             }
         }
         EXPECT_TRUE(win->ExitAsked());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return win->ExitRequested; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return win->ExitRequested; }, TestSupport::kHangMs));
         QFile::remove(target);
     }
 }
@@ -1008,7 +1009,7 @@ TEST_F(Input, ExitAskedForBeforeTheMessageLoopIsKept) {
     QTest::mousePress(win->windowHandle(), Qt::LeftButton, {}, boxPicture->pos() + QPoint(12, 4));
     QTest::mouseRelease(win->windowHandle(), Qt::LeftButton, {}, boxPicture->pos() + QPoint(12, 4));
     ASSERT_TRUE(win->Timer2->isActive());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return win->ExitRequested; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return win->ExitRequested; }, TestSupport::kHangMs));
     EXPECT_FALSE(win->Timer2->isActive());
 
     // The Exit button, on a fresh window.
@@ -1017,7 +1018,7 @@ TEST_F(Input, ExitAskedForBeforeTheMessageLoopIsKept) {
     start({{"main.qmf", MenuBytes(menu)}});
     win->btnShortcut_Click(2);
     EXPECT_FALSE(win->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return win->ExitRequested; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return win->ExitRequested; }, TestSupport::kHangMs));
 }
 
 // Spill out: top down each button slides out from under the one before it,

@@ -3,6 +3,7 @@
 #include "setup/DesktopEntries.h"
 #include "platform/Shell.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/HangDeadline.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -109,7 +110,7 @@ TEST_F(DesktopEntriesValidate, TheDesktopsValidatorAcceptsOurEntries) {
     for (const char* name : {"app.desktop", "group.directory"}) {
         QProcess p;
         p.start(validator, {path(name)});
-        ASSERT_TRUE(p.waitForFinished(30000));
+        ASSERT_TRUE(p.waitForFinished(TestSupport::kHangMs));
         const QString out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
         EXPECT_EQ(p.exitCode(), 0) << name << out.toStdString();
         EXPECT_FALSE(out.contains("error:")) << name << out.toStdString();

@@ -6,6 +6,7 @@
 #include "setup/DesktopEntries.h"
 #include "setup/InstallLog.h"
 #include "tests/setup/PrivateHome.h"
+#include "tests/support/HangDeadline.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -33,7 +34,7 @@ QStringList LogLines(const QString& path) {
 QString RunTool(const QString& program, const QStringList& args, int* exitCode = nullptr) {
     QProcess p;
     p.start(program, args);
-    if (!p.waitForFinished(30000)) return {};
+    if (!p.waitForFinished(TestSupport::kHangMs)) return {};
     if (exitCode) *exitCode = p.exitCode();
     return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()).trimmed();
 }
@@ -309,13 +310,13 @@ public:
         QDir().mkpath(folder);
         QProcess p;
         p.start("mount", {"-t", "tmpfs", "-o", QString("size=") + size, "tmpfs", folder});
-        mounted_ = p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        mounted_ = p.waitForFinished(TestSupport::kHangMs) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
     ~SmallDisc() {
         if (!mounted_) return;
         QProcess p;
         p.start("umount", {folder_});
-        p.waitForFinished(10000);
+        p.waitForFinished(TestSupport::kHangMs);
     }
     bool mounted() const { return mounted_; }
 

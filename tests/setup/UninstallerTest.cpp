@@ -4,6 +4,7 @@
 #include "setup/DesktopEntries.h"
 #include "setup/InstallLog.h"
 #include "tests/setup/PrivateHome.h"
+#include "tests/support/HangDeadline.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -566,7 +567,7 @@ bool StoppedAfterEntry(int n, const std::function<void()>& step) {
         step();
         ::_exit(0);
     }
-    QDeadlineTimer deadline(60000);
+    QDeadlineTimer deadline(TestSupport::kHangMs);
     int status = 0;
     while (::waitpid(pid, &status, WNOHANG) == 0) {
         if (deadline.hasExpired()) {
@@ -634,7 +635,8 @@ namespace {
 // copy's uninstall leaves the home as it was.
 TEST_F(Uninstaller, TheBuiltSetupInstallsAndItsInstalledCopyRemovesAll) {
     const QString built = QStringLiteral(QS_BIN_DIR "/Quorlin Studio Software Setup");
-    if (!QFileInfo::exists(built)) GTEST_SKIP() << "the setup deliverable is not built";
+    // The build makes it before this test (test_setup depends on it).
+    ASSERT_TRUE(QFileInfo::exists(built)) << "the setup deliverable was not built";
     makeUsualHome();
     const QStringList before = Tree(home);
     InstallChoices c = choices();
@@ -652,7 +654,7 @@ TEST_F(Uninstaller, TheBuiltSetupInstallsAndItsInstalledCopyRemovesAll) {
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(validator, {groupFolder() + e});
-        ASSERT_TRUE(p.waitForFinished(30000));
+        ASSERT_TRUE(p.waitForFinished(TestSupport::kHangMs));
         EXPECT_EQ(p.exitCode(), 0) << e.toStdString();
         EXPECT_EQ(p.readAll().toStdString(), "") << e.toStdString() << ": no errors and no warnings";
     }

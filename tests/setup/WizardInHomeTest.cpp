@@ -6,6 +6,7 @@
 #include "setup/SetupPaths.h"
 #include "setup/SetupWizard.h"
 #include "tests/setup/PrivateHome.h"
+#include "tests/support/HangDeadline.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -370,7 +371,7 @@ TEST_F(WizardInHome, TwoInstallsUninstallingOneKeepsTheOthers) {
     if (!QStandardPaths::findExecutable("xdg-mime").isEmpty()) {
         QProcess p;
         p.start("xdg-mime", {"query", "default", "application/x-quorlin-studio-menu"});
-        ASSERT_TRUE(p.waitForFinished(30000));
+        ASSERT_TRUE(p.waitForFinished(TestSupport::kHangMs));
         EXPECT_EQ(p.readAllStandardOutput().trimmed(), "Quorlin Studio-Quorlin Studio Menu Editor.desktop");
     }
 
@@ -571,10 +572,10 @@ TEST_F(WizardInHome, ProgramsRunningFromTheFolderAreFound) {
     EXPECT_EQ(ProgramsRunningFrom(folder), QStringList());
     QProcess editor;
     editor.start(folder + "Quorlin Studio Menu Editor", {}); // waits for its input
-    ASSERT_TRUE(editor.waitForStarted(30000));
+    ASSERT_TRUE(editor.waitForStarted(TestSupport::kHangMs));
     EXPECT_EQ(ProgramsRunningFrom(folder), QStringList{"Quorlin Studio Menu Editor"});
     editor.closeWriteChannel();
-    ASSERT_TRUE(editor.waitForFinished(30000));
+    ASSERT_TRUE(editor.waitForFinished(TestSupport::kHangMs));
     EXPECT_EQ(ProgramsRunningFrom(folder), QStringList());
 }
 

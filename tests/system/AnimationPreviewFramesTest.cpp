@@ -13,6 +13,7 @@
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/player/PlayerTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/HangDeadline.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -123,7 +124,7 @@ TEST_F(PreviewAgainstPlayer, SameFramesForEveryAnimation) {
         f.ButtAni();
         QElapsedTimer t;
         t.start();
-        while (f.Preview->Running() && t.elapsed() < 20000)
+        while (f.Preview->Running() && t.elapsed() < TestSupport::kHangMs)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         ASSERT_FALSE(f.Preview->Running());
         previewed.Unwatch();

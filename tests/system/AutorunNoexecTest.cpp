@@ -6,6 +6,7 @@
 // the right to mount; without it the test is skipped.
 #include "editor/dialogs/AutorunWizard.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/HangDeadline.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,8 +25,8 @@ Outcome RunProgram(const QString& program, const QStringList& arguments) {
     QProcess p;
     p.start(program, arguments);
     Outcome r;
-    r.started = p.waitForStarted(10000);
-    if (r.started && p.waitForFinished(30000)) r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.started = p.waitForStarted(TestSupport::kHangMs);
+    if (r.started && p.waitForFinished(TestSupport::kHangMs)) r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     r.out = p.readAllStandardOutput().trimmed();
     return r;
 }
@@ -61,6 +62,9 @@ TEST_F(AutorunNoexec, OnlyACopyOrAnExecMountStartsTheMenu) {
     const Outcome mount = RunProgram(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"),
                                                            QStringLiteral("-o"), QStringLiteral("noexec,size=16m"),
                                                            QStringLiteral("tmpfs"), disc});
+    // A mount that refuses says the machine gives no right to mount; one that
+    // does not run to its end is a fault.
+    ASSERT_TRUE(mount.started && mount.exitCode >= 0) << "mount did not run to its end";
     if (mount.exitCode != 0) GTEST_SKIP() << "no right to mount a tmpfs here";
     mounted = true;
     WriteAutorunFiles(disc);

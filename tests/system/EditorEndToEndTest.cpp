@@ -151,7 +151,7 @@ TEST_F(EditorToPlayerOnX, AutorunProgramShowsTheEditorsMenu) {
     ASSERT_GT(display, 0);
     const QString name = QStringLiteral(":%1").arg(display);
     startServer(xserver, xvfb, name, QStringLiteral("1024x768x24"));
-    ASSERT_TRUE(xserver.waitForStarted(5000));
+    ASSERT_TRUE(xserver.waitForStarted(TestSupport::kHangMs));
     xcb_connection_t* c = connectWhenUp(name.toLatin1(), 60000);
     ASSERT_NE(c, nullptr) << "Xvfb did not come up on " << name.toStdString();
     const Disconnect disconnect{c};
@@ -164,14 +164,14 @@ TEST_F(EditorToPlayerOnX, AutorunProgramShowsTheEditorsMenu) {
     // server with the disc's root as its working folder.
     program.setWorkingDirectory(tmp.path());
     startOnDisplay(program, root + "autorun.sh", name, tmp.path());
-    ASSERT_TRUE(program.waitForStarted(5000));
+    ASSERT_TRUE(program.waitForStarted(TestSupport::kHangMs));
 
     // Its window, once it is mapped, and the pixels inside it.
     int differing = -1;
     QRect where;
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 20000 && program.state() == QProcess::Running) {
+    while (t.elapsed() < TestSupport::kHangMs && program.state() == QProcess::Running) {
         if (const xcb_window_t w = findWindow(c, screen->root, "End To End"))
             if (const std::optional<QRect> g = geometry(c, w)) where = *g;
         if (where.size() == expected.size()) {

@@ -274,7 +274,7 @@ public:
         } else {
             askWindowManager(c, root, menu, "_NET_CLOSE_WINDOW", XCB_CURRENT_TIME);
         }
-        EXPECT_TRUE(player.waitForFinished(2000)) << "the player still runs 2 s after the close";
+        EXPECT_TRUE(player.waitForFinished(TestSupport::kHangMs)) << "the player still runs after the close";
 #endif
     }
 };

@@ -59,7 +59,7 @@ TEST_F(PlayerOnX, MenuShowsBorderlessAtTheCentreWithItsStoredPictures) {
     ASSERT_GT(display, 0);
     const QString name = QStringLiteral(":%1").arg(display);
     startServer(xserver, xvfb, name, QStringLiteral("640x480x24"));
-    ASSERT_TRUE(xserver.waitForStarted(5000));
+    ASSERT_TRUE(xserver.waitForStarted(TestSupport::kHangMs));
     xcb_connection_t* c = connectWhenUp(name.toLatin1(), 60000);
     ASSERT_NE(c, nullptr) << "Xvfb did not come up on " << name.toStdString();
     const Disconnect disconnect{c};
@@ -67,7 +67,7 @@ TEST_F(PlayerOnX, MenuShowsBorderlessAtTheCentreWithItsStoredPictures) {
 
     // The player, as a separate process on that server.
     startOnDisplay(player, path("Disc"), name, tmp.path());
-    ASSERT_TRUE(player.waitForStarted(5000));
+    ASSERT_TRUE(player.waitForStarted(TestSupport::kHangMs));
 
     // What the menu must look like: the background, the buttons' normal
     // pictures at their places and the left 17 x 9 of the box picture.
@@ -83,7 +83,7 @@ TEST_F(PlayerOnX, MenuShowsBorderlessAtTheCentreWithItsStoredPictures) {
     int differing = -1;
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 20000 && player.state() == QProcess::Running) {
+    while (t.elapsed() < TestSupport::kHangMs && player.state() == QProcess::Running) {
         const QImage shot = grabScreen(c, screen);
         ASSERT_FALSE(shot.isNull()) << "the screen could not be read";
         differing = differingPixels(shot.copy(at), expected);

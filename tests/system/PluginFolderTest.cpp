@@ -11,6 +11,7 @@
 // own offscreen platform plugin. Each plugin writes a marker file when it is
 // loaded.
 #include "tests/support/TestSupport.h"
+#include "tests/support/HangDeadline.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -69,7 +70,7 @@ TEST_F(PluginFolder, NoPluginBesideAProgramIsEverLoaded) {
         run.setProcessEnvironment(env);
         run.setWorkingDirectory(folder);
         run.start(program, {});
-        ASSERT_TRUE(run.waitForStarted(10000));
+        ASSERT_TRUE(run.waitForStarted(TestSupport::kHangMs));
 
         // The application object reports the style it could not find once it
         // has looked for it, after the theme and the input context were made;
@@ -81,14 +82,14 @@ TEST_F(PluginFolder, NoPluginBesideAProgramIsEverLoaded) {
         };
         QByteArray errors;
         const QByteArray refused("invalid style override 'x'");
-        QDeadlineTimer deadline(60000);
+        QDeadlineTimer deadline(TestSupport::kHangMs);
         while (!deadline.hasExpired() && !errors.contains(refused) && !anyMarker() &&
                run.state() == QProcess::Running) {
             run.waitForReadyRead(100);
             errors += run.readAllStandardError();
         }
         run.kill();
-        run.waitForFinished(10000);
+        run.waitForFinished(TestSupport::kHangMs);
         errors += run.readAllStandardError();
         for (const auto& plugin : plugins)
             EXPECT_FALSE(QFileInfo::exists(marker + QString::fromUtf8(plugin.marker))) << plugin.placed;

@@ -40,7 +40,7 @@ TEST_F(SampleMenuOnX, TheInstalledSampleMenuShowsItsMenu) {
     ASSERT_GT(display, 0);
     const QString name = QStringLiteral(":%1").arg(display);
     startServer(xserver, xvfb, name, QStringLiteral("1024x768x24"));
-    ASSERT_TRUE(xserver.waitForStarted(5000));
+    ASSERT_TRUE(xserver.waitForStarted(TestSupport::kHangMs));
     xcb_connection_t* c = connectWhenUp(name.toLatin1(), 60000);
     ASSERT_NE(c, nullptr) << "Xvfb did not come up on " << name.toStdString();
     const Disconnect disconnect{c};
@@ -48,7 +48,7 @@ TEST_F(SampleMenuOnX, TheInstalledSampleMenuShowsItsMenu) {
     xcb_warp_pointer(c, XCB_NONE, screen->root, 0, 0, 0, 0, 0, 0);
 
     startOnDisplay(sample, path(Setup::SampleMenuName), name, tmp.path());
-    ASSERT_TRUE(sample.waitForStarted(5000));
+    ASSERT_TRUE(sample.waitForStarted(TestSupport::kHangMs));
 
     // Wait for the window, then for its pixels to settle into a picture.
     xcb_window_t w = 0;
@@ -56,7 +56,7 @@ TEST_F(SampleMenuOnX, TheInstalledSampleMenuShowsItsMenu) {
     int colours = 0;
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 20000 && sample.state() == QProcess::Running) {
+    while (t.elapsed() < TestSupport::kHangMs && sample.state() == QProcess::Running) {
         if (!w) w = findWindow(c, screen->root, "Quorlin Studio Sample Menu");
         if (w) g = geometry(c, w);
         if (g && !g->isEmpty()) {

@@ -6,6 +6,8 @@
 // where the xcb headers do (QS_HAVE_XCB).
 #pragma once
 
+#include "tests/support/HangDeadline.h"
+
 #include <QByteArray>
 #include <QFileInfo>
 #include <QImage>
@@ -19,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <sys/file.h>
@@ -150,9 +153,10 @@ inline std::optional<QRect> geometry(xcb_connection_t* c, xcb_window_t w) {
 // while it stays unmanaged, and destroyed once the manager has set its
 // WM_STATE: the manager handles events in order, so it has taken its
 // bindings again by then. False when that does not happen within `ms`
-// milliseconds.
+// milliseconds, or as soon as `running` (when given) says the window
+// manager has ended.
 inline bool waitUntilManaging(xcb_connection_t* c, xcb_window_t root, const QString& display,
-                              const QString& xdotool, int ms) {
+                              const QString& xdotool, int ms, const std::function<bool()>& running = {}) {
     if (!xdotool.isEmpty()) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -167,7 +171,7 @@ inline bool waitUntilManaging(xcb_connection_t* c, xcb_window_t root, const QStr
     xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                       screen->root_visual, 0, nullptr);
     bool managed = false;
-    for (int waited = 0; waited < ms && !managed; waited += 50) {
+    for (int waited = 0; waited < ms && !managed && (!running || running()); waited += 50) {
         if (waited % 500 == 0 && !property(c, root, check).isEmpty()) xcb_map_window(c, probe);
         xcb_flush(c);
         usleep(50 * 1000);
@@ -179,9 +183,11 @@ inline bool waitUntilManaging(xcb_connection_t* c, xcb_window_t root, const QStr
 }
 
 // Connects to the display once its server accepts connections; nullptr when
-// it does not within `ms` milliseconds.
-inline xcb_connection_t* connectWhenUp(const QByteArray& display, int ms) {
-    for (int waited = 0; waited < ms; waited += 50) {
+// it does not within `ms` milliseconds, or as soon as `running` (when given)
+// says the server has ended.
+inline xcb_connection_t* connectWhenUp(const QByteArray& display, int ms,
+                                       const std::function<bool()>& running = {}) {
+    for (int waited = 0; waited < ms && (!running || running()); waited += 50) {
         xcb_connection_t* c = xcb_connect(display.constData(), nullptr);
         if (!xcb_connection_has_error(c)) return c;
         xcb_disconnect(c);

@@ -15,6 +15,7 @@
 #include "platform/FileDialog.h"
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/HangDeadline.h"
 
 #include <QAction>
 #include <QApplication>
@@ -754,7 +755,7 @@ protected:
         });
         poll.start();
         // Whatever happens, the designer closes (unsaved changes dropped).
-        QTimer::singleShot(5000, [&] {
+        QTimer::singleShot(TestSupport::kHangMs, [&] {
             if (auto* d = qobject_cast<ButtonStyleDesigner*>(QApplication::activeModalWidget())) {
                 d->Modified = 0;
                 d->reject();

@@ -7,6 +7,7 @@
 #include "editor/window/MainWindow.h"
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/HangDeadline.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -49,11 +50,11 @@ public:
         EXPECT_EQ(EditorBusy, 0);
         EXPECT_EQ(f().ToolButton15->toolTip(), "Animate buttons now");
     }
-    // Lets the preview run until it ends (10 s at most).
+    // Lets the preview run until it ends.
     bool RunToEnd() {
         QElapsedTimer t;
         t.start();
-        while (f().Preview->Running() && t.elapsed() < 10000)
+        while (f().Preview->Running() && t.elapsed() < TestSupport::kHangMs)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         return !f().Preview->Running();
     }
@@ -62,7 +63,7 @@ public:
         QElapsedTimer t;
         t.start();
         do QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-        while (f().Preview->Running() && Picture(n)->pos() == Place(n) && t.elapsed() < 5000);
+        while (f().Preview->Running() && Picture(n)->pos() == Place(n) && t.elapsed() < TestSupport::kHangMs);
         return f().Preview->Running() && Picture(n)->pos() != Place(n);
     }
     // The author picks an animation in the list with the keyboard.

@@ -11,6 +11,7 @@
 #include "platform/FileDialog.h"
 #include "platform/FolderBrowser.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/HangDeadline.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -177,10 +178,10 @@ TEST_F(ExeWizard, AutorunScriptStartsTheProgramBesideIt) {
                 script.setWorkingDirectory(elsewhere);
                 script.start(disc + Autorun::AutorunScriptName, {"--extra", "arg"});
             }
-            ASSERT_TRUE(script.waitForStarted(5000));
+            ASSERT_TRUE(script.waitForStarted(TestSupport::kHangMs));
             script.write("typed input\n");
             script.closeWriteChannel();
-            ASSERT_TRUE(script.waitForFinished(5000));
+            ASSERT_TRUE(script.waitForFinished(TestSupport::kHangMs));
             EXPECT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
             EXPECT_EQ(ReadFile(disc + "ran.txt"),
                       QFile::encodeName(QDir(disc).canonicalPath()) + "\nargs=0\ninput=\n");

@@ -7,6 +7,7 @@
 #include "editor/dialogs/HelpViewer.h"
 #include "editor/window/MainWindow.h"
 #include "tests/editor/EditorTestSupport.h"
+#include "tests/support/HangDeadline.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -167,7 +168,7 @@ TEST_F(TipsTest, F1OpensTheHelpContents) {
     Utils::AppPath = dir();
     ASSERT_TRUE(Show(0, [](QDialog& d) {
         d.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&d, 2000));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d, TestSupport::kHangMs));
         QTest::keyClick(&d, Qt::Key_F1);
         d.accept();
     }));

@@ -13,6 +13,7 @@
 #include "platform/ShellScripted.h"
 #include "tests/editor/EditorTestSupport.h"
 #include "tools/make_help/PictureSpread.h"
+#include "tests/support/HangDeadline.h"
 
 #include <QAction>
 #include <QDir>
@@ -150,7 +151,7 @@ TEST_F(HelpTest, ViewerKeysAndContentsFollowThePage) {
 TEST_F(HelpTest, F1OpensTheContents) {
     ASSERT_TRUE(EditorTest::StartUp(*form));
     form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), 2000));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), TestSupport::kHangMs));
     QTest::keyClick(form.get(), Qt::Key_F1);
     HelpViewer* v = Help::OpenViewer();
     ASSERT_NE(v, nullptr);
@@ -198,7 +199,7 @@ TEST_F(HelpTest, F1OpensHelpInEveryWindow) {
         window->show();
         // The offscreen platform activates no tool window (the tip) by itself.
         QApplication::setActiveWindow(window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window, 2000));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window, TestSupport::kHangMs));
         ASSERT_EQ(QApplication::activeWindow(), window);
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_F1);
         HelpViewer* v = Help::OpenViewer();

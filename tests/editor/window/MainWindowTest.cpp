@@ -11,6 +11,7 @@
 #include "platform/FileDialog.h"
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/HangDeadline.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -146,7 +147,7 @@ TEST_F(MainWindowTest, SplashClosedWithoutItsTimerDoesNotHoldStartup) {
     });
     QElapsedTimer t;
     t.start();
-    while (!form->Timer1->isActive() && t.elapsed() < 10000)
+    while (!form->Timer1->isActive() && t.elapsed() < TestSupport::kHangMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_TRUE(form->Timer1->isActive());
     // The start-up handler has run to its end: processEvents returned out of it.
