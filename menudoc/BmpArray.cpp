@@ -141,7 +141,7 @@ private:
 
 // Reused by the readers and the single-thread writer (main thread only).
 std::vector<PixelWord> g_flat;
-std::vector<unsigned char> g_block;
+PayloadBytes g_block;
 
 bool fail(const QString& why) {
     LastPayloadError = why;
@@ -356,7 +356,7 @@ InflateEnd inflateWords(const unsigned char* in, size_t inLen, unsigned char* ou
 // words may follow the block's start once it is freed); those bytes read as
 // zeros afterwards. Returns where the pages given back end (`from` when
 // none was).
-size_t releaseBlockPart(std::vector<unsigned char>& block, size_t from, size_t to) {
+size_t releaseBlockPart(PayloadBytes& block, size_t from, size_t to) {
     const uintptr_t page = uintptr_t(::sysconf(_SC_PAGESIZE));
     const uintptr_t base = uintptr_t(block.data());
     const uintptr_t first = std::max((base + from + page - 1) / page * page, (base / page + 2) * page);
@@ -370,7 +370,7 @@ size_t releaseBlockPart(std::vector<unsigned char>& block, size_t from, size_t t
 // into exactly u bytes at out, like inflateWords, and gives the input it has
 // used back to the system as it goes (releaseBlockPart, a step of at least
 // 1 MiB at a time): a large block is never held whole beside its whole picture.
-InflateEnd inflateBlockReleasing(std::vector<unsigned char>& block, unsigned char* out, size_t u) {
+InflateEnd inflateBlockReleasing(PayloadBytes& block, unsigned char* out, size_t u) {
     if (block.size() < 4) return InflateEnd::Early;
     z_stream z{};
     if (inflateInit(&z) != Z_OK) return InflateEnd::NotStarted;
@@ -535,7 +535,7 @@ QImage TakeBitmap(BmpArray& a) {
 
 void ReleaseWorkBuffers() {
     std::vector<PixelWord>().swap(g_flat);
-    std::vector<unsigned char>().swap(g_block);
+    PayloadBytes().swap(g_block);
 }
 
 void BitmapToBmpArray(BmpArray& a) {
@@ -594,7 +594,7 @@ namespace {
 
 // Reads and checks a compressed payload's head and block: on true, `block`
 // holds it, w and h the picture's size and u its word bytes.
-bool readZipBlock(QIODevice& s, qint64 maxArea, std::vector<unsigned char>& block, qint32& w, qint32& h,
+bool readZipBlock(QIODevice& s, qint64 maxArea, PayloadBytes& block, qint32& w, qint32& h,
                   quint64& u) {
     LastPayloadError.clear();
     unsigned char head[12];
@@ -683,13 +683,13 @@ bool inflatePending(PendingPayload& p) {
     if (p.Width > 0 && p.Height > 0) {
         img = QImage(p.Width, p.Height, QImage::Format_RGB32);
         if (img.isNull()) {
-            std::vector<unsigned char>().swap(p.Block);
+            PayloadBytes().swap(p.Block);
             return false;
         }
     }
     const size_t u = size_t(p.Width) * size_t(p.Height) * 4;
     const InflateEnd end = inflateBlockReleasing(p.Block, img.isNull() ? nullptr : img.bits(), u);
-    std::vector<unsigned char>().swap(p.Block);
+    PayloadBytes().swap(p.Block);
     if (end != InflateEnd::Exact) return false;
     fromLittleEndianPicture(img);
     p.Picture = img;
@@ -723,7 +723,7 @@ constexpr size_t kReleaseRunsFrom = size_t(4) << 20;
 // the stream's Adler-32).
 std::unique_ptr<RunSplit> planRuns(const PendingPayload& p) {
     const size_t u = size_t(std::max(0, p.Width)) * size_t(std::max(0, p.Height)) * 4;
-    const std::vector<unsigned char>& block = p.Block;
+    const PayloadBytes& block = p.Block;
     if (u <= kRunBytes || block.size() < 4 + 2 + 4) return nullptr; // one run at most
     const std::vector<Run> runs = splitRuns(u, size_t(std::max(0, p.Width)) * 4);
     if (runs.size() < 2) return nullptr;
@@ -759,7 +759,7 @@ std::unique_ptr<RunSplit> planRuns(const PendingPayload& p) {
 // that must give exactly the run's words and end exactly where the next run
 // starts, on the empty stored block of a sync flush (the last run: on the
 // stream's final block, just before the Adler-32).
-bool inflateRun(const std::vector<unsigned char>& block, RunSplit& split, size_t k) {
+bool inflateRun(const PayloadBytes& block, RunSplit& split, size_t k) {
     const bool last = k + 1 == split.Out.size();
     const size_t len = split.Out[k].End - split.Out[k].Begin;
     unsigned char* const out = split.Words + split.Out[k].Begin;
@@ -780,7 +780,7 @@ bool inflateRun(const std::vector<unsigned char>& block, RunSplit& split, size_t
 
 // Whether the runs inflated are the stream's data: their Adler-32s joined
 // against the one stored after the stream.
-bool runsMatchStream(const std::vector<unsigned char>& block, const RunSplit& split) {
+bool runsMatchStream(const PayloadBytes& block, const RunSplit& split) {
     uLong adler = 1;
     for (size_t k = 0; k < split.Out.size(); ++k)
         adler = adler32_combine(adler, split.Adler[k], z_off_t(split.Out[k].End - split.Out[k].Begin));
@@ -825,7 +825,7 @@ struct PayloadInflater::State {
     void payloadTask(size_t i) {
         PendingPayload& p = Payloads[i];
         if (!Ok.load()) {
-            std::vector<unsigned char>().swap(p.Block);
+            PayloadBytes().swap(p.Block);
             return;
         }
         std::unique_ptr<RunSplit> split = Threads > 1 ? planRuns(p) : nullptr;
@@ -836,7 +836,7 @@ struct PayloadInflater::State {
         split->Payload = i;
         split->Picture = QImage(p.Width, p.Height, QImage::Format_RGB32);
         if (split->Picture.isNull()) {
-            std::vector<unsigned char>().swap(p.Block);
+            PayloadBytes().swap(p.Block);
             Ok = false;
             return;
         }
@@ -863,7 +863,7 @@ struct PayloadInflater::State {
             releaseBlockPart(p.Block, s.InBegin[k], s.InBegin[k + 1]);
         if (s.Left.fetch_sub(1) != 1) return;
         const bool good = s.Ok.load() && runsMatchStream(p.Block, s);
-        std::vector<unsigned char>().swap(p.Block);
+        PayloadBytes().swap(p.Block);
         if (good) {
             fromLittleEndianPicture(s.Picture);
             p.Picture = s.Picture;

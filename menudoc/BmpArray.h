@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include <utility>
 
 class QIODevice;
 class QRunnable;
@@ -123,10 +124,22 @@ bool BitmapZipBinaryRead(QIODevice& s, BmpArray& a, qint64 maxArea = kMaxFileAre
 // cases and with the same stream position; `picture` is then unchanged.
 bool BitmapZipBinaryReadImage(QIODevice& s, QImage& picture, qint64 maxArea = kMaxFileArea);
 
+// Bytes that a resize leaves as they are, not zeroed: a payload's block is
+// read over at once, so zeroing it first would only cost time.
+template <class T> struct UnzeroedAllocator : std::allocator<T> {
+    UnzeroedAllocator() = default;
+    template <class U> UnzeroedAllocator(const UnzeroedAllocator<U>&) noexcept {}
+    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... Args> void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+using PayloadBytes = std::vector<unsigned char, UnzeroedAllocator<unsigned char>>;
+
 // A compressed payload read and checked, not yet inflated.
 struct PendingPayload {
     qint32 Width = 0, Height = 0;
-    std::vector<unsigned char> Block; // U, then the zlib stream
+    PayloadBytes Block; // U, then the zlib stream
     QImage Picture;                   // the picture, once inflated
 };
 // Reads a compressed payload's head and block as BitmapZipBinaryRead does,
