@@ -238,6 +238,23 @@ protected:
         xcb_flush(c);
     }
 
+    // Moves the pointer onto button 1 and waits until it shows its hover
+    // picture: from then on the menu takes clicks and keys (a menu that is
+    // being shown drops what comes before).
+    bool hoverButtonOne(const MenuFileFields& f) {
+        const auto& b = f.Buttons[1];
+        const QPoint at = menuAt(f.Buttons[0].Pics[0].size()) + QPoint(b.Left + 20, b.Top + 10);
+        if (!xdo({"mousemove", QString::number(at.x()), QString::number(at.y())})) return false;
+        const QRgb hover = b.Pics[1].pixel(20, 10) & 0xFFFFFF;
+        xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        return waitFor(
+            [&] {
+                const QImage shown = grabScreen(c, screen);
+                return !shown.isNull() && (shown.pixel(at) & 0xFFFFFF) == hover;
+            },
+            60000);
+    }
+
     void close(CloseWay way, QSize menuSize) {
         switch (way) {
         case CloseWay::Box:
@@ -289,16 +306,15 @@ TEST_F(PlayerCloseTable, EveryCloseAtEveryMomentEndsTheProgram) {
         {Moment::MenuSwitch, "menu switch"}};
     for (const auto& [moment, when] : moments) {
         for (const auto& [way, how] : ways) {
-            // Not yet held: a click on the close box about a tenth of a second
-            // after the click that started the walk is lost in about one run
-            // of twenty (the walk goes on into the drive search).
-            if (way == CloseWay::Box && moment == Moment::WalkOfThePlayersFolder) continue;
             SCOPED_TRACE(std::string(how) + " during " + when);
             const bool animated = moment == Moment::EntranceAnimation;
             startPlayer(animated ? "Moving Menu" : "Still Menu", animated ? "Moving" : "Still");
             if (IsSkipped() || HasFatalFailure()) return;
             ASSERT_TRUE(waitManaged(true)) << "the window manager never managed the menu";
             QSize shown = animated ? movingSize : stillSize;
+            if (moment != Moment::Idle && moment != Moment::EntranceAnimation) {
+                ASSERT_TRUE(hoverButtonOne(still)) << "the menu never showed button 1's hover picture";
+            }
             switch (moment) {
             case Moment::Idle:
             case Moment::EntranceAnimation: break;
