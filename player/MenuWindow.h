@@ -53,7 +53,7 @@ public:
     quint32 MenuLoads = 0;
     // State each button picture shows (-1 none, forcing the next drawing).
     std::array<qint32, kBoxSlot + 1> ImgState{};
-    qint32 BoxState = 0; // box half pressed: 1 minimise, 2 close
+    qint32 BoxState = 0; // box half held down: 1 minimise, 2 close; 0 once released
 
     // ---- input state (MenuWindowInput.cpp) ----
     qint32 DragX = 0, DragY = 0; // drag origin on the background

@@ -121,6 +121,20 @@ bool MenuWindow::eventFilter(QObject* watched, QEvent* event) {
         auto* me = static_cast<QMouseEvent*>(event);
         const QPoint p = me->position().toPoint();
         const bool press = t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick;
+        // The box owns its place: a press there, and the release of a press
+        // the box took, are the box's whichever control Qt hands them to. A
+        // press that comes while a handler lets messages run (a command's
+        // search inside the click that started it) can reach the control of
+        // an earlier press instead, and the close would be lost.
+        const QPoint inBox = me->scenePosition().toPoint() - imgMinEx->pos();
+        const bool onBox = imgMinEx->isVisible() && imgMinEx->rect().contains(inBox);
+        if (watched != imgMinEx && ((press && onBox) || (t == QEvent::MouseButtonRelease && BoxState != 0))) {
+            if (press)
+                imgMinExMouseDown(inBox.x());
+            else
+                imgMinExMouseUp(inBox.x(), inBox.y());
+            return true;
+        }
         if (isPicture) {
             if (t == QEvent::MouseMove) {
                 picButton_MouseMove(slot);
@@ -498,12 +512,14 @@ void MenuWindow::imgMinExMouseDown(int x) {
 
 void MenuWindow::imgMinExMouseUp(int x, int y) {
     imgMinEx->setPixmap(QPixmap::fromImage(Menu.Buttons[kBoxSlot].Pics[0]));
+    const qint32 pressed = BoxState;
+    BoxState = 0; // nothing held on the box any more
     if (x < 1 || x > 17 || y < 1 || y > 9) return;
     // A close always wins, also as the second click of a double click that
     // started a command: it starts nothing.
-    if (x < 9 && BoxState == 1) {
+    if (x < 9 && pressed == 1) {
         showMinimized();
-    } else if (x >= 9 && BoxState == 2) {
+    } else if (x >= 9 && pressed == 2) {
         pumpMessages();
         RequestExit();
     }

@@ -338,6 +338,35 @@ TEST_F(Input, BoxHalvesMinimiseAndClose) {
     }
 }
 
+// A press on the box's place is the box's whichever control it is handed
+// to (a press that comes while a handler lets messages run can reach the
+// control of an earlier press): sent straight to the background picture, a
+// click on the close half still closes. A drag of the background that ends
+// over the box closes nothing and ends the drag.
+TEST_F(Input, BoxOwnsItsPlaceWhicheverControlGetsTheClick) {
+    start({{"main.qmf", MenuBytes(MakeMenu(1))}});
+    auto send = [&](QEvent::Type type, QPoint at) {
+        QMouseEvent e(type, at, at, win->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(win->imgMenuBack, &e);
+    };
+    const struct {
+        const char* label;
+        QPoint pressAt;
+        bool closes;
+    } rows[] = {{"click on the close half", onBox(12, 4), true},
+                {"drag from the background released on the close half", background(), false}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.label);
+        send(QEvent::MouseButtonPress, r.pressAt);
+        send(QEvent::MouseButtonRelease, onBox(12, 4));
+        EXPECT_EQ(win->Timer2->isActive(), r.closes);
+        EXPECT_FALSE(win->Dragging);
+        EXPECT_EQ(win->BoxState, 0);
+        win->Timer2->stop();
+    }
+}
+
 TEST_F(Input, TitleMarqueeScrollsInCaptionAndTaskBar) {
     auto menu = MakeMenu(1);
     menu.Title = "Menu";
@@ -599,7 +628,7 @@ TEST_F(Input, ATapRunsOnlyWhatTheUserSaw) {
     sub.Buttons[2].Command = "cmd-sub2";
     constexpr int kCloseBox = 0;
     struct Click {
-        int button; // kCloseBox: the close half of the box
+        int button;    // kCloseBox: the close half of the box
         qulonglong at; // time of the press; the release follows 10 ms later
     };
     const struct {
@@ -617,15 +646,30 @@ TEST_F(Input, ATapRunsOnlyWhatTheUserSaw) {
          {"cmd2", "cmd2"},
          "main.qmf",
          false},
-        {"second press on another button number", {{2, 1000}, {1, 1000 + 80}}, false, {"cmd2"}, "main.qmf", false},
+        {"second press on another button number",
+         {{2, 1000}, {1, 1000 + 80}},
+         false,
+         {"cmd2"},
+         "main.qmf",
+         false},
         {"double tap on a sub-menu button over a sub-menu button",
          {{1, 1000}, {1, 1000 + 50}},
          false,
          {},
          "sub.qmf",
          false},
-        {"second press on another button of the sub-menu", {{1, 1000}, {2, 1000 + 30}}, false, {}, "sub.qmf", false},
-        {"second press late in the interval", {{1, 1000}, {2, 1000 + interval - 1}}, false, {}, "sub.qmf", false},
+        {"second press on another button of the sub-menu",
+         {{1, 1000}, {2, 1000 + 30}},
+         false,
+         {},
+         "sub.qmf",
+         false},
+        {"second press late in the interval",
+         {{1, 1000}, {2, 1000 + interval - 1}},
+         false,
+         {},
+         "sub.qmf",
+         false},
         {"second press on the close box starts nothing but closes",
          {{1, 1000}, {kCloseBox, 1000 + 80}},
          false,
@@ -645,7 +689,12 @@ TEST_F(Input, ATapRunsOnlyWhatTheUserSaw) {
          {"cmd-sub2"},
          "sub.qmf",
          false},
-        {"a later click on the close box closes", {{1, 1000}, {kCloseBox, 1000 + interval + 10}}, false, {}, "sub.qmf", true},
+        {"a later click on the close box closes",
+         {{1, 1000}, {kCloseBox, 1000 + interval + 10}},
+         false,
+         {},
+         "sub.qmf",
+         true},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.label);
@@ -654,7 +703,8 @@ TEST_F(Input, ATapRunsOnlyWhatTheUserSaw) {
         start({{"main.qmf", MenuBytes(main)}, {"sub.qmf", MenuBytes(sub)}});
         shell.requests.clear();
         auto timed = [&](QEvent::Type type, int n, qulonglong at) {
-            QMouseEvent* e = n == kCloseBox ? mouseEventIn(win->imgMinEx, type, {12, 5}) : mouseEvent(type, n, {20, 10});
+            QMouseEvent* e =
+                n == kCloseBox ? mouseEventIn(win->imgMinEx, type, {12, 5}) : mouseEvent(type, n, {20, 10});
             e->setTimestamp(at);
             return e;
         };
@@ -1096,7 +1146,8 @@ TEST_F(Input, CloseDuringTheEntranceAnimationStopsItAtOnce) {
         // seconds: had the entrance gone on, the last button would stand in
         // its place.
         const auto& last = win->Menu.Buttons[12];
-        EXPECT_NE(win->ImageControl(12)->pos(), QPoint(last.Left, last.Top)) << "the entrance went on after the close";
+        EXPECT_NE(win->ImageControl(12)->pos(), QPoint(last.Left, last.Top))
+            << "the entrance went on after the close";
         EXPECT_TRUE(QTest::qWaitFor([&] { return win->ExitRequested; }, 60000));
     }
 }

@@ -1,7 +1,8 @@
 // The real player under a real window manager (openbox on Xvfb), driven the
-// way a disc user drives it: the window manager's close while the buttons
-// still move in, and a menu that is minimised with its box, restored through
-// the window manager and then switched to a sub-menu. Input goes through
+// way a disc user drives it: every way of closing the menu at every moment
+// (idle, buttons moving in, a missing target's search, a menu switch), and a
+// menu that is minimised with its box, restored through the window manager
+// and then switched to a sub-menu. Input goes through
 // xdotool, window manager requests through client messages to the root
 // window, as a task bar sends them, each once the window manager manages
 // the window. Skipped, saying why, where Xvfb, openbox,
@@ -16,6 +17,8 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <functional>
+#include <string>
+#include <utility>
 
 using namespace RecordStream;
 using namespace XvfbTest;
@@ -29,9 +32,10 @@ protected:
         QsTest::TearDown();
     }
 
-    // Writes the autorun program "Disc" from the built editor's player with
+    // Writes the autorun program `disc` from the built editor's player with
     // these menus (the first is the start menu).
-    void buildDisc(const QList<QPair<QString, MenuFileFields>>& menus) {
+    void buildDisc(const QList<QPair<QString, MenuFileFields>>& menus,
+                   const QString& disc = QStringLiteral("Disc")) {
         PackageMenuList.fill(QString());
         for (int i = 0; i < menus.size(); ++i) {
             MenuFileFields f = menus[i].second;
@@ -40,7 +44,7 @@ protected:
         }
         const QString saved = Utils::AppPath;
         Utils::AppPath = QStringLiteral(QS_BIN_DIR) + QDir::separator();
-        BuildAutorunExe(dir(), QStringLiteral("Disc"));
+        BuildAutorunExe(dir(), disc);
         BinFileClose();
         PackageMenuList.fill(QString());
         Utils::AppPath = saved;
@@ -80,7 +84,7 @@ protected:
         env.insert("DISPLAY", name);
         p.setProcessEnvironment(env);
         p.start(xdotool, args);
-        return p.waitForFinished(60000) && p.exitCode() == 0;
+        return p.waitForFinished(TestSupport::kHangMs) && p.exitCode() == 0;
     }
 
     static bool waitFor(const std::function<bool()>& done, int ms) {
@@ -109,10 +113,10 @@ protected:
             60000);
     }
 
-    // Starts Xvfb and openbox, then the player on "Disc", and waits until its
+    // Starts Xvfb and openbox, then the player `disc`, and waits until its
     // window titled `title` is on screen (c, root and menu are set). Skips
     // when a tool is missing; callers return on IsSkipped or a fatal failure.
-    void startPlayer(const QByteArray& title) {
+    void startPlayer(const QByteArray& title, const QString& disc = QStringLiteral("Disc")) {
         QString skip;
         if (!startDesktop(skip)) {
             if (!skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
@@ -126,7 +130,7 @@ protected:
         startWindowManager();
         ASSERT_TRUE(waitUntilManaging(c, root, name, xdotool, 60000))
             << "openbox did not start: " << wm.readAllStandardError().toStdString();
-        startOnDisplay(player, path("Disc"), name, tmp.path());
+        startOnDisplay(player, path(disc), name, tmp.path());
         ASSERT_TRUE(player.waitForStarted(60000));
         ASSERT_TRUE(waitFor(
             [&] {
@@ -146,44 +150,6 @@ protected:
     QProcess player, wm, xserver;
     QString name, xdotool;
 };
-
-// The window manager's close during the entrance animation, while the
-// buttons still glide in: a task bar's _NET_CLOSE_WINDOW, and Alt+F4 (the
-// window manager's key, which asks the focused window with
-// WM_DELETE_WINDOW). Each is sent once the window manager manages the window
-// (it has set WM_STATE; before that it drops such a request). The process
-// must end, or it would hold the disc with no window left to close.
-TEST_F(PlayerUnderWindowManager, CloseDuringTheEntranceAnimationEndsTheProgram) {
-#ifndef QS_HAVE_XCB
-    GTEST_SKIP() << kNoXcb;
-#else
-    const struct {
-        const char* label;
-        bool altF4;
-    } rows[] = {{"_NET_CLOSE_WINDOW", false}, {"Alt+F4", true}};
-    auto f = PlayerTest::MakeMenu(12, 700, 500, 5);
-    f.Title = QStringLiteral("Closing Menu");
-    f.Animation = 3; // glide in from the bottom, one after another: several seconds
-    buildDisc({{"Start.qmf", f}});
-    for (const auto& r : rows) {
-        SCOPED_TRACE(r.label);
-        startPlayer("Closing Menu");
-        if (IsSkipped() || HasFatalFailure()) return;
-        // Alt+F4 closes the window that has the focus.
-        ASSERT_TRUE(waitManaged(r.altF4)) << "the window manager never managed the menu";
-        if (r.altF4) {
-            ASSERT_TRUE(xdo({"key", "alt+F4"}));
-        } else {
-            askWindowManager(c, root, menu, "_NET_CLOSE_WINDOW", XCB_CURRENT_TIME);
-        }
-        EXPECT_TRUE(player.waitForFinished(60000))
-            << "the player still runs after the window manager's close";
-        stopProcesses({&player, &wm, &xserver});
-        xcb_disconnect(c);
-        c = nullptr;
-    }
-#endif
-}
 
 // Minimise with the menu's own box, restore through the window manager (as a
 // task bar does), then switch to a sub-menu: the new menu is on screen.
@@ -230,65 +196,163 @@ TEST_F(PlayerUnderWindowManager, SubMenuAfterMinimiseAndRestoreIsShown) {
 #endif
 }
 
-// A close while a button's missing target is searched for ends the search
-// and the program at once: the close box or the window manager's close
-// during the walk of the player's folder, and while the drive search shows
-// its window. The target exists nowhere, so a search that went on would walk
-// the whole file system and keep the process (and the disc) busy.
-enum class SearchClose { WindowManagerAtOnce, BoxWithTheWindow, WindowManagerWithTheWindow };
+// Every way a close reaches the player, at every moment it can come: the
+// menu's close box, Alt+F4 (the window manager asks the focused window with
+// WM_DELETE_WINDOW), a task bar's _NET_CLOSE_WINDOW, and WM_DELETE_WINDOW
+// sent straight to the menu window; while the menu sits idle, while the start
+// menu's buttons glide in, while the walk of the player's folder runs (before
+// the search window shows), while the drive search shows its window, and
+// while a sub-menu's buttons glide in right after the switch. The searched
+// target exists nowhere, so a close that was lost leaves the walk going and
+// then a "cannot find" message up: the process never ends by itself. Each
+// request comes from a connection that stays open, as a task bar's does: the
+// X server drops a request whose sender hangs up before the server has read
+// it, so a sender that disconnects at once would lose it before any program
+// sees it.
+enum class CloseWay { Box, AltF4, NetCloseWindow, DeleteWindow };
+enum class Moment { Idle, EntranceAnimation, WalkOfThePlayersFolder, SearchWindowShows, MenuSwitch };
 
-class PlayerSearchClose : public PlayerUnderWindowManager {
-public:
-    void run(SearchClose how) {
-#ifndef QS_HAVE_XCB
-        Q_UNUSED(how);
-        GTEST_SKIP() << kNoXcb;
-#else
-        // Folders beside the player for the walk of its own folder.
-        for (int i = 0; i < 40; ++i)
-            for (int j = 0; j < 25; ++j) QDir().mkpath(path(QStringLiteral("f%1/g%2").arg(i).arg(j)));
-        auto f = PlayerTest::MakeMenu(1, 300, 200, 8);
-        f.Title = QStringLiteral("Search Menu");
-        f.Animation = 0;
-        f.Buttons[1].Command = QStringLiteral("\\nowhere\\qs-missing-target-38.sh");
-        buildDisc({{"main.qmf", f}});
-        startPlayer("Search Menu");
-        if (IsSkipped() || HasFatalFailure()) return;
-        const QPoint menuAt((1280 - 300) / 2, (800 - 200) / 2);
-        const QPoint onButton = menuAt + QPoint(10 + 20, 10 + 10);
-        ASSERT_TRUE(xdo({"mousemove", QString::number(onButton.x()), QString::number(onButton.y())}));
-        ASSERT_TRUE(xdo({"click", "1"}));
-        if (how != SearchClose::WindowManagerAtOnce) {
-            ASSERT_TRUE(waitFor(
-                [&] {
-                    const xcb_window_t w = findClient(c, root, " Target not found... searching:");
-                    return w && viewable(c, w);
-                },
-                20000))
-                << "the drive search's window never showed";
-        }
-        if (how == SearchClose::BoxWithTheWindow) {
-            const QPoint onClose = menuAt + QPoint(300 - 22 + 12, 5 + 4);
-            ASSERT_TRUE(xdo({"mousemove", QString::number(onClose.x()), QString::number(onClose.y())}));
-            ASSERT_TRUE(xdo({"click", "1"}));
-        } else {
-            askWindowManager(c, root, menu, "_NET_CLOSE_WINDOW", XCB_CURRENT_TIME);
-        }
-        EXPECT_TRUE(player.waitForFinished(TestSupport::kHangMs)) << "the player still runs after the close";
-#endif
+class PlayerCloseTable : public PlayerUnderWindowManager {
+protected:
+#ifdef QS_HAVE_XCB
+    // The menu window is centred on the 1280 x 800 screen (placement 0).
+    static QPoint menuAt(QSize menuSize) {
+        return QPoint((1280 - menuSize.width()) / 2, (800 - menuSize.height()) / 2);
     }
+
+    bool clickAt(QPoint p) {
+        return xdo({"mousemove", QString::number(p.x()), QString::number(p.y())}) && xdo({"click", "1"});
+    }
+
+    // The window manager's protocol message, sent to the menu window itself
+    // (it goes to the program that made the window).
+    void sendDeleteWindow() {
+        xcb_client_message_event_t e{};
+        e.response_type = XCB_CLIENT_MESSAGE;
+        e.format = 32;
+        e.window = menu;
+        e.type = atom(c, "WM_PROTOCOLS");
+        e.data.data32[0] = atom(c, "WM_DELETE_WINDOW");
+        e.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(c, 0, menu, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
+        xcb_flush(c);
+    }
+
+    // Moves the pointer onto button 1 and waits until it shows its hover
+    // picture: from then on the menu takes clicks and keys (a menu that is
+    // being shown drops what comes before).
+    bool hoverButtonOne(const MenuFileFields& f) {
+        const auto& b = f.Buttons[1];
+        const QPoint at = menuAt(f.Buttons[0].Pics[0].size()) + QPoint(b.Left + 20, b.Top + 10);
+        if (!xdo({"mousemove", QString::number(at.x()), QString::number(at.y())})) return false;
+        const QRgb hover = b.Pics[1].pixel(20, 10) & 0xFFFFFF;
+        xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        return waitFor(
+            [&] {
+                const QImage shown = grabScreen(c, screen);
+                return !shown.isNull() && (shown.pixel(at) & 0xFFFFFF) == hover;
+            },
+            60000);
+    }
+
+    void close(CloseWay way, QSize menuSize) {
+        switch (way) {
+        case CloseWay::Box:
+            ASSERT_TRUE(clickAt(menuAt(menuSize) + QPoint(menuSize.width() - 22 + 12, 5 + 4)));
+            break;
+        case CloseWay::AltF4:
+            // Alt+F4 goes to the window that has the focus: the menu's.
+            askWindowManager(c, root, menu, "_NET_ACTIVE_WINDOW");
+            ASSERT_TRUE(waitManaged(true)) << "the menu never had the focus";
+            ASSERT_TRUE(xdo({"key", "alt+F4"}));
+            break;
+        case CloseWay::NetCloseWindow:
+            askWindowManager(c, root, menu, "_NET_CLOSE_WINDOW", XCB_CURRENT_TIME);
+            break;
+        case CloseWay::DeleteWindow: sendDeleteWindow(); break;
+        }
+    }
+#endif
 };
 
-TEST_F(PlayerSearchClose, WindowManagersCloseDuringTheWalkOfThePlayersFolder) {
-    run(SearchClose::WindowManagerAtOnce);
-}
+TEST_F(PlayerCloseTable, EveryCloseAtEveryMomentEndsTheProgram) {
+#ifndef QS_HAVE_XCB
+    GTEST_SKIP() << kNoXcb;
+#else
+    // Folders beside the player for the walk of its own folder.
+    for (int i = 0; i < 40; ++i)
+        for (int j = 0; j < 25; ++j) QDir().mkpath(path(QStringLiteral("f%1/g%2").arg(i).arg(j)));
+    const QSize stillSize(300, 200), movingSize(700, 500);
+    auto still = PlayerTest::MakeMenu(2, stillSize.width(), stillSize.height(), 8);
+    still.Title = QStringLiteral("Still Menu");
+    still.Animation = 0;
+    still.Buttons[1].Command = QStringLiteral("\\nowhere\\qs-missing-target.sh");
+    still.Buttons[2].Command = QStringLiteral("moving.qmf"); // caption "Button &b": the letter b
+    auto moving = PlayerTest::MakeMenu(12, movingSize.width(), movingSize.height(), 5);
+    moving.Title = QStringLiteral("Moving Menu");
+    moving.Animation = 3; // glide in from the bottom, one after another: several seconds
+    buildDisc({{"still.qmf", still}, {"moving.qmf", moving}}, QStringLiteral("Still"));
+    buildDisc({{"moving.qmf", moving}}, QStringLiteral("Moving"));
 
-TEST_F(PlayerSearchClose, CloseBoxWhileTheSearchWindowShows) {
-    run(SearchClose::BoxWithTheWindow);
-}
-
-TEST_F(PlayerSearchClose, WindowManagersCloseWhileTheSearchWindowShows) {
-    run(SearchClose::WindowManagerWithTheWindow);
+    const std::pair<CloseWay, const char*> ways[] = {{CloseWay::Box, "close box"},
+                                                     {CloseWay::AltF4, "Alt+F4"},
+                                                     {CloseWay::NetCloseWindow, "_NET_CLOSE_WINDOW"},
+                                                     {CloseWay::DeleteWindow, "WM_DELETE_WINDOW"}};
+    const std::pair<Moment, const char*> moments[] = {
+        {Moment::Idle, "idle"},
+        {Moment::EntranceAnimation, "entrance animation"},
+        {Moment::WalkOfThePlayersFolder, "walk of the player's folder"},
+        {Moment::SearchWindowShows, "search window shows"},
+        {Moment::MenuSwitch, "menu switch"}};
+    for (const auto& [moment, when] : moments) {
+        for (const auto& [way, how] : ways) {
+            SCOPED_TRACE(std::string(how) + " during " + when);
+            const bool animated = moment == Moment::EntranceAnimation;
+            startPlayer(animated ? "Moving Menu" : "Still Menu", animated ? "Moving" : "Still");
+            if (IsSkipped() || HasFatalFailure()) return;
+            ASSERT_TRUE(waitManaged(true)) << "the window manager never managed the menu";
+            QSize shown = animated ? movingSize : stillSize;
+            if (moment != Moment::Idle && moment != Moment::EntranceAnimation) {
+                ASSERT_TRUE(hoverButtonOne(still)) << "the menu never showed button 1's hover picture";
+            }
+            switch (moment) {
+            case Moment::Idle:
+            case Moment::EntranceAnimation: break;
+            case Moment::WalkOfThePlayersFolder:
+                ASSERT_TRUE(clickAt(menuAt(stillSize) + QPoint(10 + 20, 10 + 10)));
+                break;
+            case Moment::SearchWindowShows:
+                ASSERT_TRUE(clickAt(menuAt(stillSize) + QPoint(10 + 20, 10 + 10)));
+                ASSERT_TRUE(waitFor(
+                    [&] {
+                        const xcb_window_t s = findClient(c, root, " Target not found... searching:");
+                        return s && viewable(c, s);
+                    },
+                    60000))
+                    << "the drive search's window never showed";
+                break;
+            case Moment::MenuSwitch:
+                ASSERT_TRUE(xdo({"key", "b"}));
+                ASSERT_TRUE(waitFor(
+                    [&] {
+                        const xcb_window_t s = findClient(c, root, "Moving Menu");
+                        if (s && viewable(c, s)) menu = s;
+                        return s && viewable(c, s);
+                    },
+                    60000))
+                    << "the sub-menu never showed";
+                shown = movingSize;
+                break;
+            }
+            close(way, shown);
+            if (HasFatalFailure()) return;
+            EXPECT_TRUE(player.waitForFinished(TestSupport::kHangMs)) << "the player still runs after the close";
+            stopProcesses({&player, &wm, &xserver});
+            xcb_disconnect(c);
+            c = nullptr;
+        }
+    }
+#endif
 }
 
 } // namespace
