@@ -26,7 +26,7 @@ bool Xdo(const QStringList& arguments) {
     if (xdotool.isEmpty()) return false;
     QProcess p;
     p.start(xdotool, arguments);
-    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return p.waitForFinished(TestSupport::kHangMs) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 #ifdef QS_HAVE_XCB

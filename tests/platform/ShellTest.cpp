@@ -3,6 +3,7 @@
 // request would start, and one real detached start.
 #include "platform/Shell.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/HangDeadline.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -77,7 +78,7 @@ protected:
     static QByteArray Output(const QString& file) {
         QElapsedTimer t;
         t.start();
-        while (!QFileInfo::exists(file) && t.elapsed() < 60000) QThread::msleep(10);
+        while (!QFileInfo::exists(file) && t.elapsed() < TestSupport::kHangMs) QThread::msleep(10);
         return TestSupport::ReadFile(file);
     }
     XdgShell shell() const { return XdgShell(dirs); }

@@ -1148,7 +1148,7 @@ TEST_F(Input, CloseDuringTheEntranceAnimationStopsItAtOnce) {
         const auto& last = win->Menu.Buttons[12];
         EXPECT_NE(win->ImageControl(12)->pos(), QPoint(last.Left, last.Top))
             << "the entrance went on after the close";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return win->ExitRequested; }, 60000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return win->ExitRequested; }, TestSupport::kHangMs));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "player/ButtonCommand.h"
 #include "player/PackageReader.h"
 #include "tests/player/PlayerTestSupport.h"
+#include "tests/support/HangDeadline.h"
 #include "tests/player/PlayerWindowTest.h"
 
 #include <QDir>
@@ -265,7 +266,7 @@ TEST_F(MenuWindowTest, FewerButtonsClearTheSlotsAbove) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(win.get()));
     QTest::keyClick(win.get(), Qt::Key_D, Qt::AltModifier);
     // An accelerator clicks its button after the button's short press animation.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !shell.requests.empty(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shell.requests.empty(); }, TestSupport::kHangMs));
     ASSERT_EQ(shell.requests.size(), 1u);
     EXPECT_EQ(shell.requests[0].file, Utils::AppPath + "cmd4"); // beside the player
     shell.requests.clear();

@@ -546,7 +546,7 @@ TEST_F(WizardInHome, ARunAfterAKilledInstallTakesItOverAndCleansUp) {
     const QStringList before = Snapshot(home);
     QProcess killed;
     killed.start(QS_KILLED_INSTALL, {setupProgram, folderA()});
-    ASSERT_TRUE(killed.waitForFinished(60000));
+    ASSERT_TRUE(killed.waitForFinished(TestSupport::kHangMs));
     ASSERT_EQ(killed.exitStatus(), QProcess::CrashExit);
     EXPECT_EQ(Tree(folderA()).filter(QRegularExpression("^\\.qs-[0-9a-f]{16}\\.tmp$")).size(), 1)
         << Tree(folderA()).join(' ').toStdString();

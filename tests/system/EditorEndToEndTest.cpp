@@ -152,7 +152,7 @@ TEST_F(EditorToPlayerOnX, AutorunProgramShowsTheEditorsMenu) {
     const QString name = QStringLiteral(":%1").arg(display);
     startServer(xserver, xvfb, name, QStringLiteral("1024x768x24"));
     ASSERT_TRUE(xserver.waitForStarted(TestSupport::kHangMs));
-    xcb_connection_t* c = connectWhenUp(name.toLatin1(), 60000);
+    xcb_connection_t* c = connectWhenUp(name.toLatin1(), TestSupport::kHangMs);
     ASSERT_NE(c, nullptr) << "Xvfb did not come up on " << name.toStdString();
     const Disconnect disconnect{c};
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;

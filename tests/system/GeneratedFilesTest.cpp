@@ -4,6 +4,7 @@
 // one whose drawing depends on the build (optimisation, inlining) or on the
 // processor's arithmetic, shows here as a named differing file.
 #include "tests/support/TestSupport.h"
+#include "tests/support/HangDeadline.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -39,7 +40,7 @@ TEST_F(GeneratedFiles, EveryGeneratorRewritesTheCommittedFilesByteForByte) {
         QProcess tool;
         tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         tool.start(QStringLiteral(QS_BIN_DIR "/") + QString::fromLatin1(g.tool), {scratch.path()});
-        ASSERT_TRUE(tool.waitForFinished(60000)) << "still running after a minute";
+        ASSERT_TRUE(tool.waitForFinished(TestSupport::kHangMs)) << "still running after a minute";
         ASSERT_EQ(tool.exitStatus(), QProcess::NormalExit);
         ASSERT_EQ(tool.exitCode(), 0);
         int written = 0;

@@ -67,7 +67,7 @@ protected:
         }
         name = QStringLiteral(":%1").arg(display);
         startServer(xserver, xvfb, name, QStringLiteral("1280x800x24"));
-        return xserver.waitForStarted(60000);
+        return xserver.waitForStarted(TestSupport::kHangMs);
     }
 
     void startWindowManager() {
@@ -110,7 +110,7 @@ protected:
                 const QByteArray v = property(c, root, active);
                 return v.size() >= 4 && *reinterpret_cast<const quint32*>(v.constData()) == menu;
             },
-            60000);
+            TestSupport::kHangMs);
     }
 
     // Starts Xvfb and openbox, then the player `disc`, and waits until its
@@ -122,22 +122,22 @@ protected:
             if (!skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
             FAIL() << "Xvfb did not start";
         }
-        c = connectWhenUp(name.toLatin1(), 60000);
+        c = connectWhenUp(name.toLatin1(), TestSupport::kHangMs);
         ASSERT_NE(c, nullptr) << "Xvfb did not come up on " << name.toStdString();
         root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
         // Only a server that is up takes the window manager: one started
         // before would find no display and end at once.
         startWindowManager();
-        ASSERT_TRUE(waitUntilManaging(c, root, name, xdotool, 60000))
+        ASSERT_TRUE(waitUntilManaging(c, root, name, xdotool, TestSupport::kHangMs))
             << "openbox did not start: " << wm.readAllStandardError().toStdString();
         startOnDisplay(player, path(disc), name, tmp.path());
-        ASSERT_TRUE(player.waitForStarted(60000));
+        ASSERT_TRUE(player.waitForStarted(TestSupport::kHangMs));
         ASSERT_TRUE(waitFor(
             [&] {
                 menu = findClient(c, root, title);
                 return menu && viewable(c, menu);
             },
-            60000))
+            TestSupport::kHangMs))
             << "the menu window was never mapped";
     }
     ~PlayerUnderWindowManager() override {
@@ -174,10 +174,10 @@ TEST_F(PlayerUnderWindowManager, SubMenuAfterMinimiseAndRestoreIsShown) {
     const QPoint onMinimise = menuAt + QPoint(300 - 22 + 4, 5 + 4);
     ASSERT_TRUE(xdo({"mousemove", QString::number(onMinimise.x()), QString::number(onMinimise.y())}));
     ASSERT_TRUE(xdo({"click", "1"}));
-    ASSERT_TRUE(waitFor([&] { return !viewable(c, menu); }, 60000)) << "the box did not minimise the menu";
+    ASSERT_TRUE(waitFor([&] { return !viewable(c, menu); }, TestSupport::kHangMs)) << "the box did not minimise the menu";
 
     askWindowManager(c, root, menu, "_NET_ACTIVE_WINDOW");
-    ASSERT_TRUE(waitFor([&] { return viewable(c, menu); }, 60000))
+    ASSERT_TRUE(waitFor([&] { return viewable(c, menu); }, TestSupport::kHangMs))
         << "the window manager did not restore the menu";
     ASSERT_TRUE(waitManaged(true)) << "the restored menu never had the focus";
 
@@ -190,7 +190,7 @@ TEST_F(PlayerUnderWindowManager, SubMenuAfterMinimiseAndRestoreIsShown) {
             shown = findClient(c, root, "Sub Menu");
             return shown && viewable(c, shown);
         },
-        60000))
+        TestSupport::kHangMs))
         << "the sub-menu's window is not on screen";
     EXPECT_EQ(player.state(), QProcess::Running);
 #endif
@@ -252,7 +252,7 @@ protected:
                 const QImage shown = grabScreen(c, screen);
                 return !shown.isNull() && (shown.pixel(at) & 0xFFFFFF) == hover;
             },
-            60000);
+            TestSupport::kHangMs);
     }
 
     void close(CloseWay way, QSize menuSize) {
@@ -328,7 +328,7 @@ TEST_F(PlayerCloseTable, EveryCloseAtEveryMomentEndsTheProgram) {
                         const xcb_window_t s = findClient(c, root, " Target not found... searching:");
                         return s && viewable(c, s);
                     },
-                    60000))
+                    TestSupport::kHangMs))
                     << "the drive search's window never showed";
                 break;
             case Moment::MenuSwitch:
@@ -339,7 +339,7 @@ TEST_F(PlayerCloseTable, EveryCloseAtEveryMomentEndsTheProgram) {
                         if (s && viewable(c, s)) menu = s;
                         return s && viewable(c, s);
                     },
-                    60000))
+                    TestSupport::kHangMs))
                     << "the sub-menu never showed";
                 shown = movingSize;
                 break;

@@ -29,7 +29,7 @@ TEST_F(SplashTest, StartUpSplashClosesItself) {
     form->SetSplashInterval(50);
     QElapsedTimer t;
     t.start();
-    while (splash && t.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (splash && t.elapsed() < TestSupport::kHangMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(SplashDone);
     EXPECT_FALSE(splash) << "closed and freed";
